@@ -1,0 +1,7 @@
+#include "app/GuiContext.hpp"
+
+GuiContext* GuiContext::instance()
+{
+    static GuiContext context;
+    return &context;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <SFML/Audio/Music.hpp>
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/Texture.hpp>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+class Game;
+namespace ui {
+class Texture;
+}
+
+// Loads every image and music track, builds the start-up objects and the map.
+class AssetManager {
+public:
+    static AssetManager* instance();
+
+    bool init(Game* game);
+    bool loadAssets();
+    bool loadMap(const std::string& mapFile);
+    // Throws std::out_of_range for a name that was never registered.
+    std::shared_ptr<ui::Texture> getGuiTexture(const std::string& name) const;
+
+    std::string assetPath = "../assets/";
+    std::string mapPath = assetPath + "Maps/";
+    std::unordered_map<std::string, std::shared_ptr<sf::Texture>> textures;
+    std::unordered_map<std::string, std::shared_ptr<ui::Texture>> guiTextures;
+    std::unordered_map<std::string, std::shared_ptr<sf::Sprite>> sprites;
+    std::unordered_map<std::string, std::shared_ptr<sf::Music>> music;
+    Game* game = nullptr;
+
+private:
+    AssetManager();
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "objects/ControllerComponent.hpp"
+
+// Drives a bullet: a launch sets its constant force; leaving the field retires it.
+class ProjectileController : public ControllerComponent {
+public:
+    ProjectileController(std::shared_ptr<GameObject> gameObject, float speed, sf::Vector2f direction,
+                         sf::Vector2f bounds);
+
+    // Replaces the body's persistent force with normalize(x, y) * speed.
+    void launch(float x, float y);
+    // Retires the bullet once it is outside [0, bounds] on either axis.
+    void update(float deltaTime) override;
+
+    sf::Vector2f bounds;  // far corner of the field; the near one is (0, 0)
+};

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "input/InputDevices.hpp"
+#include "input/InputNames.hpp"
+
+#include <SFML/System/Vector2.hpp>
+#include <SFML/Window/Keyboard.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+enum class InputEvent : std::int32_t { Pressed = 0, Released = 1, Held = 2, Idle = 3 };
+
+// Turns keyboard and gamepad state into per-player events once per frame.
+// Players are numbered from 0; controllers are SFML joystick numbers 0..3.
+class InputManager {
+public:
+    using KeyAction = std::function<void(sf::Keyboard::Key)>;
+    using ButtonAction = std::function<void(Button)>;
+    using StickAction = std::function<void(Joystick, sf::Vector2f)>;
+
+    static InputManager* instance();
+
+    bool init();
+    void refreshControllers();
+    void registerKey(sf::Keyboard::Key key, int player);
+    void registerKeyboardAction(InputEvent event, KeyAction action, int player);
+    bool assignController(int player);
+    void registerAxis(Joystick stick, int player);
+    void registerButton(Button button, int player);
+    void setStickAction(StickAction action, int player);
+    void registerButtonAction(InputEvent event, ButtonAction action, int player);
+    void reset();
+    // Polls the devices and runs the actions of active players.
+    void update();
+
+    // The device state source; the default reads SFML. Not owned.
+    void setDevices(InputDevices* devices);
+
+    std::unordered_map<sf::Keyboard::Key, int> keyOwners;
+    std::unordered_set<sf::Keyboard::Key> heldKeys;
+    std::unordered_map<int, std::unordered_map<InputEvent, std::vector<KeyAction>>> keyActions;
+    std::set<unsigned int> freeControllers;
+    std::unordered_map<int, unsigned int> playerControllers;
+    std::unordered_map<unsigned int, std::unordered_set<Joystick>> controllerSticks;
+    std::unordered_map<unsigned int, std::unordered_map<Joystick, sf::Vector2f>> stickPositions;
+    std::unordered_map<unsigned int, std::vector<Button>> controllerButtons;
+    std::unordered_map<unsigned int, std::unordered_set<Button>> heldButtons;
+    std::unordered_map<int, StickAction> stickActions;
+    std::unordered_map<int, std::unordered_map<InputEvent, std::vector<ButtonAction>>> buttonActions;
+
+private:
+    InputManager();
+
+    InputDevices defaultDevices;
+    InputDevices* devices = &defaultDevices;
+};

@@ -1,0 +1,21 @@
+#include "objects/Component.hpp"
+
+#include "objects/GameObject.hpp"
+
+#include <utility>
+
+Component::Component(std::shared_ptr<GameObject> gameObject)
+    : gameObject(std::move(gameObject))
+{
+}
+
+Component::~Component() = default;
+
+bool Component::init()
+{
+    return true;
+}
+
+void Component::update(float)
+{
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "objects/Component.hpp"
+
+#include <SFML/System/Vector2.hpp>
+
+#include <memory>
+
+class RigidBodyComponent;
+
+// Base of the behaviour components; finds the owner's rigid body in init.
+class ControllerComponent : public Component {
+public:
+    ControllerComponent(std::shared_ptr<GameObject> gameObject, sf::Vector2f direction, float speed);
+
+    bool init() override;
+    void update(float deltaTime) override = 0;
+
+    std::shared_ptr<RigidBodyComponent> rigidBody;
+    sf::Vector2f direction;
+    float speed;
+};

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "objects/Component.hpp"
+
+#include <SFML/Graphics/Transformable.hpp>
+#include <SFML/System/Vector2.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// A named, transformable entity with kind flags, an active switch and an
+// ordered list of components. Objects live from start-up to exit; scenes are
+// switched by activating and deactivating them.
+class GameObject : public sf::Transformable {
+public:
+    GameObject(std::string name, int flags);
+    // Also places the object at `position` and remembers it as spawnPosition.
+    GameObject(std::string name, int flags, sf::Vector2f position);
+
+    void addComponent(std::shared_ptr<Component> component);
+    void setActive(bool value);
+    bool isActive() const;
+
+    // The first component whose dynamic type is T or derives from T, or empty.
+    template <class T>
+    std::shared_ptr<T> getComponent() const
+    {
+        for (const auto& component : components) {
+            if (auto match = std::dynamic_pointer_cast<T>(component))
+                return match;
+        }
+        return nullptr;
+    }
+
+    // Back to the starting condition of a match: active, at spawnPosition,
+    // body at rest, score 0, player controls registered again.
+    void respawn();
+
+    int id;
+    int flags;
+    std::string name;
+    bool active = false;
+    sf::Vector2f spawnPosition;
+    std::vector<std::shared_ptr<Component>> components;
+
+private:
+    static int nextId;
+};

@@ -1,0 +1,50 @@
+#include "objects/GameObjectManager.hpp"
+
+#include "app/Debug.hpp"
+#include "objects/GameObject.hpp"
+#include "objects/ObjectFlag.hpp"
+
+#include <utility>
+
+GameObjectManager* GameObjectManager::instance()
+{
+    static GameObjectManager manager;
+    return &manager;
+}
+
+GameObjectManager::GameObjectManager()
+{
+    Debug::log<GameObjectManager>("Constructed", LogLevel::Info);
+}
+
+void GameObjectManager::add(std::shared_ptr<GameObject> object)
+{
+    objects.push_back(object);
+    if (object->flags & ObjectFlag::Player)
+        players.push_back(std::move(object));
+    else if (object->flags & ObjectFlag::Bullet)
+        bullets.push_back(std::move(object));
+}
+
+std::shared_ptr<GameObject> GameObjectManager::getObject(const std::string& name) const
+{
+    for (const auto& object : objects) {
+        if (object->name == name)
+            return object;
+    }
+    return nullptr;
+}
+
+std::vector<std::shared_ptr<GameObject>> GameObjectManager::getPlayers() const
+{
+    return players;
+}
+
+std::shared_ptr<GameObject> GameObjectManager::takeBullet()
+{
+    if (bullets.empty())
+        return nullptr;
+    const unsigned int index = nextBullet < bullets.size() ? nextBullet : 0u;
+    nextBullet = index + 1;
+    return bullets[index];
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class GameObject;
+
+// Registry of every game object, with the players and the bullet pool.
+class GameObjectManager {
+public:
+    static GameObjectManager* instance();
+
+    void add(std::shared_ptr<GameObject> object);
+    // The first object registered under exactly this name, or empty.
+    std::shared_ptr<GameObject> getObject(const std::string& name) const;
+    // A copy of the player list.
+    std::vector<std::shared_ptr<GameObject>> getPlayers() const;
+    // The next pooled bullet, in a ring; empty (and nothing moves) when the pool is empty.
+    std::shared_ptr<GameObject> takeBullet();
+
+    std::vector<std::shared_ptr<GameObject>> objects;
+    std::vector<std::shared_ptr<GameObject>> players;
+    std::vector<std::shared_ptr<GameObject>> bullets;
+    unsigned int nextBullet = 0;
+
+private:
+    GameObjectManager();
+};

@@ -1,0 +1,36 @@
+#include "objects/UpdateManager.hpp"
+
+#include "app/Debug.hpp"
+#include "objects/GameObject.hpp"
+
+#include <utility>
+
+UpdateManager* UpdateManager::instance()
+{
+    static UpdateManager manager;
+    return &manager;
+}
+
+UpdateManager::UpdateManager()
+{
+    objects.reserve(5);
+    Debug::log<UpdateManager>("Constructed", LogLevel::Info);
+}
+
+void UpdateManager::add(std::shared_ptr<GameObject> object)
+{
+    objects.push_back(std::move(object));
+}
+
+void UpdateManager::update(float deltaTime)
+{
+    // Indexed walk: the list never grows during the pass, and an object
+    // activated earlier in this pass is updated when its turn comes.
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        GameObject& object = *objects[i];
+        if (!object.isActive())
+            continue;
+        for (const auto& component : object.components)
+            component->update(deltaTime);
+    }
+}

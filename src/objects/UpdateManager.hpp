@@ -1,0 +1,21 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+class GameObject;
+
+// The objects whose components run every frame.
+class UpdateManager {
+public:
+    static UpdateManager* instance();
+
+    void add(std::shared_ptr<GameObject> object);
+    // Updates every component of every active registered object, in order.
+    void update(float deltaTime);
+
+    std::vector<std::shared_ptr<GameObject>> objects;
+
+private:
+    UpdateManager();
+};

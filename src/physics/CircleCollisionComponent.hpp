@@ -1,0 +1,16 @@
+#pragma once
+
+#include "physics/CollisionComponent.hpp"
+
+// Circle whose stored position is the top-left corner of its bounding square.
+class CircleCollisionComponent : public CollisionComponent {
+public:
+    CircleCollisionComponent(bool muted, std::shared_ptr<GameObject> gameObject,
+                             std::shared_ptr<RigidBodyComponent> body, float radius);
+
+    void setPosition(sf::Vector2f point) override;
+    void move(sf::Vector2f delta) override;
+
+    sf::Vector2f position;
+    float radius;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "objects/Component.hpp"
+
+#include <SFML/System/Vector2.hpp>
+
+#include <memory>
+#include <vector>
+
+class CollisionComponent;
+
+// Mass, forces and velocity of one object; owns the object's colliders and
+// keeps them on the object's position. Units: pixels, seconds.
+class RigidBodyComponent : public Component {
+public:
+    // inverseMass is 1 / mass, or +infinity for a mass of exactly 0.
+    RigidBodyComponent(std::shared_ptr<GameObject> gameObject, float bounciness, float mass);
+
+    // Places every collider at the object's position (plus its offset).
+    void update(float deltaTime) override;
+
+    // Called by collision detection with the other body of a hit.
+    void onCollision(const std::shared_ptr<RigidBodyComponent>& other);
+
+    std::vector<sf::Vector2f> forces;      // persistent, summed every step
+    std::vector<sf::Vector2f> stepForces;  // next step only, then emptied
+    sf::Vector2f acceleration;
+    sf::Vector2f velocity;                 // pixels per second
+    std::vector<std::shared_ptr<CollisionComponent>> colliders;
+    float bounciness;
+    float mass;
+    float inverseMass;
+};

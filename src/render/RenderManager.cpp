@@ -1,0 +1,34 @@
+#include "render/RenderManager.hpp"
+
+#include "app/Debug.hpp"
+#include "objects/GameObject.hpp"
+#include "render/RenderComponent.hpp"
+
+#include <algorithm>
+#include <utility>
+
+RenderManager* RenderManager::instance()
+{
+    static RenderManager manager;
+    return &manager;
+}
+
+RenderManager::RenderManager()
+{
+    Debug::log<RenderManager>("Constructed", LogLevel::Info);
+}
+
+void RenderManager::add(std::shared_ptr<RenderComponent> component)
+{
+    renderComponents.push_back(std::move(component));
+    std::sort(renderComponents.begin(), renderComponents.end(),
+              [](const auto& a, const auto& b) { return a->layer < b->layer; });
+}
+
+void RenderManager::draw(sf::RenderTarget& window)
+{
+    for (const auto& component : renderComponents) {
+        if (component->gameObject->isActive())
+            component->draw(window);
+    }
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+class Game;
+class GameState;
+class CreditsState;
+class DeathState;
+class MainMenuState;
+class OptionsState;
+class PauseState;
+class PlayState;
+
+// Owns one instance of every state and switches between them by name.
+class GameStateManager {
+public:
+    static GameStateManager* instance();
+
+    // Switches at once and runs the new state's init; an unknown name or the
+    // current state's own name does nothing.
+    void changeState(const std::string& name);
+    std::string currentStateName() const;
+
+    std::shared_ptr<GameState> current;
+    std::shared_ptr<CreditsState> creditsState;
+    std::shared_ptr<DeathState> deathState;
+    std::shared_ptr<MainMenuState> mainMenuState;
+    std::shared_ptr<OptionsState> optionsState;
+    std::shared_ptr<PauseState> pauseState;
+    std::shared_ptr<PlayState> playState;
+    Game* game = nullptr;
+
+private:
+    GameStateManager();
+};

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "states/GameState.hpp"
+
+class OptionsState : public GameState {
+public:
+    bool init(Game* game) override;
+    void update(float deltaTime) override;
+};
