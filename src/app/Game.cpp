@@ -1,0 +1,150 @@
+#include "app/Game.hpp"
+
+#include "app/Debug.hpp"
+#include "app/GuiContext.hpp"
+#include "app/SettingsManager.hpp"
+#include "assets/AssetManager.hpp"
+#include "input/InputManager.hpp"
+#include "objects/Component.hpp"
+#include "objects/GameObject.hpp"
+#include "objects/GameObjectManager.hpp"
+#include "objects/UpdateManager.hpp"
+#include "physics/PhysicsManager.hpp"
+#include "render/RenderManager.hpp"
+#include "states/GameState.hpp"
+#include "states/GameStateManager.hpp"
+#include "ui/Gui.hpp"
+
+#include <SFML/Window/Event.hpp>
+
+#include <iostream>
+
+int Game::run()
+{
+    if (!init()) {
+        // Start-up failure is an error for whoever started us, not a clean exit.
+        if (Debug::logFile.is_open()) {
+            Debug::logFile.flush();
+            std::cerr << "Korvath: start-up failed; the reason is in " << Debug::logPath << '\n';
+        } else {
+            std::cerr << "Korvath: start-up failed: could not open the log file in " << Debug::logPath
+                      << " (is it a folder you may write to?)\n";
+        }
+        return 1;
+    }
+    while (window.isOpen())
+        frame();
+    shutdown();
+    return 0;
+}
+
+bool Game::init()
+{
+    if (!Debug::init())
+        return false;
+
+    settingsManager = SettingsManager::instance();
+    if (!settingsManager->load())
+        return false;
+
+    const sf::Uint32 style = settingsManager->fullscreen ? sf::Style::Fullscreen : sf::Style::Default;
+    window.create(sf::VideoMode(settingsManager->width, settingsManager->height, 32), "Korvath", style,
+                  sf::ContextSettings());
+    window.setFramerateLimit(settingsManager->fps);
+
+    GuiContext* context = GuiContext::instance();
+    gui = &context->gui;
+    context->window = &window;
+    context->gui = std::make_shared<ui::Gui>();
+    context->gui->setTarget(window);
+
+    gameObjectManager = GameObjectManager::instance();
+
+    inputManager = InputManager::instance();
+    if (!inputManager->init())
+        return false;
+
+    physicsManager = PhysicsManager::instance();
+    renderManager = RenderManager::instance();
+    updateManager = UpdateManager::instance();
+
+    assetManager = AssetManager::instance();
+    if (!assetManager->init(this))
+        return false;
+
+    for (const auto& object : gameObjectManager->objects) {
+        for (const auto& component : object->components) {
+            if (!component->init())
+                return false;
+        }
+    }
+
+    gameStateManager = GameStateManager::instance();
+    gameStateManager->game = this;
+    gameStateManager->current = gameStateManager->mainMenuState;
+    return gameStateManager->current->init(this);
+}
+
+void Game::pollEvents()
+{
+    sf::Event event;
+    while (window.pollEvent(event)) {
+        if (event.type == sf::Event::Closed) {
+            window.close();
+        } else if (event.type == sf::Event::Resized) {
+            window.setView(sf::View(sf::FloatRect(0.f, 0.f, static_cast<float>(event.size.width),
+                                                  static_cast<float>(event.size.height))));
+        }
+        // The callback may replace the GUI's widgets; hold the GUI itself.
+        const std::shared_ptr<ui::Gui> current = *gui;
+        current->handleEvent(event);
+        // A closed window yields no further events this frame.
+        if (!window.isOpen())
+            break;
+    }
+}
+
+void Game::frame()
+{
+    pollEvents();
+    frameTime = clock.restart();
+    deltaTime = frameTime.asSeconds();
+    inputManager->update();
+    advancePhysics(*physicsManager, deltaTime);
+    updateManager->update(deltaTime);
+    gameStateManager->current->update(deltaTime);
+    render();
+}
+
+int Game::advancePhysics(PhysicsManager& physics, float deltaTime)
+{
+    int steps = 0;
+    physics.accumulatedTime += deltaTime;
+    while (physics.accumulatedTime > deltaTime) {
+        physics.step(deltaTime);
+        physics.accumulatedTime -= deltaTime;
+        ++steps;
+    }
+    return steps;
+}
+
+void Game::render()
+{
+    // Escape or Quit may have closed the window earlier in this frame.
+    if (!window.isOpen())
+        return;
+    window.clear(sf::Color(0, 0, 0, 255));
+    renderManager->draw(window);
+    (*gui)->draw();
+    window.display();
+}
+
+void Game::shutdown()
+{
+    Debug::log<Game>("Shutdown", LogLevel::Info);
+    settingsManager->save();
+    for (const auto& object : gameObjectManager->objects)
+        object->components.clear();
+    if (Debug::logFile.is_open())
+        Debug::logFile.close();
+}

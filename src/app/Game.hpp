@@ -1,0 +1,52 @@
+#pragma once
+
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/System/Clock.hpp>
+#include <SFML/System/Time.hpp>
+
+#include <memory>
+
+class AssetManager;
+class GameObjectManager;
+class GameStateManager;
+class InputManager;
+class PhysicsManager;
+class RenderManager;
+class SettingsManager;
+class UpdateManager;
+namespace ui {
+class Gui;
+}
+
+// The application: brings the subsystems up, runs the frame loop until the
+// window closes, then shuts down. The manager pointers own nothing.
+class Game {
+public:
+    // Runs the game; returns the process exit code (1 when start-up failed).
+    int run();
+    bool init();
+    void render();
+    void shutdown();
+
+    // Adds deltaTime to the physics accumulator and runs a step of deltaTime
+    // while more than one frame's time is owed. Returns the number of steps.
+    static int advancePhysics(PhysicsManager& physics, float deltaTime);
+
+    sf::RenderWindow window;
+    sf::Clock clock;
+    sf::Time frameTime;
+    float deltaTime = 0.f;
+    AssetManager* assetManager = nullptr;
+    GameObjectManager* gameObjectManager = nullptr;
+    GameStateManager* gameStateManager = nullptr;
+    InputManager* inputManager = nullptr;
+    PhysicsManager* physicsManager = nullptr;
+    RenderManager* renderManager = nullptr;
+    SettingsManager* settingsManager = nullptr;
+    UpdateManager* updateManager = nullptr;
+    std::shared_ptr<ui::Gui>* gui = nullptr;
+
+private:
+    void frame();
+    void pollEvents();
+};
