@@ -1,0 +1,175 @@
+#include "objects/ControllerComponent.hpp"
+#include "objects/GameObject.hpp"
+#include "objects/GameObjectManager.hpp"
+#include "objects/ObjectFlag.hpp"
+#include "objects/UpdateManager.hpp"
+#include "render/RenderComponent.hpp"
+#include "render/SpriteComponent.hpp"
+#include "support/Registries.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+class Counter : public Component {
+public:
+    Counter(std::shared_ptr<GameObject> owner, std::vector<int>& log, int tag)
+        : Component(std::move(owner))
+        , log(log)
+        , tag(tag)
+    {
+    }
+    void update(float) override { log.push_back(tag); }
+    std::vector<int>& log;
+    int tag;
+};
+
+class Steering : public ControllerComponent {
+public:
+    using ControllerComponent::ControllerComponent;
+    void update(float) override {}
+};
+
+// Activates another object from inside the update pass.
+class Activator : public Component {
+public:
+    Activator(std::shared_ptr<GameObject> owner, std::shared_ptr<GameObject> other)
+        : Component(std::move(owner))
+        , other(std::move(other))
+    {
+    }
+    void update(float) override { other->setActive(true); }
+    std::shared_ptr<GameObject> other;
+};
+
+class ObjectModel : public ::testing::Test {
+protected:
+    void SetUp() override { resetRegistries(); }
+    void TearDown() override { resetRegistries(); }
+};
+
+} // namespace
+
+TEST_F(ObjectModel, NewObjectsAreInactiveAndEmpty)
+{
+    const auto plain = std::make_shared<GameObject>("Thing", ObjectFlag::Blocker);
+    EXPECT_FALSE(plain->isActive());
+    EXPECT_TRUE(plain->components.empty());
+    EXPECT_GE(plain->components.capacity(), 5u);
+    EXPECT_EQ(plain->spawnPosition, sf::Vector2f(0.f, 0.f));
+    EXPECT_EQ(plain->getPosition(), sf::Vector2f(0.f, 0.f));
+
+    const auto placed = std::make_shared<GameObject>("Thing", 0, sf::Vector2f(3.f, 4.f));
+    EXPECT_EQ(placed->getPosition(), sf::Vector2f(3.f, 4.f));
+    EXPECT_EQ(placed->spawnPosition, sf::Vector2f(3.f, 4.f));
+    EXPECT_EQ(placed->id, plain->id + 1);
+}
+
+TEST_F(ObjectModel, GetComponentReturnsFirstMatchAndMatchesDerivedClasses)
+{
+    const auto object = std::make_shared<GameObject>("Thing", 0);
+    std::vector<int> log;
+    auto first = std::make_shared<Counter>(object, log, 1);
+    auto second = std::make_shared<Counter>(object, log, 2);
+    auto sprite = std::make_shared<SpriteComponent>(3, object);
+    object->addComponent(first);
+    object->addComponent(second);
+    object->addComponent(sprite);
+    EXPECT_EQ(object->getComponent<Counter>(), first);
+    EXPECT_EQ(object->getComponent<RenderComponent>(), sprite);
+    EXPECT_EQ(object->getComponent<ControllerComponent>(), nullptr);
+    object->components.clear();
+}
+
+TEST_F(ObjectModel, ControllerInitWithoutBodyLeavesItEmpty)
+{
+    const auto object = std::make_shared<GameObject>("Thing", 0);
+    auto steering = std::make_shared<Steering>(object, sf::Vector2f(1.f, 0.f), 2.f);
+    object->addComponent(steering);
+    EXPECT_TRUE(steering->init());
+    EXPECT_EQ(steering->rigidBody, nullptr);
+    object->components.clear();
+}
+
+TEST_F(ObjectModel, RegistrySortsKindsIntoLists)
+{
+    GameObjectManager* registry = GameObjectManager::instance();
+    const auto both = std::make_shared<GameObject>("Odd", ObjectFlag::Player | ObjectFlag::Bullet);
+    const auto neither = std::make_shared<GameObject>("Wall", ObjectFlag::Blocker);
+    const auto bullet = std::make_shared<GameObject>("Bullet", ObjectFlag::Bullet);
+    registry->add(both);
+    registry->add(neither);
+    registry->add(bullet);
+    EXPECT_EQ(registry->objects.size(), 3u);
+    ASSERT_EQ(registry->players.size(), 1u);
+    EXPECT_EQ(registry->players[0], both);
+    ASSERT_EQ(registry->bullets.size(), 1u);
+    EXPECT_EQ(registry->bullets[0], bullet);
+
+    auto copy = registry->getPlayers();
+    copy.clear();
+    EXPECT_EQ(registry->players.size(), 1u);
+}
+
+TEST_F(ObjectModel, GetObjectFindsFirstExactName)
+{
+    GameObjectManager* registry = GameObjectManager::instance();
+    const auto first = std::make_shared<GameObject>("Player", 0);
+    const auto second = std::make_shared<GameObject>("Player", 0);
+    registry->add(first);
+    registry->add(second);
+    EXPECT_EQ(registry->getObject("Player"), first);
+    EXPECT_EQ(registry->getObject("player"), nullptr);
+    EXPECT_EQ(registry->getObject("Playe"), nullptr);
+}
+
+TEST_F(ObjectModel, BulletRingWrapsAndGrows)
+{
+    GameObjectManager* registry = GameObjectManager::instance();
+    EXPECT_EQ(registry->takeBullet(), nullptr);
+    EXPECT_EQ(registry->nextBullet, 0u);
+
+    std::vector<std::shared_ptr<GameObject>> pool;
+    for (int i = 0; i < 3; ++i) {
+        pool.push_back(std::make_shared<GameObject>("Bullet", ObjectFlag::PlayScene | ObjectFlag::Bullet));
+        registry->add(pool.back());
+    }
+    const int expected[] = {0, 1, 2, 0, 1};
+    for (int index : expected)
+        EXPECT_EQ(registry->takeBullet(), pool[static_cast<std::size_t>(index)]);
+    EXPECT_EQ(registry->nextBullet, 2u);
+
+    pool.push_back(std::make_shared<GameObject>("Bullet", ObjectFlag::Bullet));
+    registry->add(pool.back());
+    EXPECT_EQ(registry->takeBullet(), pool[2]);
+    EXPECT_EQ(registry->takeBullet(), pool[3]);
+    EXPECT_EQ(registry->takeBullet(), pool[0]);
+}
+
+TEST_F(ObjectModel, UpdatePassRunsActiveObjectsInOrder)
+{
+    UpdateManager* updates = UpdateManager::instance();
+    std::vector<int> log;
+    const auto a = std::make_shared<GameObject>("A", 0);
+    const auto b = std::make_shared<GameObject>("B", 0);
+    const auto late = std::make_shared<GameObject>("Late", 0);
+    a->addComponent(std::make_shared<Counter>(a, log, 1));
+    a->addComponent(std::make_shared<Counter>(a, log, 2));
+    b->addComponent(std::make_shared<Counter>(b, log, 3));
+    late->addComponent(std::make_shared<Counter>(late, log, 4));
+    a->addComponent(std::make_shared<Activator>(a, late));
+    updates->add(a);
+    updates->add(b);
+    updates->add(late);
+    a->setActive(true);
+
+    updates->update(0.016f);
+    // b is inactive and skipped; late was activated earlier in the same pass.
+    EXPECT_EQ(log, (std::vector<int>{1, 2, 4}));
+    EXPECT_EQ(updates->objects.size(), 3u);
+    for (const auto& object : {a, b, late})
+        object->components.clear();
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Brings the process-wide registries (objects, updates, drawables, bodies,
+// states, log capture) back to empty, so tests do not depend on their order.
+void resetRegistries();
+
+// Captures every log line while alive.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    // Lines without their "[hh:mm:ss]" prefix, e.g. "[INFO][Game]Shutdown".
+    std::vector<std::string> lines() const;
+    bool contains(const std::string& withoutTime) const;
+    void clear();
+
+private:
+    std::vector<std::string> captured;
+    std::vector<std::string>* previous;
+};
