@@ -34,4 +34,24 @@ public:
     std::function<void(sf::Keyboard::Key)> keyHeld;
     std::function<void(Button)> buttonPressed;
     std::function<void(Joystick, sf::Vector2f)> stickMoved;
+
+private:
+    // Handlers behind the callbacks; apart from logging and closing the game
+    // they act only while gameplay is the current state.
+    void onKeyPressed(sf::Keyboard::Key key);
+    void onKeyReleased(sf::Keyboard::Key key);
+    void onKeyHeld(sf::Keyboard::Key key);
+    void onButtonPressed(Button button);
+    void onStickMoved(Joystick stick, sf::Vector2f value);
+    bool playing() const;
+    void cacheBindings();
+
+    // Copies of `bindings` taken by init; unboundKey matches no key.
+    static constexpr int unboundKey = -1;
+    int upKey = unboundKey;
+    int downKey = unboundKey;
+    int leftKey = unboundKey;
+    int rightKey = unboundKey;
+    int dashKey = unboundKey;
+    int closeKey = unboundKey;
 };

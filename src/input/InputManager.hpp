@@ -35,10 +35,12 @@ public:
     void setStickAction(StickAction action, int player);
     void registerButtonAction(InputEvent event, ButtonAction action, int player);
     void reset();
-    // Polls the devices and runs the actions of active players.
+    // Polls the devices and runs the actions of active players. Actions run
+    // inside the poll: they must not register, reset or re-initialise input.
     void update();
 
-    // The device state source; the default reads SFML. Not owned.
+    // The device state source; the default reads SFML, and so does nullptr.
+    // Not owned: it must outlive its installation.
     void setDevices(InputDevices* devices);
 
     std::unordered_map<sf::Keyboard::Key, int> keyOwners;
@@ -55,7 +57,13 @@ public:
 
 private:
     InputManager();
+    void warnNoController(int player);
 
     InputDevices defaultDevices;
     InputDevices* devices = &defaultDevices;
+    // Set nodes freed by releases, reused by later presses so polling does
+    // not allocate; sized at registration.
+    std::vector<std::unordered_set<sf::Keyboard::Key>::node_type> spareKeyNodes;
+    std::vector<std::unordered_set<Button>::node_type> spareButtonNodes;
+    std::size_t registeredButtons = 0;
 };

@@ -1,0 +1,202 @@
+#include "gameplay/PlayerController.hpp"
+
+#include "app/Debug.hpp"
+#include "app/Game.hpp"
+#include "app/SettingsManager.hpp"
+#include "gameplay/VectorMath.hpp"
+#include "input/InputManager.hpp"
+#include "objects/GameObject.hpp"
+#include "physics/RigidBodyComponent.hpp"
+#include "states/GameStateManager.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+
+namespace {
+
+constexpr float dashForce = 30000.f;
+constexpr float pi = 3.14159f;
+constexpr sf::Keyboard::Key closeGameKey = sf::Keyboard::Escape;   // 36
+constexpr sf::Keyboard::Key switchStateKey = sf::Keyboard::Space;  // 57
+constexpr Button dashButton = Button::X;                           // 2
+constexpr Joystick moveStick = Joystick::LeftStick;                // 0
+
+// The actions a keyboard player binds, in registration order.
+const char* const keyboardActions[] = {"up", "left", "down", "right", "deflect", "dash"};
+
+float length(sf::Vector2f v)
+{
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
+
+} // namespace
+
+PlayerController::PlayerController(std::shared_ptr<GameObject> gameObject, int playerId, sf::Vector2f direction,
+                                   float speed)
+    : ControllerComponent(std::move(gameObject), direction, speed)
+    , playerId(playerId)
+    , input(*InputManager::instance())
+    , states(*GameStateManager::instance())
+{
+}
+
+bool PlayerController::init()
+{
+    if (!ControllerComponent::init())
+        return false;
+
+    keyPressed = [this](sf::Keyboard::Key key) { onKeyPressed(key); };
+    keyReleased = [this](sf::Keyboard::Key key) { onKeyReleased(key); };
+    keyHeld = [this](sf::Keyboard::Key key) { onKeyHeld(key); };
+    buttonPressed = [this](Button button) { onButtonPressed(button); };
+    stickMoved = [this](Joystick stick, sf::Vector2f value) { onStickMoved(stick, value); };
+
+    SettingsManager& settings = *SettingsManager::instance();
+    const std::string section = "player" + std::to_string(playerId + 1);
+    if (playerId < 0 || static_cast<std::size_t>(playerId) >= settings.useController.size()) {
+        Debug::log<PlayerController>("No settings for " + section + ": its PlayerID is out of range",
+                                     LogLevel::Error);
+        return false;
+    }
+
+    if (settings.usesController(static_cast<std::size_t>(playerId))) {
+        input.assignController(playerId);
+        input.registerAxis(moveStick, playerId);
+        input.registerButton(dashButton, playerId);
+        input.setStickAction(stickMoved, playerId);
+        input.registerButtonAction(InputEvent::Pressed, buttonPressed, playerId);
+        if (playerId == 0) {
+            bindings["close game"] = closeGameKey;
+            input.registerKey(closeGameKey, 0);
+            input.registerKeyboardAction(InputEvent::Pressed, keyPressed, 0);
+        }
+    } else {
+        for (const char* action : keyboardActions) {
+            const sf::Keyboard::Key key = settings.keyBinding(section, action);
+            bindings[action] = key;
+            input.registerKey(key, playerId);
+        }
+        input.registerKeyboardAction(InputEvent::Held, keyHeld, playerId);
+        input.registerKeyboardAction(InputEvent::Released, keyReleased, playerId);
+        if (playerId == 0) {
+            bindings["switch state"] = switchStateKey;
+            input.registerKey(switchStateKey, 0);
+            bindings["close game"] = closeGameKey;
+            input.registerKey(closeGameKey, 0);
+            input.registerKeyboardAction(InputEvent::Pressed, keyPressed, 0);
+        }
+    }
+
+    cacheBindings();
+    return true;
+}
+
+void PlayerController::cacheBindings()
+{
+    // The handlers run every frame, so they compare against copies instead of
+    // looking actions up by name. An action without a binding matches no key.
+    const auto bound = [this](const char* action) {
+        const auto found = bindings.find(action);
+        return found == bindings.end() ? unboundKey : found->second;
+    };
+    upKey = bound("up");
+    downKey = bound("down");
+    leftKey = bound("left");
+    rightKey = bound("right");
+    dashKey = bound("dash");
+    closeKey = bound("close game");
+}
+
+void PlayerController::update(float deltaTime)
+{
+    timeSinceDash += deltaTime;
+    if (length(direction) == 0.f)
+        return;
+    if (rigidBody)
+        rigidBody->stepForces.push_back(direction * moveForce);
+
+    // Up is 0 degrees, clockwise positive. The clamp keeps a hair of rounding
+    // beyond 1 from turning into NaN.
+    const double cosine = std::clamp(static_cast<double>(-direction.y), -1.0, 1.0);
+    const float degrees = static_cast<float>(std::acos(cosine)) * 180.f / pi;
+    gameObject->setRotation(direction.x > 0.f ? degrees : -degrees);
+}
+
+bool PlayerController::playing() const
+{
+    return states.currentStateName() == "PlayState";
+}
+
+void PlayerController::onKeyHeld(sf::Keyboard::Key key)
+{
+    Debug::log<PlayerController>("Player " + std::to_string(playerId + 1) + " held key " + keyName(key),
+                                 LogLevel::Info);
+    if (!playing())
+        return;
+    const int code = key;
+    if (code == upKey)
+        direction.y = -1.f;
+    else if (code == downKey)
+        direction.y = 1.f;
+    else if (code == leftKey)
+        direction.x = -1.f;
+    else if (code == rightKey)
+        direction.x = 1.f;
+    direction = normalize(direction);
+}
+
+void PlayerController::onKeyReleased(sf::Keyboard::Key key)
+{
+    if (!playing())
+        return;
+    const int code = key;
+    if (code == upKey || code == downKey) {
+        direction.y = 0.f;
+        direction = normalize(direction);
+    } else if (code == leftKey || code == rightKey) {
+        direction.x = 0.f;
+        direction = normalize(direction);
+    }
+}
+
+void PlayerController::onKeyPressed(sf::Keyboard::Key key)
+{
+    const int code = key;
+    // Closing works in every state, menus included.
+    if (closeKey != unboundKey && code == closeKey) {
+        if (states.game)
+            states.game->window.close();
+    }
+    if (!playing())
+        return;
+    if (code == dashKey && timeSinceDash >= dashCooldown && length(direction) != 0.f) {
+        if (rigidBody)
+            rigidBody->stepForces.push_back(direction * dashForce);
+        timeSinceDash = 0.f;
+    }
+}
+
+void PlayerController::onButtonPressed(Button button)
+{
+    Debug::log<PlayerController>("Player " + std::to_string(playerId + 1) + " pressed key " +
+                                     buttonNames.at(button),
+                                 LogLevel::Info);
+    if (!playing())
+        return;
+    if (timeSinceDash >= dashCooldown && length(direction) != 0.f) {
+        if (rigidBody)
+            rigidBody->stepForces.push_back(normalize(direction) * dashForce);
+        timeSinceDash = 0.f;
+    }
+}
+
+void PlayerController::onStickMoved(Joystick stick, sf::Vector2f value)
+{
+    if (!playing())
+        return;
+    // Not normalized: the force follows the stick's deflection.
+    if (stick == moveStick)
+        direction = value;
+}
