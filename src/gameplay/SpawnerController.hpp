@@ -5,17 +5,23 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 class GameObjectManager;
+class ProjectileController;
 
 // Fires bullets from the shared pool in patterns that change at random.
 class SpawnerController : public ControllerComponent {
 public:
     SpawnerController(std::shared_ptr<GameObject> gameObject, sf::Vector2f facing, float fullAngle);
 
+    // Runs the base init, then remembers the projectile controller of every
+    // pooled bullet so firing needs no component lookup.
+    bool init() override;
     void update(float deltaTime) override;
 
-    // Fires pattern `id` now, with t the pattern timer (seconds).
+    // Fires pattern `id` now; the sweeping patterns take their angle from
+    // patternTimer (seconds). An unknown id fires nothing.
     void fire(int id);
 
     GameObjectManager& objects;
@@ -28,4 +34,19 @@ public:
     std::shared_ptr<GameObject> target;
     int pattern = 1;
     std::unordered_map<int, std::string> patternNames;
+
+private:
+    struct Shot {
+        GameObject* bullet = nullptr;
+        ProjectileController* projectile = nullptr;
+    };
+
+    // The next bullet of the pool with its controller; empty when there is none.
+    Shot takeShot();
+    // Places the bullet on the spawner, launches it along d and activates it.
+    void launch(const Shot& shot, sf::Vector2f d);
+    // Aims at a random registered player; none when there are no players.
+    void pickTarget();
+
+    std::vector<ProjectileController*> projectiles;  // parallel to the bullet pool at init
 };

@@ -19,7 +19,12 @@ public:
     // Moves the collider by delta.
     virtual void move(sf::Vector2f delta) = 0;
 
+    // The concrete shape, set by the subclass constructor, so the physics
+    // step can pick its test without casting every pair.
+    enum class Shape : unsigned char { Other, Box, Circle };
+
     std::shared_ptr<RigidBodyComponent> body;
     sf::Vector2f offset;
     bool muted;
+    Shape shape = Shape::Other;
 };

@@ -1,0 +1,23 @@
+#include "gameplay/ScoreComponent.hpp"
+
+#include "objects/GameObject.hpp"
+
+#include <utility>
+
+ScoreComponent::ScoreComponent(std::shared_ptr<GameObject> gameObject)
+    : Component(std::move(gameObject))
+{
+}
+
+void ScoreComponent::update(float deltaTime)
+{
+    aliveTime += deltaTime;
+    sincePoint += deltaTime;
+    if (sincePoint < pointInterval)
+        return;
+    const long long wholeSeconds = static_cast<long long>(aliveTime);
+    if (wholeSeconds != 0 && speedUpEvery > 0 && wholeSeconds % speedUpEvery == 0 && pointInterval >= 0.01f)
+        pointInterval *= speedUpFactor;
+    score += 1;
+    sincePoint = 0.f;  // whatever ran past the interval is dropped
+}

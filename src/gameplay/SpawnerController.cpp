@@ -1,0 +1,185 @@
+#include "gameplay/SpawnerController.hpp"
+
+#include "gameplay/ProjectileController.hpp"
+#include "gameplay/VectorMath.hpp"
+#include "objects/GameObject.hpp"
+#include "objects/GameObjectManager.hpp"
+
+#include <cstdlib>
+#include <utility>
+
+namespace {
+
+enum Pattern : int {
+    Wave = 0,
+    Line = 1,
+    Sweep = 2,
+    Aiming = 3,
+    Multiline = 4,
+    Multisweep = 5,
+    Random = 6,
+    Spiral = 7,
+    Multispiral = 8,
+};
+
+constexpr int choosablePatterns = 8;  // Multispiral is never chosen at random
+
+} // namespace
+
+SpawnerController::SpawnerController(std::shared_ptr<GameObject> gameObject, sf::Vector2f facing, float fullAngle)
+    : ControllerComponent(std::move(gameObject), facing, 0.f)
+    , objects(*GameObjectManager::instance())
+    // A random phase of 0.00 .. 9.99 s, so spawners do not all fire together.
+    , fireTimer(static_cast<float>(std::rand() % (static_cast<int>(fireInterval) * 100)) / 100.f)
+    , fullAngle(fullAngle)
+    , halfAngle(fullAngle / 2.f)
+    , patternNames{{Wave, "Wave"},           {Line, "Line"},     {Sweep, "Sweep"},
+                   {Aiming, "Aiming"},       {Multiline, "Multiline"}, {Multisweep, "Multisweep"},
+                   {Random, "Random"},       {Spiral, "Spiral"}, {Multispiral, "Multispiral"}}
+{
+}
+
+bool SpawnerController::init()
+{
+    const bool result = ControllerComponent::init();
+    projectiles.clear();
+    projectiles.reserve(objects.bullets.size());
+    for (const auto& bullet : objects.bullets)
+        projectiles.push_back(bullet->getComponent<ProjectileController>().get());
+    return result;
+}
+
+void SpawnerController::update(float deltaTime)
+{
+    patternTimer += deltaTime;
+    if (patternTimer >= patternPeriod) {
+        pattern = std::rand() % choosablePatterns;
+        if (pattern == Aiming)
+            pickTarget();
+        patternTimer -= patternPeriod;
+    }
+
+    fireTimer += deltaTime;
+    if (fireTimer >= fireInterval) {
+        fire(pattern);
+        fireTimer -= fireInterval;
+    }
+}
+
+void SpawnerController::pickTarget()
+{
+    // Dead players can be picked. With no players there is nobody to aim at
+    // (and no divisor for the draw).
+    const auto& players = objects.players;
+    if (players.empty())
+        return;
+    target = players[static_cast<std::size_t>(std::rand()) % players.size()];
+}
+
+SpawnerController::Shot SpawnerController::takeShot()
+{
+    Shot shot;
+    const std::shared_ptr<GameObject> bullet = objects.takeBullet();
+    if (!bullet)
+        return shot;
+    shot.bullet = bullet.get();
+    // takeBullet leaves its cursor one past the bullet it handed out.
+    const std::size_t index = objects.nextBullet - 1u;
+    if (index < projectiles.size() && objects.bullets[index].get() == shot.bullet)
+        shot.projectile = projectiles[index];
+    else
+        shot.projectile = bullet->getComponent<ProjectileController>().get();  // pool grew after init
+    return shot;
+}
+
+void SpawnerController::launch(const Shot& shot, sf::Vector2f d)
+{
+    // A pooled object that cannot steer is left alone rather than fired blind.
+    if (!shot.bullet || !shot.projectile)
+        return;
+    shot.bullet->setPosition(gameObject->getPosition());
+    shot.projectile->launch(d.x, d.y);
+    shot.bullet->setActive(true);
+}
+
+void SpawnerController::fire(int id)
+{
+    const sf::Vector2f f = direction;
+    const float t = patternTimer;
+    const float P = patternPeriod;
+    const float F = fullAngle;
+    const float H = halfAngle;
+
+    switch (id) {
+    case Wave: {
+        const float w = P / 2.f > t ? t : P - t;  // a triangle 0 -> P/2 -> 0
+        const float a = F / (P / 2.f) * w - H;
+        launch(takeShot(), rotateDegrees(f, a));
+        break;
+    }
+    case Line:
+        launch(takeShot(), f);
+        break;
+    case Sweep: {
+        const float a = F / P * t - H;
+        launch(takeShot(), rotateDegrees(f, a));
+        break;
+    }
+    case Aiming: {
+        if (!target)
+            pickTarget();
+        if (!target)
+            break;
+        const sf::Vector2f d = normalize(target->getPosition() - gameObject->getPosition());
+        launch(takeShot(), d);
+        break;
+    }
+    case Multiline: {
+        // All three leave the pool before any is launched.
+        const Shot first = takeShot();
+        const Shot second = takeShot();
+        const Shot third = takeShot();
+        launch(first, rotateDegrees(f, -(H / 2.f)));
+        launch(second, f);
+        launch(third, rotateDegrees(f, H / 2.f));
+        break;
+    }
+    case Multisweep: {
+        const float a = F / P * t - H;
+        const Shot first = takeShot();
+        const Shot second = takeShot();
+        const Shot third = takeShot();
+        launch(first, rotateDegrees(f, a));
+        launch(second, rotateDegrees(f, a - H / 2.f));
+        launch(third, rotateDegrees(f, a + H / 2.f));
+        break;
+    }
+    case Random: {
+        // A fan narrower than one degree has no whole-degree offsets to draw
+        // from: fire straight along the facing.
+        if (!(F >= 1.f)) {
+            launch(takeShot(), f);
+            break;
+        }
+        constexpr float largestWhole = 2147483520.f;  // the largest float below 2^31
+        const int whole = static_cast<int>(F < largestWhole ? F : largestWhole);
+        const float a = static_cast<float>(std::rand() % whole) - H;
+        launch(takeShot(), rotateDegrees(f, a));
+        break;
+    }
+    case Spiral: {
+        const float a = 360.f / P * t - H;
+        launch(takeShot(), rotateDegrees(f, a));
+        break;
+    }
+    case Multispiral: {
+        const float a = 360.f / P * t - H;
+        const Shot shots[4] = {takeShot(), takeShot(), takeShot(), takeShot()};
+        for (const Shot& shot : shots)
+            launch(shot, rotateDegrees(f, a));
+        break;
+    }
+    default:
+        break;
+    }
+}

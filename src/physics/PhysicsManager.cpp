@@ -1,0 +1,194 @@
+#include "physics/PhysicsManager.hpp"
+
+#include "objects/GameObject.hpp"
+#include "objects/ObjectFlag.hpp"
+#include "physics/BoxCollisionComponent.hpp"
+#include "physics/Circle.hpp"
+#include "physics/CircleCollisionComponent.hpp"
+#include "physics/CollisionComponent.hpp"
+#include "physics/RigidBodyComponent.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kindBits = ObjectFlag::Player | ObjectFlag::Bullet | ObjectFlag::Blocker;  // 0x54
+constexpr int playerAndBullet = ObjectFlag::Player | ObjectFlag::Bullet;                 // 0x14
+constexpr float slop = 0.01f;              // pixels of overlap the correction leaves alone
+constexpr float correctionShare = 0.2f;    // share of the overlap removed per step
+constexpr float damping = 0.95f;           // velocity factor per step, whatever dt is
+
+// A body of mass 0 has an infinite inverse mass; it takes part in the step as
+// an immovable body instead of filling velocities with NaN.
+float movableInverseMass(const RigidBodyComponent& body)
+{
+    return std::isinf(body.inverseMass) ? 0.f : body.inverseMass;
+}
+
+bool circlesTouch(const Circle& p, const Circle& q)
+{
+    const sf::Vector2f d = q.position - p.position;
+    const float distanceSquared = d.x * d.x + d.y * d.y;
+    // The sum of the squared radii, not the square of their sum.
+    return p.radius * p.radius + q.radius * q.radius > distanceSquared;
+}
+
+struct BoxCircleHit {
+    bool hit = false;
+    float penetration = 0.f;
+    sf::Vector2f normal;  // from the box towards the circle's centre
+};
+
+BoxCircleHit testBoxCircle(const BoxCollisionComponent& box, const Circle& circle)
+{
+    const float left = box.position.x;
+    const float top = box.position.y;
+    const float r = circle.radius;
+    const sf::Vector2f centre(circle.position.x + r, circle.position.y + r);
+    const float qx = left > centre.x ? left : std::min(left + box.size.x, centre.x);
+    const float qy = top > centre.y ? top : std::min(top + box.size.y, centre.y);
+    const sf::Vector2f d = centre - sf::Vector2f(qx, qy);
+    const float distanceSquared = d.x * d.x + d.y * d.y;
+
+    BoxCircleHit result;
+    if (!(r * r > distanceSquared))
+        return result;
+    result.hit = true;
+    // A tie between the axes takes the horizontal normal.
+    if (d.y * d.y > d.x * d.x)
+        result.normal = {0.f, d.y > 0.f ? 1.f : -1.f};
+    else
+        result.normal = {d.x > 0.f ? 1.f : -1.f, 0.f};
+    result.penetration = r - std::sqrt(distanceSquared);
+    return result;
+}
+
+Circle circleOf(const CollisionComponent& collider)
+{
+    const auto& circle = static_cast<const CircleCollisionComponent&>(collider);
+    return Circle{circle.position, circle.radius};
+}
+
+void moveBody(RigidBodyComponent& body, sf::Vector2f delta)
+{
+    body.gameObject->move(delta);
+    for (const auto& collider : body.colliders)
+        collider->move(delta);
+}
+
+} // namespace
+
+PhysicsManager* PhysicsManager::instance()
+{
+    static PhysicsManager manager;
+    return &manager;
+}
+
+void PhysicsManager::step(float dt)
+{
+    // Clear: the list keeps its capacity from step to step.
+    contacts.clear();
+
+    // Detect, every pair once, in body-list order.
+    const std::size_t count = bodies.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::shared_ptr<RigidBodyComponent>& bodyA = bodies[i];
+        RigidBodyComponent& a = *bodyA;
+        // Read once: a callback that switches A off does not end its row.
+        if (!a.gameObject->isActive())
+            continue;
+        for (std::size_t j = i + 1; j < count; ++j) {
+            const std::shared_ptr<RigidBodyComponent>& bodyB = bodies[j];
+            RigidBodyComponent& b = *bodyB;
+            if (!b.gameObject->isActive())
+                continue;
+            const int tA = a.gameObject->flags;
+            const int tB = b.gameObject->flags;
+            const int same = tA & tB & kindBits;
+            if (same == ObjectFlag::Player || same == ObjectFlag::Bullet || same == ObjectFlag::Blocker)
+                continue;
+            if (a.mass == 0.f && b.mass == 0.f)
+                continue;
+
+            for (const auto& colliderA : a.colliders) {
+                const CollisionComponent& cA = *colliderA;
+                for (const auto& colliderB : b.colliders) {
+                    const CollisionComponent& cB = *colliderB;
+                    const bool muted = cA.muted || cB.muted;
+                    if (((tA | tB) & playerAndBullet) == playerAndBullet) {
+                        // Player and bullet: a touch is reported, never resolved.
+                        if (cA.shape != CollisionComponent::Shape::Circle
+                            || cB.shape != CollisionComponent::Shape::Circle)
+                            continue;
+                        if (circlesTouch(circleOf(cA), circleOf(cB)) && !muted)
+                            a.onCollision(bodyB);
+                    } else if ((tB & ObjectFlag::Blocker) && (tA & ObjectFlag::Player)) {
+                        if (cA.shape != CollisionComponent::Shape::Circle
+                            || cB.shape != CollisionComponent::Shape::Box)
+                            continue;
+                        const BoxCircleHit hit =
+                            testBoxCircle(static_cast<const BoxCollisionComponent&>(cB), circleOf(cA));
+                        if (hit.hit && !muted) {
+                            contacts.push_back(std::make_shared<CollisionData>(
+                                CollisionData{bodyA, bodyB, hit.penetration, hit.normal}));
+                            a.onCollision(bodyB);
+                        }
+                    } else if ((tA & ObjectFlag::Blocker) && (tB & ObjectFlag::Player)) {
+                        if (cA.shape != CollisionComponent::Shape::Box
+                            || cB.shape != CollisionComponent::Shape::Circle)
+                            continue;
+                        const BoxCircleHit hit =
+                            testBoxCircle(static_cast<const BoxCollisionComponent&>(cA), circleOf(cB));
+                        if (hit.hit && !muted) {
+                            // The contact normal points from B's collider towards A's.
+                            contacts.push_back(std::make_shared<CollisionData>(
+                                CollisionData{bodyA, bodyB, hit.penetration, -hit.normal}));
+                            a.onCollision(bodyB);
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    // Resolve, in the order the contacts were found.
+    for (const auto& contact : contacts) {
+        RigidBodyComponent& a = *contact->bodyA;
+        RigidBodyComponent& b = *contact->bodyB;
+        const sf::Vector2f n = contact->normal;
+        const sf::Vector2f relative = a.velocity - b.velocity;
+        const float vrel = relative.x * n.x + relative.y * n.y;
+        if (vrel > 0.f)
+            continue;  // already separating
+        const float wA = movableInverseMass(a);
+        const float wB = movableInverseMass(b);
+        const float wSum = wA + wB;
+        if (wSum == 0.f)
+            continue;  // two immovable bodies: nothing can give way
+        const float j = -(1.f + a.bounciness) * vrel / wSum;
+        a.velocity += wA * j * n;
+        b.velocity -= wB * j * n;
+        const float k = std::max(contact->penetration - slop, 0.f) / wSum * correctionShare;
+        const sf::Vector2f correction = k * n;
+        moveBody(a, wA * correction);
+        moveBody(b, -wB * correction);
+    }
+
+    // Integrate the active bodies.
+    for (const auto& bodyPointer : bodies) {
+        RigidBodyComponent& body = *bodyPointer;
+        if (!body.gameObject->isActive())
+            continue;
+        sf::Vector2f sum(0.f, 0.f);
+        for (const sf::Vector2f& force : body.forces)
+            sum += force;
+        for (const sf::Vector2f& force : body.stepForces)
+            sum += force;
+        body.stepForces.clear();
+        body.acceleration = sum * movableInverseMass(body);
+        body.velocity += dt * body.acceleration;
+        body.velocity *= damping;
+        moveBody(body, dt * body.velocity);
+    }
+}

@@ -1,0 +1,39 @@
+#include "physics/RigidBodyComponent.hpp"
+
+#include "app/Debug.hpp"
+#include "objects/GameObject.hpp"
+#include "objects/ObjectFlag.hpp"
+#include "physics/CollisionComponent.hpp"
+
+#include <limits>
+#include <utility>
+
+RigidBodyComponent::RigidBodyComponent(std::shared_ptr<GameObject> gameObject, float bounciness, float mass)
+    : Component(std::move(gameObject))
+    , acceleration(0.f, 0.f)
+    , velocity(0.f, 0.f)
+    , bounciness(bounciness)
+    , mass(mass)
+    , inverseMass(mass == 0.f ? std::numeric_limits<float>::infinity() : 1.f / mass)
+{
+}
+
+void RigidBodyComponent::update(float)
+{
+    const sf::Vector2f position = gameObject->getPosition();
+    for (const auto& collider : colliders)
+        collider->setPosition(position);
+}
+
+void RigidBodyComponent::onCollision(const std::shared_ptr<RigidBodyComponent>& other)
+{
+    GameObject& self = *gameObject;
+    GameObject& that = *other->gameObject;
+    Debug::log<RigidBodyComponent>("Collision between " + self.name + " and " + that.name, LogLevel::Info);
+
+    // A bullet takes a player out of the match; the bullet flies on.
+    if ((self.flags & ObjectFlag::Player) && (that.flags & ObjectFlag::Bullet))
+        self.setActive(false);
+    else if ((self.flags & ObjectFlag::Bullet) && (that.flags & ObjectFlag::Player))
+        that.setActive(false);
+}
