@@ -13,6 +13,7 @@
 #include "render/RenderManager.hpp"
 #include "states/GameState.hpp"
 #include "states/GameStateManager.hpp"
+#include "states/MainMenuState.hpp"
 #include "ui/Gui.hpp"
 
 #include <SFML/Window/Event.hpp>
