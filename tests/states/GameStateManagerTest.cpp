@@ -9,22 +9,39 @@
 
 namespace {
 
+// Counts its entries; stands in for the pause state during a test.
+class CountingPause : public PauseState {
+public:
+    bool init(Game*) override
+    {
+        ++entries;
+        // A state may switch again from its own init.
+        if (switchTo)
+            GameStateManager::instance()->changeState(switchTo);
+        return true;
+    }
+    int entries = 0;
+    const char* switchTo = nullptr;
+};
+
 class StateMachine : public ::testing::Test {
 protected:
     void SetUp() override
     {
         resetRegistries();
-        marker = std::make_shared<GameObject>("Marker", 0);
-        GameObjectManager::instance()->add(marker);
+        GameStateManager* states = GameStateManager::instance();
+        original = states->pauseState;
+        counting = std::make_shared<CountingPause>();
+        states->pauseState = counting;
     }
-    void TearDown() override { resetRegistries(); }
+    void TearDown() override
+    {
+        GameStateManager::instance()->pauseState = original;
+        resetRegistries();
+    }
 
-    // The screen states switch every object off on entry, so an active
-    // marker shows whether an init ran.
-    void arm() { marker->setActive(true); }
-    bool initRan() const { return !marker->isActive(); }
-
-    std::shared_ptr<GameObject> marker;
+    std::shared_ptr<PauseState> original;
+    std::shared_ptr<CountingPause> counting;
 };
 
 } // namespace
@@ -62,12 +79,24 @@ TEST_F(StateMachine, EnteringRunsInitAtOnceButNeverReentersTheCurrentState)
 {
     GameStateManager* states = GameStateManager::instance();
     states->current = states->deathState;
-    arm();
-    states->changeState("CreditsState");
-    EXPECT_EQ(states->currentStateName(), "CreditsState");
-    EXPECT_TRUE(initRan());
+    states->changeState("PauseState");
+    EXPECT_EQ(states->currentStateName(), "PauseState");
+    EXPECT_EQ(counting->entries, 1);
 
-    arm();
-    states->changeState("CreditsState");
-    EXPECT_FALSE(initRan());
+    states->changeState("PauseState");
+    EXPECT_EQ(counting->entries, 1);
+
+    states->changeState("DeathState");
+    states->changeState("PauseState");
+    EXPECT_EQ(counting->entries, 2);
+}
+
+TEST_F(StateMachine, SwitchInsideInitTakesEffectBeforeTheCallReturns)
+{
+    GameStateManager* states = GameStateManager::instance();
+    states->current = states->deathState;
+    counting->switchTo = "DeathState";
+    states->changeState("PauseState");
+    EXPECT_EQ(counting->entries, 1);
+    EXPECT_EQ(states->currentStateName(), "DeathState");
 }
