@@ -1,0 +1,825 @@
+#include "assets/TmxParser.hpp"
+
+#include "assets/TileDataDecoder.hpp"
+#include "assets/TmxNumbers.hpp"
+
+#include <rapidxml/rapidxml.hpp>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace
+{
+using XmlNode = rapidxml::xml_node<char>;
+using XmlTables = rapidxml::internal::lookup_tables<0>;
+
+constexpr std::uint32_t maxPlainGid = 0x0FFFFFFFu;
+
+std::string inQuotes(const std::string& text) { return "\"" + text + "\""; }
+
+// --- Nesting check --------------------------------------------------------
+
+bool isXmlSpace(char c) { return XmlTables::lookup_whitespace[static_cast<unsigned char>(c)] != 0; }
+bool isNameChar(char c) { return XmlTables::lookup_node_name[static_cast<unsigned char>(c)] != 0; }
+bool isAttributeNameChar(char c) { return XmlTables::lookup_attribute_name[static_cast<unsigned char>(c)] != 0; }
+
+const char* findText(const char* p, const char* needle)
+{
+    return std::strstr(p, needle);
+}
+
+// Walks the text with the same lexical rules as rapidxml (its own character
+// tables), counting open elements, so that the recursive parser never sees
+// more than `limit` levels. Where rapidxml would stop with an error the scan
+// stops too and leaves the error to rapidxml. False with the offset of the
+// first element that is one level too deep.
+bool nestingWithin(const char* text, int limit, std::size_t& tooDeepAt)
+{
+    const char* p = text;
+    int depth = 0;
+    for (;;)
+    {
+        while (*p != '\0' && *p != '<')
+            ++p;
+        if (*p == '\0')
+            return true;
+        const char* const tagStart = p;
+        ++p;
+        if (*p == '/')
+        {
+            if (depth == 0)
+                return true;
+            ++p;
+            while (isNameChar(*p))
+                ++p;
+            while (isXmlSpace(*p))
+                ++p;
+            if (*p != '>')
+                return true;
+            ++p;
+            --depth;
+            continue;
+        }
+        if (*p == '?')
+        {
+            p = findText(p + 1, "?>");
+            if (p == nullptr)
+                return true;
+            p += 2;
+            continue;
+        }
+        if (*p == '!')
+        {
+            const char* end = nullptr;
+            if (p[1] == '-' && p[2] == '-')
+            {
+                end = findText(p + 3, "-->");
+                if (end == nullptr)
+                    return true;
+                p = end + 3;
+            }
+            else if (std::strncmp(p + 1, "[CDATA[", 7) == 0)
+            {
+                end = findText(p + 8, "]]>");
+                if (end == nullptr)
+                    return true;
+                p = end + 3;
+            }
+            else if (std::strncmp(p + 1, "DOCTYPE", 7) == 0 && isXmlSpace(p[8]))
+            {
+                p += 9;
+                while (*p != '>')
+                {
+                    if (*p == '\0')
+                        return true;
+                    if (*p == '[')
+                    {
+                        ++p;
+                        int brackets = 1;
+                        while (brackets > 0)
+                        {
+                            if (*p == '\0')
+                                return true;
+                            if (*p == '[')
+                                ++brackets;
+                            else if (*p == ']')
+                                --brackets;
+                            ++p;
+                        }
+                    }
+                    else
+                        ++p;
+                }
+                ++p;
+            }
+            else
+            {
+                ++p;
+                while (*p != '>')
+                {
+                    if (*p == '\0')
+                        return true;
+                    ++p;
+                }
+                ++p;
+            }
+            continue;
+        }
+        // An element: name, attributes, then ">" (opens a level) or "/>".
+        const char* const name = p;
+        while (isNameChar(*p))
+            ++p;
+        if (p == name)
+            return true;
+        while (isXmlSpace(*p))
+            ++p;
+        while (isAttributeNameChar(*p))
+        {
+            while (isAttributeNameChar(*p))
+                ++p;
+            while (isXmlSpace(*p))
+                ++p;
+            if (*p != '=')
+                return true;
+            ++p;
+            while (isXmlSpace(*p))
+                ++p;
+            const char quote = *p;
+            if (quote != '"' && quote != '\'')
+                return true;
+            ++p;
+            while (*p != '\0' && *p != quote)
+                ++p;
+            if (*p == '\0')
+                return true;
+            ++p;
+            while (isXmlSpace(*p))
+                ++p;
+        }
+        if (*p == '>')
+        {
+            if (++depth > limit)
+            {
+                tooDeepAt = static_cast<std::size_t>(tagStart - text);
+                return false;
+            }
+            ++p;
+        }
+        else if (p[0] == '/' && p[1] == '>')
+            p += 2;
+        else
+            return true;
+    }
+}
+
+// --- One parsed XML file ----------------------------------------------------
+
+// Owns the writable copy of the text that rapidxml parses in place, so the
+// document's strings stay valid as long as this object.
+class XmlFile
+{
+public:
+    // False with error set when the text is not well-formed or nests too deep.
+    bool parse(const char* text, std::string& error)
+    {
+        std::size_t skipped = 0;
+        if (std::strncmp(text, "\xEF\xBB\xBF", 3) == 0)
+            skipped = 3;
+        const std::size_t length = std::strlen(text + skipped);
+        buffer_.assign(text + skipped, text + skipped + length + 1);
+
+        std::size_t tooDeepAt = 0;
+        if (!nestingWithin(buffer_.data(), tmxMaxNesting, tooDeepAt))
+        {
+            error = "elements nested deeper than " + std::to_string(tmxMaxNesting) + " levels at " +
+                    position(text, skipped + tooDeepAt);
+            return false;
+        }
+        document_ = std::make_unique<rapidxml::xml_document<char>>();
+        try
+        {
+            document_->parse<rapidxml::parse_validate_closing_tags>(buffer_.data());
+        }
+        catch (const rapidxml::parse_error& e)
+        {
+            const char* where = e.where<char>();
+            std::size_t offset = length;
+            if (where >= buffer_.data() && where < buffer_.data() + buffer_.size())
+                offset = static_cast<std::size_t>(where - buffer_.data());
+            error = std::string("malformed XML at ") + position(text, skipped + offset) + ": " + e.what();
+            return false;
+        }
+        return true;
+    }
+
+    const XmlNode* root(const char* name) const { return document_->first_node(name); }
+
+private:
+    // "line 3, byte 57" for an offset into the original text.
+    static std::string position(const char* text, std::size_t offset)
+    {
+        std::size_t line = 1;
+        for (std::size_t i = 0; i < offset && text[i] != '\0'; ++i)
+            if (text[i] == '\n')
+                ++line;
+        return "line " + std::to_string(line) + ", byte " + std::to_string(offset);
+    }
+
+    std::vector<char> buffer_;
+    std::unique_ptr<rapidxml::xml_document<char>> document_;
+};
+
+// --- Small accessors -----------------------------------------------------------
+
+std::optional<std::string> attribute(const XmlNode* node, const char* name)
+{
+    const auto* a = node->first_attribute(name);
+    if (a == nullptr)
+        return std::nullopt;
+    return std::string(a->value(), a->value_size());
+}
+
+// Text and CDATA children joined, so comments inside an element do not cut
+// its text short.
+std::string elementText(const XmlNode* node)
+{
+    std::string text;
+    for (const XmlNode* child = node->first_node(); child != nullptr; child = child->next_sibling())
+        if (child->type() == rapidxml::node_data || child->type() == rapidxml::node_cdata)
+            text.append(child->value(), child->value_size());
+    return text;
+}
+
+bool hasText(const XmlNode* node)
+{
+    for (const XmlNode* child = node->first_node(); child != nullptr; child = child->next_sibling())
+        if (child->type() == rapidxml::node_data || child->type() == rapidxml::node_cdata)
+            return true;
+    return false;
+}
+
+bool isElement(const XmlNode* node, const char* name)
+{
+    return node->type() == rapidxml::node_element && node->name_size() == std::strlen(name) &&
+           std::memcmp(node->name(), name, node->name_size()) == 0;
+}
+
+// "sub/../img/a.png" -> "img/a.png"; "x/" + relative when relative is not absolute.
+std::string besideFile(const std::string& file, const std::string& relative)
+{
+    namespace fs = std::filesystem;
+    const fs::path path(relative);
+    if (path.is_absolute())
+        return path.lexically_normal().generic_string();
+    return (fs::path(file).parent_path() / path).lexically_normal().generic_string();
+}
+
+// --- Object fields before conversion -------------------------------------------
+
+// The object attributes as written, so that a template instance can take each
+// one from itself or else from its template.
+struct ObjectText
+{
+    std::optional<std::string> name, type, typeClass, gid, x, y, width, height;
+    std::vector<TmxProperty> properties;
+};
+
+struct ObjectTemplate
+{
+    std::string error;                 // non-empty when the template cannot be used
+    ObjectText object;
+    std::optional<std::string> tilesetSource;  // relative to the map's folder
+    int tilesetFirstGid = 0;
+};
+
+// --- The walk over one map --------------------------------------------------------
+
+class TmxParser
+{
+public:
+    TmxParser(std::string folder, const TmxFileReader* readFile, TmxMap& map)
+        : folder_(std::move(folder)), readFile_(readFile), map_(map)
+    {
+        if (!folder_.empty() && folder_.back() != '/')
+            folder_ += '/';
+    }
+
+    void parse(const char* text)
+    {
+        if (text == nullptr)
+        {
+            map_.error = "no map text";
+            return;
+        }
+        XmlFile file;
+        std::string error;
+        if (!file.parse(text, error))
+        {
+            map_.error = error;
+            return;
+        }
+        const XmlNode* root = file.root("map");
+        if (root == nullptr)
+        {
+            map_.error = "no \"map\" element";
+            return;
+        }
+        if (!readMap(root))
+            map_.error = error_;
+    }
+
+private:
+    bool fail(const std::string& message)
+    {
+        error_ = message;
+        return false;
+    }
+
+    // The path a file named relative to the map is read from.
+    std::string readPath(const std::string& relative) const
+    {
+        if (std::filesystem::path(relative).is_absolute())
+            return relative;
+        return folder_ + relative;
+    }
+
+    bool required(const XmlNode* node, const char* name, const std::string& where, std::string& value)
+    {
+        auto text = attribute(node, name);
+        if (!text)
+            return fail(where + ": missing required attribute " + inQuotes(name));
+        value = *text;
+        return true;
+    }
+
+    bool requiredInt(const XmlNode* node, const char* name, const std::string& where, int low, int high, int& value)
+    {
+        std::string text;
+        if (!required(node, name, where, text))
+            return false;
+        value = tmxAttributeInt(text.c_str());
+        if (value < low || value > high)
+            return fail(where + ": " + inQuotes(name) + " is " + std::to_string(value) + "; it must be from " +
+                        std::to_string(low) + " to " + std::to_string(high));
+        return true;
+    }
+
+    bool optionalInt(const XmlNode* node, const char* name, const std::string& where, int low, int high, int& value)
+    {
+        if (node->first_attribute(name) == nullptr)
+        {
+            value = 0;
+            return true;
+        }
+        return requiredInt(node, name, where, low, high, value);
+    }
+
+    bool checkCells(int width, int height, const std::string& where)
+    {
+        const long long cells = static_cast<long long>(width) * static_cast<long long>(height);
+        if (cells > tmxMaxCells)
+            return fail(where + ": " + std::to_string(width) + " x " + std::to_string(height) + " = " +
+                        std::to_string(cells) + " tiles; at most " + std::to_string(tmxMaxCells) + " are read");
+        return true;
+    }
+
+    bool readMap(const XmlNode* root)
+    {
+        const std::string where = "map";
+        if (auto orientation = attribute(root, "orientation"); orientation && *orientation != "orthogonal")
+            return fail(where + ": orientation " + inQuotes(*orientation) +
+                        " is not supported; only orthogonal maps are read (in Tiled: Map > Map Properties, set "
+                        "Orientation to Orthogonal)");
+        if (auto infinite = attribute(root, "infinite"); infinite && tmxAttributeInt(infinite->c_str()) != 0)
+            return fail(where +
+                        ": infinite maps are not supported (in Tiled: Map > Map Properties, untick \"Infinite\")");
+        if (!requiredInt(root, "width", where, 0, tmxMaxTilesPerSide, map_.width) ||
+            !requiredInt(root, "height", where, 0, tmxMaxTilesPerSide, map_.height) ||
+            !checkCells(map_.width, map_.height, where) ||
+            !requiredInt(root, "tilewidth", where, 1, tmxMaxTilePixels, map_.tileWidth) ||
+            !requiredInt(root, "tileheight", where, 1, tmxMaxTilePixels, map_.tileHeight))
+            return false;
+
+        // Tilesets first: a template's tile gid is translated through them.
+        for (const XmlNode* child = root->first_node("tileset"); child != nullptr;
+             child = child->next_sibling("tileset"))
+            if (!readTileset(child))
+                return false;
+        return readLayers(root);
+    }
+
+    // Tile layers and object groups of the map or of a group layer, with
+    // groups flattened in document order.
+    bool readLayers(const XmlNode* parent)
+    {
+        for (const XmlNode* child = parent->first_node(); child != nullptr; child = child->next_sibling())
+        {
+            if (isElement(child, "layer"))
+            {
+                if (!readLayer(child))
+                    return false;
+            }
+            else if (isElement(child, "objectgroup"))
+            {
+                if (!readObjectGroup(child))
+                    return false;
+            }
+            else if (isElement(child, "group"))
+            {
+                if (!readLayers(child))
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    bool readTileset(const XmlNode* node)
+    {
+        TmxTileset tileset;
+        std::string where = "tileset #" + std::to_string(map_.tilesets.size() + 1);
+        if (!requiredInt(node, "firstgid", where, 1, static_cast<int>(maxPlainGid), tileset.firstGid))
+            return false;
+        where += " (firstgid " + std::to_string(tileset.firstGid) + ")";
+
+        if (auto source = attribute(node, "source"))
+        {
+            tileset.source = besideFile("", *source);
+            if (readFile_ == nullptr)
+                return fail(where + " is stored in the external file " + inQuotes(*source) +
+                            ", and this parse reads no files");
+            const std::string path = readPath(tileset.source);
+            std::string text;
+            if (!(*readFile_)(path, text))
+                return fail(where + ": the tileset file " + inQuotes(path) + " could not be read");
+            XmlFile file;
+            std::string error;
+            if (!file.parse(text.c_str(), error))
+                return fail(where + ": tileset file " + inQuotes(path) + ": " + error);
+            const XmlNode* root = file.root("tileset");
+            if (root == nullptr)
+                return fail(where + ": tileset file " + inQuotes(path) + ": no \"tileset\" element");
+            if (!readTilesetContent(root, "tileset file " + inQuotes(path), tileset))
+                return false;
+            // The image is named relative to the .tsx; the model names it
+            // relative to the map.
+            tileset.imageSource = besideFile(tileset.source, tileset.imageSource);
+        }
+        else
+        {
+            if (auto name = attribute(node, "name"))
+                where = "tileset " + inQuotes(*name);
+            if (!readTilesetContent(node, where, tileset))
+                return false;
+        }
+        map_.tilesets.push_back(std::move(tileset));
+        return true;
+    }
+
+    bool readTilesetContent(const XmlNode* node, const std::string& where, TmxTileset& tileset)
+    {
+        int tileWidth = 0;
+        int tileHeight = 0;
+        if (!required(node, "name", where, tileset.name) ||
+            !requiredInt(node, "tilewidth", where, 1, tmxMaxTilePixels, tileWidth) ||
+            !requiredInt(node, "tileheight", where, 1, tmxMaxTilePixels, tileHeight) ||
+            !optionalInt(node, "margin", where, 0, tmxMaxTilePixels, tileset.margin) ||
+            !optionalInt(node, "spacing", where, 0, tmxMaxTilePixels, tileset.spacing) ||
+            !optionalInt(node, "columns", where, 0, tmxMaxTilePixels, tileset.columns))
+            return false;
+        tileset.tileWidth = static_cast<unsigned>(tileWidth);
+        tileset.tileHeight = static_cast<unsigned>(tileHeight);
+        const XmlNode* image = node->first_node("image");
+        if (image == nullptr)
+            return fail(where + ": missing required element \"image\"");
+        return required(image, "source", where + ", element \"image\"", tileset.imageSource);
+    }
+
+    bool readLayer(const XmlNode* node)
+    {
+        TmxLayer layer;
+        std::string where = "layer #" + std::to_string(map_.layers.size() + 1);
+        if (!required(node, "name", where, layer.name))
+            return false;
+        where = "layer " + inQuotes(layer.name);
+        if (!requiredInt(node, "width", where, 0, tmxMaxTilesPerSide, layer.width) ||
+            !requiredInt(node, "height", where, 0, tmxMaxTilesPerSide, layer.height) ||
+            !checkCells(layer.width, layer.height, where))
+            return false;
+        const XmlNode* data = node->first_node("data");
+        if (data == nullptr)
+            return fail(where + ": missing required element \"data\"");
+        const std::string encoding = attribute(data, "encoding").value_or("");
+        const std::string compression = attribute(data, "compression").value_or("");
+
+        if (encoding.empty() && data->first_node("tile") != nullptr)
+        {
+            if (!readTileElements(data, where, layer))
+                return false;
+        }
+        else
+        {
+            std::string error;
+            if (!decodeTileData(elementText(data), encoding, compression, layer.width, layer.height, layer.tiles,
+                                error))
+                return fail(where + ": " + error);
+        }
+        map_.layers.push_back(std::move(layer));
+        return true;
+    }
+
+    // Tiled's XML layer format: one <tile gid=".."/> per cell, gid 0 when absent.
+    bool readTileElements(const XmlNode* data, const std::string& where, TmxLayer& layer)
+    {
+        const std::size_t expected =
+            static_cast<std::size_t>(layer.width) * static_cast<std::size_t>(layer.height);
+        layer.tiles.assign(expected, 0u);
+        std::size_t count = 0;
+        for (const XmlNode* tile = data->first_node("tile"); tile != nullptr; tile = tile->next_sibling("tile"))
+        {
+            std::uint32_t gid = 0;
+            if (const auto* a = tile->first_attribute("gid"); a != nullptr && !tmxAttributeGid(a->value(), gid))
+                return fail(where + ": tile " + std::to_string(count + 1) + " has gid " + inQuotes(a->value()) +
+                            ", which is not a gid from 0 to 4294967295");
+            if (count < expected)
+                layer.tiles[count] = gid;
+            ++count;
+        }
+        if (count != expected)
+            return fail(where + ": tile data has " + std::to_string(count) + " tile elements, expected " +
+                        std::to_string(expected) + " (" + std::to_string(layer.width) + " x " +
+                        std::to_string(layer.height) + ")");
+        return true;
+    }
+
+    bool readObjectGroup(const XmlNode* node)
+    {
+        TmxObjectGroup group;
+        std::string where = "object group #" + std::to_string(map_.objectGroups.size() + 1);
+        if (!required(node, "name", where, group.name))
+            return false;
+        where = "object group " + inQuotes(group.name);
+        if (auto visible = attribute(node, "visible"))
+            group.visible = tmxAttributeInt(visible->c_str()) != 0;
+        for (const XmlNode* child = node->first_node("object"); child != nullptr;
+             child = child->next_sibling("object"))
+        {
+            TmxObject object;
+            if (!readObject(child, where, group.objects.size() + 1, object))
+                return false;
+            group.objects.push_back(std::move(object));
+        }
+        map_.objectGroups.push_back(std::move(group));
+        return true;
+    }
+
+    bool readObjectText(const XmlNode* node, const std::string& where, ObjectText& text)
+    {
+        text.name = attribute(node, "name");
+        text.type = attribute(node, "type");
+        text.typeClass = attribute(node, "class");
+        text.gid = attribute(node, "gid");
+        text.x = attribute(node, "x");
+        text.y = attribute(node, "y");
+        text.width = attribute(node, "width");
+        text.height = attribute(node, "height");
+        return readProperties(node, where, text.properties);
+    }
+
+    bool readProperties(const XmlNode* node, const std::string& where, std::vector<TmxProperty>& properties)
+    {
+        const XmlNode* list = node->first_node("properties");
+        if (list == nullptr)
+            return true;
+        for (const XmlNode* item = list->first_node("property"); item != nullptr;
+             item = item->next_sibling("property"))
+        {
+            TmxProperty property;
+            const std::string at = where + ", property #" + std::to_string(properties.size() + 1);
+            if (!required(item, "name", at, property.name))
+                return false;
+            if (auto value = attribute(item, "value"))
+                property.value = *value;
+            else if (hasText(item))
+                property.value = elementText(item);  // Tiled writes multi-line strings as element text
+            else
+                return fail(where + ", property " + inQuotes(property.name) + ": missing required attribute \"value\"");
+            properties.push_back(std::move(property));
+        }
+        return true;
+    }
+
+    bool readObject(const XmlNode* node, const std::string& groupWhere, std::size_t index, TmxObject& object)
+    {
+        std::string where = "object #" + std::to_string(index);
+        if (auto name = attribute(node, "name"); name && !name->empty())
+            where = "object " + inQuotes(*name);
+        where += " in " + groupWhere;
+
+        ObjectText own;
+        if (!readObjectText(node, where, own))
+            return false;
+        ObjectText merged = own;
+        const ObjectTemplate* objectTemplate = nullptr;
+        if (auto source = attribute(node, "template"))
+        {
+            objectTemplate = loadTemplate(*source, where);
+            if (objectTemplate == nullptr)
+                return false;
+            mergeTemplate(objectTemplate->object, merged);
+        }
+
+        object.name = merged.name.value_or("");
+        if (own.type)
+            object.type = *own.type;
+        else if (own.typeClass)
+            object.type = *own.typeClass;
+        else if (objectTemplate && objectTemplate->object.type)
+            object.type = *objectTemplate->object.type;
+        else if (objectTemplate && objectTemplate->object.typeClass)
+            object.type = *objectTemplate->object.typeClass;
+
+        if (!merged.x)
+            return fail(where + ": missing required attribute \"x\"");
+        if (!merged.y)
+            return fail(where + ": missing required attribute \"y\"");
+        object.x = tmxAttributeInt(merged.x->c_str());
+        object.y = tmxAttributeInt(merged.y->c_str());
+        object.width = merged.width ? tmxAttributeInt(merged.width->c_str()) : 0;
+        object.height = merged.height ? tmxAttributeInt(merged.height->c_str()) : 0;
+        if (merged.gid && !tmxAttributeGid(merged.gid->c_str(), object.gid))
+            return fail(where + ": gid " + inQuotes(*merged.gid) + " is not a gid from 0 to 4294967295");
+        if (!own.gid && merged.gid && objectTemplate && !translateTemplateGid(*objectTemplate, where, object.gid))
+            return false;
+        object.properties = std::move(merged.properties);
+        return true;
+    }
+
+    // The instance keeps its own attributes and takes the rest from the
+    // template. Properties: template order with the instance's values for
+    // names both have (the last instance value wins), then the instance's
+    // other properties in their order.
+    static void mergeTemplate(const ObjectText& base, ObjectText& instance)
+    {
+        const auto take = [](std::optional<std::string>& mine, const std::optional<std::string>& theirs) {
+            if (!mine)
+                mine = theirs;
+        };
+        take(instance.name, base.name);
+        take(instance.gid, base.gid);
+        take(instance.x, base.x);
+        take(instance.y, base.y);
+        take(instance.width, base.width);
+        take(instance.height, base.height);
+
+        std::vector<TmxProperty> properties;
+        std::vector<bool> used(instance.properties.size(), false);
+        for (const TmxProperty& property : base.properties)
+        {
+            TmxProperty result = property;
+            for (std::size_t i = 0; i < instance.properties.size(); ++i)
+                if (instance.properties[i].name == property.name)
+                {
+                    result.value = instance.properties[i].value;
+                    used[i] = true;
+                }
+            properties.push_back(std::move(result));
+        }
+        for (std::size_t i = 0; i < instance.properties.size(); ++i)
+            if (!used[i])
+                properties.push_back(instance.properties[i]);
+        instance.properties = std::move(properties);
+    }
+
+    // A template's tile gid counts from the template's own tileset; the map
+    // lists the same tileset under its own firstgid.
+    bool translateTemplateGid(const ObjectTemplate& objectTemplate, const std::string& where, std::uint32_t& gid)
+    {
+        const std::uint32_t plain = tmxGid(gid);
+        if (plain == 0 || !objectTemplate.tilesetSource)
+            return true;
+        for (const TmxTileset& tileset : map_.tilesets)
+        {
+            if (tileset.source != *objectTemplate.tilesetSource)
+                continue;
+            const auto templateFirst = static_cast<std::uint32_t>(objectTemplate.tilesetFirstGid);
+            if (plain < templateFirst)
+                return fail(where + ": the template's gid " + std::to_string(plain) + " is below its tileset's firstgid " +
+                            std::to_string(templateFirst));
+            const std::uint64_t translated =
+                static_cast<std::uint64_t>(tileset.firstGid) + static_cast<std::uint64_t>(plain - templateFirst);
+            if (translated > maxPlainGid)
+                return fail(where + ": the template's gid " + std::to_string(plain) + " is beyond the last gid");
+            gid = (gid & tmxGidFlagMask) | static_cast<std::uint32_t>(translated);
+            return true;
+        }
+        return fail(where + ": its template uses the tileset " + inQuotes(*objectTemplate.tilesetSource) +
+                    ", which the map does not list (in Tiled: add that tileset to the map)");
+    }
+
+    // Loads a .tx file once per map; null with error_ set when it cannot be used.
+    const ObjectTemplate* loadTemplate(const std::string& source, const std::string& where)
+    {
+        if (readFile_ == nullptr)
+        {
+            fail(where + " uses the template file " + inQuotes(source) + ", and this parse reads no files");
+            return nullptr;
+        }
+        const std::string relative = besideFile("", source);
+        const std::string path = readPath(relative);
+        auto found = templates_.find(relative);
+        if (found == templates_.end())
+            found = templates_.emplace(relative, readTemplate(relative, path)).first;
+        if (!found->second.error.empty())
+        {
+            fail(where + ": " + found->second.error);
+            return nullptr;
+        }
+        return &found->second;
+    }
+
+    ObjectTemplate readTemplate(const std::string& relative, const std::string& path)
+    {
+        ObjectTemplate result;
+        const std::string where = "template file " + inQuotes(path);
+        std::string text;
+        if (!(*readFile_)(path, text))
+        {
+            result.error = "the template file " + inQuotes(path) + " could not be read";
+            return result;
+        }
+        XmlFile file;
+        std::string error;
+        if (!file.parse(text.c_str(), error))
+        {
+            result.error = where + ": " + error;
+            return result;
+        }
+        const XmlNode* root = file.root("template");
+        if (root == nullptr)
+        {
+            result.error = where + ": no \"template\" element";
+            return result;
+        }
+        if (const XmlNode* tileset = root->first_node("tileset"))
+        {
+            std::string source;
+            if (!requiredInt(tileset, "firstgid", where + ", element \"tileset\"", 1, static_cast<int>(maxPlainGid),
+                             result.tilesetFirstGid) ||
+                !required(tileset, "source", where + ", element \"tileset\"", source))
+            {
+                result.error = error_;
+                return result;
+            }
+            result.tilesetSource = besideFile(relative, source);
+        }
+        const XmlNode* object = root->first_node("object");
+        if (object == nullptr)
+        {
+            result.error = where + ": missing required element \"object\"";
+            return result;
+        }
+        if (!readObjectText(object, where, result.object))
+            result.error = error_;
+        return result;
+    }
+
+    std::string folder_;
+    const TmxFileReader* readFile_;
+    TmxMap& map_;
+    std::string error_;
+    std::map<std::string, ObjectTemplate> templates_;
+};
+}  // namespace
+
+TmxMap parseTmx(const char* text)
+{
+    TmxMap map;
+    TmxParser(std::string(), nullptr, map).parse(text);
+    return map;
+}
+
+TmxMap parseTmx(const char* text, const std::string& folder, const TmxFileReader& readFile)
+{
+    TmxMap map;
+    TmxParser(folder, readFile ? &readFile : nullptr, map).parse(text);
+    return map;
+}
+
+bool tmxReadFile(const std::string& path, std::string& text)
+{
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored))
+        return false;
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return false;
+    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return !file.bad();
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "assets/TmxMap.hpp"
+
+#include <functional>
+#include <string>
+
+// Reads the Tiled map text into the plain model of assets/TmxMap.hpp.
+//
+// Read: orthogonal, finite maps; embedded or external (.tsx) tilesets; tile
+// layers, also inside group layers (flattened in document order); tile data as
+// CSV, as <tile gid=".."/> elements (no encoding), or base64 with no, zlib,
+// gzip or zstd compression; object groups (also inside groups) with objects,
+// their properties and object templates (.tx). Everything else is ignored.
+//
+// Errors: the result's `error` is non-empty and says what is wrong and where
+// (the element, attribute, layer, object or file); the caller puts the map's
+// file name in front. No exception leaves the parser.
+
+// Reads the whole file at path into text; false when it cannot be read.
+using TmxFileReader = std::function<bool(const std::string& path, std::string& text)>;
+
+// Refused before parsing: deeper element nesting would only exhaust the stack.
+constexpr int tmxMaxNesting = 256;
+// Map and layer sizes in tiles, bounded so a broken file cannot make the
+// model huge.
+constexpr int tmxMaxTilesPerSide = 10000;
+constexpr long long tmxMaxCells = 16777216;
+// Tile sizes in pixels (map and tilesets), margin and spacing.
+constexpr int tmxMaxTilePixels = 65536;
+
+// Parses the zero-terminated map text. The text is copied; nothing refers to
+// it after the call. Reads no files, so a map with an external tileset or an
+// object template is refused with an error saying so.
+TmxMap parseTmx(const char* text);
+
+// As above, and loads external tilesets and object templates through
+// readFile. folder is the map file's folder as a path prefix ("../assets/Maps/";
+// a missing final "/" is added); files named in the map are read from
+// folder + their path relative to the map, and paths inside a .tsx or .tx are
+// taken relative to that file.
+TmxMap parseTmx(const char* text, const std::string& folder, const TmxFileReader& readFile);
+
+// A TmxFileReader for real files: reads path as bytes.
+bool tmxReadFile(const std::string& path, std::string& text);
