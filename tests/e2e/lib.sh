@@ -1,0 +1,143 @@
+# Shared helpers for the end-to-end scenarios. Each scenario runs the real
+# korvath binary in a throw-away runtime folder on its own virtual display
+# and checks it through its log, its settings file, its exit code and
+# screenshots. Source this file; it expects GAME_DIR (the build's runtime
+# folder) and SOURCE_DIR in the environment.
+set -euo pipefail
+
+E2E_TMP=""
+GAME_PID=""
+WINDOW=""
+
+fail() {
+  echo "FAIL: $*" >&2
+  if [ -n "$E2E_TMP" ] && [ -f "$E2E_TMP/logs/Release.log" ]; then
+    echo "--- log tail ---" >&2
+    tail -n 20 "$E2E_TMP/logs/Release.log" >&2 || true
+  fi
+  exit 1
+}
+
+cleanup() {
+  if [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null; then
+    kill -9 "$GAME_PID" 2>/dev/null || true
+  fi
+  # Release any key a failed scenario left down.
+  for key in Right Left Up Down d a w s; do xdotool keyup "$key" 2>/dev/null || true; done
+  if [ -n "$E2E_TMP" ] && [ -z "${E2E_KEEP:-}" ]; then
+    rm -rf "$E2E_TMP"
+  fi
+}
+trap cleanup EXIT
+
+# Lays out bin/ assets/ config/ logs/ in a new temporary folder. The assets
+# are copied so a scenario may replace the map or an image.
+make_runtime() {
+  E2E_TMP="$(mktemp -d /tmp/korvath-e2e.XXXXXX)"
+  mkdir -p "$E2E_TMP/bin" "$E2E_TMP/config" "$E2E_TMP/logs"
+  cp "$GAME_DIR/bin/korvath" "$E2E_TMP/bin/"
+  cp -r "$GAME_DIR/assets" "$E2E_TMP/assets"
+  cp "$SOURCE_DIR/data/config/settings.txt" "$E2E_TMP/config/settings.txt"
+}
+
+# Sets `key = value` in the runtime's settings file.
+set_setting() {
+  sed -i "s|^$1 = .*|$1 = $2|" "$E2E_TMP/config/settings.txt"
+  grep -q "^$1 = $2\$" "$E2E_TMP/config/settings.txt" || fail "could not set $1"
+}
+
+# Starts the game from bin/ and waits for its window (at most 30 s).
+start_game() {
+  (cd "$E2E_TMP/bin" && exec ./korvath >"$E2E_TMP/stdout.txt" 2>"$E2E_TMP/stderr.txt") &
+  GAME_PID=$!
+  WINDOW=""
+  for _ in $(seq 1 300); do
+    WINDOW="$(xdotool search --name '^Korvath$' 2>/dev/null | head -n 1 || true)"
+    [ -n "$WINDOW" ] && break
+    kill -0 "$GAME_PID" 2>/dev/null || fail "the game exited before opening its window"
+    sleep 0.1
+  done
+  [ -n "$WINDOW" ] || fail "no window titled Korvath within 30 s"
+  # Give the first frames time to draw.
+  sleep 1.5
+}
+
+# Waits for the game to end (at most $1 seconds, default 20) and prints its exit code.
+wait_exit() {
+  local limit="${1:-20}"
+  for _ in $(seq 1 $((limit * 10))); do
+    if ! kill -0 "$GAME_PID" 2>/dev/null; then
+      local code=0
+      wait "$GAME_PID" || code=$?
+      GAME_PID=""
+      echo "$code"
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "the game did not exit within $limit s"
+}
+
+# Runs the game to completion without a window interaction (start-up failures).
+run_to_exit() {
+  local code=0
+  (cd "$E2E_TMP/bin" && timeout 30 ./korvath >"$E2E_TMP/stdout.txt" 2>"$E2E_TMP/stderr.txt") || code=$?
+  echo "$code"
+}
+
+# Clicks at a position inside the game window.
+click() {
+  xdotool mousemove --window "$WINDOW" "$1" "$2"
+  sleep 0.2
+  xdotool mousemove --window "$WINDOW" "$1" "$2" click 1
+  sleep 0.5
+}
+
+hover() {
+  xdotool mousemove --window "$WINDOW" "$1" "$2"
+  sleep 0.5
+}
+
+# Holds a key for $2 seconds. SFML polls the keyboard once a frame, so a key
+# must stay down for several frames to be seen.
+hold_key() {
+  xdotool keydown "$1"
+  sleep "$2"
+  xdotool keyup "$1"
+}
+
+# Screenshot of the game window into $1 (PNG).
+screenshot() {
+  import -window "$WINDOW" "$1"
+}
+
+# "r g b" of the pixel at ($2, $3) of the image $1.
+pixel() {
+  convert "$1" -format '%[fx:int(255*p{'"$2"','"$3"'}.r)] %[fx:int(255*p{'"$2"','"$3"'}.g)] %[fx:int(255*p{'"$2"','"$3"'}.b)]' info:
+}
+
+# Number of pixels that differ between two images inside the rectangle
+# WxH+X+Y given as $3.
+differing_pixels() {
+  local a b
+  a="$(mktemp --suffix=.png)"; b="$(mktemp --suffix=.png)"
+  convert "$1" -crop "$3" +repage "$a"
+  convert "$2" -crop "$3" +repage "$b"
+  compare -metric AE -fuzz 8% "$a" "$b" null: 2>&1 || true
+  rm -f "$a" "$b"
+}
+
+log_file() { echo "$E2E_TMP/logs/Release.log"; }
+
+# The log without the time prefix of each line.
+log_lines() { sed -E 's/^\[[0-9]{2}:[0-9]{2}:[0-9]{2}\]//' "$(log_file)"; }
+
+expect_log() {
+  log_lines | grep -qxF -- "$1" || fail "log has no line $1"
+}
+
+expect_log_containing() {
+  log_lines | grep -qF -- "$1" || fail "log has no line containing $1"
+}
+
+pass() { echo "PASS: $1"; }
