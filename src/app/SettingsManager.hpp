@@ -5,6 +5,7 @@
 #include <SFML/Window/Keyboard.hpp>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -15,7 +16,17 @@ class SettingsManager {
 public:
     static SettingsManager* instance();
 
+    // The game always goes through instance(); the constructor is public so
+    // tests can build a fresh one, or reset the singleton by assigning one.
+    SettingsManager() = default;
+
+    // Reads `filePath` into the fields. Returns false, leaving every field as
+    // it was, when the file cannot be opened. Bad numbers keep the field's
+    // value and unknown key names fall back to the action's default key, each
+    // with a warning in the log.
     bool load();
+    // Writes the window, volume, player count and gamepad flags back into the
+    // file; key bindings keep the text they were read with.
     void save();
 
     // Player index is 0-based; throws std::out_of_range past the flags.
@@ -23,6 +34,12 @@ public:
     // Player name "player1".."player4", action "up", "left", "down", "right",
     // "deflect" or "dash"; throws std::out_of_range for other names.
     sf::Keyboard::Key& keyBinding(const std::string& player, const std::string& action);
+
+    // Stream extraction of an unsigned decimal number: leading whitespace is
+    // skipped and reading stops at the first non-digit ("720px" gives 720).
+    // Empty when the text does not start with a digit or the number does not
+    // fit in 32 bits.
+    static std::optional<std::uint32_t> toUnsigned(const std::string& text);
 
     std::string filePath = "../config/settings.txt";
     SettingsFile file;
@@ -36,5 +53,5 @@ public:
     std::uint32_t volume = 1;
 
 private:
-    SettingsManager() = default;
+    void loadUnsigned(const std::string& key, std::uint32_t& field);
 };

@@ -1,0 +1,481 @@
+#include "app/SettingsManager.hpp"
+
+#include "app/Debug.hpp"
+#include "input/InputNames.hpp"
+#include "support/CerrCapture.hpp"
+#include "support/TempDir.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Key = sf::Keyboard::Key;
+
+const std::array<const char*, 6> actions = {"up", "left", "down", "right", "deflect", "dash"};
+const std::array<std::array<Key, 6>, 4> defaultKeys = {{
+    {Key::W, Key::A, Key::S, Key::D, Key::Q, Key::LShift},
+    {Key::Up, Key::Left, Key::Down, Key::Right, Key::RControl, Key::RShift},
+    {Key::I, Key::J, Key::K, Key::L, Key::U, Key::O},
+    {Key::Numpad8, Key::Numpad4, Key::Numpad5, Key::Numpad6, Key::Numpad7, Key::Numpad9},
+}};
+
+std::string player(std::size_t index)
+{
+    return "player" + std::to_string(index + 1);
+}
+
+// Each test works on a fresh SettingsManager whose "../config/settings.txt"
+// lies in a throw-away runtime folder.
+class SettingsManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override { Debug::capture = &logLines; }
+    void TearDown() override { Debug::capture = nullptr; }
+
+    void writeSettings(const std::string& bytes) { folder.writeFile("config/settings.txt", bytes); }
+    std::string settingsText() const { return folder.readFile("config/settings.txt"); }
+
+    // Log lines without their time stamp, e.g. "[INFO][SettingsManager]Loaded settings file".
+    std::vector<std::string> messages() const
+    {
+        std::vector<std::string> result;
+        for (const auto& line : logLines)
+            result.push_back(line.substr(line.find(']') + 1));
+        return result;
+    }
+    std::vector<std::string> messagesWith(const std::string& prefix) const
+    {
+        std::vector<std::string> result;
+        for (const auto& message : messages())
+            if (message.rfind(prefix, 0) == 0)
+                result.push_back(message);
+        return result;
+    }
+    std::vector<std::string> warnings() const { return messagesWith("[WARNING]"); }
+
+    void expectDefaultBindings()
+    {
+        for (std::size_t index = 0; index < 4; ++index)
+            for (std::size_t action = 0; action < 6; ++action) {
+                SCOPED_TRACE(player(index) + "." + actions[action]);
+                EXPECT_EQ(settings.keyBinding(player(index), actions[action]), defaultKeys[index][action]);
+            }
+    }
+
+    TempRuntimeFolder folder;
+    std::vector<std::string> logLines;
+    SettingsManager settings;
+};
+
+TEST_F(SettingsManagerTest, StartsWithTheDocumentedDefaults)
+{
+    EXPECT_EQ(settings.filePath, "../config/settings.txt");
+    EXPECT_EQ(settings.fps, 60u);
+    EXPECT_EQ(settings.width, 720u);
+    EXPECT_EQ(settings.height, 480u);
+    EXPECT_FALSE(settings.fullscreen);
+    EXPECT_TRUE(settings.useController.empty());
+    EXPECT_TRUE(settings.keyBindings.empty());
+    EXPECT_EQ(settings.players, 1u);
+    EXPECT_EQ(settings.volume, 1u);
+    EXPECT_TRUE(settings.file.entries.empty());
+    EXPECT_FALSE(settings.file.dirty);
+    EXPECT_EQ(SettingsManager::instance(), SettingsManager::instance());
+}
+
+TEST_F(SettingsManagerTest, LoadsTheShippedSettingsFile)
+{
+    folder.copyIn(KORVATH_SOURCE_DIR "/data/config/settings.txt", "config/settings.txt");
+    ASSERT_TRUE(settings.load());
+
+    EXPECT_EQ(settings.fps, 60u);
+    EXPECT_EQ(settings.width, 1920u);
+    EXPECT_EQ(settings.height, 1080u);
+    EXPECT_FALSE(settings.fullscreen);
+    EXPECT_EQ(settings.players, 2u);
+    EXPECT_EQ(settings.volume, 50u);
+    EXPECT_EQ(settings.useController, std::vector<bool>(4, false));
+    expectDefaultBindings();
+    EXPECT_TRUE(warnings().empty());
+    EXPECT_EQ(messages(), (std::vector<std::string>{
+                              "[INFO][SettingsManager]Player 1 uses Controller: FALSE",
+                              "[INFO][SettingsManager]Player 2 uses Controller: FALSE",
+                              "[INFO][SettingsManager]Player 3 uses Controller: FALSE",
+                              "[INFO][SettingsManager]Player 4 uses Controller: FALSE",
+                              "[INFO][SettingsManager]Loaded settings file",
+                          }));
+    // Every entry line of the shipped file is already in "key = value" form.
+    const std::string shipped = settingsText();
+    settings.save();
+    EXPECT_EQ(settingsText(), shipped);
+}
+
+TEST_F(SettingsManagerTest, MissingFileFailsAndChangesNothing)
+{
+    settings.width = 999;
+    settings.fullscreen = true;
+    CerrCapture errors;
+
+    EXPECT_FALSE(settings.load());
+    EXPECT_EQ(errors.text(), "Error: Unable to open settings file \"../config/settings.txt\" for reading!\n");
+    EXPECT_EQ(messages(), (std::vector<std::string>{"[ERROR][SettingsManager]Couldn't load settings file!"}));
+    EXPECT_EQ(settings.width, 999u);
+    EXPECT_TRUE(settings.fullscreen);
+    EXPECT_TRUE(settings.useController.empty());
+    EXPECT_TRUE(settings.keyBindings.empty());
+    EXPECT_FALSE(fs::exists(folder.path("config/settings.txt")));
+}
+
+TEST_F(SettingsManagerTest, LoadStartsFromEmptyEntries)
+{
+    writeSettings("width = 800\n");
+    settings.file.entries["stale"] = "1";
+    ASSERT_TRUE(settings.load());
+    EXPECT_EQ(settings.file.path, "../config/settings.txt");
+    EXPECT_EQ(settings.file.entries.count("stale"), 0u);
+}
+
+TEST_F(SettingsManagerTest, OnlyWidthKeepsOtherDefaultsAndFallsBackToDefaultKeys)
+{
+    writeSettings("width=800");
+    ASSERT_TRUE(settings.load());
+
+    EXPECT_EQ(settings.width, 800u);
+    EXPECT_EQ(settings.fps, 60u);
+    EXPECT_EQ(settings.height, 480u);
+    EXPECT_FALSE(settings.fullscreen);
+    EXPECT_EQ(settings.players, 1u);
+    EXPECT_EQ(settings.volume, 1u);
+    EXPECT_EQ(settings.useController, std::vector<bool>(4, false));
+    expectDefaultBindings();
+    const auto warned = warnings();
+    ASSERT_EQ(warned.size(), 24u);
+    EXPECT_EQ(warned.front(), "[WARNING][SettingsManager]Unknown key name \"\" for player1.up; using the default key W");
+    EXPECT_EQ(warned.back(),
+              "[WARNING][SettingsManager]Unknown key name \"\" for player4.dash; using the default key Numpad9");
+}
+
+struct FullscreenCase {
+    std::string line;
+    bool expected;
+};
+
+TEST_F(SettingsManagerTest, FullscreenIsTrueOnlyForExactTRUE)
+{
+    const std::vector<FullscreenCase> cases = {
+        {"fullscreen = TRUE", true}, {"fullscreen=TRUE", true},  {"fullscreen = TRUE ", false},
+        {"fullscreen = true", false}, {"fullscreen = 1", false}, {"fullscreen", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        writeSettings(c.line + "\n");
+        settings.fullscreen = !c.expected;
+        ASSERT_TRUE(settings.load());
+        EXPECT_EQ(settings.fullscreen, c.expected);
+    }
+}
+
+struct NumberCase {
+    std::string text;
+    std::optional<std::uint32_t> expected;
+};
+
+TEST_F(SettingsManagerTest, ToUnsignedReadsLeadingDigits)
+{
+    const std::vector<NumberCase> cases = {
+        {"720", 720u},
+        {"  \t720", 720u},
+        {"720abc", 720u},
+        {"42 ", 42u},
+        {"0", 0u},
+        {"007", 7u},
+        {"4294967295", 4294967295u},
+        {"4294967296", std::nullopt},
+        {"99999999999999999999999", std::nullopt},
+        {"-5", std::nullopt},
+        {"+5", std::nullopt},
+        {"abc", std::nullopt},
+        {"", std::nullopt},
+        {"   ", std::nullopt},
+        {"x720", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("text: \"" + c.text + "\"");
+        EXPECT_EQ(SettingsManager::toUnsigned(c.text), c.expected);
+    }
+}
+
+TEST_F(SettingsManagerTest, BadNumbersWarnAndKeepTheValue)
+{
+    writeSettings("fps = fast\n"
+                  "width = -5\n"
+                  "height = 1080px\n"
+                  "players = 4294967296\n"
+                  "volume =\n");
+    ASSERT_TRUE(settings.load());
+
+    EXPECT_EQ(settings.fps, 60u);
+    EXPECT_EQ(settings.width, 720u);
+    EXPECT_EQ(settings.height, 1080u);
+    EXPECT_EQ(settings.players, 1u);
+    EXPECT_EQ(settings.volume, 1u);
+    const auto warned = messagesWith("[WARNING][SettingsManager]Invalid number");
+    EXPECT_EQ(warned, (std::vector<std::string>{
+                          "[WARNING][SettingsManager]Invalid number \"fast\" for fps; keeping 60",
+                          "[WARNING][SettingsManager]Invalid number \"-5\" for width; keeping 720",
+                          "[WARNING][SettingsManager]Invalid number \"4294967296\" for players; keeping 1",
+                          "[WARNING][SettingsManager]Invalid number \"\" for volume; keeping 1",
+                      }));
+}
+
+TEST_F(SettingsManagerTest, DuplicateKeysLoadTheLastAndSaveRewritesBoth)
+{
+    writeSettings("fps = 30\nfps = 45\n");
+    ASSERT_TRUE(settings.load());
+    EXPECT_EQ(settings.fps, 45u);
+
+    settings.fps = 50;
+    settings.save();
+    EXPECT_EQ(settingsText(), "fps = 50\nfps = 50\n");
+}
+
+TEST_F(SettingsManagerTest, SaveUpdatesExistingLinesOnly)
+{
+    writeSettings("# Window\n"
+                  "width=800\n"
+                  "\n"
+                  "  # note\n"
+                  "player2.useController TRUE\n"
+                  "player1.up = Foo\n"
+                  "custom = kept as it is  \n");
+    ASSERT_TRUE(settings.load());
+    settings.width = 1024;
+    settings.fps = 144;
+    settings.useController[1] = false;
+    settings.keyBinding("player1", "up") = Key::Z;
+
+    settings.save();
+    // No "fps" line was there, so none is added; bindings keep the text read.
+    EXPECT_EQ(settingsText(), "# Window\n"
+                              "width = 1024\n"
+                              "\n"
+                              "# = note\n"
+                              "player2.useController = FALSE\n"
+                              "player1.up = Foo\n"
+                              "custom = kept as it is  \n");
+    EXPECT_FALSE(settings.file.dirty);
+}
+
+TEST_F(SettingsManagerTest, SaveAfterTheFileWasDeletedWritesEveryEntryInByteOrder)
+{
+    folder.copyIn(KORVATH_SOURCE_DIR "/data/config/settings.txt", "config/settings.txt");
+    folder.writeFile("config/settings.txt",
+                     settingsText() + "alpha = 1\nplayer1.zoom = 3\nZed = 9\n");
+    ASSERT_TRUE(settings.load());
+    fs::remove(folder.path("config/settings.txt"));
+    settings.fps = 144;
+    settings.fullscreen = true;
+    settings.useController[2] = true;
+    settings.keyBinding("player1", "up") = Key::Z;
+
+    settings.save();
+    EXPECT_EQ(settingsText(), "Zed = 9\n"
+                              "alpha = 1\n"
+                              "fps = 144\n"
+                              "fullscreen = TRUE\n"
+                              "height = 1080\n"
+                              "player1.dash = LShift\n"
+                              "player1.deflect = Q\n"
+                              "player1.down = S\n"
+                              "player1.left = A\n"
+                              "player1.right = D\n"
+                              "player1.up = W\n"
+                              "player1.useController = FALSE\n"
+                              "player1.zoom = 3\n"
+                              "player2.dash = RShift\n"
+                              "player2.deflect = RControl\n"
+                              "player2.down = Down\n"
+                              "player2.left = Left\n"
+                              "player2.right = Right\n"
+                              "player2.up = Up\n"
+                              "player2.useController = FALSE\n"
+                              "player3.dash = O\n"
+                              "player3.deflect = U\n"
+                              "player3.down = K\n"
+                              "player3.left = J\n"
+                              "player3.right = L\n"
+                              "player3.up = I\n"
+                              "player3.useController = TRUE\n"
+                              "player4.dash = Numpad9\n"
+                              "player4.deflect = Numpad7\n"
+                              "player4.down = Numpad5\n"
+                              "player4.left = Numpad4\n"
+                              "player4.right = Numpad6\n"
+                              "player4.up = Numpad8\n"
+                              "player4.useController = FALSE\n"
+                              "players = 2\n"
+                              "volume = 50\n"
+                              "width = 1920\n");
+}
+
+TEST_F(SettingsManagerTest, SaveWritesOnceSoDestructionDoesNotRewrite)
+{
+    writeSettings("fps = 30\n");
+    {
+        SettingsManager local;
+        ASSERT_TRUE(local.load());
+        local.save();
+        EXPECT_EQ(settingsText(), "fps = 30\n");
+        writeSettings("fps=99\n");
+    }
+    EXPECT_EQ(settingsText(), "fps=99\n");
+}
+
+TEST_F(SettingsManagerTest, SaveBeforeLoadWritesNoControllerFlags)
+{
+    // load is what points the file at filePath.
+    settings.file.path = settings.filePath;
+    settings.save();
+    EXPECT_EQ(settingsText(), "fps = 60\n"
+                              "fullscreen = FALSE\n"
+                              "height = 480\n"
+                              "players = 1\n"
+                              "volume = 1\n"
+                              "width = 720\n");
+}
+
+TEST_F(SettingsManagerTest, AbsentControllerFlagRepeatsThePreviousPlayers)
+{
+    writeSettings("player1.useController = TRUE\n"
+                  "player3.useController = FALSE\n");
+    ASSERT_TRUE(settings.load());
+
+    EXPECT_EQ(settings.useController, (std::vector<bool>{true, true, false, false}));
+    EXPECT_EQ(messagesWith("[INFO][SettingsManager]Player"),
+              (std::vector<std::string>{
+                  "[INFO][SettingsManager]Player 1 uses Controller: TRUE",
+                  "[INFO][SettingsManager]Player 2 uses Controller: TRUE",
+                  "[INFO][SettingsManager]Player 3 uses Controller: FALSE",
+                  "[INFO][SettingsManager]Player 4 uses Controller: FALSE",
+              }));
+    EXPECT_EQ(messages().back(), "[INFO][SettingsManager]Loaded settings file");
+}
+
+TEST_F(SettingsManagerTest, AbsentBindingRepeatsTheKeyNameReadBeforeIt)
+{
+    writeSettings("player1.up = Space\n"
+                  "player1.down = Num1\n"
+                  "player1.right = F12\n"
+                  "player1.deflect = Enter\n"
+                  "player1.dash = Numpad0\n");
+    ASSERT_TRUE(settings.load());
+
+    EXPECT_EQ(settings.keyBinding("player1", "up"), Key::Space);
+    EXPECT_EQ(settings.keyBinding("player1", "left"), Key::Space);
+    EXPECT_EQ(settings.keyBinding("player1", "down"), Key::Num1);
+    EXPECT_EQ(settings.keyBinding("player1", "right"), Key::F12);
+    EXPECT_EQ(settings.keyBinding("player1", "deflect"), Key::Enter);
+    EXPECT_EQ(settings.keyBinding("player1", "dash"), Key::Numpad0);
+    // The last name carries on through the players without any binding lines.
+    for (std::size_t index = 1; index < 4; ++index)
+        for (const char* action : actions)
+            EXPECT_EQ(settings.keyBinding(player(index), action), Key::Numpad0) << player(index) << "." << action;
+    EXPECT_TRUE(warnings().empty());
+}
+
+TEST_F(SettingsManagerTest, UnknownKeyNamesWarnAndUseTheActionsDefault)
+{
+    folder.copyIn(KORVATH_SOURCE_DIR "/data/config/settings.txt", "config/settings.txt");
+    std::string text = settingsText();
+    const auto replace = [&text](const std::string& from, const std::string& to) {
+        const auto at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    };
+    replace("player1.up = W\n", "player1.up = Foo\n");
+    replace("player2.deflect = RControl\n", "player2.deflect = rcontrol\n");
+    replace("player3.dash = O\n", "player3.dash = O \n");
+    // player4.up is absent: it repeats player3.dash's text "O ", which is no key either.
+    replace("player4.up = Numpad8\n", "");
+    replace("player4.left = Numpad4\n", "player4.left = \n");
+    writeSettings(text);
+
+    ASSERT_TRUE(settings.load());
+    expectDefaultBindings();
+    EXPECT_EQ(warnings(), (std::vector<std::string>{
+                              "[WARNING][SettingsManager]Unknown key name \"Foo\" for player1.up; "
+                              "using the default key W",
+                              "[WARNING][SettingsManager]Unknown key name \"rcontrol\" for player2.deflect; "
+                              "using the default key RControl",
+                              "[WARNING][SettingsManager]Unknown key name \"O \" for player3.dash; "
+                              "using the default key O",
+                              "[WARNING][SettingsManager]Unknown key name \"O \" for player4.up; "
+                              "using the default key Numpad8",
+                              "[WARNING][SettingsManager]Unknown key name \"\" for player4.left; "
+                              "using the default key Numpad4",
+                          }));
+
+    settings.save();
+    EXPECT_NE(settingsText().find("player1.up = Foo\n"), std::string::npos);
+    EXPECT_NE(settingsText().find("player3.dash = O \n"), std::string::npos);
+    EXPECT_NE(settingsText().find("\nplayer4.left\n"), std::string::npos);
+}
+
+TEST_F(SettingsManagerTest, LookupsOfAbsentEntriesThrow)
+{
+    EXPECT_THROW(settings.usesController(0), std::out_of_range);
+    writeSettings("player4.useController = TRUE\n");
+    ASSERT_TRUE(settings.load());
+
+    EXPECT_TRUE(settings.usesController(3));
+    EXPECT_FALSE(settings.usesController(0));
+    try {
+        settings.usesController(4);
+        ADD_FAILURE() << "no exception";
+    } catch (const std::out_of_range& error) {
+        EXPECT_STREQ(error.what(), "invalid vector<bool> subscript");
+    }
+    for (const auto& [playerName, action] : std::vector<std::pair<std::string, std::string>>{
+             {"player5", "up"}, {"player0", "up"}, {"Player1", "up"}, {"player1", "jump"}, {"player1", "Up"}}) {
+        SCOPED_TRACE(playerName + "." + action);
+        try {
+            settings.keyBinding(playerName, action);
+            ADD_FAILURE() << "no exception";
+        } catch (const std::out_of_range& error) {
+            EXPECT_STREQ(error.what(), "invalid unordered_map<K, T> key");
+        }
+    }
+}
+
+TEST_F(SettingsManagerTest, KeyBindingIsAModifiableReference)
+{
+    writeSettings("player2.dash = Space\n");
+    ASSERT_TRUE(settings.load());
+    settings.keyBinding("player2", "dash") = Key::Tab;
+    EXPECT_EQ(settings.keyBinding("player2", "dash"), Key::Tab);
+    EXPECT_EQ(settings.keyBindings.at("player2").at("dash"), Key::Tab);
+}
+
+TEST_F(SettingsManagerTest, TheSingletonCanBeResetByAssigningAFreshManager)
+{
+    SettingsManager& shared = *SettingsManager::instance();
+    shared.width = 1234;
+    shared.file.setUnsigned("width", 1234);
+    shared = SettingsManager();
+    EXPECT_EQ(shared.width, 720u);
+    EXPECT_TRUE(shared.file.entries.empty());
+    EXPECT_FALSE(shared.file.dirty);
+}
+
+} // namespace
