@@ -1,0 +1,77 @@
+#pragma once
+
+#include "ui/BoxShape.hpp"
+#include "ui/ButtonRenderer.hpp"
+#include "ui/Texture.hpp"
+#include "ui/Widget.hpp"
+
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/Text.hpp>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace ui {
+
+// A push button showing an image stretched over its whole area, the hover
+// image instead while the mouse is over it, and an optional centred text.
+// Background, image, text and frame are drawn in that order. Until setSize is
+// called the button takes the image's size (or fits its text).
+class BitmapButton : public Widget {
+public:
+    using Ptr = std::shared_ptr<BitmapButton>;
+
+    static Ptr create(const std::string& text = "");
+
+    void setText(const std::string& text);
+    const std::string& getText() const { return m_string; }
+    void setTextSize(unsigned size);
+    unsigned getTextSize() const { return m_textSize; }
+
+    // Null or unloaded: no image. A hover image that is not loaded falls back to the image.
+    void setImage(std::shared_ptr<Texture> texture);
+    void setHoverImage(std::shared_ptr<Texture> texture);
+    const std::shared_ptr<Texture>& getImage() const { return m_image; }
+    const std::shared_ptr<Texture>& getHoverImage() const { return m_hoverImage; }
+
+    // The renderer may be shared; setRenderer(nullptr) is ignored.
+    const std::shared_ptr<ButtonRenderer>& getRenderer() const { return m_renderer; }
+    void setRenderer(std::shared_ptr<ButtonRenderer> renderer);
+
+    ButtonState getState() const;
+
+    // Left release over the button after a left press on it.
+    std::function<void()> onPress;
+
+    void draw(sf::RenderTarget& target, sf::RenderStates states) override;
+    void leftMouseReleased(sf::Vector2f pos) override;
+
+protected:
+    BitmapButton() = default;
+    void sizeChanged() override { m_dirty = true; }
+
+private:
+    void updateAutoSize();
+    void rebuild();
+    const Texture* shownImage() const;
+
+    std::string m_string;
+    unsigned m_textSize = 18;
+    std::shared_ptr<Texture> m_image;
+    std::shared_ptr<Texture> m_hoverImage;
+    std::shared_ptr<ButtonRenderer> m_renderer = std::make_shared<ButtonRenderer>();
+
+    // Drawing cache, rebuilt only when something above changes.
+    BoxShape m_box;
+    sf::Sprite m_sprite;
+    sf::Text m_text;
+    bool m_hasText = false;
+    bool m_dirty = true;
+    unsigned m_rendererVersion = 0;
+    unsigned m_fontGeneration = 0;
+    ButtonState m_shownState = ButtonState::Normal;
+    const Texture* m_shownImage = nullptr;
+};
+
+} // namespace ui

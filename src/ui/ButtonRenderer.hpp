@@ -1,0 +1,71 @@
+#pragma once
+
+#include "ui/Borders.hpp"
+
+#include <SFML/Graphics/Color.hpp>
+
+#include <array>
+#include <cstddef>
+
+namespace ui {
+
+// Look of a button in each state. "Down" states last while the left button,
+// pressed on the button, is held: DownHover with the mouse still over it (the
+// pressed look), DownFocused or Down once it has been dragged off, DownDisabled
+// if the button is disabled meanwhile. The other states apply when the
+// button is not held: Disabled, then Hover, then Focused, then Normal.
+enum class ButtonState { Normal, Hover, Down, Disabled, Focused, DownHover, DownDisabled, DownFocused };
+
+constexpr std::size_t buttonStateCount = 8;
+
+// Background and border colours per state, border widths and text colour.
+// Defaults look like an ordinary toolkit's button: grey face, dark frame.
+// A renderer may be shared by several buttons; they pick up changes on their next draw.
+class ButtonRenderer {
+public:
+    ButtonRenderer();
+
+    void setBackgroundColor(ButtonState state, sf::Color color);
+    void setBorderColor(ButtonState state, sf::Color color);
+    sf::Color getBackgroundColor(ButtonState state) const { return m_background[index(state)]; }
+    sf::Color getBorderColor(ButtonState state) const { return m_border[index(state)]; }
+
+    void setBackgroundColor(sf::Color color) { setBackgroundColor(ButtonState::Normal, color); }
+    void setBackgroundColorHover(sf::Color color) { setBackgroundColor(ButtonState::Hover, color); }
+    void setBackgroundColorDown(sf::Color color) { setBackgroundColor(ButtonState::Down, color); }
+    void setBackgroundColorDisabled(sf::Color color) { setBackgroundColor(ButtonState::Disabled, color); }
+    void setBackgroundColorFocused(sf::Color color) { setBackgroundColor(ButtonState::Focused, color); }
+    void setBackgroundColorDownHover(sf::Color color) { setBackgroundColor(ButtonState::DownHover, color); }
+    void setBackgroundColorDownDisabled(sf::Color color) { setBackgroundColor(ButtonState::DownDisabled, color); }
+    void setBackgroundColorDownFocused(sf::Color color) { setBackgroundColor(ButtonState::DownFocused, color); }
+
+    void setBorderColor(sf::Color color) { setBorderColor(ButtonState::Normal, color); }
+    void setBorderColorHover(sf::Color color) { setBorderColor(ButtonState::Hover, color); }
+    void setBorderColorDown(sf::Color color) { setBorderColor(ButtonState::Down, color); }
+    void setBorderColorDisabled(sf::Color color) { setBorderColor(ButtonState::Disabled, color); }
+    void setBorderColorFocused(sf::Color color) { setBorderColor(ButtonState::Focused, color); }
+    void setBorderColorDownHover(sf::Color color) { setBorderColor(ButtonState::DownHover, color); }
+    void setBorderColorDownDisabled(sf::Color color) { setBorderColor(ButtonState::DownDisabled, color); }
+    void setBorderColorDownFocused(sf::Color color) { setBorderColor(ButtonState::DownFocused, color); }
+
+    // Pixels; the frame is drawn inside the button's edges, over its image. Default 2.
+    void setBorders(const Borders& borders);
+    const Borders& getBorders() const { return m_borders; }
+
+    void setTextColor(sf::Color color);
+    sf::Color getTextColor() const { return m_textColor; }
+
+    // Changes with every setter, so widgets can tell when to rebuild.
+    unsigned getVersion() const { return m_version; }
+
+private:
+    static std::size_t index(ButtonState state) { return static_cast<std::size_t>(state); }
+
+    std::array<sf::Color, buttonStateCount> m_background;
+    std::array<sf::Color, buttonStateCount> m_border;
+    Borders m_borders{2.f};
+    sf::Color m_textColor{0, 0, 0};
+    unsigned m_version = 0;
+};
+
+} // namespace ui

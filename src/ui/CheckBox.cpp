@@ -1,0 +1,120 @@
+#include "ui/CheckBox.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ui {
+
+namespace {
+
+// A thick segment from a to b as two triangles.
+void putSegment(sf::Vertex* out, sf::Vector2f a, sf::Vector2f b, float thickness, sf::Color color)
+{
+    const sf::Vector2f along = b - a;
+    const float length = std::sqrt(along.x * along.x + along.y * along.y);
+    const sf::Vector2f normal = length > 0.f ? sf::Vector2f(-along.y, along.x) * (thickness / 2.f / length) : sf::Vector2f();
+    const sf::Vector2f corners[6] = {a + normal, b + normal, a - normal, a - normal, b + normal, b - normal};
+    for (int i = 0; i < 6; ++i)
+        out[i] = sf::Vertex(corners[i], color);
+}
+
+void fitSprite(sf::Sprite& sprite, const std::shared_ptr<Texture>& texture, sf::Vector2f size)
+{
+    if (!texture || !texture->isLoaded())
+        return;
+    const sf::Vector2u imageSize = texture->getImageSize();
+    sprite.setTexture(texture->getTexture(), true);
+    sprite.setScale(size.x / static_cast<float>(imageSize.x), size.y / static_cast<float>(imageSize.y));
+}
+
+} // namespace
+
+CheckBox::Ptr CheckBox::create()
+{
+    return Ptr(new CheckBox());
+}
+
+CheckBox::CheckBox()
+{
+    setAutoSize({24.f, 24.f});
+}
+
+void CheckBox::setChecked(bool checked)
+{
+    if (checked == m_checked)
+        return;
+    m_checked = checked;
+    if (onChange) {
+        const std::function<void(bool)> callback = onChange;
+        callback(checked);
+    }
+}
+
+void CheckBox::setRenderer(std::shared_ptr<CheckBoxRenderer> renderer)
+{
+    if (!renderer)
+        return;
+    m_renderer = std::move(renderer);
+    m_dirty = true;
+}
+
+CheckBoxState CheckBox::getState() const
+{
+    if (!isEnabled())
+        return m_checked ? CheckBoxState::CheckedDisabled : CheckBoxState::Disabled;
+    if (m_mouseHover)
+        return m_checked ? CheckBoxState::CheckedHover : CheckBoxState::Hover;
+    return m_checked ? CheckBoxState::Checked : CheckBoxState::Normal;
+}
+
+void CheckBox::leftMouseReleased(sf::Vector2f pos)
+{
+    const bool clicked = m_mouseDown && isMouseOnWidget(pos);
+    leftMouseButtonNoLongerDown();
+    if (clicked)
+        setChecked(!m_checked);
+}
+
+void CheckBox::rebuild()
+{
+    m_dirty = false;
+    m_rendererVersion = m_renderer->getVersion();
+    const sf::Vector2f size = getSize();
+    m_box.setGeometry({}, size, m_renderer->getBorders());
+    fitSprite(m_uncheckedSprite, m_renderer->getTextureUnchecked(), size);
+    fitSprite(m_checkedSprite, m_renderer->getTextureChecked(), size);
+
+    const float thickness = std::max(2.f, std::min(size.x, size.y) / 8.f);
+    const sf::Vector2f start(size.x * 0.22f, size.y * 0.52f);
+    const sf::Vector2f corner(size.x * 0.42f, size.y * 0.72f);
+    const sf::Vector2f end(size.x * 0.8f, size.y * 0.28f);
+    putSegment(m_tick.data(), start, corner, thickness, m_renderer->getCheckColor());
+    putSegment(m_tick.data() + 6, corner, end, thickness, m_renderer->getCheckColor());
+    m_shownState = getState();
+    m_box.setColors(m_renderer->getBackgroundColor(m_shownState), m_renderer->getBorderColor(m_shownState));
+}
+
+void CheckBox::draw(sf::RenderTarget& target, sf::RenderStates states)
+{
+    if (m_dirty || m_rendererVersion != m_renderer->getVersion())
+        rebuild();
+    const CheckBoxState state = getState();
+    if (state != m_shownState) {
+        m_shownState = state;
+        m_box.setColors(m_renderer->getBackgroundColor(state), m_renderer->getBorderColor(state));
+    }
+
+    m_box.drawBackground(target, states);
+    // A texture that is set but failed to load shows nothing, rather than the drawn look.
+    const std::shared_ptr<Texture>& face = m_checked ? m_renderer->getTextureChecked() : m_renderer->getTextureUnchecked();
+    if (face) {
+        if (face->isLoaded())
+            target.draw(m_checked ? m_checkedSprite : m_uncheckedSprite, states);
+    }
+    else if (m_checked) {
+        target.draw(m_tick.data(), m_tick.size(), sf::Triangles, states);
+    }
+    m_box.drawBorder(target, states);
+}
+
+} // namespace ui

@@ -1,0 +1,67 @@
+#include "ui/Fonts.hpp"
+
+#include <SFML/System/Err.hpp>
+
+#include <iostream>
+
+namespace ui {
+
+Fonts* Fonts::instance()
+{
+    static Fonts fonts;
+    return &fonts;
+}
+
+void Fonts::setFolder(const std::string& folder)
+{
+    Fonts* self = instance();
+    self->m_folder = folder;
+    for (Face* face : {&self->m_regular, &self->m_bold}) {
+        if (face->font)
+            self->m_retired.push_back(std::move(face->font));
+        face->tried = false;
+    }
+    ++self->m_generation;
+}
+
+const std::string& Fonts::getFolder()
+{
+    return instance()->m_folder;
+}
+
+const sf::Font* Fonts::regular()
+{
+    return instance()->get(instance()->m_regular);
+}
+
+const sf::Font* Fonts::bold()
+{
+    return instance()->get(instance()->m_bold);
+}
+
+unsigned Fonts::generation()
+{
+    return instance()->m_generation;
+}
+
+const sf::Font* Fonts::get(Face& face)
+{
+    if (face.tried)
+        return face.font.get();
+    face.tried = true;
+
+    const std::string path = m_folder + "/" + face.fileName;
+    auto font = std::make_unique<sf::Font>();
+    // SFML's own complaint is silenced so the one message below is all the user sees.
+    std::streambuf* previous = sf::err().rdbuf(nullptr);
+    const bool loaded = font->loadFromFile(path);
+    sf::err().rdbuf(previous);
+    if (!loaded) {
+        std::cerr << "ui: cannot load the font \"" << path << "\" (missing or not a font file); text in it is not drawn\n";
+        return nullptr;
+    }
+    face.font = std::move(font);
+    return face.font.get();
+}
+
+} // namespace ui

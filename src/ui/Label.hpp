@@ -1,0 +1,89 @@
+#pragma once
+
+#include "ui/Borders.hpp"
+#include "ui/BoxShape.hpp"
+#include "ui/LabelRenderer.hpp"
+#include "ui/Widget.hpp"
+
+#include <SFML/Graphics/Text.hpp>
+
+#include <memory>
+#include <string>
+
+namespace ui {
+
+// A text (UTF-8, lines split at '\n') in DejaVu Sans, regular or bold.
+//
+// Until setSize is called the label is sized to its text plus padding and
+// borders (an empty text is one line high). Such a label anchors by its
+// alignment: a Right-aligned one keeps its right edge at its x position, so
+// it grows to the left as the text gets longer; Left- and Center-aligned ones
+// keep their left edge there. With a fixed size the text is aligned inside
+// the box (lines as one block). Labels let the mouse through.
+class Label : public Widget {
+public:
+    using Ptr = std::shared_ptr<Label>;
+
+    enum class HorizontalAlignment { Left, Center, Right };
+    enum class VerticalAlignment { Top, Center, Bottom };
+    enum class TextStyle { Regular, Bold };
+
+    static Ptr create(const std::string& text = "");
+
+    void setText(const std::string& text);
+    const std::string& getText() const { return m_string; }
+
+    void setTextSize(unsigned size); // character size in pixels, default 18
+    unsigned getTextSize() const { return m_textSize; }
+    void setTextColor(sf::Color color); // default black
+    sf::Color getTextColor() const { return m_textColor; }
+    void setTextStyle(TextStyle style);
+    void setBold(bool bold) { setTextStyle(bold ? TextStyle::Bold : TextStyle::Regular); }
+    bool isBold() const { return m_style == TextStyle::Bold; }
+
+    void setHorizontalAlignment(HorizontalAlignment alignment);
+    HorizontalAlignment getHorizontalAlignment() const { return m_horizontal; }
+    void setVerticalAlignment(VerticalAlignment alignment);
+    VerticalAlignment getVerticalAlignment() const { return m_vertical; }
+
+    // Space between the borders and the text, in pixels; default 0.
+    void setPadding(float left, float top, float right, float bottom);
+    void setPadding(const Borders& padding);
+    const Borders& getPadding() const { return m_padding; }
+
+    // Owned by this label; setRenderer(nullptr) is ignored.
+    const std::shared_ptr<LabelRenderer>& getRenderer() const { return m_renderer; }
+    void setRenderer(std::shared_ptr<LabelRenderer> renderer);
+
+    void draw(sf::RenderTarget& target, sf::RenderStates states) override;
+
+protected:
+    Label();
+    sf::Vector2f getAnchorOffset() const override;
+    void sizeChanged() override { m_placementDirty = true; }
+
+private:
+    // Lays the text out again and, for a self-sized label, resizes it.
+    void updateText();
+    void placeText();
+
+    std::string m_string;
+    unsigned m_textSize = 18;
+    sf::Color m_textColor = sf::Color::Black;
+    TextStyle m_style = TextStyle::Regular;
+    HorizontalAlignment m_horizontal = HorizontalAlignment::Left;
+    VerticalAlignment m_vertical = VerticalAlignment::Top;
+    Borders m_padding;
+    std::shared_ptr<LabelRenderer> m_renderer = std::make_shared<LabelRenderer>();
+
+    // Drawing cache.
+    sf::Text m_text;
+    bool m_hasFont = false;
+    sf::Vector2f m_textExtent; // width of the widest line, height of all lines
+    BoxShape m_box;
+    bool m_placementDirty = true;
+    unsigned m_rendererVersion = 0;
+    unsigned m_fontGeneration = 0;
+};
+
+} // namespace ui

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "ui/BoxShape.hpp"
+#include "ui/SliderRenderer.hpp"
+#include "ui/Widget.hpp"
+
+#include <SFML/Graphics/Rect.hpp>
+#include <SFML/Graphics/Sprite.hpp>
+
+#include <functional>
+#include <memory>
+
+namespace ui {
+
+// A horizontal slider. The value always lies in [minimum, maximum] and, with
+// a step above 0, on minimum + k * step. A left press on the track jumps the
+// value to that place, a press on the thumb grabs it; either way the value
+// follows the mouse until the button is released. The mouse wheel moves it
+// one step per notch (a hundredth of the range when the step is 0).
+// Defaults: range 0..10, step 1, value 0, wheel on, size 200 x 16.
+class Slider : public Widget {
+public:
+    using Ptr = std::shared_ptr<Slider>;
+
+    static Ptr create(float minimum = 0.f, float maximum = 10.f);
+
+    // Raising the minimum above the maximum raises the maximum too (and the
+    // other way round); the value is clamped and snapped again.
+    void setMinimum(float minimum);
+    void setMaximum(float maximum);
+    float getMinimum() const { return m_minimum; }
+    float getMaximum() const { return m_maximum; }
+    // 0 means continuous; negative values count as 0.
+    void setStep(float step);
+    float getStep() const { return m_step; }
+    // Clamped and snapped; fires onValueChange when the stored value changes.
+    // Non-finite values are ignored.
+    void setValue(float value);
+    float getValue() const { return m_value; }
+
+    void setChangeValueOnScroll(bool enabled) { m_changeOnScroll = enabled; }
+    bool getChangeValueOnScroll() const { return m_changeOnScroll; }
+
+    const std::shared_ptr<SliderRenderer>& getRenderer() const { return m_renderer; }
+    void setRenderer(std::shared_ptr<SliderRenderer> renderer);
+
+    // The thumb's rectangle relative to the slider's top-left corner.
+    sf::FloatRect getThumbRect() const;
+
+    // Receives the new value; not fired when a setter leaves the value as it was.
+    std::function<void(float)> onValueChange;
+
+    void draw(sf::RenderTarget& target, sf::RenderStates states) override;
+    void leftMousePressed(sf::Vector2f pos) override;
+    void mouseMoved(sf::Vector2f pos) override;
+    bool mouseWheelScrolled(float delta, sf::Vector2f pos) override;
+
+protected:
+    Slider();
+    void sizeChanged() override { m_dirty = true; }
+
+private:
+    float valueAt(float x) const;
+    sf::Vector2f thumbSize() const;
+    void rebuild();
+
+    float m_minimum = 0.f;
+    float m_maximum = 10.f;
+    float m_step = 1.f;
+    float m_value = 0.f;
+    bool m_changeOnScroll = true;
+    float m_grabOffset = 0.f; // where on the thumb it was grabbed, from its centre
+    std::shared_ptr<SliderRenderer> m_renderer = std::make_shared<SliderRenderer>();
+
+    // Drawing cache.
+    BoxShape m_trackBox;
+    BoxShape m_thumbBox;
+    sf::Sprite m_trackSprite;
+    sf::Sprite m_thumbSprite;
+    bool m_dirty = true;
+    unsigned m_rendererVersion = 0;
+    bool m_shownHover = false;
+};
+
+} // namespace ui

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/Texture.hpp>
+#include <SFML/System/Vector2.hpp>
+
+#include <string>
+
+namespace ui {
+
+// An image for widgets, always the whole image. Widgets hold textures through
+// std::shared_ptr, so one texture can be shown by many widgets. A texture that
+// failed to load stays empty and widgets show nothing in its place.
+// Needs an OpenGL context (a window or the one SFML creates on demand).
+class Texture {
+public:
+    Texture() = default;
+
+    // Decodes the file (see decodeImage) and uploads it; smoothing is on by
+    // default. On failure returns false, the texture is empty and getError()
+    // names the file and the reason; the caller decides how to report it.
+    bool load(const std::string& file, bool smooth = true);
+    bool loadFromImage(const sf::Image& image, bool smooth = true);
+
+    bool isLoaded() const { return m_loaded; }
+    sf::Vector2u getImageSize() const { return m_loaded ? m_texture.getSize() : sf::Vector2u(); }
+    const sf::Texture& getTexture() const { return m_texture; }
+    const std::string& getError() const { return m_error; }
+
+private:
+    sf::Texture m_texture;
+    bool m_loaded = false;
+    std::string m_error;
+};
+
+} // namespace ui

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "ui/Layout.hpp"
+
+#include <SFML/Graphics/RenderStates.hpp>
+#include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/System/Vector2.hpp>
+
+#include <memory>
+
+namespace ui {
+
+class Group;
+
+// Base of every widget.
+//
+// Widgets are always held by std::shared_ptr (use each class's create()).
+// Position and size are relative to the parent (a Group, or the Gui whose
+// size is that of the target's view); "100%" means the parent's whole length.
+//
+// Signals are public std::function members, assigned directly:
+//     button->onPress = [] { ... };
+// They run inside Gui::handleEvent (user input) or inside the setter that
+// changed the value. A signal may add or remove widgets, including its own.
+class Widget : public std::enable_shared_from_this<Widget> {
+public:
+    using Ptr = std::shared_ptr<Widget>;
+
+    virtual ~Widget();
+    Widget(const Widget&) = delete;
+    Widget& operator=(const Widget&) = delete;
+
+    void setPosition(Layout x, Layout y);
+    void setPosition(sf::Vector2f position) { setPosition(position.x, position.y); }
+    // Resolved position in pixels, relative to the parent's top-left corner.
+    sf::Vector2f getPosition() const { return m_position; }
+
+    // Fixes the size; until this is called a widget sizes itself to its
+    // content (texture, text) or to a default.
+    void setSize(Layout width, Layout height);
+    void setSize(sf::Vector2f size) { setSize(size.x, size.y); }
+    sf::Vector2f getSize() const { return m_size; }
+
+    // Top-left corner of the widget's box in GUI coordinates (the target's view).
+    // Equal to the position summed over the parents, except for widgets that
+    // anchor elsewhere (a right-aligned, self-sized Label anchors its right edge).
+    sf::Vector2f getAbsolutePosition() const;
+
+    // Hidden widgets (and everything in a hidden group) are neither drawn nor given events.
+    void setVisible(bool visible);
+    bool isVisible() const { return m_visible; }
+
+    // Disabled widgets are drawn in their disabled colours and get no events.
+    void setEnabled(bool enabled);
+    bool isEnabled() const { return m_enabled; }
+
+    // A left press on a widget focuses it and unfocuses the one focused before.
+    virtual void setFocused(bool focused);
+    bool isFocused() const { return m_focused; }
+
+    bool isMouseHovering() const { return m_mouseHover; }
+    bool isLeftMouseDown() const { return m_mouseDown; }
+
+    Group* getParent() const { return m_parent; }
+
+    // Draws the widget with its top-left corner at the origin of `states`.
+    virtual void draw(sf::RenderTarget& target, sf::RenderStates states);
+
+    // Input handlers; positions are relative to the widget's top-left corner.
+    // The Gui and groups call them; tests may call them directly.
+    virtual bool isMouseOnWidget(sf::Vector2f pos) const;
+    virtual void mouseMoved(sf::Vector2f pos);
+    virtual void mouseNoLongerOnWidget();
+    virtual void leftMousePressed(sf::Vector2f pos);
+    virtual void leftMouseReleased(sf::Vector2f pos);
+    virtual void leftMouseButtonNoLongerDown();
+    // Returns whether the widget used the turn; delta is in notches, positive away from the user.
+    virtual bool mouseWheelScrolled(float delta, sf::Vector2f pos);
+
+protected:
+    Widget() = default;
+
+    // Size used while setSize has not been called.
+    void setAutoSize(sf::Vector2f size);
+    bool hasFixedSize() const { return m_fixedSize; }
+
+    // Decorations (labels, pictures) let the mouse through to what lies below.
+    void setAcceptsMouse(bool accepts) { m_acceptsMouse = accepts; }
+
+    // Offset from the position to the box's top-left corner.
+    virtual sf::Vector2f getAnchorOffset() const { return {}; }
+
+    // Hooks: the resolved size changed; hover, press, focus or enabled changed.
+    virtual void sizeChanged() {}
+    virtual void stateChanged() {}
+
+    bool m_mouseHover = false;
+    bool m_mouseDown = false;
+
+private:
+    friend class Group;
+
+    sf::Vector2f getBoxPosition() const { return m_position + getAnchorOffset(); }
+    void updateLayout();
+    void applySize(sf::Vector2f size);
+
+    Group* m_parent = nullptr;
+    Layout m_x;
+    Layout m_y;
+    Layout m_width;
+    Layout m_height;
+    sf::Vector2f m_position;
+    sf::Vector2f m_size;
+    bool m_fixedSize = false;
+    bool m_visible = true;
+    bool m_enabled = true;
+    bool m_focused = false;
+    bool m_acceptsMouse = true;
+};
+
+} // namespace ui
