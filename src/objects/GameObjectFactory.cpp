@@ -1,0 +1,138 @@
+#include "objects/GameObjectFactory.hpp"
+
+#include "app/Debug.hpp"
+#include "gameplay/PlayerController.hpp"
+#include "gameplay/ProjectileController.hpp"
+#include "gameplay/ScoreComponent.hpp"
+#include "gameplay/SpawnerController.hpp"
+#include "objects/GameObject.hpp"
+#include "objects/GameObjectManager.hpp"
+#include "objects/ObjectFlag.hpp"
+#include "objects/UpdateManager.hpp"
+#include "physics/BoxCollisionComponent.hpp"
+#include "physics/CircleCollisionComponent.hpp"
+#include "physics/PhysicsManager.hpp"
+#include "physics/RigidBodyComponent.hpp"
+#include "render/LayerComponent.hpp"
+#include "render/RenderManager.hpp"
+#include "render/SpriteComponent.hpp"
+
+#include <utility>
+
+namespace {
+constexpr float playerMass = 0.25f;
+constexpr float bulletMass = 1.0f;
+// Heavy enough that contacts hardly move a wall.
+constexpr float blockerMass = 1e30f;
+constexpr float noBounce = 0.f;
+constexpr float bulletSpeed = 1000.f;  // pixels per second
+constexpr int bulletRenderLayer = 10;
+const sf::Vector2f bulletDirection{0.f, -1.f};
+// Pooled bullets wait off the field until a spawner takes them.
+const sf::Vector2f bulletParking{-200.f, -200.f};
+
+// A missing sprite becomes an empty one, drawn as nothing, so the sprite
+// component never holds a null sprite.
+std::shared_ptr<sf::Sprite> orEmpty(std::shared_ptr<sf::Sprite> sprite)
+{
+    return sprite ? std::move(sprite) : std::make_shared<sf::Sprite>();
+}
+} // namespace
+
+GameObjectFactory::GameObjectFactory(GameObjectManager& gameObjectManager, PhysicsManager& physicsManager,
+                                     RenderManager& renderManager, UpdateManager& updateManager)
+    : gameObjectManager(gameObjectManager)
+    , physicsManager(physicsManager)
+    , renderManager(renderManager)
+    , updateManager(updateManager)
+{
+}
+
+void GameObjectFactory::createPlayer(const sf::Vector2f& position, const sf::Vector2f& size, int playerId,
+                                     float speed, int renderLayer, std::shared_ptr<sf::Sprite> sprite)
+{
+    auto object = std::make_shared<GameObject>("Player", ObjectFlag::PlayScene | ObjectFlag::Player, position);
+
+    auto spriteComponent = std::make_shared<SpriteComponent>(renderLayer, object);
+    spriteComponent->setSprite(orEmpty(std::move(sprite)));
+    auto controller = std::make_shared<PlayerController>(object, playerId, sf::Vector2f(0.f, 0.f), speed);
+    auto body = std::make_shared<RigidBodyComponent>(object, noBounce, playerMass);
+    auto circle = std::make_shared<CircleCollisionComponent>(false, object, body, size.x / 2.f);
+    auto score = std::make_shared<ScoreComponent>(object);
+
+    object->addComponent(spriteComponent);
+    object->addComponent(controller);
+    object->addComponent(body);
+    object->addComponent(circle);
+    object->addComponent(score);
+    body->colliders.push_back(circle);
+
+    gameObjectManager.add(object);
+    renderManager.add(spriteComponent);
+    updateManager.add(object);
+    physicsManager.bodies.push_back(body);
+}
+
+void GameObjectFactory::createBullet(const sf::Vector2f& size, const sf::Vector2f& bound,
+                                     std::shared_ptr<sf::Sprite> sprite)
+{
+    auto object = std::make_shared<GameObject>("Bullet", ObjectFlag::PlayScene | ObjectFlag::Bullet, bulletParking);
+
+    auto spriteComponent = std::make_shared<SpriteComponent>(bulletRenderLayer, object);
+    spriteComponent->setSprite(orEmpty(std::move(sprite)));
+    auto controller = std::make_shared<ProjectileController>(object, bulletSpeed, bulletDirection, bound);
+    auto body = std::make_shared<RigidBodyComponent>(object, noBounce, bulletMass);
+    auto circle = std::make_shared<CircleCollisionComponent>(false, object, body, size.x / 2.f);
+
+    object->addComponent(spriteComponent);
+    object->addComponent(controller);
+    object->addComponent(body);
+    object->addComponent(circle);
+    body->colliders.push_back(circle);
+
+    gameObjectManager.add(object);
+    renderManager.add(spriteComponent);
+    updateManager.add(object);
+    physicsManager.bodies.push_back(body);
+}
+
+void GameObjectFactory::createSpawner(const sf::Vector2f& position, const sf::Vector2f& facing, float fullAngle)
+{
+    auto object = std::make_shared<GameObject>("Spawner", ObjectFlag::PlayScene | ObjectFlag::Spawner, position);
+    auto controller = std::make_shared<SpawnerController>(object, facing, fullAngle);
+    object->addComponent(controller);
+    object->setPosition(position);
+
+    gameObjectManager.add(object);
+    updateManager.add(object);
+}
+
+void GameObjectFactory::createBlocker(const sf::Vector2f& position, const sf::Vector2f& size)
+{
+    auto object = std::make_shared<GameObject>("Blocker", ObjectFlag::PlayScene | ObjectFlag::Blocker, position);
+    auto body = std::make_shared<RigidBodyComponent>(object, noBounce, blockerMass);
+    auto box = std::make_shared<BoxCollisionComponent>(false, size.x, size.y, object, body);
+    body->colliders.push_back(box);
+    object->addComponent(body);
+    object->addComponent(box);
+
+    gameObjectManager.add(object);
+    updateManager.add(object);
+    physicsManager.bodies.push_back(body);
+}
+
+void GameObjectFactory::createLayer(int flags, std::vector<std::shared_ptr<sf::Sprite>> tiles, int renderLayer)
+{
+    if (!(flags & (ObjectFlag::Background | ObjectFlag::Foreground))) {
+        Debug::log<GameObjectFactory>("Can't create layer since it's neither foreground nor background!",
+                                      LogLevel::Warning);
+        return;
+    }
+    const char* name = (flags & ObjectFlag::Background) ? "Background" : "Foreground";
+    auto object = std::make_shared<GameObject>(name, flags, sf::Vector2f(0.f, 0.f));
+    auto layer = std::make_shared<LayerComponent>(renderLayer, object, std::move(tiles));
+    object->addComponent(layer);
+
+    gameObjectManager.add(object);
+    renderManager.add(layer);
+}

@@ -1,0 +1,243 @@
+#include "objects/GameObjectFactory.hpp"
+
+#include "gameplay/PlayerController.hpp"
+#include "gameplay/ProjectileController.hpp"
+#include "gameplay/ScoreComponent.hpp"
+#include "gameplay/SpawnerController.hpp"
+#include "objects/GameObject.hpp"
+#include "objects/GameObjectManager.hpp"
+#include "objects/ObjectFlag.hpp"
+#include "objects/UpdateManager.hpp"
+#include "physics/BoxCollisionComponent.hpp"
+#include "physics/CircleCollisionComponent.hpp"
+#include "physics/PhysicsManager.hpp"
+#include "physics/RigidBodyComponent.hpp"
+#include "render/LayerComponent.hpp"
+#include "render/RenderManager.hpp"
+#include "render/SpriteComponent.hpp"
+#include "support/Registries.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <typeindex>
+#include <typeinfo>
+#include <vector>
+
+namespace {
+
+class Factory : public ::testing::Test {
+protected:
+    void SetUp() override { resetRegistries(); }
+    void TearDown() override { resetRegistries(); }
+
+    GameObjectManager& objects = *GameObjectManager::instance();
+    PhysicsManager& physics = *PhysicsManager::instance();
+    RenderManager& render = *RenderManager::instance();
+    UpdateManager& updates = *UpdateManager::instance();
+    GameObjectFactory factory{objects, physics, render, updates};
+};
+
+std::vector<std::type_index> componentTypes(const GameObject& object)
+{
+    std::vector<std::type_index> types;
+    for (const auto& component : object.components)
+        types.emplace_back(typeid(*component));
+    return types;
+}
+
+bool contains(const std::vector<std::shared_ptr<GameObject>>& list, const std::shared_ptr<GameObject>& object)
+{
+    for (const auto& entry : list) {
+        if (entry == object)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+TEST_F(Factory, PlayerHasItsComponentsInOrderAndIsRegisteredEverywhere)
+{
+    auto sprite = std::make_shared<sf::Sprite>();
+    factory.createPlayer({300.f, 400.f}, {48.f, 64.f}, 2, 500.f, 3, sprite);
+
+    ASSERT_EQ(objects.objects.size(), 1u);
+    const auto player = objects.objects[0];
+    EXPECT_EQ(player->name, "Player");
+    EXPECT_EQ(player->flags, 0x6);
+    EXPECT_FALSE(player->isActive());
+    EXPECT_EQ(player->getPosition(), sf::Vector2f(300.f, 400.f));
+
+    const std::vector<std::type_index> expected = {typeid(SpriteComponent), typeid(PlayerController),
+                                                   typeid(RigidBodyComponent), typeid(CircleCollisionComponent),
+                                                   typeid(ScoreComponent)};
+    EXPECT_EQ(componentTypes(*player), expected);
+
+    const auto spriteComponent = player->getComponent<SpriteComponent>();
+    EXPECT_EQ(spriteComponent->layer, 3);
+    EXPECT_EQ(spriteComponent->sprite, sprite);
+    const auto controller = player->getComponent<PlayerController>();
+    EXPECT_EQ(controller->playerId, 2);
+    EXPECT_EQ(controller->speed, 500.f);
+    EXPECT_EQ(controller->direction, sf::Vector2f(0.f, 0.f));
+
+    const auto body = player->getComponent<RigidBodyComponent>();
+    EXPECT_EQ(body->mass, 0.25f);
+    EXPECT_EQ(body->inverseMass, 4.f);
+    EXPECT_EQ(body->bounciness, 0.f);
+    const auto circle = player->getComponent<CircleCollisionComponent>();
+    EXPECT_EQ(circle->radius, 24.f);
+    EXPECT_FALSE(circle->muted);
+    EXPECT_EQ(circle->body, body);
+    ASSERT_EQ(body->colliders.size(), 1u);
+    EXPECT_EQ(body->colliders[0], circle);
+
+    EXPECT_TRUE(contains(objects.players, player));
+    EXPECT_TRUE(objects.bullets.empty());
+    ASSERT_EQ(render.renderComponents.size(), 1u);
+    EXPECT_EQ(render.renderComponents[0], spriteComponent);
+    EXPECT_TRUE(contains(updates.objects, player));
+    ASSERT_EQ(physics.bodies.size(), 1u);
+    EXPECT_EQ(physics.bodies[0], body);
+}
+
+TEST_F(Factory, BulletWaitsOffFieldInactiveInThePool)
+{
+    const sf::Vector2f bound(1920.f, 1080.f);
+    factory.createBullet({16.f, 16.f}, bound, std::make_shared<sf::Sprite>());
+
+    ASSERT_EQ(objects.bullets.size(), 1u);
+    const auto bullet = objects.bullets[0];
+    EXPECT_EQ(bullet->name, "Bullet");
+    EXPECT_EQ(bullet->flags, 0x12);
+    EXPECT_FALSE(bullet->isActive());
+    EXPECT_EQ(bullet->getPosition(), sf::Vector2f(-200.f, -200.f));
+    EXPECT_TRUE(objects.players.empty());
+
+    const std::vector<std::type_index> expected = {typeid(SpriteComponent), typeid(ProjectileController),
+                                                   typeid(RigidBodyComponent), typeid(CircleCollisionComponent)};
+    EXPECT_EQ(componentTypes(*bullet), expected);
+    EXPECT_EQ(bullet->getComponent<SpriteComponent>()->layer, 10);
+
+    const auto projectile = bullet->getComponent<ProjectileController>();
+    EXPECT_EQ(projectile->speed, 1000.f);
+    EXPECT_EQ(projectile->direction, sf::Vector2f(0.f, -1.f));
+    EXPECT_EQ(projectile->bounds, bound);
+
+    const auto body = bullet->getComponent<RigidBodyComponent>();
+    EXPECT_EQ(body->mass, 1.f);
+    EXPECT_EQ(body->bounciness, 0.f);
+    const auto circle = bullet->getComponent<CircleCollisionComponent>();
+    EXPECT_EQ(circle->radius, 8.f);
+    EXPECT_EQ(circle->position, sf::Vector2f(-200.f, -200.f));
+    ASSERT_EQ(body->colliders.size(), 1u);
+    EXPECT_EQ(body->colliders[0], circle);
+
+    EXPECT_EQ(render.renderComponents.size(), 1u);
+    EXPECT_TRUE(contains(updates.objects, bullet));
+    ASSERT_EQ(physics.bodies.size(), 1u);
+    EXPECT_EQ(physics.bodies[0], body);
+}
+
+TEST_F(Factory, BlockerIsAHeavyInvisibleBox)
+{
+    factory.createBlocker({96.f, 128.f}, {64.f, 32.f});
+
+    ASSERT_EQ(objects.objects.size(), 1u);
+    const auto blocker = objects.objects[0];
+    EXPECT_EQ(blocker->name, "Blocker");
+    EXPECT_EQ(blocker->flags, 0x42);
+    EXPECT_EQ(blocker->getPosition(), sf::Vector2f(96.f, 128.f));
+
+    const std::vector<std::type_index> expected = {typeid(RigidBodyComponent), typeid(BoxCollisionComponent)};
+    EXPECT_EQ(componentTypes(*blocker), expected);
+    const auto body = blocker->getComponent<RigidBodyComponent>();
+    EXPECT_EQ(body->mass, 1e30f);
+    EXPECT_EQ(body->bounciness, 0.f);
+    ASSERT_EQ(body->colliders.size(), 1u);
+    const auto box = std::dynamic_pointer_cast<BoxCollisionComponent>(body->colliders[0]);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box, blocker->getComponent<BoxCollisionComponent>());
+    EXPECT_EQ(box->size, sf::Vector2f(64.f, 32.f));
+    EXPECT_FALSE(box->muted);
+    EXPECT_EQ(box->body, body);
+
+    EXPECT_TRUE(render.renderComponents.empty());
+    EXPECT_TRUE(contains(updates.objects, blocker));
+    ASSERT_EQ(physics.bodies.size(), 1u);
+    EXPECT_EQ(physics.bodies[0], body);
+}
+
+TEST_F(Factory, SpawnerOnlyUpdatesAndFires)
+{
+    factory.createSpawner({500.f, 60.f}, {0.f, 1.f}, 90.f);
+
+    ASSERT_EQ(objects.objects.size(), 1u);
+    const auto spawner = objects.objects[0];
+    EXPECT_EQ(spawner->name, "Spawner");
+    EXPECT_EQ(spawner->flags, 0x22);
+    EXPECT_EQ(spawner->getPosition(), sf::Vector2f(500.f, 60.f));
+    const std::vector<std::type_index> expected = {typeid(SpawnerController)};
+    EXPECT_EQ(componentTypes(*spawner), expected);
+    const auto controller = spawner->getComponent<SpawnerController>();
+    EXPECT_EQ(controller->direction, sf::Vector2f(0.f, 1.f));
+    EXPECT_EQ(controller->speed, 0.f);
+    EXPECT_EQ(controller->fullAngle, 90.f);
+
+    EXPECT_TRUE(contains(updates.objects, spawner));
+    EXPECT_TRUE(physics.bodies.empty());
+    EXPECT_TRUE(render.renderComponents.empty());
+}
+
+TEST_F(Factory, LayerWithoutBackgroundOrForegroundBitIsRefused)
+{
+    LogCapture log;
+    factory.createLayer(ObjectFlag::PlayScene, {std::make_shared<sf::Sprite>()}, 0);
+
+    EXPECT_EQ(log.lines(), std::vector<std::string>{
+                               "[WARNING][GameObjectFactory]Can't create layer since it's neither foreground nor "
+                               "background!"});
+    EXPECT_TRUE(objects.objects.empty());
+    EXPECT_TRUE(render.renderComponents.empty());
+    EXPECT_TRUE(updates.objects.empty());
+    EXPECT_TRUE(physics.bodies.empty());
+}
+
+TEST_F(Factory, LayerNameFollowsItsFlags)
+{
+    struct Case {
+        int flags;
+        const char* name;
+    };
+    const Case cases[] = {{0x102, "Background"}, {0x202, "Foreground"}, {0x302, "Background"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags);
+        resetRegistries();
+        const std::vector<std::shared_ptr<sf::Sprite>> tiles = {std::make_shared<sf::Sprite>(),
+                                                                std::make_shared<sf::Sprite>()};
+        factory.createLayer(c.flags, tiles, 6);
+
+        ASSERT_EQ(objects.objects.size(), 1u);
+        const auto layer = objects.objects[0];
+        EXPECT_EQ(layer->name, c.name);
+        EXPECT_EQ(layer->flags, c.flags);
+        EXPECT_EQ(layer->getPosition(), sf::Vector2f(0.f, 0.f));
+        ASSERT_EQ(layer->components.size(), 1u);
+        const auto component = layer->getComponent<LayerComponent>();
+        ASSERT_TRUE(component);
+        EXPECT_EQ(component->layer, 6);
+        EXPECT_EQ(component->tiles, tiles);
+        ASSERT_EQ(render.renderComponents.size(), 1u);
+        EXPECT_EQ(render.renderComponents[0], component);
+        EXPECT_TRUE(updates.objects.empty());
+    }
+}
+
+TEST_F(Factory, MissingSpriteBecomesAnEmptyOne)
+{
+    factory.createBullet({16.f, 16.f}, {1920.f, 1080.f}, nullptr);
+    const auto sprite = objects.bullets.at(0)->getComponent<SpriteComponent>()->sprite;
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->getTexture(), nullptr);
+}
