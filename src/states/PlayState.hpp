@@ -3,7 +3,9 @@
 #include "states/GameState.hpp"
 
 #include <memory>
+#include <vector>
 
+class ScoreComponent;
 namespace ui {
 class Label;
 }
@@ -19,4 +21,8 @@ public:
     std::shared_ptr<ui::Label> bottomRightLabel;
     std::shared_ptr<ui::Label> topLeftLabel;
     std::shared_ptr<ui::Label> topRightLabel;
+
+private:
+    // Each player's score, in player-list order, found once per match set-up.
+    std::vector<std::shared_ptr<ScoreComponent>> scores;
 };
