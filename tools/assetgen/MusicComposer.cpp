@@ -120,7 +120,7 @@ struct LineWriter {
         for (std::size_t i = 0; i < rhythm.size(); ++i) {
             MelodyNote note{rhythm[i].step, rhythm[i].length, current, 0.0f};
             if (isStrong(note, i)) {
-                note.degree = nearestChordTone(current + random.below(5) - 2, chord);
+                note.degree = chordToneWithin(current + random.below(5) - 2, chord);
                 note.velocity = 1.0f;
             } else {
                 int move = walk[random.below(12)];
@@ -130,25 +130,51 @@ struct LineWriter {
                 note.degree = current + move;
                 note.velocity = 0.72f + 0.18f * random.unit();
             }
-            note.degree = fold(note.degree, low, high);
+            note.degree = std::clamp(note.degree, low, high);
             current = note.degree;
             notes.push_back(note);
         }
         return notes;
     }
 
+    // The chord tone nearest `target` that lies inside the range.
+    int chordToneWithin(int target, int chord)
+    {
+        int degree = nearestChordTone(std::clamp(target, low, high), chord);
+        while (degree > high)
+            degree = nearestChordTone(degree - 2, chord);
+        while (degree < low)
+            degree = nearestChordTone(degree + 2, chord);
+        return degree;
+    }
+
     // The same figure moved to another chord, its strong notes kept on chord tones.
-    std::vector<MelodyNote> sequence(const std::vector<MelodyNote>& source, int fromChord, int toChord)
+    // `lift` raises a repeat over the same chord by a third, so it is not a plain copy.
+    std::vector<MelodyNote> sequence(const std::vector<MelodyNote>& source, int fromChord, int toChord, bool lift)
     {
         int shift = wrap7(toChord - fromChord);
         if (shift > 3)
             shift -= 7;
+        if (shift == 0 && lift)
+            shift = 2;
+        int top = low;
+        int bottom = high;
+        for (const MelodyNote& note : source) {
+            top = std::max(top, note.degree);
+            bottom = std::min(bottom, note.degree);
+        }
+        // Move the whole figure by an octave rather than break it at the edge of the range.
+        if (top + shift > high && bottom + shift - 7 >= low)
+            shift -= 7;
+        else if (bottom + shift < low && top + shift + 7 <= high)
+            shift += 7;
         std::vector<MelodyNote> notes = source;
         for (std::size_t i = 0; i < notes.size(); ++i) {
             notes[i].degree += shift;
             if (isStrong(notes[i], i))
-                notes[i].degree = nearestChordTone(notes[i].degree, toChord);
-            notes[i].degree = fold(notes[i].degree, low, high);
+                notes[i].degree = chordToneWithin(notes[i].degree, toChord);
+            else
+                notes[i].degree = std::clamp(notes[i].degree, low, high);
         }
         if (!notes.empty())
             current = notes.back().degree;
@@ -209,15 +235,15 @@ Melody composeMelody(SynthRandom& random, const std::vector<int>& chords, bool b
     Melody melody(8);
     melody[0] = writer.bar(pickRhythm(random, busy), chord(0));
     melody[1] = writer.bar(pickRhythm(random, busy), chord(1));
-    melody[2] = writer.sequence(melody[0], chord(0), chord(2));
+    melody[2] = writer.sequence(melody[0], chord(0), chord(2), true);
     melody[3] = writer.cadence(chord(3), false);
-    melody[4] = writer.sequence(melody[0], chord(0), chord(4));
+    melody[4] = writer.sequence(melody[0], chord(0), chord(4), false);
     // The answer: the second bar again, with a new ending to it.
-    melody[5] = writer.sequence(melody[1], chord(1), chord(5));
+    melody[5] = writer.sequence(melody[1], chord(1), chord(5), false);
     for (std::size_t i = 0; i < melody[5].size(); ++i) {
         MelodyNote& note = melody[5][i];
         if (note.step >= 8 && !isStrong(note, i))
-            note.degree = fold(note.degree + (random.chance(0.5f) ? 1 : -1), low, high);
+            note.degree = std::clamp(note.degree + (random.chance(0.5f) ? 1 : -1), low, high);
     }
     writer.current = std::min(high - 2, writer.current + 2); // climb before the close
     melody[6] = writer.bar(pickRhythm(random, busy), chord(6));

@@ -296,8 +296,10 @@ void MusicRenderer::playNote(const Patch& patch, int midi, std::size_t start, st
 
 void MusicRenderer::playDrum(Drum drum, std::size_t start, float velocity, float pan, float reverb)
 {
+    // The kit's balance: one-shots are rendered near full scale, so they are mixed here.
+    static const float drumMix[static_cast<int>(Drum::Count)] = {0.75f, 0.8f, 0.8f, 2.2f, 1.3f, 0.8f, 0.7f, 0.7f};
     const std::vector<float>& hit = kit.sound(drum);
-    const float gain = velocity * song.drumLevel;
+    const float gain = velocity * song.drumLevel * drumMix[static_cast<int>(drum)];
     dry.addPanned(hit, hit.size(), start, gain, pan);
     reverbSend.addPanned(hit, hit.size(), start, gain * reverb, pan);
 }

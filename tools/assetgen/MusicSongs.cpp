@@ -22,7 +22,7 @@ Patch leadSynth()
     p.resonance = 0.25f;
     p.vibratoCents = 12.0f;
     p.vibratoRate = 5.5f;
-    p.gain = 0.2f;
+    p.gain = 0.28f;
     p.pan = 0.05f;
     p.delaySend = 0.32f;
     p.reverbSend = 0.3f;
@@ -66,7 +66,7 @@ Patch bassSynth()
     p.cutoffEnv = 900.0f;
     p.filterDecay = 0.1f;
     p.resonance = 0.35f;
-    p.gain = 0.32f;
+    p.gain = 0.38f;
     return p;
 }
 
@@ -180,6 +180,7 @@ Song hollowSignal()
     s.bass.cutoffEnv = 600.0f;
     s.bass.sustain = 0.8f;
     s.bass.release = 0.12f;
+    s.bass.gain = 0.22f;
     s.pad = padSynth();
     s.pad.cutoff = 800.0f;
     s.pad.attack = 0.9f;
@@ -190,7 +191,7 @@ Song hollowSignal()
     s.arp.decay = 0.3f;
     s.arp.release = 0.2f;
     s.arp.cutoffEnv = 2000.0f;
-    s.arp.gain = 0.16f;
+    s.arp.gain = 0.24f;
     s.arp.delaySend = 0.45f;
     return s;
 }
@@ -233,7 +234,7 @@ Song redline()
     s.lead.cutoffEnv = 2800.0f;
     s.lead.resonance = 0.3f;
     s.lead.release = 0.12f;
-    s.lead.gain = 0.18f;
+    s.lead.gain = 0.25f;
     s.bass = bassSynth();
     s.bass.decay = 0.12f;
     s.bass.sustain = 0.5f;
@@ -289,7 +290,7 @@ Song coldOrbit()
     s.bass.cutoffEnv = 300.0f;
     s.bass.sustain = 0.75f;
     s.bass.release = 0.1f;
-    s.bass.gain = 0.45f;
+    s.bass.gain = 0.3f;
     s.pad = padSynth();
     s.pad.wave2 = Wave::Square;
     s.pad.mix2 = 0.4f;
@@ -303,7 +304,7 @@ Song coldOrbit()
     s.arp.decay = 0.35f;
     s.arp.release = 0.25f;
     s.arp.cutoff = 3000.0f;
-    s.arp.gain = 0.12f;
+    s.arp.gain = 0.18f;
     return s;
 }
 

@@ -30,7 +30,7 @@ std::vector<float> kick()
         phase += hz / rate;
         if (phase >= 1.0f)
             phase -= 1.0f;
-        const float body = std::sin(twoPi * phase) * std::exp(-t / 0.22f);
+        const float body = std::sin(twoPi * phase) * std::exp(-t / 0.16f);
         // A little saturation gives the thump some weight on small speakers.
         hit[i] = std::tanh(1.8f * body) / std::tanh(1.8f);
     }
