@@ -1,0 +1,376 @@
+#include "objects/GameObject.hpp"
+#include "objects/ObjectFlag.hpp"
+#include "physics/BoxCollisionComponent.hpp"
+#include "physics/CircleCollisionComponent.hpp"
+#include "physics/PhysicsManager.hpp"
+#include "physics/RigidBodyComponent.hpp"
+#include "support/Registries.hpp"
+#include "support/SceneBuilder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+constexpr int player = ObjectFlag::PlayScene | ObjectFlag::Player;
+constexpr int bullet = ObjectFlag::PlayScene | ObjectFlag::Bullet;
+constexpr int blocker = ObjectFlag::PlayScene | ObjectFlag::Blocker;
+constexpr float dt = 1.f / 60.f;
+const std::string playerBlockerLine = "[INFO][RigidBodyComponent]Collision between Player and Blocker";
+const std::string playerBulletLine = "[INFO][RigidBodyComponent]Collision between Player and Bullet";
+const std::string bulletPlayerLine = "[INFO][RigidBodyComponent]Collision between Bullet and Player";
+
+class PhysicsStep : public ::testing::Test {
+protected:
+    void SetUp() override { resetRegistries(); }
+    void TearDown() override { resetRegistries(); }
+
+    // A player circle of radius r whose centre is at `centre`.
+    static CircleBody playerCentredAt(sf::Vector2f centre, float r)
+    {
+        return addCircleBody("Player", player, centre - sf::Vector2f(r, r), r, scene::playerMass);
+    }
+    static BoxBody wall(sf::Vector2f topLeft, sf::Vector2f size)
+    {
+        return addBoxBody("Blocker", blocker, topLeft, size, scene::blockerMass);
+    }
+    std::size_t linesEqualTo(const std::string& text) const
+    {
+        std::size_t count = 0;
+        for (const auto& line : log.lines())
+            count += line == text ? 1 : 0;
+        return count;
+    }
+
+    PhysicsManager& physics = *PhysicsManager::instance();
+    LogCapture log;
+};
+
+} // namespace
+
+TEST_F(PhysicsStep, EmptyStepDoesNothing)
+{
+    EXPECT_EQ(PhysicsManager::instance(), &physics);
+    physics.step(dt);
+    EXPECT_TRUE(physics.contacts.empty());
+    for (const auto& line : log.lines())
+        EXPECT_EQ(line.find("[PhysicsManager]"), std::string::npos) << line;
+}
+
+struct CircleCase {
+    float distance;
+    bool bulletFirst;
+    bool hit;
+};
+
+class CircleCircle : public PhysicsStep, public ::testing::WithParamInterface<CircleCase> {};
+
+// Radii 3 and 4: a hit while 9 + 16 > distance squared.
+TEST_P(CircleCircle, PlayerAndBulletTouchByTheSumOfSquaredRadii)
+{
+    const CircleCase c = GetParam();
+    CircleBody shooter;
+    CircleBody target;
+    if (c.bulletFirst) {
+        shooter = addCircleBody("Bullet", bullet, {100.f + c.distance, 100.f}, 4.f, 1.f);
+        target = addCircleBody("Player", player, {100.f, 100.f}, 3.f, 0.25f);
+    } else {
+        target = addCircleBody("Player", player, {100.f, 100.f}, 3.f, 0.25f);
+        shooter = addCircleBody("Bullet", bullet, {100.f + c.distance, 100.f}, 4.f, 1.f);
+    }
+    target.body->velocity = {5.f, 0.f};
+    shooter.body->velocity = {-7.f, 0.f};
+    physics.step(0.f);
+
+    EXPECT_EQ(target.object->isActive(), !c.hit);
+    EXPECT_TRUE(shooter.object->isActive());
+    EXPECT_TRUE(physics.contacts.empty());
+    // No response: only damping touches the velocities.
+    EXPECT_EQ(shooter.body->velocity, sf::Vector2f(-7.f * 0.95f, 0.f));
+    if (c.hit) {
+        EXPECT_EQ(target.body->velocity, sf::Vector2f(5.f, 0.f));  // inactive: not integrated
+    }
+    const std::string& expected = c.bulletFirst ? bulletPlayerLine : playerBulletLine;
+    EXPECT_EQ(linesEqualTo(expected), c.hit ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Distances, CircleCircle,
+                         ::testing::Values(CircleCase{4.9f, false, true}, CircleCase{4.9f, true, true},
+                                           CircleCase{5.1f, false, false}, CircleCase{5.1f, true, false}));
+
+struct BoxCircleCase {
+    const char* what;
+    sf::Vector2f centre;  // of a radius-8 circle against the box (0, 0)..(100, 100)
+    sf::Vector2f normal;  // from the box towards the circle
+    float penetration;
+};
+
+class BoxCircle : public PhysicsStep, public ::testing::WithParamInterface<BoxCircleCase> {};
+
+TEST_P(BoxCircle, NormalAndPenetration)
+{
+    const BoxCircleCase c = GetParam();
+    CircleBody p = playerCentredAt(c.centre, 8.f);
+    wall({0.f, 0.f}, {100.f, 100.f});
+    physics.step(0.f);
+    ASSERT_EQ(physics.contacts.size(), 1u) << c.what;
+    EXPECT_EQ(physics.contacts[0]->bodyA, p.body);
+    EXPECT_EQ(physics.contacts[0]->normal, c.normal) << c.what;
+    EXPECT_FLOAT_EQ(physics.contacts[0]->penetration, c.penetration) << c.what;
+    EXPECT_EQ(linesEqualTo(playerBlockerLine), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BoxCircle,
+    ::testing::Values(BoxCircleCase{"centre inside", {48.f, 48.f}, {-1.f, 0.f}, 8.f},
+                      BoxCircleCase{"right, slightly above the top", {105.f, -3.f}, {1.f, 0.f}, 8.f - std::sqrt(34.f)},
+                      BoxCircleCase{"corner tie", {104.f, -4.f}, {1.f, 0.f}, 8.f - std::sqrt(32.f)},
+                      BoxCircleCase{"below", {50.f, 105.f}, {0.f, 1.f}, 3.f},
+                      BoxCircleCase{"above", {50.f, -5.f}, {0.f, -1.f}, 3.f},
+                      BoxCircleCase{"left", {-6.f, 50.f}, {-1.f, 0.f}, 2.f}));
+
+TEST_F(PhysicsStep, CircleJustOutOfReachOfABoxIsNoHit)
+{
+    playerCentredAt({108.f, 50.f}, 8.f);  // distance exactly the radius
+    wall({0.f, 0.f}, {100.f, 100.f});
+    physics.step(0.f);
+    EXPECT_TRUE(physics.contacts.empty());
+    EXPECT_TRUE(log.lines().empty());
+}
+
+class RestingContact : public PhysicsStep, public ::testing::WithParamInterface<bool> {};
+
+// Player centre 5 px right of the box's right edge, radius 10: penetration 5.
+TEST_P(RestingContact, IsPushedOutOnlyByTheCorrectionWhicheverBodyComesFirst)
+{
+    const bool blockerFirst = GetParam();
+    BoxBody box;
+    CircleBody p;
+    if (blockerFirst) {
+        box = wall({0.f, 0.f}, {100.f, 100.f});
+        p = playerCentredAt({105.f, 50.f}, 10.f);
+    } else {
+        p = playerCentredAt({105.f, 50.f}, 10.f);
+        box = wall({0.f, 0.f}, {100.f, 100.f});
+    }
+    const sf::Vector2f start = p.object->getPosition();
+    physics.step(dt);
+
+    ASSERT_EQ(physics.contacts.size(), 1u);
+    EXPECT_EQ(physics.contacts[0]->normal, blockerFirst ? sf::Vector2f(-1.f, 0.f) : sf::Vector2f(1.f, 0.f));
+    // A fifth of the overlap beyond the slop, all of it taken by the light body.
+    const float push = 0.2f * (5.f - 0.01f);
+    EXPECT_NEAR(p.object->getPosition().x - start.x, push, 1e-5f);
+    EXPECT_EQ(p.object->getPosition().y, start.y);
+    EXPECT_EQ(p.circle->position, p.object->getPosition());
+    EXPECT_EQ(p.body->velocity, sf::Vector2f());
+    // The heavy wall moves by about 1e-30 of the correction.
+    EXPECT_NEAR(box.object->getPosition().x, 0.f, 1e-20f);
+    EXPECT_EQ(box.object->getPosition().y, 0.f);
+    EXPECT_EQ(box.body->velocity, sf::Vector2f());
+}
+
+INSTANTIATE_TEST_SUITE_P(Order, RestingContact, ::testing::Bool());
+
+TEST_F(PhysicsStep, ImpulseStopsTheApproachAlongTheNormal)
+{
+    CircleBody p = playerCentredAt({105.f, 50.f}, 10.f);
+    wall({0.f, 0.f}, {100.f, 100.f});
+    p.body->velocity = {-30.f, 7.f};
+    physics.step(dt);
+    // The normal component is cancelled (bounciness 0), the tangential one only damped.
+    EXPECT_NEAR(p.body->velocity.x, 0.f, 1e-5f);
+    EXPECT_FLOAT_EQ(p.body->velocity.y, 7.f * 0.95f);
+}
+
+TEST_F(PhysicsStep, SeparatingContactIsSkippedAndLaterContactsStillResolve)
+{
+    CircleBody leaving = playerCentredAt({105.f, 50.f}, 10.f);
+    wall({0.f, 0.f}, {100.f, 100.f});
+    CircleBody resting = playerCentredAt({1105.f, 50.f}, 10.f);
+    wall({1000.f, 0.f}, {100.f, 100.f});
+    leaving.body->velocity = {40.f, 0.f};
+    const sf::Vector2f leavingStart = leaving.object->getPosition();
+    const sf::Vector2f restingStart = resting.object->getPosition();
+
+    physics.step(dt);
+
+    ASSERT_EQ(physics.contacts.size(), 2u);
+    // Only damping and integration: no impulse, no correction.
+    const float v = 40.f * 0.95f;
+    EXPECT_EQ(leaving.body->velocity, sf::Vector2f(v, 0.f));
+    EXPECT_EQ(leaving.object->getPosition(), leavingStart + dt * sf::Vector2f(v, 0.f));
+    EXPECT_NEAR(resting.object->getPosition().x - restingStart.x, 0.2f * (5.f - 0.01f), 1e-4f);
+}
+
+TEST_F(PhysicsStep, PlayerPushingIntoAWallIsHeldWithASmallOverlapReportedEveryStep)
+{
+    CircleBody p = playerCentredAt({50.f, 50.f}, 16.f);
+    BoxBody box = wall({100.f, 0.f}, {100.f, 100.f});
+    for (int i = 0; i < 300; ++i) {
+        p.body->stepForces.push_back({500.f, 0.f});
+        physics.step(dt);
+    }
+    log.clear();
+    for (int i = 0; i < 10; ++i) {
+        p.body->stepForces.push_back({500.f, 0.f});
+        physics.step(dt);
+        ASSERT_EQ(physics.contacts.size(), 1u) << i;
+        EXPECT_GT(physics.contacts[0]->penetration, 0.01f);
+        EXPECT_LT(physics.contacts[0]->penetration, 4.f);
+    }
+    EXPECT_EQ(linesEqualTo(playerBlockerLine), 10u);
+    const float centreX = p.circle->position.x + 16.f;
+    EXPECT_GT(centreX, 100.f - 16.f);
+    EXPECT_LT(centreX, 100.f - 16.f + 4.f);
+    EXPECT_EQ(box.object->getPosition(), sf::Vector2f(100.f, 0.f));
+}
+
+struct NoTouchCase {
+    const char* what;
+    int flagsA;
+    int flagsB;
+};
+
+class PassingPairs : public PhysicsStep, public ::testing::WithParamInterface<NoTouchCase> {};
+
+TEST_P(PassingPairs, OverlapWithoutCallbackOrContact)
+{
+    const NoTouchCase c = GetParam();
+    const auto make = [](int flags, const char* name) {
+        if (flags & ObjectFlag::Blocker)
+            return addBoxBody(name, flags, {0.f, 0.f}, {50.f, 50.f}, 1.f).body;
+        return addCircleBody(name, flags, {10.f, 10.f}, 11.f, 1.f).body;
+    };
+    auto a = make(c.flagsA, "A");
+    auto b = make(c.flagsB, "B");
+    a->velocity = {10.f, 0.f};
+    physics.step(0.f);
+    EXPECT_TRUE(physics.contacts.empty()) << c.what;
+    EXPECT_TRUE(log.lines().empty()) << c.what;
+    EXPECT_TRUE(a->gameObject->isActive());
+    EXPECT_TRUE(b->gameObject->isActive());
+    EXPECT_EQ(a->velocity, sf::Vector2f(10.f * 0.95f, 0.f));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PassingPairs,
+                         ::testing::Values(NoTouchCase{"two bullets", bullet, bullet},
+                                           NoTouchCase{"two players", player, player},
+                                           NoTouchCase{"bullet through blocker", bullet, blocker},
+                                           NoTouchCase{"blocker over bullet", blocker, bullet},
+                                           NoTouchCase{"two blockers", blocker, blocker}));
+
+TEST_F(PhysicsStep, MutedColliderIsNeitherReportedNorResolved)
+{
+    CircleBody p = playerCentredAt({105.f, 50.f}, 10.f);
+    BoxBody box = wall({0.f, 0.f}, {100.f, 100.f});
+    CircleBody shot = addCircleBody("Bullet", bullet, p.circle->position, 4.f, 1.f);
+    box.box->muted = true;
+    shot.circle->muted = true;
+    const sf::Vector2f start = p.object->getPosition();
+    physics.step(dt);
+    EXPECT_TRUE(physics.contacts.empty());
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_TRUE(p.object->isActive());
+    EXPECT_EQ(p.object->getPosition(), start);
+}
+
+TEST_F(PhysicsStep, ARowGoesOnAfterItsBodyWasSwitchedOffAndItsContactsStillResolve)
+{
+    CircleBody p = playerCentredAt({105.f, 50.f}, 10.f);
+    addCircleBody("Bullet", bullet, p.circle->position, 4.f, 1.f);
+    wall({0.f, 0.f}, {100.f, 100.f});
+    const sf::Vector2f start = p.object->getPosition();
+    physics.step(dt);
+
+    EXPECT_FALSE(p.object->isActive());
+    ASSERT_EQ(log.lines().size(), 2u);
+    EXPECT_EQ(log.lines()[0], playerBulletLine);
+    EXPECT_EQ(log.lines()[1], playerBlockerLine);
+    ASSERT_EQ(physics.contacts.size(), 1u);
+    EXPECT_NEAR(p.object->getPosition().x - start.x, 0.2f * (5.f - 0.01f), 1e-5f);
+}
+
+TEST_F(PhysicsStep, BIsReadForEveryPair)
+{
+    addCircleBody("Bullet", bullet, {0.f, 0.f}, 4.f, 1.f);
+    addCircleBody("Bullet", bullet, {0.f, 0.f}, 4.f, 1.f);
+    CircleBody p = addCircleBody("Player", player, {0.f, 0.f}, 16.f, 0.25f);
+    physics.step(dt);
+    EXPECT_FALSE(p.object->isActive());
+    // The second bullet's row finds the player already out.
+    EXPECT_EQ(log.lines().size(), 1u);
+}
+
+TEST_F(PhysicsStep, InactiveBodiesAreNeitherTestedNorIntegrated)
+{
+    CircleBody p = playerCentredAt({105.f, 50.f}, 10.f);
+    BoxBody box = wall({0.f, 0.f}, {100.f, 100.f});
+    p.object->setActive(false);
+    p.body->velocity = {3.f, 4.f};
+    p.body->stepForces.push_back({100.f, 0.f});
+    const sf::Vector2f start = p.object->getPosition();
+    physics.step(dt);
+    EXPECT_TRUE(physics.contacts.empty());
+    EXPECT_EQ(p.body->velocity, sf::Vector2f(3.f, 4.f));
+    EXPECT_EQ(p.body->stepForces.size(), 1u);
+    EXPECT_EQ(p.object->getPosition(), start);
+
+    p.object->setActive(true);
+    box.object->setActive(false);
+    physics.step(dt);
+    EXPECT_TRUE(physics.contacts.empty());
+    EXPECT_TRUE(p.body->stepForces.empty());
+}
+
+TEST_F(PhysicsStep, IntegrationSumsForcesDampsAndMovesObjectAndColliders)
+{
+    CircleBody p = addCircleBody("Player", player, {10.f, 20.f}, 16.f, 0.25f);
+    p.body->forces = {{1.f, 2.f}, {3.f, 4.f}};
+    p.body->stepForces = {{5.f, -6.f}};
+    physics.step(0.5f);
+    const sf::Vector2f acceleration(9.f * 4.f, 0.f * 4.f);
+    const sf::Vector2f velocity = 0.5f * acceleration * 0.95f;
+    EXPECT_EQ(p.body->acceleration, acceleration);
+    EXPECT_EQ(p.body->velocity, velocity);
+    EXPECT_EQ(p.object->getPosition(), sf::Vector2f(10.f, 20.f) + 0.5f * velocity);
+    EXPECT_EQ(p.circle->position, p.object->getPosition());
+    EXPECT_TRUE(p.body->stepForces.empty());
+    EXPECT_EQ(p.body->forces.size(), 2u);
+}
+
+TEST_F(PhysicsStep, PlayerUnderConstantStepForceApproachesTerminalSpeed)
+{
+    CircleBody p = addCircleBody("Player", player, {0.f, 0.f}, 16.f, scene::playerMass);
+    for (int i = 0; i < 600; ++i) {
+        p.body->stepForces.push_back({500.f, 0.f});
+        physics.step(dt);
+    }
+    EXPECT_NEAR(p.body->velocity.x, 19.f * dt * 4.f * 500.f, 0.05f);  // about 633 px/s
+    EXPECT_EQ(p.body->velocity.y, 0.f);
+}
+
+TEST_F(PhysicsStep, MassZeroBodyIsImmovableAndNothingTurnsNaN)
+{
+    CircleBody still = addCircleBody("Player", player, {105.f - 10.f, 40.f}, 10.f, 0.f);
+    BoxBody box = wall({0.f, 0.f}, {100.f, 100.f});
+    CircleBody ghost = addCircleBody("Bullet", bullet, {95.f, 40.f}, 4.f, 0.f);
+    still.body->forces.push_back({500.f, 300.f});
+    const sf::Vector2f start = still.object->getPosition();
+    for (int i = 0; i < 20; ++i) {
+        still.body->stepForces.push_back({1000.f, 0.f});
+        physics.step(dt);
+    }
+    EXPECT_EQ(still.object->getPosition(), start);
+    EXPECT_EQ(still.body->velocity, sf::Vector2f());
+    EXPECT_EQ(still.body->acceleration, sf::Vector2f());
+    // Two mass-0 bodies never meet: the player survives the overlapping bullet.
+    EXPECT_TRUE(still.object->isActive());
+    EXPECT_TRUE(ghost.object->isActive());
+    // The wall is what gives way, and stays finite.
+    EXPECT_FALSE(std::isnan(box.object->getPosition().x));
+    EXPECT_FALSE(std::isnan(box.body->velocity.x));
+    EXPECT_LT(box.object->getPosition().x, 0.f);
+}

@@ -1,0 +1,96 @@
+#include "objects/GameObject.hpp"
+#include "objects/ObjectFlag.hpp"
+#include "physics/BoxCollisionComponent.hpp"
+#include "physics/CircleCollisionComponent.hpp"
+#include "physics/RigidBodyComponent.hpp"
+#include "support/Registries.hpp"
+#include "support/SceneBuilder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+class RigidBodyTest : public ::testing::Test {
+protected:
+    void SetUp() override { resetRegistries(); }
+    void TearDown() override { resetRegistries(); }
+    LogCapture log;
+};
+
+constexpr int player = ObjectFlag::PlayScene | ObjectFlag::Player;
+constexpr int bullet = ObjectFlag::PlayScene | ObjectFlag::Bullet;
+constexpr int blocker = ObjectFlag::PlayScene | ObjectFlag::Blocker;
+
+} // namespace
+
+TEST_F(RigidBodyTest, InverseMassIsComputedOnceAtConstruction)
+{
+    auto object = std::make_shared<GameObject>("Thing", 0);
+    RigidBodyComponent zero(object, 0.f, 0.f);
+    EXPECT_TRUE(std::isinf(zero.inverseMass));
+    EXPECT_GT(zero.inverseMass, 0.f);
+
+    RigidBodyComponent playerBody(object, 0.f, 0.25f);
+    EXPECT_EQ(playerBody.inverseMass, 4.f);
+    playerBody.mass = 1.f;
+    EXPECT_EQ(playerBody.inverseMass, 4.f);
+
+    RigidBodyComponent blockerBody(object, 0.5f, 1e30f);
+    EXPECT_EQ(blockerBody.inverseMass, 1.f / 1e30f);
+    EXPECT_EQ(blockerBody.bounciness, 0.5f);
+    EXPECT_EQ(blockerBody.velocity, sf::Vector2f());
+    EXPECT_EQ(blockerBody.acceleration, sf::Vector2f());
+    EXPECT_TRUE(blockerBody.forces.empty());
+    EXPECT_TRUE(blockerBody.stepForces.empty());
+}
+
+TEST_F(RigidBodyTest, UpdatePlacesEveryColliderOnTheObjectPlusOffset)
+{
+    BoxBody wall = addBoxBody("Blocker", blocker, {10.f, 20.f}, {64.f, 32.f}, 1e30f);
+    auto circle = std::make_shared<CircleCollisionComponent>(false, wall.object, wall.body, 5.f);
+    circle->offset = {3.f, -4.f};
+    wall.body->colliders.push_back(circle);
+
+    wall.object->setPosition(300.f, 400.f);
+    wall.body->update(123.f);  // dt is not used
+    EXPECT_EQ(wall.box->position, sf::Vector2f(300.f, 400.f));
+    EXPECT_EQ(circle->position, sf::Vector2f(303.f, 396.f));
+}
+
+TEST_F(RigidBodyTest, CollisionIsLoggedWithBothNames)
+{
+    CircleBody a = addCircleBody("Player", player, {0.f, 0.f}, 16.f, 0.25f);
+    BoxBody b = addBoxBody("Blocker", blocker, {0.f, 0.f}, {10.f, 10.f}, 1e30f);
+    a.body->onCollision(b.body);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0], "[INFO][RigidBodyComponent]Collision between Player and Blocker");
+}
+
+struct CallbackCase {
+    int flagsA;
+    int flagsB;
+    bool activeA;  // after A.onCollision(B)
+    bool activeB;
+};
+
+class CollisionCallback : public RigidBodyTest, public ::testing::WithParamInterface<CallbackCase> {};
+
+TEST_P(CollisionCallback, OnlyThePlayerOfAPlayerBulletHitGoesOut)
+{
+    const CallbackCase c = GetParam();
+    CircleBody a = addCircleBody("A", c.flagsA, {0.f, 0.f}, 4.f, 1.f);
+    CircleBody b = addCircleBody("B", c.flagsB, {0.f, 0.f}, 4.f, 1.f);
+    a.body->onCollision(b.body);
+    EXPECT_EQ(a.object->isActive(), c.activeA);
+    EXPECT_EQ(b.object->isActive(), c.activeB);
+    EXPECT_TRUE(log.contains("[INFO][RigidBodyComponent]Collision between A and B"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, CollisionCallback,
+                         ::testing::Values(CallbackCase{player, bullet, false, true},
+                                           CallbackCase{bullet, player, true, false},
+                                           CallbackCase{player, blocker, true, true},
+                                           CallbackCase{blocker, player, true, true},
+                                           CallbackCase{bullet, blocker, true, true}));

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "support/ScriptedMover.hpp"
+
+#include <SFML/System/Vector2.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class GameObject;
+class SpawnerController;
+
+// A match without a window: the bullet pool, scripted players, blockers and
+// spawners built with the game's own components and constants, run frame by
+// frame in the game loop's order (physics accumulator, then the update pass).
+//
+// The scene lives in the process-wide registries (objects, update pass,
+// physics bodies): the constructor empties them and builds the pool, the
+// destructor empties them again. One match at a time.
+//
+//   HeadlessMatch match;                       // 2000 pooled bullets
+//   match.addPlayer({960, 700}, script);       // ...blockers, spawners
+//   match.start();                             // start-up init + match set-up
+//   match.run(20.f);                           // 1200 frames of 1/60 s
+//   match.hash();
+class HeadlessMatch {
+public:
+    static constexpr float frameTime = 1.f / 60.f;  // seconds per frame
+    static constexpr int poolSize = 2000;
+
+    explicit HeadlessMatch(int bullets = poolSize);
+    ~HeadlessMatch();
+    HeadlessMatch(const HeadlessMatch&) = delete;
+    HeadlessMatch& operator=(const HeadlessMatch&) = delete;
+
+    // Scene building, before start(). Registration order is the game's: the
+    // pool first (it is built with the assets), then the map objects as added.
+    std::shared_ptr<GameObject> addPlayer(sf::Vector2f position, ScriptedMover::Script script = {});
+    std::shared_ptr<GameObject> addBlocker(sf::Vector2f position, sf::Vector2f size);
+    // The spawner's random fire phase is drawn here, from std::rand.
+    std::shared_ptr<GameObject> addSpawner(sf::Vector2f position, sf::Vector2f facing, float fullAngle);
+    SpawnerController& spawner(std::size_t index) const;
+
+    // Start-up's component init (once), then the match set-up: everything
+    // off, then every play-scene object that is not a bullet respawned.
+    // False when a component's init failed.
+    bool start();
+
+    // One frame of frameTime: physics steps as the accumulator allows, then
+    // the components of every active object.
+    void frame();
+    // Frames until `seconds` of frames have passed (rounded to whole frames).
+    void run(float seconds);
+
+    int alivePlayers() const;
+    int score(std::size_t player) const;
+    // FNV-1a over every registered object's active flag, position, body
+    // velocity and score state, plus the pool cursor: any drift changes it.
+    std::uint64_t hash() const;
+
+    std::vector<std::shared_ptr<GameObject>> players;
+    std::vector<std::shared_ptr<GameObject>> blockers;
+    std::vector<std::shared_ptr<GameObject>> spawners;
+    std::vector<std::shared_ptr<GameObject>> bullets;
+    int frames = 0;     // frames run since start()
+    int steps = 0;      // physics steps run since start()
+
+private:
+    static void resetRegistries();
+    bool initialised = false;
+};
