@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 class Game;
 namespace ui {
@@ -31,6 +32,12 @@ public:
     std::unordered_map<std::string, std::shared_ptr<sf::Sprite>> sprites;
     std::unordered_map<std::string, std::shared_ptr<sf::Music>> music;
     Game* game = nullptr;
+
+    // Registers texture under name. A texture it replaces is kept alive until
+    // process exit, since sprites built from it refer to it without owning it.
+    void registerTexture(const std::string& name, std::shared_ptr<sf::Texture> texture);
+    // Textures replaced in `textures`; never read, only kept alive.
+    std::vector<std::shared_ptr<sf::Texture>> replacedTextures;
 
 private:
     AssetManager();

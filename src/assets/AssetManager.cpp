@@ -1,0 +1,209 @@
+#include "assets/AssetManager.hpp"
+
+#include "app/Debug.hpp"
+#include "app/SettingsManager.hpp"
+#include "assets/MapLoader.hpp"
+#include "assets/TextureFile.hpp"
+#include "assets/WavCheck.hpp"
+#include "audio/AudioComponent.hpp"
+#include "objects/GameObject.hpp"
+#include "objects/GameObjectFactory.hpp"
+#include "objects/GameObjectManager.hpp"
+#include "objects/ObjectFlag.hpp"
+#include "objects/UpdateManager.hpp"
+#include "physics/PhysicsManager.hpp"
+#include "render/RenderManager.hpp"
+#include "render/SpriteComponent.hpp"
+#include "ui/Texture.hpp"
+
+#include <utility>
+
+namespace {
+constexpr int bulletPoolSize = 2000;
+const sf::Vector2f fieldSize{1920.f, 1080.f};
+const sf::Vector2f fieldCentre{960.f, 540.f};
+constexpr int screenRenderLayer = 0;
+
+struct Screen {
+    const char* name;
+    const char* file;
+    int flags;
+};
+
+const Screen screens[] = {
+    {"Mainmenu", "Screens/Mainscreen.png", ObjectFlag::MenuScene},
+    {"Gameover", "Screens/Gameover.png", 0},
+    {"Credits", "Screens/Credits.png", 0},
+    {"Options", "Screens/Options.png", 0},
+};
+
+struct NamedFile {
+    const char* name;
+    const char* file;
+};
+
+const NamedFile guiImages[] = {
+    {"playTexture", "Buttons/PlayButton.png"},
+    {"playTextureHover", "Buttons/PlayButtonHover.png"},
+    {"optionsTexture", "Buttons/OptionsButton.png"},
+    {"optionsTextureHover", "Buttons/OptionsButtonHover.png"},
+    {"creditsTexture", "Buttons/CreditsButton.png"},
+    {"creditsTextureHover", "Buttons/CreditsButtonHover.png"},
+    {"quitTexture", "Buttons/QuitButton.png"},
+    {"quitTextureHover", "Buttons/QuitButtonHover.png"},
+    {"backTexture", "Buttons/BackButton.png"},
+    {"backTextureHover", "Buttons/BackButtonHover.png"},
+    {"retryTexture", "Buttons/RetryButton.png"},
+    {"retryTextureHover", "Buttons/RetryButtonHover.png"},
+    {"fullscreenLabel", "Labels/Fullscreen.png"},
+    {"fullscreenHoverLabel", "Labels/FullscreenHover.png"},
+    {"checkbox_unchecked", "Other/Checkbox_unchecked.png"},
+    {"checkbox_checked", "Other/Checkbox_checked.png"},
+    {"volumeLabel", "Labels/Volume.png"},
+    {"volumeHoverLabel", "Labels/VolumeHover.png"},
+    {"sliderTrack", "Other/SliderTrack.png"},
+    {"sliderThumb", "Other/SliderThumb.png"},
+    {"controllerLabel", "Labels/Controller.png"},
+    {"controllerHoverLabel", "Labels/ControllerHover.png"},
+    {"emptyKey", "Other/Key_empty.png"},
+    {"emptyButton", "Other/Gamepad_button.png"},
+    {"emptyStick", "Other/Gamepad_stick.png"},
+};
+
+const NamedFile tracks[] = {
+    {"Track00", "Audio/zelk00.wav"},
+    {"Track01", "Audio/zelk01.wav"},
+    {"Track02", "Audio/zelk02.wav"},
+    {"Track03", "Audio/zelk03.wav"},
+    {"Track04", "Audio/zelk04.wav"},
+};
+
+// The jukebox plays the last track first.
+const char* const jukeboxOrder[] = {"Track04", "Track03", "Track02", "Track01", "Track00"};
+
+const char* const mapFileName = "topdowntest01.tmx";
+
+// Scale that stretches a texture over the whole field. An empty texture (its
+// file failed to load) keeps scale 1 instead of an infinite one; it shows
+// nothing either way.
+sf::Vector2f screenScale(const sf::Texture& texture)
+{
+    const sf::Vector2u size = texture.getSize();
+    if (size.x == 0 || size.y == 0)
+        return {1.f, 1.f};
+    return {fieldSize.x / static_cast<float>(size.x), fieldSize.y / static_cast<float>(size.y)};
+}
+} // namespace
+
+AssetManager* AssetManager::instance()
+{
+    static AssetManager manager;
+    return &manager;
+}
+
+AssetManager::AssetManager()
+{
+    Debug::log<AssetManager>("Constructed", LogLevel::Info);
+}
+
+bool AssetManager::init(Game* value)
+{
+    Debug::log<AssetManager>("Initializing", LogLevel::Info);
+    game = value;
+    return loadAssets();
+}
+
+void AssetManager::registerTexture(const std::string& name, std::shared_ptr<sf::Texture> texture)
+{
+    auto& slot = textures[name];
+    if (slot && slot != texture)
+        replacedTextures.push_back(std::move(slot));
+    slot = std::move(texture);
+}
+
+bool AssetManager::loadAssets()
+{
+    GameObjectFactory factory(*GameObjectManager::instance(), *PhysicsManager::instance(),
+                              *RenderManager::instance(), *UpdateManager::instance());
+    GameObjectManager& objects = *GameObjectManager::instance();
+
+    // A picture or track that fails to load does not stop the game: it stays
+    // registered, empty or silent, and the reason goes to the log.
+    const auto loadPicture = [this](const std::string& name, const std::string& file) {
+        auto texture = std::make_shared<sf::Texture>();
+        registerTexture(name, texture);
+        std::string error;
+        if (!loadTextureFile(*texture, assetPath + file, error))
+            Debug::log<AssetManager>("Couldn't load " + name + ": " + error, LogLevel::Warning);
+        auto sprite = std::make_shared<sf::Sprite>();
+        sprites[name] = sprite;
+        sprite->setTexture(*texture);
+        return std::make_pair(texture, sprite);
+    };
+
+    const auto [bulletTexture, bulletSprite] = loadPicture("Bullet", "Projectile/projectile.png");
+    const sf::Vector2f bulletSize(bulletTexture->getSize());
+    for (int i = 0; i < bulletPoolSize; ++i)
+        factory.createBullet(bulletSize, fieldSize, std::make_shared<sf::Sprite>(*bulletSprite));
+
+    for (const Screen& screen : screens) {
+        const auto [texture, sprite] = loadPicture(screen.name, screen.file);
+        auto object = std::make_shared<GameObject>(screen.name, screen.flags, sf::Vector2f(0.f, 0.f));
+        auto component = std::make_shared<SpriteComponent>(screenRenderLayer, object);
+        component->setSprite(sprite);
+        sprite->setScale(screenScale(*texture));
+        sprite->setPosition(fieldCentre);
+        object->addComponent(component);
+        RenderManager::instance()->add(component);
+        objects.add(object);
+        object->setOrigin(0.f, 0.f);
+    }
+
+    for (const NamedFile& image : guiImages) {
+        auto texture = std::make_shared<ui::Texture>();
+        guiTextures[image.name] = texture;
+        if (!texture->load(assetPath + image.file))
+            Debug::log<AssetManager>(std::string("Couldn't load ") + image.name + ": " + texture->getError(),
+                                     LogLevel::Warning);
+    }
+
+    for (const NamedFile& track : tracks) {
+        auto stream = std::make_shared<sf::Music>();
+        music[track.name] = stream;
+        const std::string file = assetPath + track.file;
+        std::string error;
+        // A track that is refused or fails to open stays registered and silent.
+        if (!checkWavHeader(file, error))
+            Debug::log<AssetManager>(std::string("Couldn't open ") + track.name + ": " + error, LogLevel::Warning);
+        else if (!stream->openFromFile(file))
+            Debug::log<AssetManager>(std::string("Couldn't open ") + track.name + ": music file \"" + file +
+                                         "\" cannot be decoded",
+                                     LogLevel::Warning);
+    }
+
+    auto jukebox = std::make_shared<GameObject>("Jukebox", ObjectFlag::MenuScene | ObjectFlag::PlayScene,
+                                                sf::Vector2f(0.f, 0.f));
+    auto audio = std::make_shared<AudioComponent>(jukebox);
+    for (const char* name : jukeboxOrder)
+        audio->addTrack(music.at(name));
+    audio->setVolume(static_cast<float>(SettingsManager::instance()->volume));
+    audio->setLoop(true);
+    jukebox->addComponent(audio);
+    objects.add(jukebox);
+    UpdateManager::instance()->add(jukebox);
+
+    return loadMap(mapPath + mapFileName);
+}
+
+bool AssetManager::loadMap(const std::string& mapFile)
+{
+    GameObjectFactory factory(*GameObjectManager::instance(), *PhysicsManager::instance(),
+                              *RenderManager::instance(), *UpdateManager::instance());
+    MapLoader loader(*this, factory, SettingsManager::instance()->players);
+    return loader.load(mapFile);
+}
+
+std::shared_ptr<ui::Texture> AssetManager::getGuiTexture(const std::string& name) const
+{
+    return guiTextures.at(name);
+}
