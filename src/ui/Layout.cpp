@@ -24,6 +24,8 @@ Layout::Layout(const std::string& text)
     if (end > begin && text[end - 1] == '%') {
         relative = true;
         --end;
+        while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1])))
+            --end;
     }
 
     const std::string number = text.substr(begin, end - begin);
