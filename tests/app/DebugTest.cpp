@@ -70,7 +70,7 @@ TEST(DebugFile, InitCreatesFolderAndTruncatesEachRun)
     const std::string log = text.str();
     EXPECT_EQ(log.find("run 0"), std::string::npos);
     EXPECT_NE(log.find("[INFO][Sample]run 1"), std::string::npos);
-    EXPECT_EQ(log.substr(10, 30), "[INFO][Debug]Loaded log file\n");
+    EXPECT_EQ(log.substr(10, 29), "[INFO][Debug]Loaded log file\n");
     Debug::logPath = "../logs/";
 }
 

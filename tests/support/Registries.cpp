@@ -11,6 +11,10 @@
 
 void resetRegistries()
 {
+    // First use constructs the managers, whose "Constructed" lines are not
+    // what a test wants to see.
+    std::vector<std::string>* const observer = Debug::capture;
+    Debug::capture = nullptr;
     GameObjectManager* objects = GameObjectManager::instance();
     objects->objects.clear();
     objects->players.clear();
@@ -25,6 +29,7 @@ void resetRegistries()
     GameStateManager* states = GameStateManager::instance();
     states->current.reset();
     states->game = nullptr;
+    Debug::capture = observer;
 }
 
 LogCapture::LogCapture()
