@@ -39,6 +39,7 @@ protected:
     {
         resetRegistries();
         resetInput();
+        log.clear();  // the managers' first-use lines
     }
     void TearDown() override
     {
