@@ -297,6 +297,7 @@ struct ObjectTemplate
     ObjectText object;
     std::optional<std::string> tilesetSource;  // relative to the map's folder
     int tilesetFirstGid = 0;
+    std::optional<TmxTileset> tileset;         // read only when the map has no such source
 };
 
 // --- The walk over one map --------------------------------------------------------
@@ -450,26 +451,11 @@ private:
 
         if (auto source = attribute(node, "source"))
         {
-            tileset.source = besideFile("", *source);
             if (readFile_ == nullptr)
                 return fail(where + " is stored in the external file " + inQuotes(*source) +
                             ", and this parse reads no files");
-            const std::string path = readPath(tileset.source);
-            std::string text;
-            if (!(*readFile_)(path, text))
-                return fail(where + ": the tileset file " + inQuotes(path) + " could not be read");
-            XmlFile file;
-            std::string error;
-            if (!file.parse(text.c_str(), error))
-                return fail(where + ": tileset file " + inQuotes(path) + ": " + error);
-            const XmlNode* root = file.root("tileset");
-            if (root == nullptr)
-                return fail(where + ": tileset file " + inQuotes(path) + ": no \"tileset\" element");
-            if (!readTilesetContent(root, "tileset file " + inQuotes(path), tileset))
+            if (!readExternalTileset(besideFile("", *source), where, tileset))
                 return false;
-            // The image is named relative to the .tsx; the model names it
-            // relative to the map.
-            tileset.imageSource = besideFile(tileset.source, tileset.imageSource);
         }
         else
         {
@@ -479,6 +465,29 @@ private:
                 return false;
         }
         map_.tilesets.push_back(std::move(tileset));
+        return true;
+    }
+
+    // Reads a .tsx named relative to the map's folder into everything but firstGid.
+    bool readExternalTileset(const std::string& relative, const std::string& where, TmxTileset& tileset)
+    {
+        tileset.source = relative;
+        const std::string path = readPath(relative);
+        std::string text;
+        if (!(*readFile_)(path, text))
+            return fail(where + ": the tileset file " + inQuotes(path) + " could not be read");
+        XmlFile file;
+        std::string error;
+        if (!file.parse(text.c_str(), error))
+            return fail(where + ": tileset file " + inQuotes(path) + ": " + error);
+        const XmlNode* root = file.root("tileset");
+        if (root == nullptr)
+            return fail(where + ": tileset file " + inQuotes(path) + ": no \"tileset\" element");
+        if (!readTilesetContent(root, "tileset file " + inQuotes(path), tileset))
+            return false;
+        // The image is named relative to the .tsx; the model names it relative
+        // to the map.
+        tileset.imageSource = besideFile(relative, tileset.imageSource);
         return true;
     }
 
@@ -626,7 +635,7 @@ private:
         if (!readObjectText(node, where, own))
             return false;
         ObjectText merged = own;
-        const ObjectTemplate* objectTemplate = nullptr;
+        ObjectTemplate* objectTemplate = nullptr;
         if (auto source = attribute(node, "template"))
         {
             objectTemplate = loadTemplate(*source, where);
@@ -698,33 +707,54 @@ private:
     }
 
     // A template's tile gid counts from the template's own tileset; the map
-    // lists the same tileset under its own firstgid.
-    bool translateTemplateGid(const ObjectTemplate& objectTemplate, const std::string& where, std::uint32_t& gid)
+    // lists the same tileset under its own firstgid, either as the same .tsx
+    // or as an embedded copy with the same name and image.
+    bool translateTemplateGid(ObjectTemplate& objectTemplate, const std::string& where, std::uint32_t& gid)
     {
         const std::uint32_t plain = tmxGid(gid);
         if (plain == 0 || !objectTemplate.tilesetSource)
             return true;
+        const TmxTileset* match = nullptr;
         for (const TmxTileset& tileset : map_.tilesets)
+            if (tileset.source == *objectTemplate.tilesetSource)
+            {
+                match = &tileset;
+                break;
+            }
+        if (match == nullptr)
         {
-            if (tileset.source != *objectTemplate.tilesetSource)
-                continue;
-            const auto templateFirst = static_cast<std::uint32_t>(objectTemplate.tilesetFirstGid);
-            if (plain < templateFirst)
-                return fail(where + ": the template's gid " + std::to_string(plain) + " is below its tileset's firstgid " +
-                            std::to_string(templateFirst));
-            const std::uint64_t translated =
-                static_cast<std::uint64_t>(tileset.firstGid) + static_cast<std::uint64_t>(plain - templateFirst);
-            if (translated > maxPlainGid)
-                return fail(where + ": the template's gid " + std::to_string(plain) + " is beyond the last gid");
-            gid = (gid & tmxGidFlagMask) | static_cast<std::uint32_t>(translated);
-            return true;
+            if (!objectTemplate.tileset &&
+                !readExternalTileset(*objectTemplate.tilesetSource, where + ": its template's tileset",
+                                     objectTemplate.tileset.emplace()))
+            {
+                objectTemplate.tileset.reset();
+                return false;
+            }
+            for (const TmxTileset& tileset : map_.tilesets)
+                if (tileset.name == objectTemplate.tileset->name &&
+                    tileset.imageSource == objectTemplate.tileset->imageSource)
+                {
+                    match = &tileset;
+                    break;
+                }
         }
-        return fail(where + ": its template uses the tileset " + inQuotes(*objectTemplate.tilesetSource) +
-                    ", which the map does not list (in Tiled: add that tileset to the map)");
+        if (match == nullptr)
+            return fail(where + ": its template uses the tileset " + inQuotes(*objectTemplate.tilesetSource) +
+                        ", which the map does not list (in Tiled: add that tileset to the map)");
+        const auto templateFirst = static_cast<std::uint32_t>(objectTemplate.tilesetFirstGid);
+        if (plain < templateFirst)
+            return fail(where + ": the template's gid " + std::to_string(plain) +
+                        " is below its tileset's firstgid " + std::to_string(templateFirst));
+        const std::uint64_t translated =
+            static_cast<std::uint64_t>(match->firstGid) + static_cast<std::uint64_t>(plain - templateFirst);
+        if (translated > maxPlainGid)
+            return fail(where + ": the template's gid " + std::to_string(plain) + " is beyond the last gid");
+        gid = (gid & tmxGidFlagMask) | static_cast<std::uint32_t>(translated);
+        return true;
     }
 
     // Loads a .tx file once per map; null with error_ set when it cannot be used.
-    const ObjectTemplate* loadTemplate(const std::string& source, const std::string& where)
+    ObjectTemplate* loadTemplate(const std::string& source, const std::string& where)
     {
         if (readFile_ == nullptr)
         {
