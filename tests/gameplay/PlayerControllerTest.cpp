@@ -372,6 +372,10 @@ TEST_F(GamepadPlayer, HalfStickGivesHalfTheForce)
     EXPECT_EQ(player.rigidBody->stepForces, (std::vector<sf::Vector2f>{{250.f, 0.f}}));
     EXPECT_NEAR(player.gameObject->getRotation(), 90.f, 1e-3f);
 
+    // Only the left stick steers.
+    player.stickMoved(Joystick::RightStick, {0.f, -1.f});
+    EXPECT_EQ(player.direction, sf::Vector2f(0.5f, 0.f));
+
     devices.setStick(0, Joystick::LeftStick, 10.f, 0.f);
     input.update();
     EXPECT_EQ(player.direction, sf::Vector2f(0.f, 0.f));
