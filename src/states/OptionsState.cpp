@@ -211,6 +211,8 @@ bool OptionsState::init(Game*)
     slider->getRenderer()->setBorderColorHover(sf::Color::Transparent);
     auto volumeValue = ui::Label::create(std::to_string(settings->volume));
     volumeValue->setTextSize(35);
+    // The screen is dark; the label's default black would not be seen.
+    volumeValue->setTextColor(sf::Color::White);
     volumeValue->setHorizontalAlignment(ui::Label::HorizontalAlignment::Right);
     volumeValue->setPosition(rowWidth - 5.f, 0.f);
     volumeRow->add(volumeLabel);

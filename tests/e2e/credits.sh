@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# The credits screen shows its picture and the back button only; Back returns
+# to the main menu.
+source "$(dirname "$0")/lib.sh"
+make_runtime
+start_game
+screenshot "$E2E_TMP/menu.png"
+click $((863 + 97)) $((750 + 48))
+hover 1000 20
+screenshot "$E2E_TMP/credits.png"
+
+convert "$E2E_TMP/assets/Screens/Credits.png" -resize '1920x1080!' "$E2E_TMP/expected.png"
+# Blank out the back button in both, then they must agree everywhere.
+for image in expected credits; do
+  convert "$E2E_TMP/$image.png" -fill black -draw 'rectangle 50,50 243,145' "$E2E_TMP/$image-masked.png"
+done
+differing="$(compare -metric AE -fuzz 8% "$E2E_TMP/expected-masked.png" "$E2E_TMP/credits-masked.png" null: 2>&1 || true)"
+[ "${differing%% *}" -lt 500 ] || fail "credits screen shows more than its picture ($differing)"
+button="$(differing_pixels "$E2E_TMP/expected.png" "$E2E_TMP/credits.png" 194x96+50+50)"
+[ "${button%% *}" -gt 500 ] || fail "no back button drawn ($button)"
+
+click $((50 + 97)) $((50 + 48))
+hover 1000 20
+screenshot "$E2E_TMP/menu-again.png"
+again="$(differing_pixels "$E2E_TMP/menu.png" "$E2E_TMP/menu-again.png" 1920x1080+0+0)"
+[ "${again%% *}" -lt 500 ] || fail "back did not return to the main menu ($again)"
+
+click $((863 + 97)) $((900 + 48))
+code="$(wait_exit 20)"
+[ "$code" = 0 ] || fail "exit code $code"
+pass "credits"

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# One player on a small test map with a spawner aimed straight at it: the hit
+# ends the match and the main menu comes back with its four buttons.
+source "$(dirname "$0")/lib.sh"
+make_runtime
+set_setting players 1
+cat >"$E2E_TMP/assets/Maps/topdowntest01.tmx" <<'MAP'
+<?xml version="1.0" encoding="UTF-8"?>
+<map version="1.8" orientation="orthogonal" renderorder="right-down" width="4" height="4" tilewidth="32" tileheight="32" infinite="0">
+ <tileset firstgid="1" name="tiles" tilewidth="32" tileheight="32">
+  <image source="arena_tiles.png"/>
+ </tileset>
+ <layer name="Background" width="4" height="4">
+  <data encoding="csv">
+1,1,1,1,
+1,1,1,1,
+1,1,1,1,
+1,1,1,1
+</data>
+ </layer>
+ <objectgroup name="Objects">
+  <object name="Player" type="Player" x="900" y="500">
+   <properties>
+    <property name="PlayerID" value="0"/>
+    <property name="Texture" value="Player/black.png"/>
+   </properties>
+  </object>
+  <object name="Spawner" type="Spawner" x="700" y="500">
+   <properties>
+    <property name="FacingX" value="1"/>
+    <property name="FacingY" value="0"/>
+    <property name="Fullangle" value="1"/>
+   </properties>
+  </object>
+ </objectgroup>
+</map>
+MAP
+start_game
+screenshot "$E2E_TMP/menu.png"
+click $((863 + 97)) $((450 + 48))
+# The first shot comes within ten seconds and needs well under one to arrive.
+for _ in $(seq 1 30); do
+  sleep 0.5
+  screenshot "$E2E_TMP/now.png"
+  back="$(differing_pixels "$E2E_TMP/menu.png" "$E2E_TMP/now.png" 1920x1080+0+0)"
+  [ "${back%% *}" -lt 2000 ] && break
+done
+[ "${back%% *}" -lt 2000 ] || fail "the main menu did not come back ($back pixels differ)"
+
+click $((863 + 97)) $((900 + 48))
+code="$(wait_exit 20)"
+[ "$code" = 0 ] || fail "exit code $code"
+log_lines | grep -qE '^\[INFO\]\[RigidBodyComponent\]Collision between (Player and Bullet|Bullet and Player)$' \
+  || fail "no collision between the player and a bullet in the log"
+pass "death and return"

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Play a match: the HUD shows the portraits, player 1 moves right while "D" is
+# held and stops once it is released.
+source "$(dirname "$0")/lib.sh"
+make_runtime
+start_game
+click $((863 + 97)) $((450 + 48))
+sleep 0.5
+screenshot "$E2E_TMP/before.png"
+
+# Each corner shows its portrait at one and a half times its size.
+for corner in "black 0 0" "white 1 0" "green 0 1" "red 1 1"; do
+  read -r colour right bottom <<<"$corner"
+  portrait="$E2E_TMP/assets/Player/$colour-portrait.png"
+  w=$(( $(identify -format '%w' "$portrait") * 3 / 2 ))
+  h=$(( $(identify -format '%h' "$portrait") * 3 / 2 ))
+  x=$(( right ? 1920 - w : 0 )); y=$(( bottom ? 1080 - h : 0 ))
+  convert "$portrait" -resize 150% "$E2E_TMP/expected.png"
+  convert "$E2E_TMP/before.png" -crop "${w}x${h}+${x}+${y}" +repage "$E2E_TMP/shown.png"
+  # Allow for the scaling filter: most pixels must match within the fuzz.
+  differing="$(compare -metric AE -fuzz 20% "$E2E_TMP/expected.png" "$E2E_TMP/shown.png" null: 2>&1 || true)"
+  [ "${differing%% *}" -lt $(( w * h / 5 )) ] || fail "$colour portrait not shown in its corner ($differing differing pixels)"
+done
+
+# Player 1 starts at (832, 416); a blocker stands at x 1248 on its row.
+hold_key d 1.0
+sleep 1.5
+screenshot "$E2E_TMP/moved.png"
+sleep 0.7
+screenshot "$E2E_TMP/rested.png"
+
+spawn_change="$(differing_pixels "$E2E_TMP/before.png" "$E2E_TMP/moved.png" 32x32+832+416)"
+[ "${spawn_change%% *}" -gt 200 ] || fail "player 1 did not leave its spawn point ($spawn_change)"
+arrived="$(differing_pixels "$E2E_TMP/before.png" "$E2E_TMP/moved.png" 300x48+950+408)"
+[ "${arrived%% *}" -gt 200 ] || fail "player 1 did not arrive to the right ($arrived)"
+still="$(differing_pixels "$E2E_TMP/moved.png" "$E2E_TMP/rested.png" 300x48+950+408)"
+[ "${still%% *}" -lt 150 ] || fail "player 1 kept moving after the key was released ($still)"
+
+hold_key Escape 0.3
+code="$(wait_exit 20)"
+[ "$code" = 0 ] || fail "exit code $code"
+expect_log "[INFO][PlayerController]Player 1 held key D"
+expect_log "[INFO][Game]Shutdown"
+pass "match"

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# The options screen: player 2's controller box, the volume slider and the
+# fullscreen box change the screen at once and end up in the settings file.
+source "$(dirname "$0")/lib.sh"
+make_runtime
+start_game
+click $((863 + 97)) $((600 + 48))
+hover 1000 20
+screenshot "$E2E_TMP/options.png"
+
+# Player 2's block sits at (1300, 200); its box at (5, 13) within it.
+click $((1300 + 5 + 16)) $((200 + 13 + 16))
+hover 1000 20
+screenshot "$E2E_TMP/pad.png"
+panel="$(differing_pixels "$E2E_TMP/options.png" "$E2E_TMP/pad.png" 400x200+1300+250)"
+[ "${panel%% *}" -gt 500 ] || fail "player 2's panel did not change ($panel)"
+
+# The slider spans x 415..615 at y 408..440; the value label ends at x 695.
+click 575 424
+hover 1000 20
+screenshot "$E2E_TMP/volume.png"
+label="$(differing_pixels "$E2E_TMP/pad.png" "$E2E_TMP/volume.png" 120x48+580+400)"
+[ "${label%% *}" -gt 50 ] || fail "the volume value did not change on screen ($label)"
+
+# The fullscreen box: (200, 300) + (468, 8).
+click $((200 + 468 + 16)) $((300 + 8 + 16))
+sleep 1.5
+WINDOW="$(xdotool search --name '^Korvath$' | head -n 1)"
+[ -n "$WINDOW" ] || fail "no window after switching to fullscreen"
+screenshot "$E2E_TMP/fullscreen.png"
+colours="$(convert "$E2E_TMP/fullscreen.png" -format '%k' info:)"
+[ "$colours" -gt 50 ] || fail "the fullscreen window is not drawn"
+
+click $((50 + 97)) $((50 + 48))
+click $((863 + 97)) $((900 + 48))
+code="$(wait_exit 20)"
+[ "$code" = 0 ] || fail "exit code $code"
+
+settings="$E2E_TMP/config/settings.txt"
+grep -qx 'player2.useController = TRUE' "$settings" || fail "player2.useController not saved"
+grep -qx 'player1.useController = FALSE' "$settings" || fail "player1.useController changed"
+grep -qx 'fullscreen = TRUE' "$settings" || fail "fullscreen not saved"
+volume="$(sed -n 's/^volume = //p' "$settings")"
+[ "$volume" -ge 65 ] && [ "$volume" -le 95 ] || fail "volume $volume is not where the slider was clicked"
+pass "options"
