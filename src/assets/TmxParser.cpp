@@ -468,21 +468,41 @@ private:
         return true;
     }
 
-    // Reads a .tsx named relative to the map's folder into everything but firstGid.
+    // Reads a .tsx named relative to the map's folder into everything but
+    // firstGid. Each file is read once per map, however often it is named.
     bool readExternalTileset(const std::string& relative, const std::string& where, TmxTileset& tileset)
+    {
+        auto found = tilesetFiles_.find(relative);
+        if (found == tilesetFiles_.end())
+        {
+            TilesetFile entry;
+            if (!loadTilesetFile(relative, entry.tileset))
+                entry.error = error_;
+            found = tilesetFiles_.emplace(relative, std::move(entry)).first;
+        }
+        if (!found->second.error.empty())
+            return fail(where + ": " + found->second.error);
+        const int firstGid = tileset.firstGid;
+        tileset = found->second.tileset;
+        tileset.firstGid = firstGid;
+        return true;
+    }
+
+    // False with error_ naming the file (not the map element that names it).
+    bool loadTilesetFile(const std::string& relative, TmxTileset& tileset)
     {
         tileset.source = relative;
         const std::string path = readPath(relative);
         std::string text;
         if (!(*readFile_)(path, text))
-            return fail(where + ": the tileset file " + inQuotes(path) + " could not be read");
+            return fail("the tileset file " + inQuotes(path) + " could not be read");
         XmlFile file;
         std::string error;
         if (!file.parse(text.c_str(), error))
-            return fail(where + ": tileset file " + inQuotes(path) + ": " + error);
+            return fail("tileset file " + inQuotes(path) + ": " + error);
         const XmlNode* root = file.root("tileset");
         if (root == nullptr)
-            return fail(where + ": tileset file " + inQuotes(path) + ": no \"tileset\" element");
+            return fail("tileset file " + inQuotes(path) + ": no \"tileset\" element");
         if (!readTilesetContent(root, "tileset file " + inQuotes(path), tileset))
             return false;
         // The image is named relative to the .tsx; the model names it relative
@@ -825,6 +845,13 @@ private:
     TmxMap& map_;
     std::string error_;
     std::map<std::string, ObjectTemplate> templates_;
+
+    struct TilesetFile
+    {
+        std::string error;  // empty when the file was read
+        TmxTileset tileset;
+    };
+    std::map<std::string, TilesetFile> tilesetFiles_;
 };
 }  // namespace
 

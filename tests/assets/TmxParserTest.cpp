@@ -612,10 +612,11 @@ TEST(TmxParserTest, ExternalTilesetsAreReadRelativeToTheMap)
         R"(<tileset name="Up" tilewidth="32" tileheight="32"><image source="../../art/up.png"/></tileset>)";
     const std::string text = mapWith(std::string(embeddedTileset) +
                                      R"(<tileset firstgid="9" source="sub/walls.tsx"/>
-                                        <tileset firstgid="13" source="./sub/deeper/up.tsx"/>)");
+                                        <tileset firstgid="13" source="./sub/deeper/up.tsx"/>
+                                        <tileset firstgid="20" source="sub/walls.tsx"/>)");
     const TmxMap map = parseTmx(text.c_str(), "maps", files.reader());
     ASSERT_EQ(map.error, "");
-    ASSERT_EQ(map.tilesets.size(), 3u);
+    ASSERT_EQ(map.tilesets.size(), 4u);
     EXPECT_EQ(map.tilesets[0].imageSource, "tiles.png");
     const TmxTileset& walls = map.tilesets[1];
     EXPECT_EQ(walls.firstGid, 9);
@@ -629,6 +630,10 @@ TEST(TmxParserTest, ExternalTilesetsAreReadRelativeToTheMap)
     EXPECT_EQ(walls.source, "sub/walls.tsx");
     EXPECT_EQ(map.tilesets[2].firstGid, 13);
     EXPECT_EQ(map.tilesets[2].imageSource, "art/up.png");
+    // A file named twice is read once and keeps each element's firstgid.
+    EXPECT_EQ(map.tilesets[3].firstGid, 20);
+    EXPECT_EQ(map.tilesets[3].name, "Walls");
+    EXPECT_EQ(map.tilesets[3].imageSource, "sub/walls.png");
     EXPECT_EQ(files.requests, (std::vector<std::string>{"maps/sub/walls.tsx", "maps/sub/deeper/up.tsx"}));
 }
 
