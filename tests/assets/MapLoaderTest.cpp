@@ -1,0 +1,181 @@
+#include "assets/MapLoader.hpp"
+
+#include <SFML/Graphics/Transform.hpp>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+TmxTileset tileset(int firstGid, const char* name)
+{
+    TmxTileset result;
+    result.firstGid = firstGid;
+    result.name = name;
+    return result;
+}
+
+} // namespace
+
+TEST(MapLoaderTileset, LastTilesetNotAboveTheGidIsUsed)
+{
+    const std::vector<TmxTileset> tilesets = {tileset(1, "floor"), tileset(65, "walls"), tileset(129, "props")};
+    struct Case {
+        std::uint32_t gid;
+        const char* name;  // nullptr: no tileset
+    };
+    const Case cases[] = {{1, "floor"}, {64, "floor"}, {65, "walls"}, {128, "walls"}, {129, "props"},
+                          {100000, "props"}, {0, nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gid);
+        const TmxTileset* found = MapLoader::findTileset(tilesets, c.gid);
+        if (!c.name) {
+            EXPECT_EQ(found, nullptr);
+        } else {
+            ASSERT_NE(found, nullptr);
+            EXPECT_EQ(found->name, c.name);
+        }
+    }
+}
+
+TEST(MapLoaderTileset, ScanStopsAtTheFirstTilesetAboveTheGid)
+{
+    // Out of order: the scan stops at 100 and never sees the later 10.
+    const std::vector<TmxTileset> tilesets = {tileset(1, "a"), tileset(100, "b"), tileset(10, "c")};
+    EXPECT_EQ(MapLoader::findTileset(tilesets, 50)->name, "a");
+    EXPECT_EQ(MapLoader::findTileset({tileset(5, "late")}, 3), nullptr);
+    EXPECT_EQ(MapLoader::findTileset({}, 3), nullptr);
+}
+
+TEST(MapLoaderTileRect, TilesAreCutRowByRow)
+{
+    struct Case {
+        sf::Vector2u image;
+        int margin;
+        int spacing;
+        std::uint32_t local;
+        sf::IntRect expected;
+    };
+    const Case cases[] = {
+        {{256, 64}, 0, 0, 10, {64, 32, 32, 32}},    // 8 columns
+        {{256, 64}, 0, 0, 0, {0, 0, 32, 32}},
+        {{256, 64}, 0, 0, 7, {224, 0, 32, 32}},
+        {{256, 64}, 0, 0, 63, {224, 224, 32, 32}},  // beyond the image rows: cut as specified
+        {{270, 64}, 0, 0, 8, {0, 32, 32, 32}},      // a partial column is not a column
+        {{32, 32}, 0, 0, 5, {0, 160, 32, 32}},
+        // 2 px margin, 1 px spacing: (268 - 4 + 1) / 33 = 8 columns
+        {{268, 70}, 2, 1, 9, {35, 35, 32, 32}},
+        {{268, 70}, 2, 1, 7, {233, 2, 32, 32}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.local);
+        sf::IntRect rect;
+        std::string error;
+        ASSERT_TRUE(MapLoader::tileRect(c.image, {32, 32}, c.margin, c.spacing, c.local, rect, error)) << error;
+        EXPECT_EQ(rect, c.expected);
+    }
+}
+
+TEST(MapLoaderTileRect, ImageWithoutAWholeTileIsRefused)
+{
+    struct Case {
+        sf::Vector2u image;
+        int margin;
+        std::uint32_t local;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{16, 64}, 0, 0, "16 x 64 pixel image is narrower than one tile of 32 pixels"},
+        {{64, 16}, 0, 0, "64 x 16 pixel image is lower than one tile of 32 pixels"},
+        {{0, 0}, 0, 0, "0 x 0 pixel image is narrower than one tile of 32 pixels"},
+        {{40, 40}, 8, 0, "40 x 40 pixel image is narrower than one tile of 32 pixels"},
+        {{32, 32}, 0, 0x0FFFFFFF, "tile 268435455 lies far outside the 32 x 32 pixel image"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        sf::IntRect rect(1, 2, 3, 4);
+        std::string error;
+        EXPECT_FALSE(MapLoader::tileRect(c.image, {32, 32}, c.margin, 0, c.local, rect, error));
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(rect, sf::IntRect(1, 2, 3, 4));
+    }
+}
+
+namespace {
+
+// Where a point of the tile image ends up on screen.
+sf::Vector2f drawnAt(const sf::Sprite& sprite, sf::Vector2f local)
+{
+    return sprite.getTransform().transformPoint(local);
+}
+
+void expectNear(sf::Vector2f actual, sf::Vector2f expected)
+{
+    EXPECT_NEAR(actual.x, expected.x, 1e-3f);
+    EXPECT_NEAR(actual.y, expected.y, 1e-3f);
+}
+
+} // namespace
+
+TEST(MapLoaderPlaceTile, UnflippedTileOnlyMoves)
+{
+    sf::Sprite tile;
+    MapLoader::placeTile(tile, {64.f, 96.f}, {32.f, 32.f}, 0);
+    EXPECT_EQ(tile.getPosition(), sf::Vector2f(64.f, 96.f));
+    EXPECT_EQ(tile.getOrigin(), sf::Vector2f(0.f, 0.f));
+    EXPECT_EQ(tile.getScale(), sf::Vector2f(1.f, 1.f));
+    EXPECT_EQ(tile.getRotation(), 0.f);
+}
+
+TEST(MapLoaderPlaceTile, FlipsMirrorTheTileInsideItsCell)
+{
+    // The image's top-left and top-right corners, and where Tiled shows them
+    // in the cell at (64, 96): diagonal first (swap x and y), then horizontal,
+    // then vertical.
+    const sf::Vector2f cell(64.f, 96.f);
+    const sf::Vector2f tl = cell;
+    const sf::Vector2f tr = cell + sf::Vector2f(32.f, 0.f);
+    const sf::Vector2f bl = cell + sf::Vector2f(0.f, 32.f);
+    const sf::Vector2f br = cell + sf::Vector2f(32.f, 32.f);
+    struct Case {
+        std::uint32_t flips;
+        sf::Vector2f topLeft;
+        sf::Vector2f topRight;
+    };
+    const std::uint32_t h = tmxFlipHorizontal;
+    const std::uint32_t v = tmxFlipVertical;
+    const std::uint32_t d = tmxFlipDiagonal;
+    const Case cases[] = {
+        {h, tr, tl}, {v, bl, br}, {h | v, br, bl},
+        {d, tl, bl}, {d | h, tr, br}, {d | v, bl, tl}, {d | h | v, br, tr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flips);
+        sf::Sprite tile;
+        tile.setTextureRect({0, 0, 32, 32});
+        MapLoader::placeTile(tile, cell, {32.f, 32.f}, c.flips);
+        expectNear(drawnAt(tile, {0.f, 0.f}), c.topLeft);
+        expectNear(drawnAt(tile, {32.f, 0.f}), c.topRight);
+        const sf::FloatRect bounds = tile.getGlobalBounds();
+        EXPECT_NEAR(bounds.left, cell.x, 1e-3f);
+        EXPECT_NEAR(bounds.top, cell.y, 1e-3f);
+        EXPECT_NEAR(bounds.width, 32.f, 1e-3f);
+        EXPECT_NEAR(bounds.height, 32.f, 1e-3f);
+    }
+}
+
+TEST(MapLoaderPlaceTile, DiagonalFlipOfAWideTileStartsAtTheCellCorner)
+{
+    sf::Sprite tile;
+    tile.setTextureRect({0, 0, 32, 16});
+    MapLoader::placeTile(tile, {32.f, 16.f}, {32.f, 16.f}, tmxFlipDiagonal);
+    const sf::FloatRect bounds = tile.getGlobalBounds();
+    EXPECT_NEAR(bounds.left, 32.f, 1e-3f);
+    EXPECT_NEAR(bounds.top, 16.f, 1e-3f);
+    EXPECT_NEAR(bounds.width, 16.f, 1e-3f);
+    EXPECT_NEAR(bounds.height, 32.f, 1e-3f);
+    expectNear(drawnAt(tile, {32.f, 0.f}), {32.f, 48.f});
+}
