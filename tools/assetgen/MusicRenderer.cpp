@@ -93,8 +93,10 @@ StereoBuffer MusicRenderer::render()
     const std::size_t loop = loopFrames();
     const std::size_t total = loop + static_cast<std::size_t>(tailSeconds * static_cast<float>(sampleRate));
     dry = StereoBuffer(total);
-    delaySend = StereoBuffer(total);
-    reverbSend = StereoBuffer(total);
+    delaySend.assign(total, 0.0f);
+    reverbSend.assign(total, 0.0f);
+    ducked = StereoBuffer(total);
+    kicks.clear();
 
     std::size_t barStart = 0;
     for (const Section& section : song.form) {
@@ -105,25 +107,47 @@ StereoBuffer MusicRenderer::render()
     }
 
     // What rings past the last bar line belongs to the start of the next pass.
-    for (StereoBuffer* bus : {&dry, &delaySend, &reverbSend}) {
-        for (std::size_t i = loop; i < total; ++i) {
-            bus->left[i - loop] += bus->left[i];
-            bus->right[i - loop] += bus->right[i];
-        }
-        bus->left.resize(loop);
-        bus->right.resize(loop);
+    for (std::vector<float>* bus : {&dry.left, &dry.right, &ducked.left, &ducked.right, &delaySend, &reverbSend}) {
+        for (std::size_t i = loop; i < total; ++i)
+            (*bus)[i - loop] += (*bus)[i];
+        bus->resize(loop);
     }
+    addDucked(loop);
     // The echo repeats also go into the room, so they sit in the same space.
     StereoBuffer echoes(loop);
     addLoopedDelay(delaySend, echoes, 3 * step, 0.42f, 3200.0f);
     for (std::size_t i = 0; i < loop; ++i) {
         dry.left[i] += echoes.left[i];
         dry.right[i] += echoes.right[i];
-        reverbSend.left[i] += 0.3f * echoes.left[i];
-        reverbSend.right[i] += 0.3f * echoes.right[i];
+        reverbSend[i] += 0.15f * (echoes.left[i] + echoes.right[i]);
     }
     addLoopedReverb(reverbSend, dry, 0.78f, 0.55f);
     return std::move(dry);
+}
+
+void MusicRenderer::addDucked(std::size_t loop)
+{
+    // A quick dip at each kick that recovers over a beat; kicks near the end dip the start.
+    const auto dipFrames = static_cast<std::size_t>(0.004f * static_cast<float>(sampleRate));
+    const std::size_t recoverFrames = 4 * step;
+    const float recoverStep = std::exp(-5.0f / static_cast<float>(recoverFrames));
+    std::vector<float> dip(loop, 0.0f);
+    for (std::size_t kick : kicks) {
+        float shape = song.pump;
+        for (std::size_t j = 0; j < recoverFrames; ++j) {
+            float amount = shape;
+            if (j < dipFrames)
+                amount = song.pump * static_cast<float>(j) / static_cast<float>(dipFrames);
+            else
+                shape *= recoverStep;
+            float& slot = dip[(kick + j) % loop];
+            slot = std::max(slot, amount);
+        }
+    }
+    for (std::size_t i = 0; i < loop; ++i) {
+        dry.left[i] += ducked.left[i] * (1.0f - dip[i]);
+        dry.right[i] += ducked.right[i] * (1.0f - dip[i]);
+    }
 }
 
 void MusicRenderer::playBar(const Section& section, int barInSection, std::size_t barStart)
@@ -280,18 +304,18 @@ void MusicRenderer::playRiser(std::size_t barStart)
         scratch[i] = band.band() * envelope * 0.5f * song.drumLevel;
     }
     dry.addPanned(scratch, length, barStart, 1.0f, 0.0f);
-    reverbSend.addPanned(scratch, length, barStart, 0.6f, 0.0f);
+    addScaled(reverbSend, scratch, length, barStart, 0.6f);
 }
 
 void MusicRenderer::playNote(const Patch& patch, int midi, std::size_t start, std::size_t gate, float velocity,
                              float pan)
 {
     const std::size_t frames = renderNote(patch, midiToHz(static_cast<float>(midi)), gate, velocity, scratch);
-    dry.addPanned(scratch, frames, start, 1.0f, pan);
+    (patch.ducked ? ducked : dry).addPanned(scratch, frames, start, 1.0f, pan);
     if (patch.delaySend > 0.0f)
-        delaySend.addPanned(scratch, frames, start, patch.delaySend, pan);
+        addScaled(delaySend, scratch, frames, start, patch.delaySend);
     if (patch.reverbSend > 0.0f)
-        reverbSend.addPanned(scratch, frames, start, patch.reverbSend, pan);
+        addScaled(reverbSend, scratch, frames, start, patch.reverbSend);
 }
 
 void MusicRenderer::playDrum(Drum drum, std::size_t start, float velocity, float pan, float reverb)
@@ -300,6 +324,8 @@ void MusicRenderer::playDrum(Drum drum, std::size_t start, float velocity, float
     static const float drumMix[static_cast<int>(Drum::Count)] = {0.75f, 0.8f, 0.8f, 2.2f, 1.3f, 0.8f, 0.7f, 0.7f};
     const std::vector<float>& hit = kit.sound(drum);
     const float gain = velocity * song.drumLevel * drumMix[static_cast<int>(drum)];
+    if (drum == Drum::Kick)
+        kicks.push_back(start);
     dry.addPanned(hit, hit.size(), start, gain, pan);
-    reverbSend.addPanned(hit, hit.size(), start, gain * reverb, pan);
+    addScaled(reverbSend, hit, hit.size(), start, gain * reverb);
 }

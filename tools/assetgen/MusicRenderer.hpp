@@ -30,6 +30,7 @@ private:
     void playRiser(std::size_t barStart);
     void playNote(const Patch& patch, int midi, std::size_t start, std::size_t gate, float velocity, float pan);
     void playDrum(Drum drum, std::size_t start, float velocity, float pan, float reverb);
+    void addDucked(std::size_t loop);
     std::size_t stepStart(int stepInBar) const;
     bool has(const Section& section, char layer) const;
 
@@ -39,7 +40,9 @@ private:
     std::size_t step;
     std::map<int, Melody> themes;
     StereoBuffer dry;
-    StereoBuffer delaySend;
-    StereoBuffer reverbSend;
+    std::vector<float> delaySend;  // mono sends into the echo and the room
+    std::vector<float> reverbSend;
+    StereoBuffer ducked;             // parts that dip under the kick, before the dip
+    std::vector<std::size_t> kicks;  // start frame of every kick
     std::vector<float> scratch;
 };

@@ -49,6 +49,7 @@ struct Song {
     bool busyLead;      // the lead picks its rhythms from the busier set
     float drumTone;     // 0 dark .. 1 bright
     float drumLevel;
+    float pump;         // 0..0.7: how far ducked parts dip under each kick
     Patch lead;
     Patch bass;
     Patch pad;

@@ -85,6 +85,7 @@ Patch padSynth()
     p.resonance = 0.12f;
     p.gain = 0.085f;
     p.width = 0.6f;
+    p.ducked = true;
     p.reverbSend = 0.5f;
     return p;
 }
@@ -106,6 +107,7 @@ Patch pluckArp()
     p.pan = 0.35f;
     p.delaySend = 0.35f;
     p.reverbSend = 0.25f;
+    p.ducked = true;
     return p;
 }
 
@@ -127,7 +129,7 @@ Song neonDescent()
          "0.1.2.3.4.3.2.1."},
     };
     s.form = {
-        {0, 8, 0, 0, "khobpar"},
+        {0, 8, 0, 0, "ckhobpar"},
         {0, 8, 0, 0, "ckshobpalf"},
         {1, 8, 1, 0, "ckshobpalf"},
         {1, 8, 1, 1, "hpalr"},
@@ -138,6 +140,7 @@ Song neonDescent()
     s.busyLead = false;
     s.drumTone = 0.6f;
     s.drumLevel = 0.8f;
+    s.pump = 0.45f;
     s.lead = leadSynth();
     s.bass = bassSynth();
     s.pad = padSynth();
@@ -173,6 +176,7 @@ Song hollowSignal()
     s.busyLead = false;
     s.drumTone = 0.3f;
     s.drumLevel = 0.85f;
+    s.pump = 0.2f;
     s.lead = bellLead();
     s.bass = bassSynth();
     s.bass.wave = Wave::Square;
@@ -214,7 +218,7 @@ Song redline()
          "0.1.2.3.4.5.4.3."},
     };
     s.form = {
-        {0, 8, 0, 0, "khbar"},
+        {0, 8, 0, 0, "ckhbar"},
         {0, 8, 0, 0, "ckshobpalf"},
         {1, 8, 1, 0, "ckshobpalf"},
         {0, 8, 0, 1, "hpalr"},
@@ -226,6 +230,7 @@ Song redline()
     s.busyLead = false;
     s.drumTone = 0.75f;
     s.drumLevel = 0.8f;
+    s.pump = 0.35f;
     s.lead = leadSynth();
     s.lead.wave = Wave::Square;
     s.lead.wave2 = Wave::Saw;
@@ -274,6 +279,7 @@ Song coldOrbit()
     s.busyLead = true;
     s.drumTone = 0.2f;
     s.drumLevel = 0.85f;
+    s.pump = 0.15f;
     s.lead = bellLead();
     s.lead.wave = Wave::Sine;
     s.lead.wave2 = Wave::Triangle;
@@ -326,7 +332,7 @@ Song swarmProtocol()
          "0120120120120123"},
     };
     s.form = {
-        {0, 8, 0, 0, "khobpar"},
+        {0, 8, 0, 0, "ckhobpar"},
         {0, 8, 0, 0, "ckshobpalf"},
         {1, 8, 1, 0, "ckshobpalf"},
         {1, 8, 1, 1, "bpalr"},
@@ -337,6 +343,7 @@ Song swarmProtocol()
     s.busyLead = false;
     s.drumTone = 0.55f;
     s.drumLevel = 0.8f;
+    s.pump = 0.5f;
     s.lead = leadSynth();
     s.lead.detune2 = 12.0f;
     s.lead.cutoff = 1900.0f;

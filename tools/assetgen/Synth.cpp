@@ -20,6 +20,17 @@ void StereoBuffer::addPanned(const std::vector<float>& mono, std::size_t count, 
     }
 }
 
+void addScaled(std::vector<float>& bus, const std::vector<float>& source, std::size_t count, std::size_t start,
+               float gain)
+{
+    if (start >= bus.size())
+        return;
+    const std::size_t n = std::min(count, bus.size() - start);
+    float* out = bus.data() + start;
+    for (std::size_t i = 0; i < n; ++i)
+        out[i] += source[i] * gain;
+}
+
 float midiToHz(float midi)
 {
     return 440.0f * std::pow(2.0f, (midi - 69.0f) / 12.0f);

@@ -44,6 +44,10 @@ struct StereoBuffer {
     void addPanned(const std::vector<float>& mono, std::size_t count, std::size_t start, float gain, float pan);
 };
 
+// Adds `count` samples of `source` times `gain` into `bus` from frame `start`, dropping what falls past its end.
+void addScaled(std::vector<float>& bus, const std::vector<float>& source, std::size_t count, std::size_t start,
+               float gain);
+
 enum class Wave { Sine, Triangle, Saw, Square };
 
 // One instrument sound. Two oscillators and a sub sine feed a resonant
@@ -72,6 +76,7 @@ struct Patch {
     float width = 0.0f;         // chords: their notes are spread this far either side of `pan`
     float delaySend = 0.0f;
     float reverbSend = 0.0f;
+    bool ducked = false;        // dips under every kick (the song's `pump` says how far)
 };
 
 float midiToHz(float midi);

@@ -8,7 +8,7 @@ namespace {
 
 // Frames run through an effect before the loop start, so its state holds the
 // end of the track when the written output begins.
-constexpr std::size_t warmUpFrames = static_cast<std::size_t>(sampleRate) * 8;
+constexpr std::size_t warmUpFrames = static_cast<std::size_t>(sampleRate) * 5;
 
 template <typename Step>
 void runLooped(std::size_t frames, Step&& step)
@@ -56,36 +56,33 @@ private:
     std::size_t index = 0;
 };
 
-struct ReverbSide {
+// Eight damped combs in parallel; the two sides share them and differ in
+// their all-pass chains, which is enough to decorrelate left from right.
+struct Room {
     std::vector<Comb> combs;
-    std::vector<AllPass> allPasses;
+    std::vector<AllPass> left;
+    std::vector<AllPass> right;
 
-    explicit ReverbSide(std::size_t spread)
+    Room()
     {
         static const std::size_t combLengths[8] = {1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617};
         static const std::size_t allPassLengths[4] = {556, 441, 341, 225};
+        constexpr std::size_t stereoSpread = 23;
         for (std::size_t length : combLengths)
-            combs.emplace_back(length + spread);
-        for (std::size_t length : allPassLengths)
-            allPasses.emplace_back(length + spread);
-    }
-    float process(float in, float feedback, float damping)
-    {
-        float sum = 0.0f;
-        for (Comb& comb : combs)
-            sum += comb.process(in, feedback, damping);
-        for (AllPass& allPass : allPasses)
-            sum = allPass.process(sum);
-        return sum;
+            combs.emplace_back(length);
+        for (std::size_t length : allPassLengths) {
+            left.emplace_back(length);
+            right.emplace_back(length + stereoSpread);
+        }
     }
 };
 
 } // namespace
 
-void addLoopedDelay(const StereoBuffer& send, StereoBuffer& mix, std::size_t delayFrames, float feedback,
+void addLoopedDelay(const std::vector<float>& send, StereoBuffer& mix, std::size_t delayFrames, float feedback,
                     float toneHz)
 {
-    const std::size_t frames = send.frames();
+    const std::size_t frames = send.size();
     if (frames == 0 || delayFrames == 0)
         return;
     std::vector<float> lineLeft(delayFrames, 0.0f);
@@ -94,14 +91,14 @@ void addLoopedDelay(const StereoBuffer& send, StereoBuffer& mix, std::size_t del
     float toneLeft = 0.0f;
     float toneRight = 0.0f;
     std::size_t index = 0;
+    constexpr float inputGain = 0.7f;
     runLooped(frames, [&](std::size_t i, bool write) {
         const float outLeft = lineLeft[index];
         const float outRight = lineRight[index];
         toneLeft = outLeft + (toneLeft - outLeft) * toneCoefficient;
         toneRight = outRight + (toneRight - outRight) * toneCoefficient;
         // Input enters the left line only; each side feeds the other.
-        const float mono = 0.5f * (send.left[i] + send.right[i]);
-        lineLeft[index] = mono + toneRight * feedback;
+        lineLeft[index] = send[i] * inputGain + toneRight * feedback;
         lineRight[index] = toneLeft * feedback;
         if (++index == delayFrames)
             index = 0;
@@ -112,20 +109,26 @@ void addLoopedDelay(const StereoBuffer& send, StereoBuffer& mix, std::size_t del
     });
 }
 
-void addLoopedReverb(const StereoBuffer& send, StereoBuffer& mix, float size, float damping)
+void addLoopedReverb(const std::vector<float>& send, StereoBuffer& mix, float size, float damping)
 {
-    const std::size_t frames = send.frames();
+    const std::size_t frames = send.size();
     if (frames == 0)
         return;
-    ReverbSide left(0);
-    ReverbSide right(23);
+    Room room;
     const float feedback = 0.7f + 0.28f * std::clamp(size, 0.0f, 1.0f);
     const float damp = 0.4f * std::clamp(damping, 0.0f, 1.0f);
-    constexpr float inputGain = 0.015f;
+    constexpr float inputGain = 0.02f;
     runLooped(frames, [&](std::size_t i, bool write) {
-        const float in = (send.left[i] + send.right[i]) * inputGain;
-        const float outLeft = left.process(in, feedback, damp);
-        const float outRight = right.process(in, feedback, damp);
+        const float in = send[i] * inputGain;
+        float sum = 0.0f;
+        for (Comb& comb : room.combs)
+            sum += comb.process(in, feedback, damp);
+        float outLeft = sum;
+        float outRight = sum;
+        for (AllPass& allPass : room.left)
+            outLeft = allPass.process(outLeft);
+        for (AllPass& allPass : room.right)
+            outRight = allPass.process(outRight);
         if (write) {
             mix.left[i] += outLeft;
             mix.right[i] += outRight;

@@ -5,12 +5,15 @@
 #include "Synth.hpp"
 
 #include <cstddef>
+#include <vector>
 
 // Ping-pong echo: the first repeat comes from the left, the next from the right.
 // `delayFrames` is the echo time, `feedback` 0..0.9, `toneHz` darkens each repeat.
-void addLoopedDelay(const StereoBuffer& send, StereoBuffer& mix, std::size_t delayFrames, float feedback,
+void addLoopedDelay(const std::vector<float>& send, StereoBuffer& mix, std::size_t delayFrames, float feedback,
                     float toneHz);
+
+// Both take a mono send and add stereo output to `mix`.
 
 // A Schroeder-Moorer room (eight damped combs, four all-passes per side).
 // `size` 0..1 sets the decay, `damping` 0..1 how fast highs die away.
-void addLoopedReverb(const StereoBuffer& send, StereoBuffer& mix, float size, float damping);
+void addLoopedReverb(const std::vector<float>& send, StereoBuffer& mix, float size, float damping);
