@@ -4,7 +4,7 @@
 #include "render/SpriteComponent.hpp"
 #include "support/Registries.hpp"
 
-#include <SFML/Graphics/RenderTexture.hpp>
+#include <SFML/Graphics/RenderTarget.hpp>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -21,6 +21,13 @@ public:
     }
     void draw(sf::RenderTarget&) override { drawn.push_back(layer); }
     std::vector<int>& drawn;
+};
+
+// A target that is never drawn into, so no display or GL context is needed.
+class NullTarget : public sf::RenderTarget {
+public:
+    sf::Vector2u getSize() const override { return {1, 1}; }
+    bool setActive(bool) override { return true; }
 };
 
 class DrawList : public ::testing::Test {
@@ -41,8 +48,7 @@ protected:
 
     std::vector<int> drawn;
     std::vector<std::shared_ptr<GameObject>> owned;
-    // Never created: the recorders do not touch it, so no GL context is needed.
-    sf::RenderTexture target;
+    NullTarget target;
 
     ~DrawList() override
     {
