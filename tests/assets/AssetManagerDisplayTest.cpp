@@ -1,0 +1,246 @@
+#include "assets/AssetManager.hpp"
+
+#include "app/SettingsManager.hpp"
+#include "audio/AudioComponent.hpp"
+#include "objects/GameObject.hpp"
+#include "objects/GameObjectManager.hpp"
+#include "objects/UpdateManager.hpp"
+#include "physics/CircleCollisionComponent.hpp"
+#include "render/RenderManager.hpp"
+#include "render/SpriteComponent.hpp"
+#include "support/Registries.hpp"
+#include "support/TempDir.hpp"
+#include "support/WavBytes.hpp"
+#include "ui/ImageDecoder.hpp"
+#include "ui/Texture.hpp"
+
+#include <SFML/Graphics/Image.hpp>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const screenNames[] = {"Mainmenu", "Gameover", "Credits", "Options"};
+const char* const jukeboxOrder[] = {"Track04", "Track03", "Track02", "Track01", "Track00"};
+constexpr std::size_t poolSize = 2000;
+
+class Registry : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        reset();
+        savedVolume = settings.volume;
+        savedPlayers = settings.players;
+        log.clear();
+    }
+
+    void TearDown() override
+    {
+        settings.volume = savedVolume;
+        settings.players = savedPlayers;
+        reset();
+    }
+
+    void reset()
+    {
+        // Break the object/component cycles so streams and textures go away.
+        for (const auto& object : GameObjectManager::instance()->objects)
+            object->components.clear();
+        resetRegistries();
+        assets.textures.clear();
+        assets.guiTextures.clear();
+        assets.sprites.clear();
+        assets.music.clear();
+        assets.replacedTextures.clear();
+    }
+
+    void writePng(const TempRuntimeFolder& folder, const std::string& relative, unsigned width, unsigned height)
+    {
+        std::filesystem::create_directories(folder.path(relative).parent_path());
+        sf::Image image;
+        image.create(width, height, sf::Color::White);
+        ASSERT_TRUE(image.saveToFile(folder.path(relative).string()));
+    }
+
+    std::vector<std::string> linesAt(const std::string& level) const
+    {
+        std::vector<std::string> result;
+        for (const auto& line : log.lines()) {
+            if (line.rfind(level, 0) == 0)
+                result.push_back(line);
+        }
+        return result;
+    }
+
+    bool anyLineContains(const std::vector<std::string>& lines, const std::string& part) const
+    {
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& line) { return line.find(part) != std::string::npos; });
+    }
+
+    AssetManager& assets = *AssetManager::instance();
+    GameObjectManager& objects = *GameObjectManager::instance();
+    SettingsManager& settings = *SettingsManager::instance();
+    LogCapture log;
+    std::uint32_t savedVolume = 0;
+    std::uint32_t savedPlayers = 0;
+};
+
+bool contains(const std::vector<std::shared_ptr<GameObject>>& list, const std::shared_ptr<GameObject>& object)
+{
+    return std::find(list.begin(), list.end(), object) != list.end();
+}
+
+} // namespace
+
+TEST_F(Registry, ShippedAssetsBuildTheStartUpSceneInOrder)
+{
+    TempRuntimeFolder folder;
+    std::filesystem::remove(folder.assets());
+    std::filesystem::create_directory_symlink(KORVATH_GAME_DIR "/assets", folder.assets());
+    settings.volume = 35;
+    settings.players = 4;
+
+    ASSERT_TRUE(assets.init(nullptr));
+    EXPECT_TRUE(log.contains("[INFO][AssetManager]Initializing"));
+    EXPECT_EQ(linesAt("[WARNING]"), std::vector<std::string>{});
+    EXPECT_EQ(linesAt("[ERROR]"), std::vector<std::string>{});
+
+    // Registry order: the pool, the screens, the jukebox, then the map.
+    ASSERT_GT(objects.objects.size(), poolSize + 5);
+    for (std::size_t i = 0; i < poolSize; ++i)
+        ASSERT_EQ(objects.objects[i]->name, "Bullet") << i;
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(objects.objects[poolSize + i]->name, screenNames[i]);
+    EXPECT_EQ(objects.objects[poolSize + 4]->name, "Jukebox");
+    const std::set<std::string> mapKinds = {"Background", "Foreground", "Player", "Spawner", "Blocker"};
+    for (std::size_t i = poolSize + 5; i < objects.objects.size(); ++i)
+        EXPECT_EQ(mapKinds.count(objects.objects[i]->name), 1u) << objects.objects[i]->name;
+    EXPECT_FALSE(objects.players.empty());
+
+    // Bullets: copies of the template sprite, radius from its texture.
+    ASSERT_EQ(objects.bullets.size(), poolSize);
+    const sf::Texture& bulletTexture = *assets.textures.at("Bullet");
+    ASSERT_GT(bulletTexture.getSize().x, 0u);
+    const auto bulletSprite = objects.bullets[0]->getComponent<SpriteComponent>()->sprite;
+    EXPECT_NE(bulletSprite, assets.sprites.at("Bullet"));
+    EXPECT_EQ(bulletSprite->getTexture(), &bulletTexture);
+    EXPECT_EQ(objects.bullets[0]->getComponent<CircleCollisionComponent>()->radius,
+              static_cast<float>(bulletTexture.getSize().x) / 2.f);
+
+    // Screens: drawn, never updated, stretched over the field.
+    const auto& drawn = RenderManager::instance()->renderComponents;
+    const auto& updated = UpdateManager::instance()->objects;
+    for (const char* name : screenNames) {
+        SCOPED_TRACE(name);
+        const auto screen = objects.getObject(name);
+        ASSERT_TRUE(screen);
+        EXPECT_EQ(screen->flags, std::string(name) == "Mainmenu" ? 0x1 : 0);
+        ASSERT_EQ(screen->components.size(), 1u);
+        const auto component = screen->getComponent<SpriteComponent>();
+        EXPECT_EQ(component->layer, 0);
+        EXPECT_EQ(component->sprite, assets.sprites.at(name));
+        EXPECT_NE(std::find(drawn.begin(), drawn.end(), component), drawn.end());
+        EXPECT_FALSE(contains(updated, screen));
+        const sf::Vector2u size = assets.textures.at(name)->getSize();
+        ASSERT_GT(size.x, 0u);
+        EXPECT_EQ(component->sprite->getScale(),
+                  sf::Vector2f(1920.f / static_cast<float>(size.x), 1080.f / static_cast<float>(size.y)));
+        EXPECT_EQ(component->sprite->getPosition(), sf::Vector2f(960.f, 540.f));
+        EXPECT_EQ(component->sprite->getGlobalBounds(), sf::FloatRect(0.f, 0.f, 1920.f, 1080.f));
+    }
+
+    // GUI images: all 25 loaded; lookups of unknown names throw.
+    EXPECT_EQ(assets.guiTextures.size(), 25u);
+    for (const auto& [name, texture] : assets.guiTextures)
+        EXPECT_TRUE(texture->isLoaded()) << name << ": " << texture->getError();
+    const auto play = assets.getGuiTexture("playTexture");
+    EXPECT_EQ(play, assets.guiTextures.at("playTexture"));
+    sf::Image playImage;
+    std::string error;
+    ASSERT_TRUE(ui::decodeImage(KORVATH_GAME_DIR "/assets/Buttons/PlayButton.png", playImage, error)) << error;
+    EXPECT_EQ(play->getImageSize(), playImage.getSize());
+    EXPECT_THROW(assets.getGuiTexture("noSuchTexture"), std::out_of_range);
+
+    // Jukebox: the last track first, volume from the settings, looping.
+    const auto jukebox = objects.getObject("Jukebox");
+    ASSERT_TRUE(jukebox);
+    EXPECT_EQ(jukebox->flags, 0x3);
+    EXPECT_TRUE(contains(updated, jukebox));
+    const auto audio = jukebox->getComponent<AudioComponent>();
+    ASSERT_TRUE(audio);
+    ASSERT_EQ(audio->tracks.size(), 5u);
+    for (std::size_t i = 0; i < 5; ++i) {
+        SCOPED_TRACE(jukeboxOrder[i]);
+        const auto& track = audio->tracks[i];
+        EXPECT_EQ(track, assets.music.at(jukeboxOrder[i]));
+        EXPECT_FLOAT_EQ(track->getVolume(), 35.f);
+        EXPECT_TRUE(track->getLoop());
+        EXPECT_GE(track->getDuration().asSeconds(), 60.f);
+        EXPECT_LE(track->getDuration().asSeconds(), 120.f);
+    }
+}
+
+TEST_F(Registry, MissingAndOddAssetsDoNotStopStartUp)
+{
+    TempRuntimeFolder folder;
+    writePng(folder, "assets/Screens/Mainscreen.png", 1280, 720);
+    writePng(folder, "assets/Projectile/projectile.png", 16, 16);
+    folder.writeFile("assets/Audio/zelk00.wav", wavBytes());
+    std::string huge = wavBytes();
+    patchLe32(huge, wavDataSizeOffset, 0xFFFFFF00u);
+    folder.writeFile("assets/Audio/zelk01.wav", huge);
+    folder.writeFile("assets/Maps/topdowntest01.tmx",
+                     "<map width=\"1\" height=\"1\" tilewidth=\"32\" tileheight=\"32\"></map>");
+
+    ASSERT_TRUE(assets.init(nullptr));
+
+    const auto mainmenu = assets.sprites.at("Mainmenu");
+    EXPECT_EQ(mainmenu->getScale(), sf::Vector2f(1.5f, 1.5f));
+    EXPECT_EQ(mainmenu->getPosition(), sf::Vector2f(960.f, 540.f));
+
+    // A screen whose image is missing stays registered, empty and unscaled.
+    EXPECT_EQ(assets.textures.at("Gameover")->getSize(), sf::Vector2u(0, 0));
+    EXPECT_EQ(assets.sprites.at("Gameover")->getScale(), sf::Vector2f(1.f, 1.f));
+    EXPECT_TRUE(objects.getObject("Gameover"));
+
+    EXPECT_EQ(objects.bullets.size(), poolSize);
+    EXPECT_EQ(objects.bullets.back()->getComponent<CircleCollisionComponent>()->radius, 8.f);
+
+    // Tracks: the plain one opens, the corrupt and missing ones stay silent.
+    EXPECT_FLOAT_EQ(assets.music.at("Track00")->getDuration().asSeconds(), 1.f);
+    for (const char* name : {"Track01", "Track02"}) {
+        EXPECT_EQ(assets.music.at(name)->getChannelCount(), 0u) << name;
+        EXPECT_EQ(assets.music.at(name)->getDuration(), sf::Time::Zero) << name;
+    }
+    EXPECT_EQ(objects.getObject("Jukebox")->getComponent<AudioComponent>()->tracks.size(), 5u);
+
+    EXPECT_EQ(assets.guiTextures.size(), 25u);
+    EXPECT_FALSE(assets.getGuiTexture("playTexture")->isLoaded());
+
+    // Each failure is reported once, naming the file.
+    const auto warnings = linesAt("[WARNING][AssetManager]");
+    EXPECT_TRUE(anyLineContains(warnings, "../assets/Screens/Gameover.png"));
+    EXPECT_TRUE(anyLineContains(warnings, "../assets/Buttons/PlayButton.png"));
+    EXPECT_TRUE(anyLineContains(warnings, "\"../assets/Audio/zelk01.wav\" declares 4294967040 bytes"));
+    EXPECT_TRUE(anyLineContains(warnings, "../assets/Audio/zelk02.wav"));
+    EXPECT_FALSE(anyLineContains(warnings, "zelk00.wav"));
+    EXPECT_FALSE(anyLineContains(warnings, "Mainscreen.png"));
+    EXPECT_EQ(warnings.size(), 3u + 25u + 4u);
+}
+
+TEST_F(Registry, MissingMapStopsStartUp)
+{
+    TempRuntimeFolder folder;
+    EXPECT_FALSE(assets.init(nullptr));
+    EXPECT_TRUE(log.contains("[ERROR][AssetManager]Couldn't load map at: ../assets/Maps/"));
+    // Everything built before the map stays.
+    EXPECT_EQ(objects.objects.size(), poolSize + 5);
+}
