@@ -1,0 +1,140 @@
+#include "gameplay/ProjectileController.hpp"
+#include "gameplay/ScoreComponent.hpp"
+#include "gameplay/SpawnerController.hpp"
+#include "objects/GameObject.hpp"
+#include "objects/GameObjectManager.hpp"
+#include "physics/BoxCollisionComponent.hpp"
+#include "physics/RigidBodyComponent.hpp"
+#include "support/HeadlessMatch.hpp"
+#include "support/Registries.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+
+namespace {
+
+class Match : public ::testing::Test {
+protected:
+    LogCapture log;
+};
+
+const sf::Vector2f spawnerAt(960.f, 100.f);
+const sf::Vector2f down(0.f, 1.f);
+
+} // namespace
+
+TEST_F(Match, LineBulletKillsThePlayerInItsPathAndSparesOneOutsideIt)
+{
+    HeadlessMatch match(50);
+    auto inLine = match.addPlayer({960.f, 700.f});
+    auto aside = match.addPlayer({1300.f, 700.f});
+    // Walls do not stop bullets: this one stands between the spawner and the player.
+    auto wall = match.addBlocker({900.f, 350.f}, {120.f, 40.f});
+    match.addSpawner(spawnerAt, down, 90.f);
+    ASSERT_TRUE(match.start());
+    match.spawner(0).fireTimer = 9.f;  // first firing after 1 s, still the starting Line pattern
+
+    match.run(1.5f);
+    ASSERT_EQ(GameObjectManager::instance()->nextBullet, 1u);
+    GameObject& bullet = *match.bullets[0];
+    EXPECT_TRUE(bullet.isActive());
+    EXPECT_EQ(bullet.getPosition().x, 960.f);
+
+    match.run(7.f);  // before the next firing and the first pattern switch
+    EXPECT_FALSE(inLine->isActive());
+    EXPECT_TRUE(aside->isActive());
+    EXPECT_EQ(match.alivePlayers(), 1);
+    EXPECT_EQ(wall->getPosition(), sf::Vector2f(900.f, 350.f));
+    // Hitting the player did not stop the bullet; leaving the field did.
+    EXPECT_FALSE(bullet.isActive());
+    EXPECT_GT(bullet.getPosition().y, 1080.f);
+    EXPECT_EQ(GameObjectManager::instance()->nextBullet, 1u);
+    // The dead player's score stopped counting.
+    EXPECT_LT(match.score(0), match.score(1));
+    EXPECT_GE(match.score(1), 7);
+}
+
+TEST_F(Match, PlayerRunningIntoAWallIsStoppedAtItsFace)
+{
+    HeadlessMatch match(10);
+    auto runner = match.addPlayer({400.f, 500.f}, [](float) { return sf::Vector2f(1.f, 0.f); });
+    auto free = match.addPlayer({400.f, 900.f}, [](float) { return sf::Vector2f(1.f, 0.f); });
+    auto wall = match.addBlocker({600.f, 400.f}, {100.f, 300.f});
+    ASSERT_TRUE(match.start());
+    match.run(3.f);
+
+    // The circle's centre is its corner plus the radius: it stops one radius before the face.
+    const float centre = runner->getPosition().x + 16.f;
+    EXPECT_GT(centre, 600.f - 16.f);
+    EXPECT_LT(centre, 600.f - 16.f + 4.f);
+    EXPECT_TRUE(runner->isActive());
+    EXPECT_NEAR(wall->getPosition().x, 600.f, 1e-3f);
+    EXPECT_EQ(wall->getComponent<BoxCollisionComponent>()->position, wall->getPosition());
+    // Without a wall in the way the same push carries a player far beyond it.
+    EXPECT_GT(free->getPosition().x, 1500.f);
+}
+
+namespace {
+
+// Eight compass directions, diagonals at unit length.
+sf::Vector2f compass(int index)
+{
+    constexpr float d = 0.70710677f;
+    static const std::array<sf::Vector2f, 8> directions = {{{0.f, -1.f}, {d, -d}, {1.f, 0.f}, {d, d},
+                                                            {0.f, 1.f}, {-d, d}, {-1.f, 0.f}, {-d, -d}}};
+    return directions[static_cast<std::size_t>(index % 8)];
+}
+
+// A fixed scene: four players walking scripted loops among walls, six spawners.
+std::uint64_t runScriptedMatch(int* alive = nullptr)
+{
+    std::srand(20261220);
+    HeadlessMatch match;
+    match.addPlayer({300.f, 300.f}, [](float t) { return compass(static_cast<int>(t / 0.4f)); });
+    match.addPlayer({1500.f, 300.f}, [](float t) { return compass(2 * static_cast<int>(t / 0.5f) + 1); });
+    match.addPlayer({300.f, 800.f}, [](float t) { return t < 4.f ? sf::Vector2f(-1.f, 0.f) : compass(static_cast<int>(t * 3.f) * 3); });
+    match.addPlayer({1500.f, 800.f}, [](float t) { return static_cast<int>(t) % 3 == 0 ? sf::Vector2f() : compass(static_cast<int>(t) * 5); });
+    // The arena's border, and two pillars.
+    match.addBlocker({0.f, 0.f}, {1920.f, 32.f});
+    match.addBlocker({0.f, 1048.f}, {1920.f, 32.f});
+    match.addBlocker({0.f, 32.f}, {32.f, 1016.f});
+    match.addBlocker({1888.f, 32.f}, {32.f, 1016.f});
+    match.addBlocker({700.f, 300.f}, {64.f, 480.f});
+    match.addBlocker({1150.f, 300.f}, {64.f, 480.f});
+    match.addSpawner({960.f, 64.f}, {0.f, 1.f}, 90.f);
+    match.addSpawner({960.f, 1016.f}, {0.f, -1.f}, 120.f);
+    match.addSpawner({64.f, 540.f}, {1.f, 0.f}, 60.f);
+    match.addSpawner({1856.f, 540.f}, {-1.f, 0.f}, 45.5f);
+    match.addSpawner({960.f, 540.f}, {2.f, 2.f}, 360.f);
+    match.addSpawner({500.f, 540.f}, {0.f, 1.f}, 30.f);
+    if (!match.start())
+        return 0;
+    // Faster fire than the game's 10 s, so the pool, the ring and every
+    // pattern switch get exercised within the run.
+    const float intervals[] = {0.5f, 0.7f, 0.9f, 1.1f, 0.3f, 2.f};
+    for (std::size_t i = 0; i < match.spawners.size(); ++i)
+        match.spawner(i).fireInterval = intervals[i];
+    match.run(20.f);
+    if (alive)
+        *alive = match.alivePlayers();
+    return match.hash();
+}
+
+} // namespace
+
+// The stored value was taken from a run of this scene. Any change to the
+// float arithmetic, the order of operations, the random draws or the frame
+// order of physics, spawners, projectiles or score changes it; if a change is
+// meant, check the new behaviour and store the new value.
+TEST_F(Match, ScriptedMatchHashIsStable)
+{
+    constexpr std::uint64_t stored = 0x8526b3f1676af660ull;
+    int alive = -1;
+    const std::uint64_t first = runScriptedMatch(&alive);
+    EXPECT_EQ(first, stored) << std::hex << "hash 0x" << first;
+    EXPECT_EQ(alive, 1);
+    // A second run in the same process: no state leaks from one match to the next.
+    EXPECT_EQ(runScriptedMatch(), first);
+}
