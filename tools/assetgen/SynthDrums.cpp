@@ -15,14 +15,15 @@ void smoothEdges(std::vector<float>& hit)
     const std::size_t fadeIn = std::min<std::size_t>(frames(0.0008f), hit.size());
     for (std::size_t i = 0; i < fadeIn; ++i)
         hit[i] *= static_cast<float>(i) / static_cast<float>(fadeIn);
-    const std::size_t fadeOut = std::min<std::size_t>(frames(0.01f), hit.size());
+    // The last tenth tapers off what is left of the decay.
+    const std::size_t fadeOut = std::min<std::size_t>(std::max(frames(0.01f), hit.size() / 10), hit.size());
     for (std::size_t i = 0; i < fadeOut; ++i)
         hit[hit.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(fadeOut);
 }
 
 std::vector<float> kick()
 {
-    std::vector<float> hit(frames(0.5f));
+    std::vector<float> hit(frames(0.75f));
     float phase = 0.0f;
     for (std::size_t i = 0; i < hit.size(); ++i) {
         const float t = static_cast<float>(i) / rate;
@@ -69,7 +70,7 @@ std::vector<float> cymbal(SynthRandom& random, float seconds, float decay, float
 
 std::vector<float> snare(SynthRandom& random, float tone)
 {
-    std::vector<float> hit(frames(0.35f));
+    std::vector<float> hit(frames(0.5f));
     StateVariableFilter band;
     band.setup(1500.0f + 2500.0f * tone, 0.3f);
     for (std::size_t i = 0; i < hit.size(); ++i) {
@@ -86,7 +87,7 @@ std::vector<float> snare(SynthRandom& random, float tone)
 
 std::vector<float> clap(SynthRandom& random, float tone)
 {
-    std::vector<float> hit(frames(0.4f));
+    std::vector<float> hit(frames(0.6f));
     StateVariableFilter band;
     band.setup(1100.0f + 600.0f * tone, 0.45f);
     for (std::size_t i = 0; i < hit.size(); ++i) {
@@ -106,7 +107,7 @@ std::vector<float> clap(SynthRandom& random, float tone)
 
 std::vector<float> tom(float highHz)
 {
-    std::vector<float> hit(frames(0.45f));
+    std::vector<float> hit(frames(0.7f));
     float phase = 0.0f;
     for (std::size_t i = 0; i < hit.size(); ++i) {
         const float t = static_cast<float>(i) / rate;
@@ -129,8 +130,8 @@ DrumKit::DrumKit(std::uint32_t seed, float tone)
     hits[static_cast<int>(Drum::Snare)] = snare(random, tone);
     hits[static_cast<int>(Drum::Clap)] = clap(random, tone);
     hits[static_cast<int>(Drum::ClosedHat)] = cymbal(random, 0.12f, 0.028f, 7000.0f, tone);
-    hits[static_cast<int>(Drum::OpenHat)] = cymbal(random, 0.6f, 0.2f, 6500.0f, tone);
-    hits[static_cast<int>(Drum::Crash)] = cymbal(random, 2.6f, 0.8f, 4000.0f, tone);
+    hits[static_cast<int>(Drum::OpenHat)] = cymbal(random, 0.9f, 0.2f, 6500.0f, tone);
+    hits[static_cast<int>(Drum::Crash)] = cymbal(random, 3.5f, 0.8f, 4000.0f, tone);
     hits[static_cast<int>(Drum::HighTom)] = tom(190.0f);
     hits[static_cast<int>(Drum::LowTom)] = tom(125.0f);
 }
