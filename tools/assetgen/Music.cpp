@@ -17,14 +17,18 @@
 namespace {
 
 // About -1 dBFS: leaves room for resampling and the decoder's rounding.
-constexpr float peakTarget = 0.891f;
+constexpr float peakCeiling = 0.891f;
+// About -15 dBFS: every track plays at much the same loudness in the jukebox.
+constexpr float rmsTarget = 0.17f;
+// Above this level peaks are rounded off instead of setting the gain for the whole track.
+constexpr float kneeLevel = 0.75f;
 
 struct TrackResult {
     bool ok = false;
     std::string error;
     double seconds = 0.0;      // length of the loop
     double renderSeconds = 0.0;
-    float gain = 1.0f;         // applied to reach the peak target
+    float peak = 0.0f;         // after levelling, full scale 1
 };
 
 float peakOf(const StereoBuffer& audio)
@@ -35,11 +39,40 @@ float peakOf(const StereoBuffer& audio)
     return peak;
 }
 
-void scale(StereoBuffer& audio, float gain)
+float rmsOf(const StereoBuffer& audio)
 {
+    double sum = 0.0;
+    for (std::size_t i = 0; i < audio.frames(); ++i)
+        sum += static_cast<double>(audio.left[i]) * audio.left[i] + static_cast<double>(audio.right[i]) * audio.right[i];
+    return static_cast<float>(std::sqrt(sum / (2.0 * static_cast<double>(audio.frames()))));
+}
+
+// Smooth above the knee and never reaching 1: the rare spike where kick, crash
+// and lead coincide is rounded off rather than turning the whole track down.
+float softKnee(float x)
+{
+    const float magnitude = std::fabs(x);
+    if (magnitude <= kneeLevel)
+        return x;
+    const float shaped = kneeLevel + (1.0f - kneeLevel) * std::tanh((magnitude - kneeLevel) / (1.0f - kneeLevel));
+    return x < 0.0f ? -shaped : shaped;
+}
+
+// Brings the track to the loudness target, rounds its spikes and keeps the peak below the ceiling.
+void level(StereoBuffer& audio, float rms)
+{
+    const float gain = rmsTarget / rms;
     for (std::size_t i = 0; i < audio.frames(); ++i) {
-        audio.left[i] *= gain;
-        audio.right[i] *= gain;
+        audio.left[i] = softKnee(audio.left[i] * gain);
+        audio.right[i] = softKnee(audio.right[i] * gain);
+    }
+    const float peak = peakOf(audio);
+    if (peak > peakCeiling) {
+        const float down = peakCeiling / peak;
+        for (std::size_t i = 0; i < audio.frames(); ++i) {
+            audio.left[i] *= down;
+            audio.right[i] *= down;
+        }
     }
 }
 
@@ -50,13 +83,13 @@ TrackResult makeTrack(const Song& song, const std::string& path)
     try {
         MusicRenderer renderer(song);
         StereoBuffer audio = renderer.render();
-        const float peak = peakOf(audio);
-        if (!(peak > 0.0f) || !std::isfinite(peak)) {
+        const float rms = rmsOf(audio);
+        if (!(rms > 0.0f) || !std::isfinite(rms)) {
             result.error = path + ": rendered silent or invalid audio";
             return result;
         }
-        result.gain = peakTarget / peak;
-        scale(audio, result.gain);
+        level(audio, rms);
+        result.peak = peakOf(audio);
         result.seconds = static_cast<double>(audio.frames()) / sampleRate;
         result.ok = writeWav(path, audio, result.error);
     } catch (const std::exception& e) {
@@ -95,8 +128,9 @@ bool writeMusic(const std::string& assets)
             ok = false;
             continue;
         }
-        std::printf("assetgen: Audio/%s %.1f s at %.0f bpm, rendered in %.2f s\n", songs[i].file.c_str(),
-                    results[i].seconds, static_cast<double>(songs[i].bpm), results[i].renderSeconds);
+        std::printf("assetgen: Audio/%s %.1f s at %.0f bpm, peak %.1f dBFS, rendered in %.2f s\n",
+                    songs[i].file.c_str(), results[i].seconds, static_cast<double>(songs[i].bpm),
+                    20.0 * std::log10(static_cast<double>(results[i].peak)), results[i].renderSeconds);
     }
     return ok;
 }

@@ -170,7 +170,7 @@ void MusicRenderer::playBar(const Section& section, int barInSection, std::size_
         playArp(groove, chord, barStart);
     if (has(section, 'l') && section.theme >= 0) {
         const Melody& melody = themes[section.theme];
-        playLead(melody[static_cast<std::size_t>(barInSection) % melody.size()], barStart);
+        playLead(melody[static_cast<std::size_t>(barInSection) % melody.size()], has(section, 'd'), barStart);
     }
 }
 
@@ -276,12 +276,16 @@ void MusicRenderer::playArp(const Groove& groove, int chord, std::size_t barStar
     }
 }
 
-void MusicRenderer::playLead(const std::vector<MelodyNote>& notes, std::size_t barStart)
+void MusicRenderer::playLead(const std::vector<MelodyNote>& notes, bool doubled, std::size_t barStart)
 {
     for (const MelodyNote& note : notes) {
         const int midi = degreeToMidi(song.tonic, song.mode, note.degree);
+        const std::size_t start = barStart + stepStart(note.step);
         const std::size_t gate = static_cast<std::size_t>(note.length) * step - step / 6;
-        playNote(song.lead, midi, barStart + stepStart(note.step), gate, note.velocity, song.lead.pan);
+        playNote(song.lead, midi, start, gate, note.velocity, song.lead.pan);
+        // The last time round the tune gets a quiet octave above it, so the close lifts.
+        if (doubled)
+            playNote(song.lead, midi + 12, start, gate, 0.35f * note.velocity, -song.lead.pan - 0.2f);
     }
 }
 

@@ -26,7 +26,7 @@ private:
     void playBass(const Groove& groove, int chord, std::size_t barStart);
     void playPad(int chord, std::size_t barStart);
     void playArp(const Groove& groove, int chord, std::size_t barStart);
-    void playLead(const std::vector<MelodyNote>& notes, std::size_t barStart);
+    void playLead(const std::vector<MelodyNote>& notes, bool doubled, std::size_t barStart);
     void playRiser(std::size_t barStart);
     void playNote(const Patch& patch, int midi, std::size_t start, std::size_t gate, float velocity, float pan);
     void playDrum(Drum drum, std::size_t start, float velocity, float pan, float reverb);

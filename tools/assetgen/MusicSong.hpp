@@ -24,7 +24,7 @@ struct Groove {
 
 // A run of bars over one chord progression.
 // `layers` switches parts on: 'k' kick, 's' snare or clap, 'h' hats, 'o' open hats,
-// 'b' bass, 'p' pad, 'a' arpeggio, 'l' lead, 'c' crash on the first beat,
+// 'b' bass, 'p' pad, 'a' arpeggio, 'l' lead, 'd' lead doubled an octave up, 'c' crash on the first beat,
 // 'f' drum fill in the last bar, 'r' noise riser over the last bar.
 struct Section {
     int progression; // index into Song::progressions

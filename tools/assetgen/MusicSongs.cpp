@@ -133,7 +133,7 @@ Song neonDescent()
         {0, 8, 0, 0, "ckshobpalf"},
         {1, 8, 1, 0, "ckshobpalf"},
         {1, 8, 1, 1, "hpalr"},
-        {0, 8, 0, 0, "ckshobpalf"},
+        {0, 8, 0, 0, "ckshobpaldf"},
     };
     s.clap = false;
     s.sevenths = false;
@@ -168,7 +168,7 @@ Song hollowSignal()
     s.form = {
         {0, 8, 0, 1, "hbpa"},
         {0, 8, 0, 0, "ckshobpalf"},
-        {1, 8, 1, 0, "ckshobpalf"},
+        {1, 8, 1, 0, "ckshobpaldf"},
         {0, 8, 0, 0, "kshbpalf"},
     };
     s.clap = false;
@@ -223,7 +223,7 @@ Song redline()
         {1, 8, 1, 0, "ckshobpalf"},
         {0, 8, 0, 1, "hpalr"},
         {0, 8, 0, 0, "ckshobpalf"},
-        {1, 8, 1, 0, "ckshobpalf"},
+        {1, 8, 1, 0, "ckshobpaldf"},
     };
     s.clap = false;
     s.sevenths = false;
@@ -272,7 +272,7 @@ Song coldOrbit()
         {0, 8, 0, 1, "hbpa"},
         {0, 8, 0, 0, "kshbpalf"},
         {1, 8, 1, 0, "ckshobpalf"},
-        {0, 8, 0, 0, "ckshobpalf"},
+        {0, 8, 0, 0, "ckshobpaldf"},
     };
     s.clap = false;
     s.sevenths = true;
@@ -336,7 +336,7 @@ Song swarmProtocol()
         {0, 8, 0, 0, "ckshobpalf"},
         {1, 8, 1, 0, "ckshobpalf"},
         {1, 8, 1, 1, "bpalr"},
-        {0, 8, 0, 0, "ckshobpalf"},
+        {0, 8, 0, 0, "ckshobpaldf"},
     };
     s.clap = true;
     s.sevenths = false;
