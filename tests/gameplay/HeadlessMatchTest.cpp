@@ -76,6 +76,33 @@ TEST_F(Match, PlayerRunningIntoAWallIsStoppedAtItsFace)
     EXPECT_GT(free->getPosition().x, 1500.f);
 }
 
+TEST_F(Match, KeyboardPlayersWalkThroughTheRealControllerAndAreStoppedByWalls)
+{
+    HeadlessMatch match(10);
+    auto walker = match.addControlledPlayer({400.f, 500.f}, 0);
+    auto stepper = match.addControlledPlayer({400.f, 900.f}, 1);
+    match.addBlocker({600.f, 400.f}, {100.f, 300.f});
+    match.inputScript = [](float elapsed, ScriptedDevices& keys) {
+        keys.press(HeadlessMatch::controlKeys[0][3]);  // player 1 holds right throughout
+        if (elapsed < 0.5f)
+            keys.press(HeadlessMatch::controlKeys[1][3]);  // player 2 taps right for half a second
+        else
+            keys.release(HeadlessMatch::controlKeys[1][3]);
+    };
+    ASSERT_TRUE(match.start());
+    match.run(3.f);
+
+    const float centre = walker->getPosition().x + 16.f;
+    EXPECT_GT(centre, 600.f - 16.f);
+    EXPECT_LT(centre, 600.f - 16.f + 4.f);
+    EXPECT_NEAR(walker->getRotation(), 90.f, 1e-3f);  // facing right
+    // Released after half a second: it coasted to a stop somewhere to the right.
+    EXPECT_GT(stepper->getPosition().x, 450.f);
+    EXPECT_LT(stepper->getPosition().x, 1000.f);
+    EXPECT_NEAR(stepper->getComponent<RigidBodyComponent>()->velocity.x, 0.f, 1.f);
+    EXPECT_EQ(stepper->getPosition().y, 900.f);
+}
+
 namespace {
 
 // Eight compass directions, diagonals at unit length.

@@ -1,5 +1,7 @@
 #include "support/HeadlessMatch.hpp"
 
+#include "app/SettingsManager.hpp"
+#include "gameplay/PlayerController.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "gameplay/SpawnerController.hpp"
 #include "objects/GameObject.hpp"
@@ -7,10 +9,15 @@
 #include "objects/ObjectFlag.hpp"
 #include "objects/UpdateManager.hpp"
 #include "physics/PhysicsManager.hpp"
+#include "input/InputManager.hpp"
 #include "physics/RigidBodyComponent.hpp"
+#include "states/GameState.hpp"
+#include "states/GameStateManager.hpp"
+#include "states/PlayState.hpp"
 #include "support/SceneBuilder.hpp"
 
 #include <cmath>
+#include <string>
 #include <utility>
 
 namespace {
@@ -38,6 +45,20 @@ public:
 
 } // namespace
 
+const sf::Keyboard::Key HeadlessMatch::controlKeys[4][6] = {
+    {sf::Keyboard::W, sf::Keyboard::A, sf::Keyboard::S, sf::Keyboard::D, sf::Keyboard::Q, sf::Keyboard::E},
+    {sf::Keyboard::I, sf::Keyboard::J, sf::Keyboard::K, sf::Keyboard::L, sf::Keyboard::U, sf::Keyboard::O},
+    {sf::Keyboard::Up, sf::Keyboard::Left, sf::Keyboard::Down, sf::Keyboard::Right, sf::Keyboard::RControl,
+     sf::Keyboard::RShift},
+    {sf::Keyboard::Numpad8, sf::Keyboard::Numpad4, sf::Keyboard::Numpad5, sf::Keyboard::Numpad6,
+     sf::Keyboard::Numpad7, sf::Keyboard::Numpad9},
+};
+
+struct HeadlessMatch::SavedGlobals {
+    SettingsManager settings;
+    std::shared_ptr<GameState> state;
+};
+
 HeadlessMatch::HeadlessMatch(int bulletCount)
 {
     resetRegistries();
@@ -48,6 +69,13 @@ HeadlessMatch::HeadlessMatch(int bulletCount)
 
 HeadlessMatch::~HeadlessMatch()
 {
+    if (controlsInput) {
+        // The input manager's callbacks point into this match's controllers.
+        InputManager::instance()->reset();
+        InputManager::instance()->setDevices(nullptr);
+        *SettingsManager::instance() = saved->settings;
+        GameStateManager::instance()->current = saved->state;
+    }
     // Break the object/component and body/collider cycles so the scene is freed.
     for (const auto& object : GameObjectManager::instance()->objects) {
         for (const auto& component : object->components) {
@@ -79,6 +107,41 @@ std::shared_ptr<GameObject> HeadlessMatch::addPlayer(sf::Vector2f position, Scri
     return players.back();
 }
 
+void HeadlessMatch::takeOverInput()
+{
+    if (controlsInput)
+        return;
+    controlsInput = true;
+    saved = std::make_unique<SavedGlobals>();
+    saved->settings = *SettingsManager::instance();
+    GameStateManager* states = GameStateManager::instance();
+    saved->state = states->current;
+
+    InputManager::instance()->setDevices(&keyboard);
+    SettingsManager& settings = *SettingsManager::instance();
+    settings.useController.assign(4, false);
+    const char* const actions[] = {"up", "left", "down", "right", "deflect", "dash"};
+    for (int p = 0; p < 4; ++p) {
+        auto& section = settings.keyBindings["player" + std::to_string(p + 1)];
+        for (int a = 0; a < 6; ++a)
+            section[actions[a]] = controlKeys[p][a];
+    }
+    // The controller acts only in the play state; it is made current
+    // without its init, which would build the HUD.
+    states->current = states->playState;
+}
+
+std::shared_ptr<GameObject> HeadlessMatch::addControlledPlayer(sf::Vector2f position, int playerId)
+{
+    takeOverInput();
+    auto player = buildPlayer(position);
+    // The controller's place is in front of the body, as the factory orders it.
+    auto controller = std::make_shared<PlayerController>(player, playerId, sf::Vector2f(0.f, 0.f), 500.f);
+    player->components.insert(player->components.begin(), controller);
+    players.push_back(player);
+    return player;
+}
+
 std::shared_ptr<GameObject> HeadlessMatch::addBlocker(sf::Vector2f position, sf::Vector2f size)
 {
     blockers.push_back(buildBlocker(position, size));
@@ -106,6 +169,10 @@ bool HeadlessMatch::start()
     const auto& objects = GameObjectManager::instance()->objects;
     for (const auto& object : objects)
         object->setActive(false);
+    if (controlsInput) {
+        keyboard.releaseAllKeys();
+        InputManager::instance()->reset();
+    }
     for (const auto& object : objects) {
         if ((object->flags & (ObjectFlag::PlayScene | ObjectFlag::Bullet)) == ObjectFlag::PlayScene)
             object->respawn();
@@ -117,6 +184,11 @@ bool HeadlessMatch::start()
 
 void HeadlessMatch::frame()
 {
+    if (controlsInput) {
+        if (inputScript)
+            inputScript(static_cast<float>(frames) * frameTime, keyboard);
+        InputManager::instance()->update();
+    }
     PhysicsManager& physics = *PhysicsManager::instance();
     physics.accumulatedTime += frameTime;
     while (physics.accumulatedTime > frameTime) {

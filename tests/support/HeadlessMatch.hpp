@@ -1,10 +1,12 @@
 #pragma once
 
+#include "support/ScriptedDevices.hpp"
 #include "support/ScriptedMover.hpp"
 
 #include <SFML/System/Vector2.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -24,6 +26,14 @@ class SpawnerController;
 //   match.start();                             // start-up init + match set-up
 //   match.run(20.f);                           // 1200 frames of 1/60 s
 //   match.hash();
+//
+// Players come in two kinds: scripted movers (addPlayer), which push a force
+// straight into their body and need nothing else, and players with the real
+// PlayerController (addControlledPlayer), driven through the input manager by
+// keys pressed on a scripted keyboard. While a match with controlled players
+// lives, the input manager reads `keyboard`, the settings hold the bindings
+// below, and the current state is the play state; all three are put back by
+// the destructor.
 class HeadlessMatch {
 public:
     static constexpr float frameTime = 1.f / 60.f;  // seconds per frame
@@ -37,6 +47,9 @@ public:
     // Scene building, before start(). Registration order is the game's: the
     // pool first (it is built with the assets), then the map objects as added.
     std::shared_ptr<GameObject> addPlayer(sf::Vector2f position, ScriptedMover::Script script = {});
+    // A player with the game's controller on the keyboard (playerId 0..3);
+    // keys: see controlKeys.
+    std::shared_ptr<GameObject> addControlledPlayer(sf::Vector2f position, int playerId);
     std::shared_ptr<GameObject> addBlocker(sf::Vector2f position, sf::Vector2f size);
     // The spawner's random fire phase is drawn here, from std::rand.
     std::shared_ptr<GameObject> addSpawner(sf::Vector2f position, sf::Vector2f facing, float fullAngle);
@@ -53,6 +66,14 @@ public:
     // Frames until `seconds` of frames have passed (rounded to whole frames).
     void run(float seconds);
 
+    // Bindings given to controlled player p: up, left, down, right, deflect, dash.
+    static const sf::Keyboard::Key controlKeys[4][6];
+
+    // Called at the start of every frame with the seconds run since start(),
+    // before the input manager polls `keyboard`.
+    std::function<void(float elapsed, ScriptedDevices& keyboard)> inputScript;
+    ScriptedDevices keyboard;
+
     int alivePlayers() const;
     int score(std::size_t player) const;
     // FNV-1a over every registered object's active flag, position, body
@@ -68,5 +89,10 @@ public:
 
 private:
     static void resetRegistries();
+    void takeOverInput();
+
     bool initialised = false;
+    bool controlsInput = false;
+    struct SavedGlobals;
+    std::unique_ptr<SavedGlobals> saved;
 };
