@@ -7,6 +7,7 @@
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/Rect.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
+#include <SFML/Window/Context.hpp>
 #include <SFML/Window/Event.hpp>
 
 #include <gtest/gtest.h>
@@ -63,6 +64,9 @@ protected:
 
     void SetUp() override
     {
+        // One context for the whole run keeps SFML's X display connection open:
+        // closing and reopening it for every test occasionally fails under Xvfb.
+        static sf::Context keepDisplayOpen;
         ui::Fonts::setFolder(fontFolder());
         ASSERT_TRUE(target.create(targetWidth, targetHeight));
         gui.setTarget(target);
