@@ -101,9 +101,11 @@ int fold(int degree, int low, int high)
     return degree;
 }
 
+// Notes that must sound with the chord: a bar's first, those on beats one and
+// three, and any held for a beat or more. The rest may pass between chord tones.
 bool isStrong(const MelodyNote& note, std::size_t index)
 {
-    return index == 0 || note.step % 8 == 0;
+    return index == 0 || note.step % 8 == 0 || note.length >= 4;
 }
 
 struct LineWriter {
