@@ -17,6 +17,7 @@ public:
     // Frames in one sixteenth step (the tempo rounded to whole frames).
     std::size_t stepFrames() const { return step; }
     std::size_t loopFrames() const;
+    // The whole track, loopFrames() long, unscaled (peaks may pass 1). Call once.
     StereoBuffer render();
 
 private:
