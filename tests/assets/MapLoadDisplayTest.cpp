@@ -412,3 +412,13 @@ TEST_F(MapLoad, WhatWasBuiltBeforeAFailureStays)
     EXPECT_EQ(objects.objects[0]->name, "Background");
     EXPECT_EQ(objects.objects[1]->name, "Blocker");
 }
+
+TEST_F(MapLoad, HiddenObjectGroupIsBuiltLikeAnyOther)
+{
+    ASSERT_TRUE(load(mapXml(" <objectgroup id=\"1\" name=\"Hidden\" visible=\"0\">\n" +
+                            objectXml("Wall", "Blocker", "0", "32", {}, " width=\"32\" height=\"64\"") +
+                            " </objectgroup>\n")));
+    ASSERT_EQ(objects.objects.size(), 1u);
+    EXPECT_EQ(objects.objects[0]->name, "Blocker");
+    EXPECT_EQ(objects.objects[0]->getPosition(), sf::Vector2f(0.f, 32.f));
+}
