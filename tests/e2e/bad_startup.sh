@@ -28,6 +28,6 @@ printf '<?xml version="1.0"?>\n<map width="2" height="2" tilewidth="32" tileheig
 before="$(md5sum <"$E2E_TMP/config/settings.txt")"
 code="$(run_to_exit)"
 [ "$code" = 1 ] || fail "malformed map: exit code $code"
-log_lines | grep -q '^\[ERROR\]\[AssetManager\].*topdowntest01.tmx' || fail "malformed map: no ERROR line naming the map"
+expect_log_matching '^\[ERROR\]\[AssetManager\].*topdowntest01\.tmx'
 [ "$(md5sum <"$E2E_TMP/config/settings.txt")" = "$before" ] || fail "malformed map: settings rewritten"
 pass "bad start-up"

@@ -50,6 +50,5 @@ done
 click $((863 + 97)) $((900 + 48))
 code="$(wait_exit 20)"
 [ "$code" = 0 ] || fail "exit code $code"
-log_lines | grep -qE '^\[INFO\]\[RigidBodyComponent\]Collision between (Player and Bullet|Bullet and Player)$' \
-  || fail "no collision between the player and a bullet in the log"
+expect_log_matching '^\[INFO\]\[RigidBodyComponent\]Collision between (Player and Bullet|Bullet and Player)$'
 pass "death and return"

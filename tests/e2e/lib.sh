@@ -132,12 +132,16 @@ log_file() { echo "$E2E_TMP/logs/Release.log"; }
 # The log without the time prefix of each line.
 log_lines() { sed -E 's/^\[[0-9]{2}:[0-9]{2}:[0-9]{2}\]//' "$(log_file)"; }
 
+# grep -q would stop reading early and, under pipefail, fail the pipe; so
+# the lines go through a file.
 expect_log() {
-  log_lines | grep -qxF -- "$1" || fail "log has no line $1"
+  log_lines >"$E2E_TMP/log.txt"
+  grep -qxF -- "$1" "$E2E_TMP/log.txt" || fail "log has no line $1"
 }
 
-expect_log_containing() {
-  log_lines | grep -qF -- "$1" || fail "log has no line containing $1"
+expect_log_matching() {
+  log_lines >"$E2E_TMP/log.txt"
+  grep -qE -- "$1" "$E2E_TMP/log.txt" || fail "log has no line matching $1"
 }
 
 pass() { echo "PASS: $1"; }
