@@ -4,12 +4,12 @@
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "gameplay/SpawnerController.hpp"
+#include "input/InputManager.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "objects/ObjectFlag.hpp"
 #include "objects/UpdateManager.hpp"
 #include "physics/PhysicsManager.hpp"
-#include "input/InputManager.hpp"
 #include "physics/RigidBodyComponent.hpp"
 #include "states/GameState.hpp"
 #include "states/GameStateManager.hpp"
@@ -62,7 +62,7 @@ struct HeadlessMatch::SavedGlobals {
 HeadlessMatch::HeadlessMatch(int bulletCount)
 {
     resetRegistries();
-    bullets.reserve(static_cast<std::size_t>(bulletCount));
+    bullets.reserve(static_cast<std::size_t>(bulletCount > 0 ? bulletCount : 0));
     for (int i = 0; i < bulletCount; ++i)
         bullets.push_back(buildBullet());
 }

@@ -31,9 +31,9 @@ class SpawnerController;
 // straight into their body and need nothing else, and players with the real
 // PlayerController (addControlledPlayer), driven through the input manager by
 // keys pressed on a scripted keyboard. While a match with controlled players
-// lives, the input manager reads `keyboard`, the settings hold the bindings
-// below, and the current state is the play state; all three are put back by
-// the destructor.
+// lives, the input manager reads `keyboard`, the settings bind controlKeys,
+// and the current state is the play state; all three are put back by the
+// destructor.
 class HeadlessMatch {
 public:
     static constexpr float frameTime = 1.f / 60.f;  // seconds per frame
