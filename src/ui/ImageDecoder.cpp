@@ -5,7 +5,6 @@
 #include <stb/stb_image.h>
 
 #include <fstream>
-#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -18,17 +17,25 @@ bool decodeImage(const std::string& file, sf::Image& out, std::string& error)
         error = "cannot open image \"" + file + "\"";
         return false;
     }
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
+    // The size is checked before reading, so a huge file is refused without filling memory.
+    in.seekg(0, std::ios::end);
+    const std::streamoff fileSize = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (fileSize < 0) {
         error = "cannot read image \"" + file + "\"";
         return false;
     }
-    if (bytes.empty()) {
+    if (fileSize == 0) {
         error = "image \"" + file + "\" is empty";
         return false;
     }
-    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+    if (fileSize > std::numeric_limits<int>::max()) {
         error = "image \"" + file + "\" is too large a file";
+        return false;
+    }
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(fileSize));
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), fileSize)) {
+        error = "cannot read image \"" + file + "\"";
         return false;
     }
     const int length = static_cast<int>(bytes.size());

@@ -76,12 +76,16 @@ TEST_F(ImageDecoderTest, RefusesBadFilesNamingThem)
     }
 }
 
-TEST_F(ImageDecoderTest, ReportsAMissingFile)
+TEST_F(ImageDecoderTest, ReportsAMissingFileOrAFolder)
 {
     sf::Image image;
     std::string error;
     EXPECT_FALSE(ui::decodeImage("../assets/none.png", image, error));
     EXPECT_NE(error.find("cannot open image \"../assets/none.png\""), std::string::npos) << error;
+
+    const std::string directory = folder.assets().string();
+    EXPECT_FALSE(ui::decodeImage(directory, image, error));
+    EXPECT_NE(error.find(directory), std::string::npos) << error;
 }
 
 } // namespace
