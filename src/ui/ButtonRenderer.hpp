@@ -11,9 +11,10 @@ namespace ui {
 
 // Look of a button in each state. "Down" states last while the left button,
 // pressed on the button, is held: DownHover with the mouse still over it (the
-// pressed look), DownFocused or Down once it has been dragged off, DownDisabled
-// if the button is disabled meanwhile. The other states apply when the
-// button is not held: Disabled, then Hover, then Focused, then Normal.
+// pressed look), DownFocused (or Down, for a button that lost the focus) once
+// the mouse has been dragged off. Otherwise the first that applies of
+// Disabled, Hover, Focused, Normal. Disabling a button ends its press, so
+// DownDisabled is only there to be styled alike with the others.
 enum class ButtonState { Normal, Hover, Down, Disabled, Focused, DownHover, DownDisabled, DownFocused };
 
 constexpr std::size_t buttonStateCount = 8;

@@ -51,7 +51,7 @@ public:
     void setPadding(const Borders& padding);
     const Borders& getPadding() const { return m_padding; }
 
-    // Owned by this label; setRenderer(nullptr) is ignored.
+    // May be shared between labels; setRenderer(nullptr) is ignored.
     const std::shared_ptr<LabelRenderer>& getRenderer() const { return m_renderer; }
     void setRenderer(std::shared_ptr<LabelRenderer> renderer);
 
