@@ -89,70 +89,102 @@ void PhysicsManager::step(float dt)
 {
     // Clear: the list keeps its capacity from step to step.
     contacts.clear();
+    findPlayerBodies();
+    detect();
+    resolve();
+    integrate(dt);
+}
 
-    // Detect, every pair once, in body-list order.
+void PhysicsManager::findPlayerBodies()
+{
+    // A rescan costs one flag read per body, far less than the pairs it saves,
+    // and stays right even when the list was emptied and refilled to its old size.
+    playerBodies.clear();
     const std::size_t count = bodies.size();
     for (std::size_t i = 0; i < count; ++i) {
-        const std::shared_ptr<RigidBodyComponent>& bodyA = bodies[i];
-        RigidBodyComponent& a = *bodyA;
-        // Read once: a callback that switches A off does not end its row.
-        if (!a.gameObject->isActive())
-            continue;
-        for (std::size_t j = i + 1; j < count; ++j) {
-            const std::shared_ptr<RigidBodyComponent>& bodyB = bodies[j];
-            RigidBodyComponent& b = *bodyB;
-            if (!b.gameObject->isActive())
-                continue;
-            const int tA = a.gameObject->flags;
-            const int tB = b.gameObject->flags;
-            const int same = tA & tB & kindBits;
-            if (same == ObjectFlag::Player || same == ObjectFlag::Bullet || same == ObjectFlag::Blocker)
-                continue;
-            if (a.mass == 0.f && b.mass == 0.f)
-                continue;
+        if (bodies[i]->gameObject->flags & ObjectFlag::Player)
+            playerBodies.push_back(i);
+    }
+}
 
-            for (const auto& colliderA : a.colliders) {
-                const CollisionComponent& cA = *colliderA;
-                for (const auto& colliderB : b.colliders) {
-                    const CollisionComponent& cB = *colliderB;
-                    const bool muted = cA.muted || cB.muted;
-                    if (((tA | tB) & playerAndBullet) == playerAndBullet) {
-                        // Player and bullet: a touch is reported, never resolved.
-                        if (cA.shape != CollisionComponent::Shape::Circle
-                            || cB.shape != CollisionComponent::Shape::Circle)
-                            continue;
-                        if (circlesTouch(circleOf(cA), circleOf(cB)) && !muted)
-                            a.onCollision(bodyB);
-                    } else if ((tB & ObjectFlag::Blocker) && (tA & ObjectFlag::Player)) {
-                        if (cA.shape != CollisionComponent::Shape::Circle
-                            || cB.shape != CollisionComponent::Shape::Box)
-                            continue;
-                        const BoxCircleHit hit =
-                            testBoxCircle(static_cast<const BoxCollisionComponent&>(cB), circleOf(cA));
-                        if (hit.hit && !muted) {
-                            contacts.push_back(std::make_shared<CollisionData>(
-                                CollisionData{bodyA, bodyB, hit.penetration, hit.normal}));
-                            a.onCollision(bodyB);
-                        }
-                    } else if ((tA & ObjectFlag::Blocker) && (tB & ObjectFlag::Player)) {
-                        if (cA.shape != CollisionComponent::Shape::Box
-                            || cB.shape != CollisionComponent::Shape::Circle)
-                            continue;
-                        const BoxCircleHit hit =
-                            testBoxCircle(static_cast<const BoxCollisionComponent&>(cA), circleOf(cB));
-                        if (hit.hit && !muted) {
-                            // The contact normal points from B's collider towards A's.
-                            contacts.push_back(std::make_shared<CollisionData>(
-                                CollisionData{bodyA, bodyB, hit.penetration, -hit.normal}));
-                            a.onCollision(bodyB);
-                        }
-                    }
+void PhysicsManager::detect()
+{
+    // Every pair once, A before B in body-list order. Two bodies without the
+    // player bit are never tested (player and bullet, player and blocker are
+    // the only tests), so such a row skips straight to the later players.
+    const std::size_t count = bodies.size();
+    const std::size_t playerCount = playerBodies.size();
+    std::size_t laterPlayer = 0;  // first entry of playerBodies past row i
+    for (std::size_t i = 0; i < count; ++i) {
+        while (laterPlayer < playerCount && playerBodies[laterPlayer] <= i)
+            ++laterPlayer;
+        const std::shared_ptr<RigidBodyComponent>& bodyA = bodies[i];
+        // Read once: a callback that switches A off does not end its row.
+        if (!bodyA->gameObject->isActive())
+            continue;
+        if (bodyA->gameObject->flags & ObjectFlag::Player) {
+            for (std::size_t j = i + 1; j < count; ++j)
+                testPair(bodyA, bodies[j]);
+        } else {
+            for (std::size_t p = laterPlayer; p < playerCount; ++p)
+                testPair(bodyA, bodies[playerBodies[p]]);
+        }
+    }
+}
+
+void PhysicsManager::testPair(const std::shared_ptr<RigidBodyComponent>& bodyA,
+                              const std::shared_ptr<RigidBodyComponent>& bodyB)
+{
+    RigidBodyComponent& a = *bodyA;
+    RigidBodyComponent& b = *bodyB;
+    if (!b.gameObject->isActive())
+        return;
+    const int tA = a.gameObject->flags;
+    const int tB = b.gameObject->flags;
+    const int same = tA & tB & kindBits;
+    if (same == ObjectFlag::Player || same == ObjectFlag::Bullet || same == ObjectFlag::Blocker)
+        return;
+    if (a.mass == 0.f && b.mass == 0.f)
+        return;
+
+    for (const auto& colliderA : a.colliders) {
+        const CollisionComponent& cA = *colliderA;
+        for (const auto& colliderB : b.colliders) {
+            const CollisionComponent& cB = *colliderB;
+            const bool muted = cA.muted || cB.muted;
+            if (((tA | tB) & playerAndBullet) == playerAndBullet) {
+                // Player and bullet: a touch is reported, never resolved.
+                if (cA.shape != CollisionComponent::Shape::Circle || cB.shape != CollisionComponent::Shape::Circle)
+                    continue;
+                if (circlesTouch(circleOf(cA), circleOf(cB)) && !muted)
+                    a.onCollision(bodyB);
+            } else if ((tB & ObjectFlag::Blocker) && (tA & ObjectFlag::Player)) {
+                if (cA.shape != CollisionComponent::Shape::Circle || cB.shape != CollisionComponent::Shape::Box)
+                    continue;
+                const BoxCircleHit hit = testBoxCircle(static_cast<const BoxCollisionComponent&>(cB), circleOf(cA));
+                if (hit.hit && !muted) {
+                    contacts.push_back(
+                        std::make_shared<CollisionData>(CollisionData{bodyA, bodyB, hit.penetration, hit.normal}));
+                    a.onCollision(bodyB);
+                }
+            } else if ((tA & ObjectFlag::Blocker) && (tB & ObjectFlag::Player)) {
+                if (cA.shape != CollisionComponent::Shape::Box || cB.shape != CollisionComponent::Shape::Circle)
+                    continue;
+                const BoxCircleHit hit = testBoxCircle(static_cast<const BoxCollisionComponent&>(cA), circleOf(cB));
+                if (hit.hit && !muted) {
+                    // The contact normal points from B's collider towards A's.
+                    contacts.push_back(
+                        std::make_shared<CollisionData>(CollisionData{bodyA, bodyB, hit.penetration, -hit.normal}));
+                    a.onCollision(bodyB);
                 }
             }
         }
     }
+}
 
-    // Resolve, in the order the contacts were found.
+void PhysicsManager::resolve()
+{
+    // In the order the contacts were found.
     for (const auto& contact : contacts) {
         RigidBodyComponent& a = *contact->bodyA;
         RigidBodyComponent& b = *contact->bodyB;
@@ -174,8 +206,10 @@ void PhysicsManager::step(float dt)
         moveBody(a, wA * correction);
         moveBody(b, -wB * correction);
     }
+}
 
-    // Integrate the active bodies.
+void PhysicsManager::integrate(float dt)
+{
     for (const auto& bodyPointer : bodies) {
         RigidBodyComponent& body = *bodyPointer;
         if (!body.gameObject->isActive())

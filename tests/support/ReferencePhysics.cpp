@@ -1,0 +1,178 @@
+#include "support/ReferencePhysics.hpp"
+
+#include "objects/GameObject.hpp"
+#include "physics/BoxCollisionComponent.hpp"
+#include "physics/Circle.hpp"
+#include "physics/CircleCollisionComponent.hpp"
+#include "physics/CollisionData.hpp"
+#include "physics/RigidBodyComponent.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+float usableInverseMass(const RigidBodyComponent& body)
+{
+    return std::isinf(body.inverseMass) ? 0.f : body.inverseMass;
+}
+
+void moveWith(RigidBodyComponent& body, sf::Vector2f delta)
+{
+    body.gameObject->move(delta);
+    for (const auto& collider : body.colliders)
+        collider->move(delta);
+}
+
+struct BoxCircle {
+    bool hit = false;
+    float penetration = 0.f;
+    sf::Vector2f normal;
+};
+
+BoxCircle boxCircle(const BoxCollisionComponent& box, const Circle& circle)
+{
+    BoxCircle out;
+    const float left = box.position.x;
+    const float top = box.position.y;
+    const float w = box.size.x;
+    const float h = box.size.y;
+    const float r = circle.radius;
+    const sf::Vector2f c(circle.position.x + r, circle.position.y + r);
+    float qx;
+    if (left > c.x)
+        qx = left;
+    else
+        qx = std::min(left + w, c.x);
+    float qy;
+    if (top > c.y)
+        qy = top;
+    else
+        qy = std::min(top + h, c.y);
+    const sf::Vector2f d(c.x - qx, c.y - qy);
+    const float dist2 = d.x * d.x + d.y * d.y;
+    if (r * r > dist2) {
+        out.hit = true;
+        if (d.y * d.y > d.x * d.x)
+            out.normal = sf::Vector2f(0.f, d.y > 0.f ? 1.f : -1.f);
+        else
+            out.normal = sf::Vector2f(d.x > 0.f ? 1.f : -1.f, 0.f);
+        out.penetration = r - std::sqrt(dist2);
+    }
+    return out;
+}
+
+bool circleCircle(const Circle& p, const Circle& q)
+{
+    const sf::Vector2f d(q.position.x - p.position.x, q.position.y - p.position.y);
+    const float dist2 = d.x * d.x + d.y * d.y;
+    return p.radius * p.radius + q.radius * q.radius > dist2;
+}
+
+Circle asCircle(const CollisionComponent& collider)
+{
+    const auto& circle = static_cast<const CircleCollisionComponent&>(collider);
+    return Circle{circle.position, circle.radius};
+}
+
+bool isCircle(const CollisionComponent& collider)
+{
+    return collider.shape == CollisionComponent::Shape::Circle;
+}
+
+bool isBox(const CollisionComponent& collider)
+{
+    return collider.shape == CollisionComponent::Shape::Box;
+}
+
+} // namespace
+
+void ReferencePhysics::step(std::vector<std::shared_ptr<RigidBodyComponent>>& bodies,
+                            std::vector<std::shared_ptr<CollisionData>>& contacts, float dt)
+{
+    contacts.clear();
+
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        const std::shared_ptr<RigidBodyComponent>& bodyA = bodies[i];
+        if (!bodyA->gameObject->isActive())
+            continue;
+        for (std::size_t j = i + 1; j < bodies.size(); ++j) {
+            const std::shared_ptr<RigidBodyComponent>& bodyB = bodies[j];
+            if (!bodyB->gameObject->isActive())
+                continue;
+            const int tA = bodyA->gameObject->flags;
+            const int tB = bodyB->gameObject->flags;
+            const int m = tA & tB & 0x54;
+            if (m == 0x04 || m == 0x10 || m == 0x40)
+                continue;
+            if (bodyA->mass == 0.f && bodyB->mass == 0.f)
+                continue;
+            for (const auto& cA : bodyA->colliders) {
+                for (const auto& cB : bodyB->colliders) {
+                    const bool muted = cA->muted || cB->muted;
+                    if (((tA | tB) & 0x14) == 0x14) {
+                        if (!isCircle(*cA) || !isCircle(*cB))
+                            continue;
+                        if (circleCircle(asCircle(*cA), asCircle(*cB)) && !muted)
+                            bodyA->onCollision(bodyB);
+                    } else if ((tB & 0x40) && (tA & 0x04)) {
+                        if (!isCircle(*cA) || !isBox(*cB))
+                            continue;
+                        const BoxCircle hit = boxCircle(static_cast<const BoxCollisionComponent&>(*cB), asCircle(*cA));
+                        if (hit.hit && !muted) {
+                            contacts.push_back(
+                                std::make_shared<CollisionData>(CollisionData{bodyA, bodyB, hit.penetration, hit.normal}));
+                            bodyA->onCollision(bodyB);
+                        }
+                    } else if ((tA & 0x40) && (tB & 0x04)) {
+                        if (!isBox(*cA) || !isCircle(*cB))
+                            continue;
+                        const BoxCircle hit = boxCircle(static_cast<const BoxCollisionComponent&>(*cA), asCircle(*cB));
+                        if (hit.hit && !muted) {
+                            contacts.push_back(std::make_shared<CollisionData>(
+                                CollisionData{bodyA, bodyB, hit.penetration, -hit.normal}));
+                            bodyA->onCollision(bodyB);
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    for (const auto& contact : contacts) {
+        RigidBodyComponent& a = *contact->bodyA;
+        RigidBodyComponent& b = *contact->bodyB;
+        const sf::Vector2f n = contact->normal;
+        const sf::Vector2f rel = a.velocity - b.velocity;
+        const float vrel = rel.x * n.x + rel.y * n.y;
+        if (vrel > 0.f)
+            continue;
+        const float wA = usableInverseMass(a);
+        const float wB = usableInverseMass(b);
+        const float wSum = wA + wB;
+        if (wSum == 0.f)
+            continue;
+        const float j = -(1.f + a.bounciness) * vrel / wSum;
+        a.velocity += wA * j * n;
+        b.velocity -= wB * j * n;
+        const float k = std::max(contact->penetration - 0.01f, 0.f) / wSum * 0.2f;
+        const sf::Vector2f c = k * n;
+        moveWith(a, wA * c);
+        moveWith(b, -wB * c);
+    }
+
+    for (const auto& body : bodies) {
+        if (!body->gameObject->isActive())
+            continue;
+        sf::Vector2f sum(0.f, 0.f);
+        for (const sf::Vector2f& f : body->forces)
+            sum += f;
+        for (const sf::Vector2f& f : body->stepForces)
+            sum += f;
+        body->stepForces.clear();
+        body->acceleration = sum * usableInverseMass(*body);
+        body->velocity += dt * body->acceleration;
+        body->velocity *= 0.95f;
+        moveWith(*body, dt * body->velocity);
+    }
+}
