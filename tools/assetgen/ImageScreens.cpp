@@ -276,10 +276,6 @@ bool optionsScreen(const std::string& path, const Fonts& fonts)
         fill(img, around(194, rowY - 4, 708, rowY + 52), [=](float x, float y) { return std::fabs(sdRoundRect(x, y, 194, rowY - 4, 708, rowY + 52, 10)) - 0.6f; },
              hex(palette::SteelLight, 0.8f));
     }
-    // Light read-out behind the volume number, which sits right of the row.
-    fill(img, around(686, 397, 784, 451), [](float x, float y) { return sdRoundRect(x, y, 686, 397, 768, 451, 8); }, hex(0x0b0f15));
-    fill(img, around(686, 397, 784, 451), [](float x, float y) { return sdRoundRect(x, y, 688, 399, 766, 449, 7); },
-         [](float, float y) { return mix(hex(0xdfe6ee), hex(0xaab5c4), (y - 399) / 50); });
     drawText(img, fonts.regular, "Music volume 0 \u2013 100", 18, 200, 462, 0.0f, 0.5f, plainStyle(hex(palette::TextDim)));
 
     // How to play, under the general settings.

@@ -156,9 +156,9 @@ void drawBullet(Image& img, float cx, float cy, float radius)
          });
     // Dark ring keeps it readable on light decorations.
     fill(img, box, [&](float x, float y) { return std::fabs(sdCircle(x, y, cx, cy, 6.4f * k)) - 0.9f * k; }, hex(0x3a0a00, 0.55f));
-    fill(img, box, [&](float x, float y) { return sdCircle(x, y, cx, cy, 5.8f * k); },
+    fill(img, box, [&](float x, float y) { return sdCircle(x, y, cx, cy, 6.4f * k); },
          [&](float x, float y) {
-             const float d = len(x - cx, y - cy) / (5.8f * k);
+             const float d = len(x - cx, y - cy) / (6.4f * k);
              return mix(hex(0xfffbe8), hex(palette::Amber), smoothstep(0.35f, 1.0f, d));
          });
     fill(img, box, [&](float x, float y) { return sdCircle(x, y, cx - 1.4f * k, cy - 1.4f * k, 1.5f * k); }, hex(0xffffff));

@@ -1,5 +1,5 @@
 // The arena tileset: 8 columns of 32 x 32 tiles.
-//   gids  1..8   floor plates (plain, worn, riveted, grate, tread, lamp, cracked, hatch)
+//   gids  1..8   floor plates (plain, worn, riveted, grate, tread, light bar, cracked, hatch)
 //   gids  9..24  wall blocks; gid 9 + mask, where the mask bits say which
 //                neighbours are wall too (1 up, 2 right, 4 down, 8 left)
 //   gids 25..28  plain floor in the shadow of a wall above, left, both, up-left corner
@@ -81,11 +81,12 @@ void floorTile(Image& t, int variant)
                      hex(0x05070a, 0.5f));
             }
         break;
-    case 5: { // floor lamp
-        glow(t, 16, 16, 15, hex(palette::Cyan, 0.45f));
-        fill(t, Cell, [](float x, float y) { return sdCircle(x, y, 16, 16, 6.2f); }, hex(0x0a0e14));
-        fill(t, Cell, [](float x, float y) { return sdCircle(x, y, 16, 16, 4.6f); },
-             [](float x, float y) { return mix(hex(0xe8fdff), hex(palette::Cyan), clamp01(len(x - 15, y - 15) / 4.6f)); });
+    case 5: { // recessed light bar
+        glow(t, 16, 16, 15, hex(palette::Cyan, 0.25f));
+        fill(t, Cell, [](float x, float y) { return sdRoundRect(x, y, 5, 12, 27, 20, 3); }, hex(0x06090d));
+        fill(t, Cell, [](float x, float y) { return sdRoundRect(x, y, 7, 14.5f, 25, 17.5f, 1.5f); },
+             [](float x, float) { return mix(hex(0xe8fdff), hex(palette::Cyan), clamp01(std::fabs(x - 16) / 9)); });
+        fill(t, Cell, [](float x, float y) { return std::fabs(sdRoundRect(x, y, 5, 12, 27, 20, 3)) - 0.5f; }, hex(0x3e4b5e));
         break;
     }
     case 6: { // cracked plate
