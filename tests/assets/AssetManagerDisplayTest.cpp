@@ -6,6 +6,7 @@
 #include "objects/GameObjectManager.hpp"
 #include "objects/UpdateManager.hpp"
 #include "physics/CircleCollisionComponent.hpp"
+#include "physics/RigidBodyComponent.hpp"
 #include "render/RenderManager.hpp"
 #include "render/SpriteComponent.hpp"
 #include "support/Registries.hpp"
@@ -50,9 +51,13 @@ protected:
 
     void reset()
     {
-        // Break the object/component cycles so streams and textures go away.
-        for (const auto& object : GameObjectManager::instance()->objects)
+        // Break the object/component and body/collider cycles so streams and
+        // textures go away.
+        for (const auto& object : GameObjectManager::instance()->objects) {
+            if (auto body = object->getComponent<RigidBodyComponent>())
+                body->colliders.clear();
             object->components.clear();
+        }
         resetRegistries();
         assets.textures.clear();
         assets.guiTextures.clear();

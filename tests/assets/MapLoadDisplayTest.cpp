@@ -7,6 +7,7 @@
 #include "objects/GameObjectManager.hpp"
 #include "physics/BoxCollisionComponent.hpp"
 #include "physics/CircleCollisionComponent.hpp"
+#include "physics/RigidBodyComponent.hpp"
 #include "render/LayerComponent.hpp"
 #include "render/RenderManager.hpp"
 #include "render/SpriteComponent.hpp"
@@ -71,11 +72,23 @@ std::string groupXml(const std::string& name, const std::string& objects)
     return " <objectgroup id=\"1\" name=\"" + name + "\">\n" + objects + " </objectgroup>\n";
 }
 
+// Empties the registries, first breaking the object/component and
+// body/collider cycles so the objects of one case do not outlive it.
+void clearObjects()
+{
+    for (const auto& object : GameObjectManager::instance()->objects) {
+        if (auto body = object->getComponent<RigidBodyComponent>())
+            body->colliders.clear();
+        object->components.clear();
+    }
+    resetRegistries();
+}
+
 class MapLoad : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetRegistries();
+        clearObjects();
         resetAssets();
         savedPlayers = settings.players;
         settings.players = 4;
@@ -90,7 +103,7 @@ protected:
     void TearDown() override
     {
         settings.players = savedPlayers;
-        resetRegistries();
+        clearObjects();
         resetAssets();
     }
 
@@ -379,7 +392,7 @@ TEST_F(MapLoad, EveryFailureIsReportedAndStopsTheLoad)
 
     for (const Failure& failure : failures) {
         SCOPED_TRACE(failure.name);
-        resetRegistries();
+        clearObjects();
         log.clear();
         std::filesystem::remove(folder.path("assets/Maps/test.tmx"));
         const bool loaded = failure.xml.empty() ? assets.loadMap(mapFile) : load(failure.xml);
@@ -404,7 +417,7 @@ TEST_F(MapLoad, WhatWasBuiltBeforeAFailureStays)
     EXPECT_TRUE(objects.objects.empty());
 
     // Layers and earlier objects stay when a later object fails.
-    resetRegistries();
+    clearObjects();
     EXPECT_FALSE(load(mapXml(tilesetXml(1, "floor", "tiles.png") + layerXml("Background", 2, 1, "1,1") +
                              groupXml("o", objectXml("Wall", "Blocker", "0", "0", {}, " width=\"32\" height=\"32\"") +
                                                objectXml("Hero", "Player", "0", "0")))));
