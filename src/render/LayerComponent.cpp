@@ -13,6 +13,12 @@ LayerComponent::LayerComponent(int layer, std::shared_ptr<GameObject> gameObject
 
 void LayerComponent::draw(sf::RenderTarget& window)
 {
+    addTo(batch, window);
+    batch.flush(window);
+}
+
+void LayerComponent::addTo(SpriteBatch& target, sf::RenderTarget& window) const
+{
     for (const auto& tile : tiles)
-        window.draw(*tile);
+        target.add(*tile, window);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "render/SpriteBatch.hpp"
+
 #include <memory>
 #include <vector>
 
@@ -9,6 +11,8 @@ class RenderTarget;
 class RenderComponent;
 
 // Every render component, sorted by layer; draws those of active objects.
+// Consecutive sprites and tiles with one texture are drawn as one batch; the
+// picture is the same as drawing each on its own, in list order.
 class RenderManager {
 public:
     static RenderManager* instance();
@@ -21,4 +25,6 @@ public:
 
 private:
     RenderManager();
+
+    SpriteBatch batch;
 };
