@@ -198,7 +198,9 @@ void InputManager::warnNoController(int player)
 
 void InputManager::update()
 {
-    const std::vector<std::shared_ptr<GameObject>> players = GameObjectManager::instance()->getPlayers();
+    // The registry's own list: a copy per frame would allocate, and nothing
+    // registers objects while the game runs.
+    const std::vector<std::shared_ptr<GameObject>>& players = GameObjectManager::instance()->players;
     // A number without an object (a registration the map did not back) counts as inactive.
     const auto isActive = [&players](int player) {
         return player >= 0 && static_cast<std::size_t>(player) < players.size() && players[player] &&

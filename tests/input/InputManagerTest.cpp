@@ -8,11 +8,40 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
+
+// GCC pairs the replacement delete below with the default new it sees inlined and warns.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+// Counts every operator new of this test program while counting is switched on.
+namespace {
+std::atomic<bool> countingAllocations{false};
+std::atomic<long> allocations{0};
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    if (countingAllocations)
+        ++allocations;
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
 
 namespace {
 
@@ -458,4 +487,60 @@ TEST_F(InputManagerTest, ControllerPulledOutMidMatchReadsAsLetGo)
     input.update();
     EXPECT_EQ(buttonEvents.back(), InputEvent::Pressed);
     EXPECT_EQ(stickCalls.size(), 3u);
+}
+
+// The poll runs every frame; once every player and event has its entry it
+// must not allocate, whatever the keys, buttons and sticks do.
+TEST_F(InputManagerTest, PollingAllocatesNothing)
+{
+    int keyEvents = 0;
+    int padEvents = 0;
+    const auto countKey = [&keyEvents](sf::Keyboard::Key) { ++keyEvents; };
+    const auto countButton = [&padEvents](Button) { ++padEvents; };
+    addPlayer();
+    addPlayer();
+    addPlayer();
+    input.registerKey(sf::Keyboard::W, 0);
+    input.registerKey(sf::Keyboard::Up, 1);
+    for (const InputEvent event : allEvents) {
+        input.registerKeyboardAction(event, countKey, 0);
+        input.registerKeyboardAction(event, countKey, 1);
+        input.registerButtonAction(event, countButton, 2);
+    }
+    devices.connect(0);
+    input.refreshControllers();
+    ASSERT_TRUE(input.assignController(2));
+    input.registerAxis(Joystick::LeftStick, 2);
+    input.registerButton(Button::X, 2);
+    input.setStickAction([&padEvents](Joystick, sf::Vector2f) { ++padEvents; }, 2);
+
+    const auto frames = [&] {
+        devices.press(sf::Keyboard::W);
+        input.update();
+        input.update();
+        devices.release(sf::Keyboard::W);
+        devices.press(sf::Keyboard::Up);
+        input.update();
+        devices.release(sf::Keyboard::Up);
+        devices.pressButton(0, Button::X);
+        devices.setStick(0, Joystick::LeftStick, 50.f, -60.f);
+        input.update();
+        devices.releaseButton(0, Button::X);
+        devices.setStick(0, Joystick::LeftStick, 0.f, 0.f);
+        input.update();
+        input.update();
+    };
+    frames(); // the first frames create the empty per-player and per-event entries
+    const int keyEventsBefore = keyEvents;
+    const int padEventsBefore = padEvents;
+
+    allocations = 0;
+    countingAllocations = true;
+    frames();
+    countingAllocations = false;
+
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(keyEvents - keyEventsBefore, keyEventsBefore);
+    EXPECT_EQ(padEvents - padEventsBefore, padEventsBefore);
+    EXPECT_GT(padEventsBefore, 0);
 }
