@@ -17,8 +17,8 @@ class GameObjectFactory;
 // (AssetManager::loadMap). Reports through the AssetManager log channel.
 class MapLoader {
 public:
-    // players: how many players take part; map players with a higher id are
-    // not built.
+    // players: how many players take part; a map player whose id is not
+    // below it is not built.
     MapLoader(AssetManager& assets, GameObjectFactory& factory, std::uint32_t players);
 
     // Reads, parses and builds mapFile. False after an ERROR line; whatever was
