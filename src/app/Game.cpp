@@ -10,6 +10,7 @@
 #include "objects/GameObjectManager.hpp"
 #include "objects/UpdateManager.hpp"
 #include "physics/PhysicsManager.hpp"
+#include "physics/RigidBodyComponent.hpp"
 #include "render/RenderManager.hpp"
 #include "states/GameState.hpp"
 #include "states/GameStateManager.hpp"
@@ -146,6 +147,10 @@ void Game::shutdown()
     settingsManager->save();
     for (const auto& object : gameObjectManager->objects)
         object->components.clear();
+    // A body and its colliders hold each other as well; let go of them too, so
+    // nothing outlives the run.
+    for (const auto& body : physicsManager->bodies)
+        body->colliders.clear();
     if (Debug::logFile.is_open())
         Debug::logFile.close();
 }
