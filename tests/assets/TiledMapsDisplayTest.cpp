@@ -1,0 +1,802 @@
+// Maps as the Tiled editor writes them: the shipped arena rewritten into every
+// tile data format, with its tileset in a .tsx, with templates, "class",
+// margins and spacing, flipped tiles, and re-saved by Tiled itself, must load
+// to the same objects, sprites, log lines and pixels.
+#include "assets/AssetManager.hpp"
+
+#include "app/SettingsManager.hpp"
+#include "gameplay/PlayerController.hpp"
+#include "gameplay/ScoreComponent.hpp"
+#include "gameplay/SpawnerController.hpp"
+#include "input/InputManager.hpp"
+#include "objects/GameObject.hpp"
+#include "objects/GameObjectManager.hpp"
+#include "objects/ObjectFlag.hpp"
+#include "physics/BoxCollisionComponent.hpp"
+#include "physics/CircleCollisionComponent.hpp"
+#include "physics/RigidBodyComponent.hpp"
+#include "render/LayerComponent.hpp"
+#include "render/RenderManager.hpp"
+#include "render/SpriteComponent.hpp"
+#include "support/Registries.hpp"
+#include "support/TempDir.hpp"
+#include "support/TmxFixtures.hpp"
+
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/RenderTexture.hpp>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string shippedMap = KORVATH_SOURCE_DIR "/data/maps/topdowntest01.tmx";
+const std::string gameAssets = KORVATH_GAME_DIR "/assets";
+
+bool haveTiled()
+{
+    return std::system("command -v tiled >/dev/null 2>&1") == 0;
+}
+
+bool haveRasterizer()
+{
+    return std::system("command -v tmxrasterizer >/dev/null 2>&1") == 0;
+}
+
+std::string number(float value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
+    return text;
+}
+
+std::string vec(sf::Vector2f v)
+{
+    return "(" + number(v.x) + ", " + number(v.y) + ")";
+}
+
+std::string rectText(const sf::IntRect& r)
+{
+    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.width) + ", " +
+           std::to_string(r.height) + ")";
+}
+
+// Replaces every occurrence of `from` by `to` in each line: for log lines that
+// rightly name another file, and texture sizes of re-laid-out images.
+using Substitutions = std::vector<std::pair<std::string, std::string>>;
+
+std::vector<std::string> substituted(std::vector<std::string> lines, const Substitutions& substitutions)
+{
+    for (std::string& line : lines) {
+        for (const auto& [from, to] : substitutions) {
+            for (std::size_t at = line.find(from); at != std::string::npos; at = line.find(from, at + to.size()))
+                line.replace(at, from.size(), to);
+        }
+    }
+    return lines;
+}
+
+// Reports the first few differing lines instead of two walls of text.
+void expectSameLines(const std::vector<std::string>& expected, const std::vector<std::string>& actual,
+                     const std::string& what)
+{
+    EXPECT_EQ(actual.size(), expected.size()) << what << ": number of lines";
+    int shown = 0;
+    for (std::size_t i = 0; i < std::min(expected.size(), actual.size()) && shown < 6; ++i) {
+        if (expected[i] != actual[i]) {
+            ++shown;
+            ADD_FAILURE() << what << ", line " << i << "\n  expected: " << expected[i] << "\n  actual:   " << actual[i];
+        }
+    }
+}
+
+void expectSameImage(const sf::Image& expected, const sf::Image& actual, const std::string& what)
+{
+    ASSERT_EQ(actual.getSize(), expected.getSize()) << what;
+    const sf::Vector2u size = expected.getSize();
+    std::size_t differing = 0;
+    unsigned firstX = 0;
+    unsigned firstY = 0;
+    for (unsigned y = 0; y < size.y; ++y) {
+        for (unsigned x = 0; x < size.x; ++x) {
+            if (expected.getPixel(x, y) != actual.getPixel(x, y)) {
+                if (differing++ == 0) {
+                    firstX = x;
+                    firstY = y;
+                }
+            }
+        }
+    }
+    if (differing > 0) {
+        const sf::Color e = expected.getPixel(firstX, firstY);
+        const sf::Color a = actual.getPixel(firstX, firstY);
+        ADD_FAILURE() << what << ": " << differing << " pixels differ, the first at (" << firstX << ", " << firstY
+                      << "): expected rgba(" << int(e.r) << "," << int(e.g) << "," << int(e.b) << "," << int(e.a)
+                      << "), actual rgba(" << int(a.r) << "," << int(a.g) << "," << int(a.b) << "," << int(a.a) << ")";
+    }
+}
+
+struct Loaded {
+    bool ok = false;
+    std::vector<std::string> model;  // objects, components, sprites, textures, draw order
+    std::vector<std::string> log;
+};
+
+class TiledMaps : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetRegistries();
+        resetAssets();
+        savedPlayers = settings.players;
+        settings.players = 4;
+        // Built on first use by the players, with a "Constructed" line only the first load would log.
+        InputManager::instance();
+        fs::copy(gameAssets + "/Player", folder.assets() / "Player", fs::copy_options::recursive);
+        clearMaps();
+    }
+
+    void TearDown() override
+    {
+        settings.players = savedPlayers;
+        resetRegistries();
+        resetAssets();
+    }
+
+    void resetAssets()
+    {
+        assets.textures.clear();
+        assets.sprites.clear();
+    }
+
+    fs::path maps() const { return folder.assets() / "Maps"; }
+
+    // An empty maps folder holding only the shipped tileset image.
+    void clearMaps() const
+    {
+        fs::remove_all(maps());
+        fs::create_directories(maps());
+        fs::copy_file(gameAssets + "/Maps/arena_tiles.png", maps() / "arena_tiles.png");
+    }
+
+    sf::Image arenaTiles() const
+    {
+        sf::Image image;
+        EXPECT_TRUE(image.loadFromFile((maps() / "arena_tiles.png").string()));
+        return image;
+    }
+
+    Loaded load(const TmxFixture& fixture, const std::string& name = "map.tmx")
+    {
+        clearMaps();
+        fixture.writeTo(maps(), name);
+        return loadFile(name);
+    }
+
+    Loaded loadFile(const std::string& name)
+    {
+        resetRegistries();
+        resetAssets();
+        log.clear();
+        Loaded result;
+        result.ok = assets.loadMap("../assets/Maps/" + name);
+        result.log = log.lines();
+        result.model = describe();
+        return result;
+    }
+
+    // The editor's command line re-saves maps/in (already written) as maps/out.
+    void resaveWithTiled(const std::string& options, const std::string& in, const std::string& out) const
+    {
+        fs::remove(maps() / out);
+        const std::string command = "cd '" + maps().string() + "' && QT_QPA_PLATFORM=offscreen tiled " + options +
+                                    " --export-map tmx '" + in + "' '" + out + "' >'" +
+                                    (folder.root() / "tiled.log").string() + "' 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command << "\n" << folder.readFile("tiled.log");
+        ASSERT_TRUE(fs::exists(maps() / out)) << command;
+    }
+
+    std::string textureName(const sf::Texture* texture) const
+    {
+        if (!texture)
+            return "<none>";
+        for (const auto& [name, registered] : assets.textures) {
+            if (registered.get() == texture)
+                return name;
+        }
+        return "<unregistered>";
+    }
+
+    std::string spriteText(const sf::Sprite& sprite) const
+    {
+        return "texture " + textureName(sprite.getTexture()) + " rect " + rectText(sprite.getTextureRect()) +
+               " position " + vec(sprite.getPosition()) + " origin " + vec(sprite.getOrigin()) + " scale " +
+               vec(sprite.getScale()) + " rotation " + number(sprite.getRotation()) + " color " +
+               std::to_string(sprite.getColor().toInteger());
+    }
+
+    std::string componentText(const Component& component) const
+    {
+        if (const auto* layer = dynamic_cast<const LayerComponent*>(&component))
+            return "layer component at " + std::to_string(layer->layer) + " with " +
+                   std::to_string(layer->tiles.size()) + " tiles";
+        if (const auto* sprite = dynamic_cast<const SpriteComponent*>(&component))
+            return "sprite component at " + std::to_string(sprite->layer) + ": " +
+                   (sprite->sprite ? spriteText(*sprite->sprite) : "no sprite") + " half size " +
+                   vec(sprite->halfSize);
+        if (const auto* player = dynamic_cast<const PlayerController*>(&component))
+            return "player controller " + std::to_string(player->playerId) + " speed " + number(player->speed) +
+                   " direction " + vec(player->direction);
+        if (const auto* spawner = dynamic_cast<const SpawnerController*>(&component))
+            return "spawner controller facing " + vec(spawner->direction) + " full angle " +
+                   number(spawner->fullAngle) + " half angle " + number(spawner->halfAngle);
+        if (const auto* body = dynamic_cast<const RigidBodyComponent*>(&component))
+            return "rigid body mass " + number(body->mass) + " bounciness " + number(body->bounciness) +
+                   " colliders " + std::to_string(body->colliders.size());
+        if (const auto* box = dynamic_cast<const BoxCollisionComponent*>(&component))
+            return "box at " + vec(box->position) + " size " + vec(box->size);
+        if (const auto* circle = dynamic_cast<const CircleCollisionComponent*>(&component))
+            return "circle at " + vec(circle->position) + " radius " + number(circle->radius);
+        if (dynamic_cast<const ScoreComponent*>(&component))
+            return "score";
+        return std::string("component ") + typeid(component).name();
+    }
+
+    std::vector<std::string> describe() const
+    {
+        std::vector<std::string> lines;
+        std::map<std::string, std::string> textures;
+        for (const auto& [name, texture] : assets.textures)
+            textures[name] = std::to_string(texture->getSize().x) + " x " + std::to_string(texture->getSize().y);
+        for (const auto& [name, size] : textures)
+            lines.push_back("texture " + name + " " + size);
+        std::map<std::string, std::string> sprites;
+        for (const auto& [key, sprite] : assets.sprites)
+            sprites[key] = spriteText(*sprite);
+        for (const auto& [key, text] : sprites)
+            lines.push_back("sprite " + key + ": " + text);
+        for (const auto& object : objects.objects) {
+            char flags[16];
+            std::snprintf(flags, sizeof flags, "0x%x", static_cast<unsigned>(object->flags));
+            lines.push_back("object " + object->name + " flags " + flags + " active " +
+                            std::to_string(object->active) + " at " + vec(object->getPosition()) + " spawn " +
+                            vec(object->spawnPosition) + " rotation " + number(object->getRotation()));
+            for (const auto& component : object->components) {
+                lines.push_back("  " + componentText(*component));
+                if (const auto* layer = dynamic_cast<const LayerComponent*>(component.get())) {
+                    for (std::size_t i = 0; i < layer->tiles.size(); ++i)
+                        lines.push_back("    tile " + std::to_string(i) + ": " + spriteText(*layer->tiles[i]));
+                }
+            }
+        }
+        for (const auto& component : RenderManager::instance()->renderComponents)
+            lines.push_back("draw " + std::to_string(component->layer) + " " + component->gameObject->name);
+        return lines;
+    }
+
+    // The arena as the play scene shows it, before anything moves.
+    sf::Image screenshot(bool withPlayers = true)
+    {
+        for (const auto& object : objects.objects) {
+            const bool player = (object->flags & ObjectFlag::Player) != 0;
+            object->setActive((object->flags & ObjectFlag::PlayScene) != 0 && (withPlayers || !player));
+        }
+        sf::RenderTexture target;
+        EXPECT_TRUE(target.create(1920, 1080));
+        target.clear(sf::Color::Black);
+        RenderManager::instance()->draw(target);
+        target.display();
+        return target.getTexture().copyToImage();
+    }
+
+    TempRuntimeFolder folder;
+    LogCapture log;
+    AssetManager& assets = *AssetManager::instance();
+    GameObjectManager& objects = *GameObjectManager::instance();
+    SettingsManager& settings = *SettingsManager::instance();
+    std::uint32_t savedPlayers = 0;
+};
+
+// --- The shipped map rewritten ----------------------------------------------------------------
+
+struct Variant {
+    std::string name;
+    std::function<void(TmxFixture&)> rewrite;
+    Substitutions substitutions;  // applied to the baseline's lines
+    bool tiledCanOpen = true;     // Tiled 1.8 reads no "class"
+};
+
+std::vector<Variant> shippedMapVariants()
+{
+    std::vector<Variant> variants;
+    for (TileFormat format : everyTileFormat())
+        variants.push_back({"layers as " + tileFormatName(format), [format](TmxFixture& f) { f.setTileFormat(format); },
+                            {}});
+    variants.push_back({"tileset in a .tsx beside the map", [](TmxFixture& f) { f.moveTilesetToFile(0, "arena.tsx"); },
+                        {}});
+    variants.push_back({"tileset in a .tsx in a subfolder, image beside the map",
+                        [](TmxFixture& f) { f.moveTilesetToFile(0, "tilesets/arena.tsx"); },
+                        {}});
+    variants.push_back({"tileset in a .tsx in a subfolder, image beside it",
+                        [](TmxFixture& f) { f.moveTilesetToFile(0, "tilesets/arena.tsx", true); },
+                        {{"filename: arena_tiles.png", "filename: tilesets/arena_tiles.png"}}});
+    variants.push_back({"tileset in a .tsx and layers as base64+zstd",
+                        [](TmxFixture& f) {
+                            f.moveTilesetToFile(0, "tilesets/arena.tsx", true);
+                            f.setTileFormat(TileFormat::Base64Zstd);
+                        },
+                        {{"filename: arena_tiles.png", "filename: tilesets/arena_tiles.png"}}});
+    variants.push_back({"objects from templates", [](TmxFixture& f) { f.useTemplates("templates"); }, {}});
+    variants.push_back({"objects with class", [](TmxFixture& f) { f.useClassForType(); }, {}, false});
+    variants.push_back({"objects from templates with class",
+                        [](TmxFixture& f) {
+                            f.useTemplates("templates");
+                            f.useClassForType();
+                        },
+                        {},
+                        false});
+    variants.push_back({"everything at once",
+                        [](TmxFixture& f) {
+                            f.moveTilesetToFile(0, "tilesets/arena.tsx");
+                            f.setTileFormat(TileFormat::Base64Gzip);
+                            f.useTemplates("templates");
+                        },
+                        {}});
+    return variants;
+}
+
+} // namespace
+
+TEST_F(TiledMaps, ShippedMapLoadsTheSameInEveryForm)
+{
+    folder.copyIn(shippedMap, "assets/Maps/topdowntest01.tmx");
+    const Loaded baseline = loadFile("topdowntest01.tmx");
+    ASSERT_TRUE(baseline.ok);
+    // The comparison means something only if the baseline holds the arena.
+    ASSERT_EQ(objects.objects.size(), 26u);  // 2 layers, 4 players, 10 blockers, 10 spawners
+    ASSERT_GT(baseline.model.size(), 2000u);  // mostly tile sprites
+    for (const std::string& line : baseline.log)
+        EXPECT_EQ(line.rfind("[INFO]", 0), 0u) << line;
+
+    for (const Variant& variant : shippedMapVariants()) {
+        SCOPED_TRACE(variant.name);
+        TmxFixture fixture = TmxFixture::fromFile(shippedMap);
+        variant.rewrite(fixture);
+        const Loaded loaded = load(fixture);
+        EXPECT_TRUE(loaded.ok) << (loaded.log.empty() ? "" : loaded.log.back());
+        expectSameLines(substituted(baseline.model, variant.substitutions), loaded.model, variant.name + ", model");
+        expectSameLines(substituted(baseline.log, variant.substitutions), loaded.log, variant.name + ", log");
+    }
+}
+
+TEST_F(TiledMaps, ShippedMapResavedByTiledLoadsTheSame)
+{
+    if (!haveTiled())
+        GTEST_SKIP() << "the Tiled editor is not installed";
+    folder.copyIn(shippedMap, "assets/Maps/topdowntest01.tmx");
+    const Loaded baseline = loadFile("topdowntest01.tmx");
+    ASSERT_TRUE(baseline.ok);
+
+    for (const Variant& variant : shippedMapVariants()) {
+        if (!variant.tiledCanOpen)
+            continue;
+        for (const char* options : {"", "--embed-tilesets", "--detach-templates", "--embed-tilesets --detach-templates"}) {
+            const std::string what = variant.name + ", re-saved by tiled " + options;
+            SCOPED_TRACE(what);
+            TmxFixture fixture = TmxFixture::fromFile(shippedMap);
+            variant.rewrite(fixture);
+            clearMaps();
+            fixture.writeTo(maps(), "in.tmx");
+            resaveWithTiled(options, "in.tmx", "out.tmx");
+            const Loaded loaded = loadFile("out.tmx");
+            EXPECT_TRUE(loaded.ok) << (loaded.log.empty() ? "" : loaded.log.back());
+            expectSameLines(substituted(baseline.model, variant.substitutions), loaded.model, what + ", model");
+            expectSameLines(substituted(baseline.log, variant.substitutions), loaded.log, what + ", log");
+        }
+    }
+}
+
+TEST_F(TiledMaps, ShippedMapLooksTheSameInEveryForm)
+{
+    folder.copyIn(shippedMap, "assets/Maps/topdowntest01.tmx");
+    ASSERT_TRUE(loadFile("topdowntest01.tmx").ok);
+    const sf::Image expected = screenshot();
+
+    std::vector<Variant> variants = shippedMapVariants();
+    variants.push_back({"tileset with margin 3 and spacing 2", [this](TmxFixture& f) {
+                            f.setMarginAndSpacing(0, arenaTiles(), 3, 2, "spaced_tiles.png");
+                        }, {}});
+    for (const Variant& variant : variants) {
+        SCOPED_TRACE(variant.name);
+        TmxFixture fixture = TmxFixture::fromFile(shippedMap);
+        variant.rewrite(fixture);
+        ASSERT_TRUE(load(fixture).ok);
+        expectSameImage(expected, screenshot(), variant.name);
+    }
+}
+
+TEST_F(TiledMaps, MarginAndSpacingOnlyMoveTheTileRectangles)
+{
+    folder.copyIn(shippedMap, "assets/Maps/topdowntest01.tmx");
+    const Loaded baseline = loadFile("topdowntest01.tmx");
+    ASSERT_TRUE(baseline.ok);
+    const sf::Image packed = arenaTiles();
+
+    struct Layout {
+        unsigned margin;
+        unsigned spacing;
+    };
+    for (const Layout layout : {Layout{0, 0}, Layout{3, 0}, Layout{0, 2}, Layout{3, 2}}) {
+        const std::string what = "margin " + std::to_string(layout.margin) + ", spacing " +
+                                 std::to_string(layout.spacing);
+        SCOPED_TRACE(what);
+        TmxFixture fixture = TmxFixture::fromFile(shippedMap);
+        fixture.setMarginAndSpacing(0, packed, layout.margin, layout.spacing, "spaced_tiles.png");
+        const Loaded loaded = load(fixture);
+        ASSERT_TRUE(loaded.ok) << (loaded.log.empty() ? "" : loaded.log.back());
+
+        // Tile (column c, row r) of the packed image lies at margin + c * (32 + spacing).
+        std::vector<std::string> expected;
+        for (std::size_t column = 0; column < 8; ++column) {
+            for (std::size_t row = 0; row < 5; ++row) {
+                const sf::IntRect from(static_cast<int>(column * 32), static_cast<int>(row * 32), 32, 32);
+                const sf::IntRect to(static_cast<int>(layout.margin + column * (32 + layout.spacing)),
+                                     static_cast<int>(layout.margin + row * (32 + layout.spacing)), 32, 32);
+                // Unique: every rectangle is followed by " position".
+                expected.push_back(rectText(from) + " position");
+                expected.push_back(rectText(to) + " position");
+            }
+        }
+        Substitutions rects;
+        for (std::size_t i = 0; i < expected.size(); i += 2)
+            rects.emplace_back("rect " + expected[i], "rect@ " + expected[i + 1]);
+        const std::string size = std::to_string(2 * layout.margin + 8 * 32 + 7 * layout.spacing) + " x " +
+                                 std::to_string(2 * layout.margin + 5 * 32 + 4 * layout.spacing);
+        Substitutions rest = {{"rect@ ", "rect "},
+                              {"texture arena_tiles 256 x 160", "texture arena_tiles " + size},
+                              {"filename: arena_tiles.png", "filename: spaced_tiles.png"}};
+        // Only the tile sprites are cut from the tileset.
+        std::vector<std::string> model = baseline.model;
+        for (std::string& line : model) {
+            if (line.rfind("    tile ", 0) == 0)
+                line = substituted({line}, rects)[0];
+        }
+        expectSameLines(substituted(model, rest), loaded.model, what + ", model");
+        expectSameLines(substituted(baseline.log, rest), loaded.log, what + ", log");
+    }
+}
+
+// --- Flipped tiles ----------------------------------------------------------------------------
+
+namespace {
+
+constexpr std::uint32_t flipH = 0x80000000u;
+constexpr std::uint32_t flipV = 0x40000000u;
+constexpr std::uint32_t flipD = 0x20000000u;
+constexpr std::uint32_t hexBit = 0x10000000u;
+
+// Every combination of the flip bits, and the hexagonal bit alone and with a flip.
+const std::uint32_t flagCycle[] = {0, flipH, flipV, flipD, flipH | flipV, flipH | flipD, flipV | flipD,
+                                   flipH | flipV | flipD, hexBit, hexBit | flipH};
+
+TmxFixture flippedArena()
+{
+    TmxFixture fixture = TmxFixture::fromFile(shippedMap);
+    for (std::size_t layer = 0; layer < fixture.layerCount(); ++layer) {
+        std::vector<std::uint32_t> gids = fixture.layerGids(layer);
+        for (std::size_t k = 0; k < gids.size(); ++k) {
+            if (gids[k] != 0)
+                gids[k] |= flagCycle[(k / 3 + layer) % std::size(flagCycle)];
+        }
+        fixture.setLayerGids(layer, std::move(gids));
+    }
+    return fixture;
+}
+
+// A tile picture no flip maps onto itself: every pixel of every tile differs.
+sf::Image asymmetricTiles(unsigned columns, unsigned rows, unsigned tileWidth, unsigned tileHeight)
+{
+    sf::Image image;
+    image.create(columns * tileWidth, rows * tileHeight);
+    for (unsigned y = 0; y < rows * tileHeight; ++y) {
+        for (unsigned x = 0; x < columns * tileWidth; ++x) {
+            const unsigned tile = (y / tileHeight) * columns + x / tileWidth;
+            image.setPixel(x, y, sf::Color(static_cast<sf::Uint8>((x % tileWidth) * 255 / (tileWidth - 1)),
+                                           static_cast<sf::Uint8>((y % tileHeight) * 255 / (tileHeight - 1)),
+                                           static_cast<sf::Uint8>(40 + tile * 50)));
+        }
+    }
+    return image;
+}
+
+// The tile of `tiles` at rect as Tiled shows it with `flags`: the diagonal
+// flip (a transpose) first, then horizontal, then vertical.
+sf::Image flippedTile(const sf::Image& tiles, const sf::IntRect& rect, std::uint32_t flags)
+{
+    sf::Image tile;
+    tile.create(static_cast<unsigned>(rect.width), static_cast<unsigned>(rect.height));
+    tile.copy(tiles, 0, 0, rect);
+    if (flags & flipD) {
+        sf::Image transposed;
+        transposed.create(tile.getSize().y, tile.getSize().x);
+        for (unsigned y = 0; y < tile.getSize().y; ++y) {
+            for (unsigned x = 0; x < tile.getSize().x; ++x)
+                transposed.setPixel(y, x, tile.getPixel(x, y));
+        }
+        tile = transposed;
+    }
+    if (flags & flipH)
+        tile.flipHorizontally();
+    if (flags & flipV)
+        tile.flipVertically();
+    return tile;
+}
+
+} // namespace
+
+TEST_F(TiledMaps, FlippedArenaLoadsAndLooksTheSameInEveryForm)
+{
+    const Loaded baseline = load(flippedArena());
+    ASSERT_TRUE(baseline.ok) << (baseline.log.empty() ? "" : baseline.log.back());
+    const sf::Image expected = screenshot();
+
+    struct Form {
+        std::string name;
+        std::function<void(TmxFixture&)> rewrite;
+        const char* tiledOptions;  // nullptr: not re-saved
+    };
+    std::vector<Form> forms;
+    for (TileFormat format : everyTileFormat())
+        forms.push_back({tileFormatName(format), [format](TmxFixture& f) { f.setTileFormat(format); }, nullptr});
+    forms.push_back({".tsx", [](TmxFixture& f) { f.moveTilesetToFile(0, "arena.tsx"); }, nullptr});
+    if (haveTiled()) {
+        for (TileFormat format : everyTileFormat())
+            forms.push_back({tileFormatName(format) + " re-saved by Tiled",
+                             [format](TmxFixture& f) { f.setTileFormat(format); }, ""});
+        forms.push_back({".tsx re-saved by Tiled with --embed-tilesets",
+                         [](TmxFixture& f) { f.moveTilesetToFile(0, "arena.tsx"); }, "--embed-tilesets"});
+    }
+    for (const Form& form : forms) {
+        SCOPED_TRACE(form.name);
+        TmxFixture fixture = flippedArena();
+        form.rewrite(fixture);
+        Loaded loaded;
+        if (form.tiledOptions) {
+            clearMaps();
+            fixture.writeTo(maps(), "in.tmx");
+            resaveWithTiled(form.tiledOptions, "in.tmx", "out.tmx");
+            loaded = loadFile("out.tmx");
+        } else {
+            loaded = load(fixture);
+        }
+        EXPECT_TRUE(loaded.ok) << (loaded.log.empty() ? "" : loaded.log.back());
+        expectSameLines(baseline.model, loaded.model, form.name + ", model");
+        expectSameLines(baseline.log, loaded.log, form.name + ", log");
+        expectSameImage(expected, screenshot(), form.name);
+    }
+}
+
+TEST_F(TiledMaps, FlipFlagsAreClearedBeforeTheLookupAndKeepTheTileInItsCell)
+{
+    folder.copyIn(shippedMap, "assets/Maps/topdowntest01.tmx");
+    ASSERT_TRUE(loadFile("topdowntest01.tmx").ok);
+    const auto layerTiles = [this] {
+        std::vector<std::vector<std::shared_ptr<sf::Sprite>>> tiles;
+        for (const auto& object : objects.objects) {
+            if (auto layer = object->getComponent<LayerComponent>())
+                tiles.push_back(layer->tiles);
+        }
+        return tiles;
+    };
+    const auto plainTiles = layerTiles();
+    // Kept alive: the plain sprites point at these textures.
+    const auto plainTextures = assets.textures;
+    ASSERT_EQ(plainTiles.size(), 2u);
+
+    const TmxFixture fixture = flippedArena();
+    ASSERT_TRUE(load(fixture).ok);
+    const auto flippedTiles = layerTiles();
+    ASSERT_EQ(flippedTiles.size(), 2u);
+    for (std::size_t layer = 0; layer < 2; ++layer) {
+        ASSERT_EQ(flippedTiles[layer].size(), plainTiles[layer].size());
+        std::size_t tile = 0;
+        for (std::uint32_t raw : fixture.layerGids(layer)) {
+            if (raw == 0)
+                continue;
+            SCOPED_TRACE("layer " + std::to_string(layer) + ", tile " + std::to_string(tile));
+            const sf::Sprite& flipped = *flippedTiles[layer][tile];
+            const sf::Sprite& unflipped = *plainTiles[layer][tile];
+            ++tile;
+            EXPECT_EQ(flipped.getTexture(), assets.textures.at("arena_tiles").get());
+            EXPECT_EQ(unflipped.getTexture(), plainTextures.at("arena_tiles").get());
+            EXPECT_EQ(flipped.getTextureRect(), unflipped.getTextureRect());
+            // A quarter turn is not exact in float: the box may be off by a
+            // few ten-millionths of a pixel, which draws the same pixels.
+            const sf::FloatRect a = flipped.getGlobalBounds();
+            const sf::FloatRect b = unflipped.getGlobalBounds();
+            EXPECT_NEAR(a.left, b.left, 1e-3);
+            EXPECT_NEAR(a.top, b.top, 1e-3);
+            EXPECT_NEAR(a.width, b.width, 1e-3);
+            EXPECT_NEAR(a.height, b.height, 1e-3);
+            if ((raw & (flipH | flipV | flipD)) == 0) {
+                // The hexagonal bit alone changes nothing.
+                EXPECT_EQ(std::memcmp(flipped.getTransform().getMatrix(), unflipped.getTransform().getMatrix(),
+                                      16 * sizeof(float)),
+                          0);
+            }
+        }
+    }
+}
+
+TEST_F(TiledMaps, FlippedArenaLooksLikeTheArenaWithTilesFlippedInTheImage)
+{
+    // Expected: a tileset holding every tile in every flip, made with image
+    // operations, and a map that uses those tiles without flags.
+    const sf::Image packed = arenaTiles();
+    const unsigned localTiles = (packed.getSize().x / 32) * (packed.getSize().y / 32);
+    const std::uint32_t combos[] = {0, flipH, flipV, flipD, flipH | flipV, flipH | flipD, flipV | flipD,
+                                    flipH | flipV | flipD};
+    sf::Image baked;
+    baked.create(32 * 8, 32 * localTiles);
+    const auto comboIndex = [&](std::uint32_t flags) {
+        for (unsigned i = 0; i < std::size(combos); ++i) {
+            if (combos[i] == (flags & (flipH | flipV | flipD)))
+                return i;
+        }
+        return 0u;
+    };
+    for (unsigned local = 0; local < localTiles; ++local) {
+        const sf::IntRect rect(static_cast<int>(local % 8 * 32), static_cast<int>(local / 8 * 32), 32, 32);
+        for (unsigned c = 0; c < std::size(combos); ++c)
+            baked.copy(flippedTile(packed, rect, combos[c]), c * 32, local * 32);
+    }
+    TmxFixture bakedMap = flippedArena();
+    for (std::size_t layer = 0; layer < bakedMap.layerCount(); ++layer) {
+        std::vector<std::uint32_t> gids = bakedMap.layerGids(layer);
+        for (std::uint32_t& gid : gids) {
+            if (gid != 0)
+                gid = 1 + ((gid & 0x0FFFFFFFu) - 1) * 8 + comboIndex(gid);
+        }
+        bakedMap.setLayerGids(layer, std::move(gids));
+    }
+    TmxFixture::Element& tileset = *bakedMap.map().childrenNamed("tileset").at(0);
+    tileset.set("tilecount", std::to_string(localTiles * 8));
+    TmxFixture::Element& image = *tileset.childrenNamed("image").at(0);
+    image.set("source", "baked.png");
+    image.set("width", std::to_string(baked.getSize().x));
+    image.set("height", std::to_string(baked.getSize().y));
+    bakedMap.images["baked.png"] = baked;
+    ASSERT_TRUE(load(bakedMap).ok);
+    const sf::Image expected = screenshot();
+
+    ASSERT_TRUE(load(flippedArena()).ok);
+    expectSameImage(expected, screenshot(), "flipped arena");
+}
+
+namespace {
+
+// One row per flag combination, one column per tile: cell (k, row) holds tile
+// k of the tileset with flags flagCycle[row].
+TmxFixture flipSampler(unsigned tileWidth, unsigned tileHeight, unsigned tiles)
+{
+    const unsigned rows = static_cast<unsigned>(std::size(flagCycle));
+    std::string csv;
+    for (unsigned row = 0; row < rows; ++row) {
+        for (unsigned k = 0; k < tiles; ++k)
+            csv += std::string(row || k ? "," : "") + std::to_string((1u + k) | flagCycle[row]);
+    }
+    const std::string w = std::to_string(tileWidth);
+    const std::string h = std::to_string(tileHeight);
+    return TmxFixture("<map version=\"1.8\" tiledversion=\"1.8.2\" orientation=\"orthogonal\" "
+                      "renderorder=\"right-down\" width=\"" +
+                      std::to_string(tiles) + "\" height=\"" + std::to_string(rows) + "\" tilewidth=\"" + w +
+                      "\" tileheight=\"" + h + "\" infinite=\"0\" nextlayerid=\"2\" nextobjectid=\"1\">"
+                      "<tileset firstgid=\"1\" name=\"sampler\" tilewidth=\"" + w + "\" tileheight=\"" + h +
+                      "\" tilecount=\"" + std::to_string(tiles) + "\" columns=\"" + std::to_string(tiles) +
+                      "\"><image source=\"sampler.png\" width=\"" + std::to_string(tiles * tileWidth) +
+                      "\" height=\"" + h + "\"/></tileset>"
+                      "<layer id=\"1\" name=\"Background\" width=\"" + std::to_string(tiles) + "\" height=\"" +
+                      std::to_string(rows) + "\"><data encoding=\"csv\">" + csv + "</data></layer></map>");
+}
+
+} // namespace
+
+TEST_F(TiledMaps, FlippedTilesLookAsTiledShowsThem)
+{
+    const unsigned tiles = 3;
+    const unsigned rows = static_cast<unsigned>(std::size(flagCycle));
+    const unsigned tileSize = 16;
+    const sf::Image tileset = asymmetricTiles(tiles, 1, tileSize, tileSize);
+    TmxFixture fixture = flipSampler(tileSize, tileSize, tiles);
+    fixture.images["sampler.png"] = tileset;
+    ASSERT_TRUE(load(fixture).ok);
+
+    // Expected: each tile flipped in an image of its own and pasted at its cell.
+    sf::Image expected;
+    expected.create(1920, 1080, sf::Color::Black);
+    for (unsigned row = 0; row < rows; ++row) {
+        for (unsigned k = 0; k < tiles; ++k) {
+            const sf::IntRect rect(static_cast<int>(k * tileSize), 0, static_cast<int>(tileSize),
+                                   static_cast<int>(tileSize));
+            expected.copy(flippedTile(tileset, rect, flagCycle[row]), k * tileSize, row * tileSize);
+        }
+    }
+    const sf::Image shot = screenshot();
+    expectSameImage(expected, shot, "flipped tiles against flipped images");
+
+    if (!haveRasterizer())
+        GTEST_SKIP() << "tmxrasterizer (Tiled) is not installed";
+    // Tiled's own rendering of the same file.
+    const std::string command = "cd '" + maps().string() +
+                                "' && QT_QPA_PLATFORM=offscreen tmxrasterizer --no-smoothing map.tmx tiled.png >'" +
+                                (folder.root() / "raster.log").string() + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << folder.readFile("raster.log");
+    sf::Image tiled;
+    ASSERT_TRUE(tiled.loadFromFile((maps() / "tiled.png").string()));
+    ASSERT_EQ(tiled.getSize(), sf::Vector2u(tiles * tileSize, rows * tileSize));
+    sf::Image ours;
+    ours.create(tiled.getSize().x, tiled.getSize().y);
+    ours.copy(shot, 0, 0, sf::IntRect(0, 0, static_cast<int>(tiles * tileSize), static_cast<int>(rows * tileSize)));
+    expectSameImage(tiled, ours, "flipped tiles against tmxrasterizer");
+}
+
+// --- Refused maps -----------------------------------------------------------------------------
+
+TEST_F(TiledMaps, RefusedMapsSayWhatToChange)
+{
+    const std::string prefix = "[ERROR][AssetManager]Invalid map ../assets/Maps/map.tmx: ";
+    struct Case {
+        std::string name;
+        std::string mapText;  // written as map.tmx
+        std::map<std::string, std::string> files;
+        std::string error;
+    };
+    std::vector<Case> cases;
+    const TmxFixture shipped = TmxFixture::fromFile(shippedMap);
+    const auto withMap = [&](const std::function<void(TmxFixture::Element&)>& edit) {
+        TmxFixture f = shipped;
+        edit(f.map());
+        return f.mapText();
+    };
+    cases.push_back({"infinite map", withMap([](auto& m) { m.set("infinite", "1"); }), {},
+                     prefix + "map: infinite maps are not supported (in Tiled: Map > Map Properties, untick "
+                              "\"Infinite\")"});
+    for (const char* orientation : {"isometric", "staggered", "hexagonal"}) {
+        cases.push_back({std::string(orientation) + " map",
+                         withMap([orientation](auto& m) { m.set("orientation", orientation); }), {},
+                         prefix + "map: orientation \"" + orientation +
+                             "\" is not supported; only orthogonal maps are read (in Tiled: Map > Map Properties, "
+                             "set Orientation to Orthogonal)"});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearMaps();
+        folder.writeFile("assets/Maps/map.tmx", c.mapText);
+        for (const auto& [path, text] : c.files)
+            folder.writeFile("assets/Maps/" + path, text);
+        const Loaded loaded = loadFile("map.tmx");
+        EXPECT_FALSE(loaded.ok);
+        std::vector<std::string> errors;
+        for (const std::string& line : loaded.log) {
+            if (line.rfind("[ERROR]", 0) == 0)
+                errors.push_back(line);
+        }
+        ASSERT_FALSE(errors.empty());
+        EXPECT_EQ(errors[0], c.error);
+        EXPECT_TRUE(objects.objects.empty());
+    }
+}
