@@ -118,7 +118,8 @@ bool PlayState::init(Game*)
 
 void PlayState::update(float)
 {
-    const auto players = GameObjectManager::instance()->getPlayers();
+    // The registry's own list: a copy per frame would allocate.
+    const auto& players = GameObjectManager::instance()->players;
     if (!players.empty()) {
         allDown = true;
         for (const auto& player : players) {
