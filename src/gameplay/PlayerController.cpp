@@ -8,9 +8,11 @@
 #include "objects/GameObject.hpp"
 #include "physics/RigidBodyComponent.hpp"
 #include "states/GameStateManager.hpp"
+#include "states/PlayState.hpp"
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <string>
 #include <utility>
 
@@ -22,6 +24,9 @@ constexpr sf::Keyboard::Key closeGameKey = sf::Keyboard::Escape;   // 36
 constexpr sf::Keyboard::Key switchStateKey = sf::Keyboard::Space;  // 57
 constexpr Button dashButton = Button::X;                           // 2
 constexpr Joystick moveStick = Joystick::LeftStick;                // 0
+// Room in the body's step forces for a few frames of movement and a dash, as
+// frames can pass without a physics step to empty the list.
+constexpr std::size_t stepForceRoom = 8;
 
 // The actions a keyboard player binds, in registration order.
 const char* const keyboardActions[] = {"up", "left", "down", "right", "deflect", "dash"};
@@ -90,6 +95,8 @@ bool PlayerController::init()
     }
 
     cacheBindings();
+    if (rigidBody)
+        rigidBody->stepForces.reserve(stepForceRoom);
     return true;
 }
 
@@ -126,7 +133,8 @@ void PlayerController::update(float deltaTime)
 
 bool PlayerController::playing() const
 {
-    return states.currentStateName() == "PlayState";
+    // The state object itself, so a frame compares no names.
+    return states.current && states.current == states.playState;
 }
 
 void PlayerController::onKeyHeld(sf::Keyboard::Key key)

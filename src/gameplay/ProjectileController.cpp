@@ -13,6 +13,14 @@ ProjectileController::ProjectileController(std::shared_ptr<GameObject> gameObjec
 {
 }
 
+bool ProjectileController::init()
+{
+    const bool result = ControllerComponent::init();
+    if (rigidBody)
+        rigidBody->forces.reserve(1);
+    return result;
+}
+
 void ProjectileController::launch(float x, float y)
 {
     direction = normalize({x, y});

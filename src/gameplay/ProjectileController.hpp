@@ -8,6 +8,9 @@ public:
     ProjectileController(std::shared_ptr<GameObject> gameObject, float speed, sf::Vector2f direction,
                          sf::Vector2f bounds);
 
+    // Runs the base init, then makes room for the one persistent force a
+    // launch sets, so a bullet's first launch during play allocates nothing.
+    bool init() override;
     // Replaces the body's persistent force with normalize(x, y) * speed.
     void launch(float x, float y);
     // Retires the bullet once it is outside [0, bounds] on either axis.
