@@ -3,6 +3,9 @@
 #include "objects/GameObjectManager.hpp"
 #include "objects/ObjectFlag.hpp"
 #include "objects/UpdateManager.hpp"
+#include "gameplay/ScoreComponent.hpp"
+#include "physics/CircleCollisionComponent.hpp"
+#include "physics/RigidBodyComponent.hpp"
 #include "render/RenderComponent.hpp"
 #include "render/SpriteComponent.hpp"
 #include "support/Registries.hpp"
@@ -172,4 +175,59 @@ TEST_F(ObjectModel, UpdatePassRunsActiveObjectsInOrder)
     EXPECT_EQ(updates->objects.size(), 3u);
     for (const auto& object : {a, b, late})
         object->components.clear();
+}
+
+TEST_F(ObjectModel, RespawnRestoresTheStartingCondition)
+{
+    const sf::Vector2f spawn(100.f, 200.f);
+    auto object = std::make_shared<GameObject>("Player", ObjectFlag::Player | ObjectFlag::PlayScene, spawn);
+    auto body = std::make_shared<RigidBodyComponent>(object, 0.f, 1.f);
+    auto circle = std::make_shared<CircleCollisionComponent>(false, object, body, 10.f);
+    body->colliders.push_back(circle);
+    auto sprite = std::make_shared<SpriteComponent>(1, object);
+    sprite->sprite = std::make_shared<sf::Sprite>();
+    auto score = std::make_shared<ScoreComponent>(object);
+    object->addComponent(body);
+    object->addComponent(circle);
+    object->addComponent(sprite);
+    object->addComponent(score);
+
+    // A match that went on for a while.
+    object->setPosition(5.f, 6.f);
+    object->setRotation(45.f);
+    circle->position = {7.f, 8.f};
+    body->forces.push_back({1.f, 0.f});
+    body->stepForces.push_back({0.f, 1.f});
+    body->acceleration = {2.f, 3.f};
+    body->velocity = {4.f, 5.f};
+    sprite->sprite->setPosition(9.f, 9.f);
+    score->score = 17;
+
+    object->respawn();
+    EXPECT_TRUE(object->isActive());
+    EXPECT_EQ(object->getPosition(), spawn);
+    EXPECT_EQ(object->getRotation(), 0.f);
+    EXPECT_EQ(circle->position, spawn);
+    EXPECT_TRUE(body->forces.empty());
+    EXPECT_TRUE(body->stepForces.empty());
+    EXPECT_EQ(body->acceleration, sf::Vector2f(0.f, 0.f));
+    EXPECT_EQ(body->velocity, sf::Vector2f(0.f, 0.f));
+    EXPECT_EQ(sprite->sprite->getPosition(), spawn);
+    EXPECT_EQ(score->score, 0);
+
+    // Cut the component cycles this case made.
+    body->colliders.clear();
+    object->components.clear();
+}
+
+TEST_F(ObjectModel, RespawnWithoutComponentsOnlyActivatesAndPlaces)
+{
+    auto object = std::make_shared<GameObject>("Blocker", ObjectFlag::Blocker | ObjectFlag::PlayScene,
+                                               sf::Vector2f(30.f, 40.f));
+    object->setPosition(0.f, 0.f);
+    object->setRotation(90.f);
+    object->respawn();
+    EXPECT_TRUE(object->isActive());
+    EXPECT_EQ(object->getPosition(), sf::Vector2f(30.f, 40.f));
+    EXPECT_EQ(object->getRotation(), 0.f);
 }
