@@ -1,0 +1,234 @@
+#include "support/ScreenFixture.hpp"
+
+#include "app/GuiContext.hpp"
+#include "app/SettingsManager.hpp"
+#include "assets/AssetManager.hpp"
+#include "input/InputManager.hpp"
+#include "objects/Component.hpp"
+#include "objects/GameObject.hpp"
+#include "objects/GameObjectManager.hpp"
+#include "states/GameStateManager.hpp"
+#include "support/Registries.hpp"
+#include "ui/BitmapButton.hpp"
+#include "ui/ButtonRenderer.hpp"
+#include "ui/Fonts.hpp"
+#include "ui/Gui.hpp"
+#include "ui/Texture.hpp"
+#include "ui/Widget.hpp"
+
+#include <SFML/Graphics/RenderTexture.hpp>
+#include <SFML/Window/Event.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+constexpr unsigned guiWidth = 1920;
+constexpr unsigned guiHeight = 1080;
+
+sf::Event mouseButton(sf::Event::EventType type, int x, int y)
+{
+    sf::Event event;
+    event.type = type;
+    event.mouseButton = {sf::Mouse::Left, x, y};
+    return event;
+}
+
+} // namespace
+
+ScreenTest::ScreenTest()
+    : states(*GameStateManager::instance())
+    , settings(*SettingsManager::instance())
+    , assets(*AssetManager::instance())
+{
+}
+
+ScreenTest::~ScreenTest() = default;
+
+void ScreenTest::SetUp()
+{
+    // Faces stay loaded for the whole run; the runtime folders come and go.
+    static const bool fontsChosen = [] {
+        ui::Fonts::setFolder(KORVATH_GAME_DIR "/assets/Fonts");
+        return true;
+    }();
+    (void)fontsChosen;
+
+    releaseScene();
+    settings = SettingsManager();
+    folder = std::make_unique<TempRuntimeFolder>();
+    std::filesystem::remove(folder->assets());
+    std::filesystem::create_directory_symlink(KORVATH_GAME_DIR "/assets", folder->assets());
+    folder->copyIn(KORVATH_SOURCE_DIR "/data/config/settings.txt", "config/settings.txt");
+    ASSERT_TRUE(settings.load());
+
+    game.window.create(sf::VideoMode(320, 240), "screen test");
+    ASSERT_TRUE(game.window.isOpen());
+    GuiContext* context = GuiContext::instance();
+    gui = std::make_shared<ui::Gui>();
+    gui->setTarget(game.window);
+    context->gui = gui;
+    context->window = &game.window;
+
+    ASSERT_TRUE(assets.init(nullptr));
+    for (const auto& registered : GameObjectManager::instance()->objects) {
+        for (const auto& component : registered->components)
+            ASSERT_TRUE(component->init()) << registered->name;
+    }
+    states.game = &game;
+}
+
+void ScreenTest::TearDown()
+{
+    releaseScene();
+    GuiContext* context = GuiContext::instance();
+    context->gui.reset();
+    context->window = nullptr;
+    gui.reset();
+    settings = SettingsManager();
+    game.window.close();
+    folder.reset();
+}
+
+void ScreenTest::releaseScene()
+{
+    if (GuiContext::instance()->gui)
+        GuiContext::instance()->gui->removeAllWidgets();
+    // The input manager's callbacks point into the players' controllers.
+    InputManager::instance()->reset();
+    resetRegistries();
+    assets.textures.clear();
+    assets.guiTextures.clear();
+    assets.sprites.clear();
+    assets.music.clear();
+    assets.replacedTextures.clear();
+}
+
+void ScreenTest::move(int x, int y)
+{
+    sf::Event event;
+    event.type = sf::Event::MouseMoved;
+    event.mouseMove = {x, y};
+    // The callback may replace the GUI; hold it for the call, as the frame loop does.
+    const std::shared_ptr<ui::Gui> held = GuiContext::instance()->gui;
+    held->handleEvent(event);
+}
+
+void ScreenTest::press(int x, int y)
+{
+    const std::shared_ptr<ui::Gui> held = GuiContext::instance()->gui;
+    held->handleEvent(mouseButton(sf::Event::MouseButtonPressed, x, y));
+}
+
+void ScreenTest::release(int x, int y)
+{
+    const std::shared_ptr<ui::Gui> held = GuiContext::instance()->gui;
+    held->handleEvent(mouseButton(sf::Event::MouseButtonReleased, x, y));
+}
+
+void ScreenTest::click(int x, int y)
+{
+    move(x, y);
+    press(x, y);
+    release(x, y);
+}
+
+sf::Vector2i ScreenTest::centreOf(const ui::Widget& widget)
+{
+    const sf::Vector2f centre = widget.getAbsolutePosition() + widget.getSize() / 2.f;
+    return {static_cast<int>(centre.x), static_cast<int>(centre.y)};
+}
+
+void ScreenTest::clickCentre(const ui::Widget& widget)
+{
+    const sf::Vector2i at = centreOf(widget);
+    click(at.x, at.y);
+}
+
+void ScreenTest::enter(const std::string& stateName)
+{
+    states.changeState(stateName);
+}
+
+std::string ScreenTest::current() const
+{
+    return states.currentStateName();
+}
+
+std::shared_ptr<GameObject> ScreenTest::object(const std::string& name) const
+{
+    return GameObjectManager::instance()->getObject(name);
+}
+
+std::vector<std::string> ScreenTest::activeNames() const
+{
+    std::vector<std::string> names;
+    for (const auto& registered : GameObjectManager::instance()->objects) {
+        if (registered->isActive())
+            names.push_back(registered->name);
+    }
+    return names;
+}
+
+void ScreenTest::activateEverything() const
+{
+    for (const auto& registered : GameObjectManager::instance()->objects)
+        registered->setActive(true);
+}
+
+std::shared_ptr<ui::Texture> ScreenTest::guiTexture(const std::string& name) const
+{
+    return assets.getGuiTexture(name);
+}
+
+sf::Image ScreenTest::renderGui()
+{
+    sf::RenderTexture target;
+    if (!target.create(guiWidth, guiHeight)) {
+        ADD_FAILURE() << "cannot create a " << guiWidth << " x " << guiHeight << " render texture";
+        return {};
+    }
+    gui->setTarget(target);
+    target.clear(sf::Color::Black);
+    gui->draw();
+    target.display();
+    gui->setTarget(game.window);
+    return target.getTexture().copyToImage();
+}
+
+int ScreenTest::mismatches(const sf::Image& shot, sf::Vector2i at, const sf::Image& expected)
+{
+    int count = 0;
+    for (unsigned y = 0; y < expected.getSize().y; ++y) {
+        for (unsigned x = 0; x < expected.getSize().x; ++x) {
+            const sf::Color want = expected.getPixel(x, y);
+            const sf::Color got =
+                shot.getPixel(static_cast<unsigned>(at.x) + x, static_cast<unsigned>(at.y) + y);
+            const auto overBlack = [&](sf::Uint8 channel) { return channel * want.a / 255; };
+            const auto near = [](int a, int b) { return std::abs(a - b) <= 2; };
+            if (!near(got.r, overBlack(want.r)) || !near(got.g, overBlack(want.g)) || !near(got.b, overBlack(want.b)))
+                ++count;
+        }
+    }
+    return count;
+}
+
+void ScreenTest::expectImageOnly(const ui::BitmapButton& button, const std::shared_ptr<ui::Texture>& image,
+                                 const std::shared_ptr<ui::Texture>& hover)
+{
+    EXPECT_EQ(button.getText(), "");
+    EXPECT_EQ(button.getImage(), image);
+    EXPECT_EQ(button.getHoverImage(), hover);
+    const ui::ButtonState all[] = {
+        ui::ButtonState::Normal,    ui::ButtonState::Hover,     ui::ButtonState::Down,
+        ui::ButtonState::Disabled,  ui::ButtonState::Focused,   ui::ButtonState::DownHover,
+        ui::ButtonState::DownDisabled, ui::ButtonState::DownFocused,
+    };
+    const ui::ButtonRenderer& renderer = *button.getRenderer();
+    for (const ui::ButtonState state : all) {
+        SCOPED_TRACE(static_cast<int>(state));
+        EXPECT_EQ(renderer.getBorderColor(state).a, 0);
+        EXPECT_EQ(renderer.getBackgroundColor(state).a, 0);
+    }
+}

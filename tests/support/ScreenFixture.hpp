@@ -1,0 +1,82 @@
+#pragma once
+
+#include "app/Game.hpp"
+#include "support/TempDir.hpp"
+
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/Rect.hpp>
+#include <SFML/System/Vector2.hpp>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class AssetManager;
+class GameObject;
+class GameStateManager;
+class SettingsManager;
+namespace ui {
+class BitmapButton;
+class Gui;
+class Texture;
+class Widget;
+} // namespace ui
+
+// The game's screens as the running program has them: a runtime folder with
+// the shipped assets and the default settings, the asset registry loaded
+// (bullet pool, screens, jukebox, map) and every component initialised, a
+// small real window as the GUI's target, and the state manager pointing at
+// a Game that owns that window. No state is current until a test enters one.
+//
+// The window's default view maps pixels 1:1 to GUI coordinates, so clicks at
+// GUI positions beyond its size still land where the screens place widgets.
+class ScreenTest : public ::testing::Test {
+protected:
+    ScreenTest();
+    ~ScreenTest() override;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // Synthetic mouse input, at GUI pixels.
+    void move(int x, int y);
+    void press(int x, int y);
+    void release(int x, int y);
+    void click(int x, int y);
+    // Clicks the middle of the widget's box.
+    void clickCentre(const ui::Widget& widget);
+    static sf::Vector2i centreOf(const ui::Widget& widget);
+
+    void enter(const std::string& stateName);
+    std::string current() const;
+
+    std::shared_ptr<GameObject> object(const std::string& name) const;
+    // Names of the active objects in registry order.
+    std::vector<std::string> activeNames() const;
+    void activateEverything() const;
+
+    std::shared_ptr<ui::Texture> guiTexture(const std::string& name) const;
+
+    // Draws the GUI over black into a 1920 x 1080 picture (the window is smaller).
+    sf::Image renderGui();
+    // Pixels of `shot` in the rectangle at `at` that differ from `expected`
+    // drawn over black by more than a rounding step.
+    static int mismatches(const sf::Image& shot, sf::Vector2i at, const sf::Image& expected);
+
+    // Empty text, the given images, and every border and background colour
+    // transparent in all eight states.
+    static void expectImageOnly(const ui::BitmapButton& button, const std::shared_ptr<ui::Texture>& image,
+                                const std::shared_ptr<ui::Texture>& hover);
+
+    std::unique_ptr<TempRuntimeFolder> folder;
+    Game game;
+    std::shared_ptr<ui::Gui> gui;
+    GameStateManager& states;
+    SettingsManager& settings;
+    AssetManager& assets;
+
+private:
+    void releaseScene();
+};
