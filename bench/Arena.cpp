@@ -1,0 +1,220 @@
+#include "Arena.hpp"
+
+#include "app/Debug.hpp"
+#include "app/GuiContext.hpp"
+#include "app/SettingsManager.hpp"
+#include "assets/AssetManager.hpp"
+#include "gameplay/ProjectileController.hpp"
+#include "input/InputManager.hpp"
+#include "objects/GameObject.hpp"
+#include "objects/GameObjectManager.hpp"
+#include "objects/ObjectFlag.hpp"
+#include "objects/UpdateManager.hpp"
+#include "physics/CollisionComponent.hpp"
+#include "physics/PhysicsManager.hpp"
+#include "physics/RigidBodyComponent.hpp"
+#include "states/GameStateManager.hpp"
+#include "states/PlayState.hpp"
+#include "render/RenderManager.hpp"
+#include "ui/Gui.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+constexpr float fieldWidth = 1920.f;
+constexpr float fieldHeight = 1080.f;
+constexpr float clearance = 90.f;      // pixels between a bullet and a player's centre
+constexpr float bulletSpeed = 300.f;   // pixels per second, near a launched bullet's terminal speed
+constexpr float playerRadius = 16.f;
+
+[[noreturn]] void fail(const char* what)
+{
+    std::fprintf(stderr, "korvath_bench: %s in %s\n", what, KORVATH_BENCH_BIN_DIR);
+    std::exit(1);
+}
+
+float fraction(double value)
+{
+    return static_cast<float>(value - std::floor(value));
+}
+
+// The registries back to empty, as at start-up (the object ids go on).
+void emptyRegistries()
+{
+    GameObjectManager* objects = GameObjectManager::instance();
+    objects->objects.clear();
+    objects->players.clear();
+    objects->bullets.clear();
+    objects->nextBullet = 0;
+    UpdateManager::instance()->objects.clear();
+    RenderManager::instance()->renderComponents.clear();
+    PhysicsManager* physics = PhysicsManager::instance();
+    physics->bodies.clear();
+    physics->contacts.clear();
+    physics->accumulatedTime = 0.f;
+    GameStateManager* states = GameStateManager::instance();
+    states->current.reset();
+}
+
+// The game opens everything through "../" paths from its runtime bin/ folder.
+void enterRuntimeFolder()
+{
+    std::error_code error;
+    std::filesystem::current_path(KORVATH_BENCH_BIN_DIR, error);
+    if (error) {
+        std::fprintf(stderr, "korvath_bench: cannot enter %s: %s\n", KORVATH_BENCH_BIN_DIR, error.message().c_str());
+        std::exit(1);
+    }
+}
+
+} // namespace
+
+Arena& Arena::get()
+{
+    static Arena arena;
+    return arena;
+}
+
+bool Arena::loadScene()
+{
+    if (!AssetManager::instance()->init(nullptr))
+        return false;
+    for (const auto& object : GameObjectManager::instance()->objects) {
+        for (const auto& component : object->components) {
+            if (!component->init())
+                return false;
+        }
+    }
+    return true;
+}
+
+void Arena::tearDownScene()
+{
+    for (const auto& object : GameObjectManager::instance()->objects) {
+        for (const auto& component : object->components) {
+            if (auto body = std::dynamic_pointer_cast<RigidBodyComponent>(component))
+                body->colliders.clear();
+        }
+        object->components.clear();
+    }
+    emptyRegistries();
+    resetInput();
+    AssetManager& assets = *AssetManager::instance();
+    assets.textures.clear();
+    assets.guiTextures.clear();
+    assets.sprites.clear();
+    assets.music.clear();
+    assets.replacedTextures.clear();
+}
+
+Arena::Arena()
+{
+    enterRuntimeFolder();
+    // The log file stays closed: the benchmark must not write over the game's log.
+    SettingsManager& settings = *SettingsManager::instance();
+    if (!settings.load())
+        fail("cannot read ../config/settings.txt");
+    settings.players = 4;
+    InputManager::instance()->setDevices(&keyboard);
+    if (!InputManager::instance()->init())
+        fail("the input manager did not start");
+    window.create(sf::VideoMode(1920, 1080, 32), "Korvath bench", sf::Style::Default, sf::ContextSettings());
+    window.setFramerateLimit(0);
+    if (!guiTarget.create(1920, 1080))
+        fail("cannot create the GUI's render texture");
+    GuiContext* context = GuiContext::instance();
+    context->gui = std::make_shared<ui::Gui>();
+    context->gui->setTarget(guiTarget);
+    context->window = &window;
+
+    if (!loadScene())
+        fail("the shipped assets or map did not load");
+    for (const auto& object : GameObjectManager::instance()->objects) {
+        if (object->flags & ObjectFlag::Player)
+            players.push_back(object);
+        else if (object->flags & ObjectFlag::Bullet)
+            bullets.push_back(object);
+        else if (object->flags & ObjectFlag::Blocker)
+            blockers.push_back(object);
+    }
+    if (players.size() != 4 || bullets.size() != static_cast<std::size_t>(poolSize))
+        fail("the scene does not have four players and the full bullet pool");
+    planBullets();
+    startMatch();
+}
+
+void Arena::startMatch()
+{
+    // The play state's own set-up: everything off, the play scene respawned,
+    // player controls registered, the HUD built.
+    GameStateManager* states = GameStateManager::instance();
+    states->current = states->playState;
+    states->current->init(nullptr);
+    // Player 1 walks right all through, so the input pass has work to do.
+    const auto& section = SettingsManager::instance()->keyBindings.at("player1");
+    keyboard.press(section.at("right"));
+}
+
+void Arena::planBullets()
+{
+    // A low-discrepancy walk over the field; places too close to a player's
+    // spawn point are passed over, so no bullet hits a player within a frame.
+    // Courses turn by the golden angle from one bullet to the next.
+    for (int i = 0; i < poolSize; ++i) {
+        for (int k = i;; k += poolSize) {
+            const sf::Vector2f p(20.f + fraction(k * 0.6180339887) * (fieldWidth - 40.f),
+                                 20.f + fraction(k * 0.7548776662) * (fieldHeight - 40.f));
+            bool clear = true;
+            for (const auto& player : players) {
+                const sf::Vector2f d = p - (player->spawnPosition + sf::Vector2f(playerRadius, playerRadius));
+                if (d.x * d.x + d.y * d.y < clearance * clearance)
+                    clear = false;
+            }
+            if (clear) {
+                bulletStarts.push_back(p);
+                break;
+            }
+        }
+        const double angle = static_cast<double>(i) * 2.39996322972865332;
+        bulletCourses.emplace_back(static_cast<float>(std::cos(angle)), static_cast<float>(std::sin(angle)));
+    }
+    for (const auto& player : players)
+        playerBodies.push_back(player->getComponent<RigidBodyComponent>());
+    for (const auto& bullet : bullets) {
+        bulletBodies.push_back(bullet->getComponent<RigidBodyComponent>());
+        bulletControllers.push_back(bullet->getComponent<ProjectileController>());
+    }
+}
+
+void Arena::restore(int count)
+{
+    for (std::size_t p = 0; p < players.size(); ++p) {
+        GameObject& player = *players[p];
+        player.setActive(true);
+        player.setPosition(player.spawnPosition);
+        RigidBodyComponent* body = playerBodies[p].get();
+        body->velocity = {0.f, 0.f};
+        body->acceleration = {0.f, 0.f};
+        body->stepForces.clear();
+        body->update(0.f);
+    }
+    for (std::size_t i = 0; i < bullets.size(); ++i) {
+        GameObject& bullet = *bullets[i];
+        if (static_cast<int>(i) >= count) {
+            bullet.setActive(false);
+            continue;
+        }
+        const sf::Vector2f course = bulletCourses[i];
+        bullet.setPosition(bulletStarts[i]);
+        bullet.setActive(true);
+        bulletControllers[i]->launch(course.x, course.y);
+        bulletBodies[i]->velocity = course * bulletSpeed;
+        bulletBodies[i]->update(0.f);
+    }
+    PhysicsManager::instance()->accumulatedTime = frameTime;  // exactly one step in the next frame
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "support/ScriptedDevices.hpp"
+
+#include <SFML/Graphics/RenderTexture.hpp>
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/System/Vector2.hpp>
+
+#include <memory>
+#include <vector>
+
+class GameObject;
+class ProjectileController;
+class RigidBodyComponent;
+
+// The shipped map and assets loaded through the game's own start-up steps
+// (settings, asset registry with the factory and the map, component init),
+// with four players, set up as a match by the play state. Built on first use
+// and shared by the benchmarks; the working directory must be the runtime
+// bin/ folder, and a display must be present (textures need OpenGL).
+//
+// A match frame is made repeatable with restore(n): players back on their
+// spawn points, active and at rest; the first n pooled bullets in flight on
+// fixed places and courses, clear of the players; every other bullet off.
+class Arena {
+public:
+    static constexpr float frameTime = 1.f / 60.f;
+    static constexpr int poolSize = 2000;
+
+    static Arena& get();
+    // Frees the whole scene again (registries, assets, input registrations).
+    static void tearDownScene();
+    // The start-up steps the benchmarks share with BM_Startup.
+    static bool loadScene();
+
+    void restore(int bullets);
+
+    std::vector<std::shared_ptr<GameObject>> players;
+    std::vector<std::shared_ptr<GameObject>> bullets;
+    std::vector<std::shared_ptr<GameObject>> blockers;
+    ScriptedDevices keyboard;
+    sf::RenderTexture guiTarget;
+    sf::RenderWindow window;
+
+    // Where bullet i of a restored frame starts and where it heads.
+    std::vector<sf::Vector2f> bulletStarts;
+    std::vector<sf::Vector2f> bulletCourses;
+
+private:
+    Arena();
+    void startMatch();
+    void planBullets();
+
+    std::vector<std::shared_ptr<RigidBodyComponent>> playerBodies;
+    std::vector<std::shared_ptr<RigidBodyComponent>> bulletBodies;
+    std::vector<std::shared_ptr<ProjectileController>> bulletControllers;
+};

@@ -1,0 +1,7 @@
+#pragma once
+
+// Each adds its benchmarks to Google Benchmark, in the order they are run.
+void registerPhysicsBenchmarks();
+void registerFrameBenchmarks();
+void registerDrawBenchmarks();
+void registerStartupBenchmark();

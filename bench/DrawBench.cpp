@@ -1,0 +1,48 @@
+#include "Benchmarks.hpp"
+
+#include "Arena.hpp"
+#include "objects/UpdateManager.hpp"
+#include "render/RenderManager.hpp"
+#include "support/ReferenceDrawing.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+// The scene part of Game::render for a match frame with n bullets: clear,
+// the draw list, display, into a 1920 x 1080 window on the (virtual) display.
+// `reference` draws every sprite and tile on its own; the game batches.
+void draw(benchmark::State& state, int bullets, bool reference)
+{
+    Arena& arena = Arena::get();
+    arena.restore(bullets);
+    UpdateManager::instance()->update(Arena::frameTime);  // sprites follow their objects
+    arena.restore(bullets);                               // and the spawners' shots are gone
+    sf::RenderWindow& window = arena.window;
+    window.setActive(true);
+    for (auto _ : state) {
+        window.clear(sf::Color(0, 0, 0, 255));
+        if (reference)
+            drawEachSprite(window);
+        else
+            RenderManager::instance()->draw(window);
+        window.display();
+    }
+}
+
+} // namespace
+
+void registerDrawBenchmarks()
+{
+    for (const int n : {0, 500, 2000}) {
+        const std::string suffix = std::to_string(n);
+        benchmark::RegisterBenchmark(("BM_Draw/sprites/" + suffix).c_str(),
+                                     [n](benchmark::State& s) { draw(s, n, true); })
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_Draw/game/" + suffix).c_str(),
+                                     [n](benchmark::State& s) { draw(s, n, false); })
+            ->Unit(benchmark::kMillisecond);
+    }
+}

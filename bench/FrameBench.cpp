@@ -1,0 +1,66 @@
+#include "Benchmarks.hpp"
+
+#include "AllocationCounter.hpp"
+#include "Arena.hpp"
+#include "app/Game.hpp"
+#include "input/InputManager.hpp"
+#include "objects/UpdateManager.hpp"
+#include "physics/PhysicsManager.hpp"
+#include "states/GameState.hpp"
+#include "states/GameStateManager.hpp"
+#include "states/PlayState.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <string>
+
+namespace {
+
+double peakResidentMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in kilobytes on Linux
+}
+
+// One frame of a match without its drawing, in the game loop's order: input
+// (scripted keyboard), the physics loop, the update pass, the state update.
+// The frame is restored before every iteration (untimed): n bullets in
+// flight, players back on their spawn points, one physics step owed.
+void frame(benchmark::State& state, int bullets)
+{
+    Arena& arena = Arena::get();
+    InputManager& input = *InputManager::instance();
+    PhysicsManager& physics = *PhysicsManager::instance();
+    UpdateManager& updates = *UpdateManager::instance();
+    GameStateManager& states = *GameStateManager::instance();
+    std::size_t allocated = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        arena.restore(bullets);
+        state.ResumeTiming();
+        const std::size_t before = allocations::count();
+        input.update();
+        Game::advancePhysics(physics, Arena::frameTime);
+        updates.update(Arena::frameTime);
+        states.current->update(Arena::frameTime);
+        allocated += allocations::count() - before;
+    }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocated) / static_cast<double>(state.iterations() > 0 ? state.iterations() : 1);
+    state.counters["still_in_match"] = states.current == states.playState ? 1.0 : 0.0;
+    state.counters["peak_rss_MB"] = peakResidentMegabytes();
+}
+
+} // namespace
+
+void registerFrameBenchmarks()
+{
+    for (const int n : {0, 500, 2000}) {
+        benchmark::RegisterBenchmark(("BM_Frame/game/" + std::to_string(n)).c_str(),
+                                     [n](benchmark::State& s) { frame(s, n); })
+            ->Unit(benchmark::kMicrosecond);
+    }
+}

@@ -1,0 +1,20 @@
+// The game's benchmarks, registered once, in the order they run: the physics
+// step, the whole frame, drawing, and start-up last, since it replaces the
+// scene the others share.
+#include "Benchmarks.hpp"
+
+namespace {
+
+struct Registration {
+    Registration()
+    {
+        registerPhysicsBenchmarks();
+        registerFrameBenchmarks();
+        registerDrawBenchmarks();
+        registerStartupBenchmark();
+    }
+};
+
+const Registration registration;
+
+} // namespace
