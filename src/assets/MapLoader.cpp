@@ -112,7 +112,9 @@ void MapLoader::placeTile(sf::Sprite& tile, sf::Vector2f cell, sf::Vector2f tile
     tile.setOrigin(tileSize.x / 2.f, tileSize.y / 2.f);
     tile.setRotation(rotation);
     tile.setScale(scale);
-    tile.setPosition(cell.x + box.x / 2.f, cell.y + box.y / 2.f);
+    // Tiled anchors tiles at the cell's bottom-left corner, so a non-square
+    // tile turned by the diagonal flip keeps its bottom edge on the cell's.
+    tile.setPosition(cell.x + box.x / 2.f, cell.y + tileSize.y - box.y / 2.f);
 }
 
 bool MapLoader::load(const std::string& file)

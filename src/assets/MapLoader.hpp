@@ -41,7 +41,8 @@ public:
     // whose top-left corner is cell, flipped as the Tiled flags in `flips` say:
     // diagonal first (x and y swapped), then horizontal, then vertical. The
     // flipped tile covers the same cell (for non-square tiles its swapped box
-    // starts at the cell's corner). Without flags only the position is set.
+    // sits on the cell's bottom-left corner, as Tiled draws it). Without flags
+    // only the position is set.
     static void placeTile(sf::Sprite& tile, sf::Vector2f cell, sf::Vector2f tileSize, std::uint32_t flips);
 
 private:

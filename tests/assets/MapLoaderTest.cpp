@@ -167,15 +167,17 @@ TEST(MapLoaderPlaceTile, FlipsMirrorTheTileInsideItsCell)
     }
 }
 
-TEST(MapLoaderPlaceTile, DiagonalFlipOfAWideTileStartsAtTheCellCorner)
+TEST(MapLoaderPlaceTile, DiagonalFlipOfAWideTileSitsOnTheCellsBottomLeftCorner)
 {
+    // Tiled draws tiles from the cell's bottom-left corner: the 16 x 32 box of
+    // a turned 32 x 16 tile in the cell (32, 16)-(64, 32) spans y 0 to 32.
     sf::Sprite tile;
     tile.setTextureRect({0, 0, 32, 16});
     MapLoader::placeTile(tile, {32.f, 16.f}, {32.f, 16.f}, tmxFlipDiagonal);
     const sf::FloatRect bounds = tile.getGlobalBounds();
     EXPECT_NEAR(bounds.left, 32.f, 1e-3f);
-    EXPECT_NEAR(bounds.top, 16.f, 1e-3f);
+    EXPECT_NEAR(bounds.top, 0.f, 1e-3f);
     EXPECT_NEAR(bounds.width, 16.f, 1e-3f);
     EXPECT_NEAR(bounds.height, 32.f, 1e-3f);
-    expectNear(drawnAt(tile, {32.f, 0.f}), {32.f, 48.f});
+    expectNear(drawnAt(tile, {32.f, 0.f}), {32.f, 32.f});
 }

@@ -719,39 +719,63 @@ TEST_F(TiledMaps, FlippedTilesLookAsTiledShowsThem)
 {
     const unsigned tiles = 3;
     const unsigned rows = static_cast<unsigned>(std::size(flagCycle));
-    const unsigned tileSize = 16;
-    const sf::Image tileset = asymmetricTiles(tiles, 1, tileSize, tileSize);
-    TmxFixture fixture = flipSampler(tileSize, tileSize, tiles);
-    fixture.images["sampler.png"] = tileset;
-    ASSERT_TRUE(load(fixture).ok);
+    for (const sf::Vector2u size : {sf::Vector2u(16, 16), sf::Vector2u(24, 12), sf::Vector2u(12, 24)}) {
+        const std::string what = std::to_string(size.x) + " x " + std::to_string(size.y) + " tiles";
+        SCOPED_TRACE(what);
+        const sf::Image tileset = asymmetricTiles(tiles, 1, size.x, size.y);
+        TmxFixture fixture = flipSampler(size.x, size.y, tiles);
+        fixture.images["sampler.png"] = tileset;
+        ASSERT_TRUE(load(fixture).ok);
 
-    // Expected: each tile flipped in an image of its own and pasted at its cell.
-    sf::Image expected;
-    expected.create(1920, 1080, sf::Color::Black);
-    for (unsigned row = 0; row < rows; ++row) {
-        for (unsigned k = 0; k < tiles; ++k) {
-            const sf::IntRect rect(static_cast<int>(k * tileSize), 0, static_cast<int>(tileSize),
-                                   static_cast<int>(tileSize));
-            expected.copy(flippedTile(tileset, rect, flagCycle[row]), k * tileSize, row * tileSize);
+        // Expected: each tile flipped in an image of its own and pasted, in
+        // drawing order, with its bottom-left corner on the cell's (where
+        // Tiled anchors a tile; it matters when the diagonal flip turns a
+        // non-square tile).
+        sf::Image expected;
+        expected.create(1920, 1080, sf::Color::Black);
+        for (unsigned row = 0; row < rows; ++row) {
+            for (unsigned k = 0; k < tiles; ++k) {
+                const sf::IntRect rect(static_cast<int>(k * size.x), 0, static_cast<int>(size.x),
+                                       static_cast<int>(size.y));
+                const sf::Image tile = flippedTile(tileset, rect, flagCycle[row]);
+                const int left = static_cast<int>(k * size.x);
+                const int top = static_cast<int>((row + 1) * size.y) - static_cast<int>(tile.getSize().y);
+                for (unsigned y = 0; y < tile.getSize().y; ++y) {
+                    for (unsigned x = 0; x < tile.getSize().x; ++x) {
+                        if (top + static_cast<int>(y) >= 0)
+                            expected.setPixel(static_cast<unsigned>(left) + x, static_cast<unsigned>(top) + y,
+                                              tile.getPixel(x, y));
+                    }
+                }
+            }
         }
-    }
-    const sf::Image shot = screenshot();
-    expectSameImage(expected, shot, "flipped tiles against flipped images");
+        const sf::Image shot = screenshot();
+        expectSameImage(expected, shot, what + " against flipped images");
 
+        if (!haveRasterizer())
+            continue;
+        // Tiled's own rendering of the same file.
+        const std::string command = "cd '" + maps().string() +
+                                    "' && QT_QPA_PLATFORM=offscreen tmxrasterizer --no-smoothing map.tmx tiled.png >'" +
+                                    (folder.root() / "raster.log").string() + "' 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << folder.readFile("raster.log");
+        sf::Image tiled;
+        ASSERT_TRUE(tiled.loadFromFile((maps() / "tiled.png").string()));
+        ASSERT_EQ(tiled.getSize(), sf::Vector2u(tiles * size.x, rows * size.y));
+        // Tiled leaves uncovered pixels transparent; the game clears to black.
+        for (unsigned y = 0; y < tiled.getSize().y; ++y) {
+            for (unsigned x = 0; x < tiled.getSize().x; ++x) {
+                if (tiled.getPixel(x, y).a == 0)
+                    tiled.setPixel(x, y, sf::Color::Black);
+            }
+        }
+        sf::Image ours;
+        ours.create(tiled.getSize().x, tiled.getSize().y);
+        ours.copy(shot, 0, 0, sf::IntRect(0, 0, static_cast<int>(tiled.getSize().x), static_cast<int>(tiled.getSize().y)));
+        expectSameImage(tiled, ours, what + " against tmxrasterizer");
+    }
     if (!haveRasterizer())
-        GTEST_SKIP() << "tmxrasterizer (Tiled) is not installed";
-    // Tiled's own rendering of the same file.
-    const std::string command = "cd '" + maps().string() +
-                                "' && QT_QPA_PLATFORM=offscreen tmxrasterizer --no-smoothing map.tmx tiled.png >'" +
-                                (folder.root() / "raster.log").string() + "' 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << folder.readFile("raster.log");
-    sf::Image tiled;
-    ASSERT_TRUE(tiled.loadFromFile((maps() / "tiled.png").string()));
-    ASSERT_EQ(tiled.getSize(), sf::Vector2u(tiles * tileSize, rows * tileSize));
-    sf::Image ours;
-    ours.create(tiled.getSize().x, tiled.getSize().y);
-    ours.copy(shot, 0, 0, sf::IntRect(0, 0, static_cast<int>(tiles * tileSize), static_cast<int>(rows * tileSize)));
-    expectSameImage(tiled, ours, "flipped tiles against tmxrasterizer");
+        GTEST_SKIP() << "tmxrasterizer (Tiled) is not installed; compared with flipped images only";
 }
 
 // --- Refused maps -----------------------------------------------------------------------------
