@@ -154,6 +154,9 @@ void recreateWindow(bool fullscreen)
         return;
     window->create(sf::VideoMode(settings->width, settings->height, 32), "Korvath",
                    fullscreen ? sf::Style::Fullscreen : sf::Style::Default, sf::ContextSettings());
+    // A new window starts without a frame-rate limit; without this the game
+    // would run unpaced from here on.
+    window->setFramerateLimit(settings->fps);
 }
 
 void setMusicVolume(float value)
