@@ -178,6 +178,8 @@ TEST_F(PlayerControllerTest, PlayerIdWithoutSettingsFailsInit)
     EXPECT_FALSE(controller.init());
     EXPECT_TRUE(log.contains("[ERROR][PlayerController]No settings for player5: its PlayerID is out of range"));
     EXPECT_TRUE(input.keyOwners.empty());
+    // Not registered, so no reset breaks the object/component cycle.
+    object->components.clear();
 }
 
 TEST_F(PlayerControllerTest, MovementStartsOnTheSecondFrameOfAKey)

@@ -50,6 +50,7 @@ void operator delete(void* p, std::size_t) noexcept
 {
     std::free(p);
 }
+#include "support/ReplacedNewForms.hpp"
 
 namespace {
 

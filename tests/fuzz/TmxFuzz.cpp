@@ -1,0 +1,120 @@
+// Fuzz target "tmx": the map parser, external files served from memory, and
+// the pure part of what the map loader does with the model (tileset lookup,
+// tile rectangles, tile placement, property numbers). Texture loading needs a
+// GL context and is not reached.
+//
+// Input: the map text, then optionally more files separated by NUL bytes;
+// each file the parser asks for (tileset or template) gets the next one.
+
+#include "assets/MapLoader.hpp"
+#include "assets/TmxNumbers.hpp"
+#include "assets/TmxParser.hpp"
+
+#include <SFML/Graphics/Sprite.hpp>
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+void check(bool condition, const char* what)
+{
+    if (!condition) {
+        std::fprintf(stderr, "tmx fuzz: broken invariant: %s\n", what);
+        std::abort();
+    }
+}
+
+std::vector<std::string> splitAtNul(const std::uint8_t* data, std::size_t size)
+{
+    std::vector<std::string> parts(1);
+    for (std::size_t i = 0; i < size; ++i) {
+        if (data[i] == 0)
+            parts.emplace_back();
+        else
+            parts.back() += static_cast<char>(data[i]);
+    }
+    return parts;
+}
+
+// The image sizes a tileset texture could have: tiny, the shipped tileset's
+// and the decoder's limit.
+const sf::Vector2u imageSizes[] = {{1, 1}, {256, 160}, {8192, 8192}};
+
+void interpret(const TmxMap& map)
+{
+    const int tw = map.tileWidth;
+    const int th = map.tileHeight;
+    for (const TmxLayer& layer : map.layers) {
+        const long long cells = static_cast<long long>(layer.width) * layer.height;
+        if (layer.width < 0 || layer.height < 0 || static_cast<long long>(layer.tiles.size()) != cells)
+            continue;
+        for (long long k = 0; k < cells; ++k) {
+            const std::uint32_t raw = layer.tiles[static_cast<std::size_t>(k)];
+            const std::uint32_t gid = tmxGid(raw);
+            if (gid == 0 || tw <= 0 || th <= 0)
+                continue;
+            const TmxTileset* tileset = MapLoader::findTileset(map.tilesets, gid);
+            if (!tileset)
+                continue;
+            check(static_cast<std::uint32_t>(tileset->firstGid) <= gid, "tileset starts above the gid");
+            const std::uint32_t local = gid - static_cast<std::uint32_t>(tileset->firstGid);
+            for (const sf::Vector2u image : imageSizes) {
+                sf::IntRect rect;
+                std::string error;
+                if (!MapLoader::tileRect(image, {tw, th}, tileset->margin, tileset->spacing, local, rect, error)) {
+                    check(!error.empty(), "tileRect failed without a reason");
+                    continue;
+                }
+                check(rect.left >= 0 && rect.top >= 0, "tile rectangle left of or above the image");
+                check(static_cast<long long>(rect.left) + rect.width <= static_cast<long long>(image.x),
+                      "tile rectangle right of the image");
+            }
+            const sf::Vector2f cell(static_cast<float>((k % layer.width) * tw),
+                                    static_cast<float>((k / layer.width) * th));
+            sf::Sprite sprite;
+            MapLoader::placeTile(sprite, cell, sf::Vector2f(static_cast<float>(tw), static_cast<float>(th)),
+                                 tmxFlips(raw));
+            check(std::isfinite(sprite.getPosition().x) && std::isfinite(sprite.getPosition().y),
+                  "tile placed at a non-finite position");
+        }
+    }
+    for (const TmxObjectGroup& group : map.objectGroups) {
+        for (const TmxObject& object : group.objects) {
+            for (const TmxProperty& property : object.properties) {
+                int number = 0;
+                float real = 0.f;
+                tmxToInt(property.value, number);
+                if (tmxToFloat(property.value, real))
+                    check(std::isfinite(real), "a property read as a non-finite float");
+            }
+        }
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::vector<std::string> parts = splitAtNul(data, size);
+    std::size_t served = 1;
+    const TmxFileReader reader = [&parts, &served](const std::string&, std::string& text) {
+        if (served >= parts.size())
+            return false;
+        text = parts[served++];
+        return true;
+    };
+    const TmxMap map = parseTmx(parts[0].c_str(), "maps/", reader);
+    if (map.error.empty()) {
+        check(map.tileWidth >= 1 && map.tileHeight >= 1, "a map without an error has no tile size");
+        interpret(map);
+    }
+    // The reader-less form must refuse external files rather than read them.
+    parseTmx(parts[0].c_str());
+    return 0;
+}
