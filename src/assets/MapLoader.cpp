@@ -160,6 +160,10 @@ bool MapLoader::loadTilesets(const TmxMap& map)
         if (!loadTextureFile(*texture, path, error)) {
             Debug::log<AssetManager>("Couldn't load texture at: " + path, LogLevel::Error);
             Debug::log<AssetManager>(error, LogLevel::Error);
+            // The image path comes from the .tsx, which is the file to mend.
+            if (!tileset.source.empty())
+                fail("the tileset file " + quoted(assets.mapPath + tileset.source) + " names the image " +
+                     quoted(path) + ", which cannot be loaded (in Tiled: open the tileset and set its image again)");
             return false;
         }
         assets.registerTexture(tileset.name, std::move(texture));

@@ -780,47 +780,140 @@ TEST_F(TiledMaps, FlippedTilesLookAsTiledShowsThem)
 
 // --- Refused maps -----------------------------------------------------------------------------
 
+namespace {
+
+struct Refusal {
+    std::string name;
+    std::function<void(TmxFixture&)> rewrite;
+    std::string error;                    // the first ERROR line
+    std::vector<std::string> moreErrors = {};  // and every later one
+};
+
+std::string gidBytes(std::size_t count)
+{
+    return std::string(count * 4, '\x01');
+}
+
+} // namespace
+
 TEST_F(TiledMaps, RefusedMapsSayWhatToChange)
 {
-    const std::string prefix = "[ERROR][AssetManager]Invalid map ../assets/Maps/map.tmx: ";
-    struct Case {
-        std::string name;
-        std::string mapText;  // written as map.tmx
-        std::map<std::string, std::string> files;
-        std::string error;
+    const std::string map = "../assets/Maps/map.tmx";
+    const std::string prefix = "[ERROR][AssetManager]Invalid map " + map + ": ";
+    const std::string tsx = "../assets/Maps/tilesets/arena.tsx";
+    const std::string inTsx = prefix + "tileset #1 (firstgid 1): tileset file \"" + tsx + "\"";
+    const std::string layer = prefix + "layer \"Background\": ";
+    // Template instances take their name from the template, so they go by number.
+    const std::string object = prefix + "object #1 in object group \"Objects\": ";
+    const auto inFile = [](TmxFixture& f) { f.moveTilesetToFile(0, "tilesets/arena.tsx"); };
+    const auto brokenTsx = [inFile](const std::string& text) {
+        return [inFile, text](TmxFixture& f) {
+            inFile(f);
+            f.textFiles["tilesets/arena.tsx"] = text;
+        };
     };
-    std::vector<Case> cases;
+    const auto background = [](const std::string& encoding, const std::string& compression, const std::string& text) {
+        return [=](TmxFixture& f) { f.setRawLayerData(0, encoding, compression, text); };
+    };
+    const auto withTemplate = [](const std::string& text) {
+        return [text](TmxFixture& f) {
+            f.useTemplates("templates");
+            f.textFiles["templates/Player.tx"] = text;
+        };
+    };
+    const std::vector<Refusal> refusals = {
+        {"infinite map", [](TmxFixture& f) { f.map().set("infinite", "1"); },
+         prefix + "map: infinite maps are not supported (in Tiled: Map > Map Properties, untick \"Infinite\")"},
+        {"isometric map", [](TmxFixture& f) { f.map().set("orientation", "isometric"); },
+         prefix + "map: orientation \"isometric\" is not supported; only orthogonal maps are read (in Tiled: Map > "
+                  "Map Properties, set Orientation to Orthogonal)"},
+        {"staggered map", [](TmxFixture& f) { f.map().set("orientation", "staggered"); },
+         prefix + "map: orientation \"staggered\" is not supported; only orthogonal maps are read (in Tiled: Map > "
+                  "Map Properties, set Orientation to Orthogonal)"},
+        {"hexagonal map", [](TmxFixture& f) { f.map().set("orientation", "hexagonal"); },
+         prefix + "map: orientation \"hexagonal\" is not supported; only orthogonal maps are read (in Tiled: Map > "
+                  "Map Properties, set Orientation to Orthogonal)"},
+        {"missing .tsx",
+         [inFile](TmxFixture& f) {
+             inFile(f);
+             f.textFiles.erase("tilesets/arena.tsx");
+         },
+         prefix + "tileset #1 (firstgid 1): the tileset file \"" + tsx + "\" could not be read"},
+        {"malformed .tsx", brokenTsx("<?xml version=\"1.0\"?>\n<tileset name=\"arena_tiles\" tilewidth=\"32\"\n"),
+         inTsx + ": malformed XML at line 3, byte 65: expected >"},
+        {".tsx without a tileset", brokenTsx("<?xml version=\"1.0\"?>\n<map/>\n"), inTsx + ": no \"tileset\" element"},
+        {".tsx without an image",
+         brokenTsx("<?xml version=\"1.0\"?>\n<tileset name=\"arena_tiles\" tilewidth=\"32\" tileheight=\"32\"/>\n"),
+         inTsx + ": missing required element \"image\""},
+        {".tsx without a tile size",
+         brokenTsx("<?xml version=\"1.0\"?>\n<tileset name=\"arena_tiles\"><image source=\"../arena_tiles.png\"/>"
+                   "</tileset>\n"),
+         inTsx + ": missing required attribute \"tilewidth\""},
+        {".tsx naming a missing image",
+         brokenTsx("<?xml version=\"1.0\"?>\n<tileset name=\"arena_tiles\" tilewidth=\"32\" tileheight=\"32\">"
+                   "<image source=\"gone.png\"/></tileset>\n"),
+         "[ERROR][AssetManager]Couldn't load texture at: ../assets/Maps/tilesets/gone.png",
+         {"[ERROR][AssetManager]cannot open image \"../assets/Maps/tilesets/gone.png\"",
+          prefix + "the tileset file \"" + tsx + "\" names the image \"../assets/Maps/tilesets/gone.png\", which "
+                   "cannot be loaded (in Tiled: open the tileset and set its image again)"}},
+        {"bad base64", background("base64", "", "\n   AAAA*AAA\n  "),
+         layer + "tile data is not valid base64 (bad character at offset 8 of the data text)"},
+        {"base64 cut short", background("base64", "", "\n   AAAAAA\n  "),
+         layer + "tile data decodes to 4 bytes, expected 8160 (60 x 34 tiles of 4 bytes)"},
+        {"too few gids", background("base64", "", base64Encode(gidBytes(60 * 34 - 1))),
+         layer + "tile data decodes to 8156 bytes, expected 8160 (60 x 34 tiles of 4 bytes)"},
+        {"too many gids", background("base64", "", base64Encode(gidBytes(60 * 34 + 1))),
+         layer + "tile data decodes to 8164 bytes, expected 8160 (60 x 34 tiles of 4 bytes)"},
+        {"broken zlib", background("base64", "zlib", base64Encode("this is not a zlib stream")),
+         layer + "zlib tile data could not be decompressed (incorrect header check)"},
+        {"broken gzip", background("base64", "gzip", base64Encode("this is not a gzip member")),
+         layer + "gzip tile data could not be decompressed (incorrect header check)"},
+        {"broken zstd", background("base64", "zstd", base64Encode("this is not a zstd frame")),
+         layer + "zstd tile data could not be decompressed (Unknown frame descriptor)"},
+        {"zlib of too few gids",
+         background("base64", "zlib", encodeTileData(std::vector<std::uint32_t>(60 * 34 - 1, 1), TileFormat::Base64Zlib)),
+         layer + "tile data decodes to 8156 bytes, expected 8160 (60 x 34 tiles of 4 bytes)"},
+        {"zstd of too many gids",
+         background("base64", "zstd", encodeTileData(std::vector<std::uint32_t>(60 * 34 + 1, 1), TileFormat::Base64Zstd)),
+         layer + "zstd tile data decompresses to more than 8160 bytes"},
+        {"unknown compression", background("base64", "lz4", base64Encode(gidBytes(60 * 34))),
+         layer + "tile data compression \"lz4\" is not supported; only zlib, gzip and zstd are read"},
+        {"unknown encoding", background("hex", "", "00"),
+         layer + "tile data encoding \"hex\" is not supported; only CSV or base64 tile data is read (in Tiled: Map > "
+                 "Map Properties > Tile Layer Format)"},
+        {"too few CSV gids", background("csv", "", "1,2,3"), layer + "tile data has 3 numbers, expected 2040 (60 x 34)"},
+        {"missing template",
+         [](TmxFixture& f) {
+             f.useTemplates("templates");
+             f.map().childrenNamed("objectgroup").at(0)->childrenNamed("object").at(0)->set("template",
+                                                                                           "templates/gone.tx");
+         },
+         object + "the template file \"../assets/Maps/templates/gone.tx\" could not be read"},
+        {"malformed template", withTemplate("<?xml version=\"1.0\"?>\n<template><object name=\"Player\"\n"),
+         object + "template file \"../assets/Maps/templates/Player.tx\": malformed XML at line 3, byte 54: expected >"},
+        {"template without an object", withTemplate("<?xml version=\"1.0\"?>\n<template/>\n"),
+         object + "template file \"../assets/Maps/templates/Player.tx\": missing required element \"object\""},
+        {"template with a missing tileset",
+         withTemplate("<?xml version=\"1.0\"?>\n<template><tileset firstgid=\"1\" source=\"../tilesets/gone.tsx\"/>"
+                      "<object name=\"Player\" type=\"Player\" gid=\"3\" width=\"32\" height=\"32\"/></template>\n"),
+         object + "its template's tileset: the tileset file \"../assets/Maps/tilesets/gone.tsx\" could not be read"},
+    };
     const TmxFixture shipped = TmxFixture::fromFile(shippedMap);
-    const auto withMap = [&](const std::function<void(TmxFixture::Element&)>& edit) {
-        TmxFixture f = shipped;
-        edit(f.map());
-        return f.mapText();
-    };
-    cases.push_back({"infinite map", withMap([](auto& m) { m.set("infinite", "1"); }), {},
-                     prefix + "map: infinite maps are not supported (in Tiled: Map > Map Properties, untick "
-                              "\"Infinite\")"});
-    for (const char* orientation : {"isometric", "staggered", "hexagonal"}) {
-        cases.push_back({std::string(orientation) + " map",
-                         withMap([orientation](auto& m) { m.set("orientation", orientation); }), {},
-                         prefix + "map: orientation \"" + orientation +
-                             "\" is not supported; only orthogonal maps are read (in Tiled: Map > Map Properties, "
-                             "set Orientation to Orthogonal)"});
-    }
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        clearMaps();
-        folder.writeFile("assets/Maps/map.tmx", c.mapText);
-        for (const auto& [path, text] : c.files)
-            folder.writeFile("assets/Maps/" + path, text);
-        const Loaded loaded = loadFile("map.tmx");
+    for (const Refusal& refusal : refusals) {
+        SCOPED_TRACE(refusal.name);
+        TmxFixture fixture = shipped;
+        refusal.rewrite(fixture);
+        const Loaded loaded = load(fixture);
         EXPECT_FALSE(loaded.ok);
         std::vector<std::string> errors;
         for (const std::string& line : loaded.log) {
             if (line.rfind("[ERROR]", 0) == 0)
                 errors.push_back(line);
         }
-        ASSERT_FALSE(errors.empty());
-        EXPECT_EQ(errors[0], c.error);
+        std::vector<std::string> expected = {refusal.error};
+        expected.insert(expected.end(), refusal.moreErrors.begin(), refusal.moreErrors.end());
+        EXPECT_EQ(errors, expected);
+        // Refused before anything is built.
         EXPECT_TRUE(objects.objects.empty());
     }
 }

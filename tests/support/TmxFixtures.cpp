@@ -344,6 +344,14 @@ TmxFixture TmxFixture::fromFile(const fs::path& path)
     return TmxFixture(readWhole(path));
 }
 
+void TmxFixture::setRawLayerData(std::size_t layer, const std::string& encoding, const std::string& compression,
+                                 const std::string& text)
+{
+    if (layer >= layers.size())
+        throw std::runtime_error("no layer #" + std::to_string(layer));
+    rawData[layer] = RawData{encoding, compression, text};
+}
+
 void TmxFixture::setLayerGids(std::size_t layer, std::vector<std::uint32_t> gids)
 {
     if (gids.size() != layers.at(layer).size())
@@ -359,6 +367,15 @@ std::string TmxFixture::mapText() const
         Element& data = *layer.childrenNamed("data").at(0);
         data.erase("encoding");
         data.erase("compression");
+        if (auto raw = rawData.find(index); raw != rawData.end()) {
+            if (!raw->second.encoding.empty())
+                data.set("encoding", raw->second.encoding);
+            if (!raw->second.compression.empty())
+                data.set("compression", raw->second.compression);
+            data.text = raw->second.text;
+            ++index;
+            return;
+        }
         data.set("encoding", tileFormat == TileFormat::Csv ? "csv" : "base64");
         if (tileFormat == TileFormat::Base64Zlib)
             data.set("compression", "zlib");
@@ -374,10 +391,11 @@ std::string TmxFixture::mapText() const
 void TmxFixture::writeTo(const fs::path& folder, const std::string& mapName) const
 {
     writeWhole(folder / mapName, mapText());
-    for (const auto& [path, text] : textFiles)
-        writeWhole(folder / path, text);
     for (const auto& [path, element] : templates)
         writeWhole(folder / path, document(element));
+    // After the templates, so a test can replace one with broken text.
+    for (const auto& [path, text] : textFiles)
+        writeWhole(folder / path, text);
     for (const auto& [path, image] : images) {
         fs::create_directories((folder / path).parent_path());
         if (!image.saveToFile((folder / path).string()))

@@ -66,6 +66,10 @@ public:
     void setLayerGids(std::size_t layer, std::vector<std::uint32_t> gids);
     // Every layer is written in format from now on.
     void setTileFormat(TileFormat format) { tileFormat = format; }
+    // Layer `layer` is written with exactly this data element (empty encoding
+    // or compression: the attribute is left out), e.g. to write broken data.
+    void setRawLayerData(std::size_t layer, const std::string& encoding, const std::string& compression,
+                         const std::string& text);
 
     // Moves tileset `index` (embedded) into the .tsx file tsxPath, named
     // relative to the map. The image stays where it is and the .tsx names it
@@ -89,6 +93,7 @@ public:
     // The map element, for edits no method above makes.
     Element& map() { return root; }
     // Extra text files and images written beside the map, by relative path.
+    // A text file here wins over a template or .tsx of the same path.
     std::map<std::string, std::string> textFiles;
     std::map<std::string, sf::Image> images;
     // Files copied within the folder when writing: target -> source.
@@ -101,6 +106,12 @@ private:
     // The gids of each tile layer, in document order; the data elements are
     // written from these.
     std::vector<std::vector<std::uint32_t>> layers;
+    struct RawData {
+        std::string encoding;
+        std::string compression;
+        std::string text;
+    };
+    std::map<std::size_t, RawData> rawData;
     TileFormat tileFormat = TileFormat::Csv;
     std::map<std::string, Element> templates;  // by path relative to the map
 };
