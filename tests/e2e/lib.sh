@@ -58,7 +58,17 @@ start_game() {
     sleep 0.1
   done
   [ -n "$WINDOW" ] || fail "no window titled Korvath within 30 s"
-  # Give the first frames time to draw.
+  # The window exists before the assets are loaded; wait for the first drawn
+  # frame (more than one colour), which takes seconds in a sanitizer build.
+  local colours=0
+  for _ in $(seq 1 240); do
+    colours="$(import -window "$WINDOW" png:- 2>/dev/null | convert - -format '%k' info: 2>/dev/null || echo 0)"
+    [ "${colours:-0}" -gt 1 ] && break
+    kill -0 "$GAME_PID" 2>/dev/null || fail "the game exited before drawing its first frame"
+    sleep 0.25
+  done
+  [ "${colours:-0}" -gt 1 ] || fail "nothing drawn within 60 s of the window opening"
+  # Give the first frames time to settle.
   sleep 1.5
 }
 
