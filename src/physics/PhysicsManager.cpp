@@ -95,6 +95,8 @@ void PhysicsManager::step(float dt)
     integrate(dt);
 }
 
+// The hot loops read GameObject::active itself: isActive is defined out of
+// line, and a call per pair costs as much as the test.
 void PhysicsManager::findPlayerBodies()
 {
     // A rescan costs one flag read per body, far less than the pairs it saves,
@@ -102,8 +104,10 @@ void PhysicsManager::findPlayerBodies()
     playerBodies.clear();
     const std::size_t count = bodies.size();
     for (std::size_t i = 0; i < count; ++i) {
-        if (bodies[i]->gameObject->flags & ObjectFlag::Player)
-            playerBodies.push_back(i);
+        const RigidBodyComponent& body = *bodies[i];
+        const GameObject& object = *body.gameObject;
+        if (object.flags & ObjectFlag::Player)
+            playerBodies.push_back(PlayerBody{i, &object, object.flags});
     }
 }
 
@@ -116,31 +120,38 @@ void PhysicsManager::detect()
     const std::size_t playerCount = playerBodies.size();
     std::size_t laterPlayer = 0;  // first entry of playerBodies past row i
     for (std::size_t i = 0; i < count; ++i) {
-        while (laterPlayer < playerCount && playerBodies[laterPlayer] <= i)
+        while (laterPlayer < playerCount && playerBodies[laterPlayer].index <= i)
             ++laterPlayer;
         const std::shared_ptr<RigidBodyComponent>& bodyA = bodies[i];
+        const GameObject& objectA = *bodyA->gameObject;
         // Read once: a callback that switches A off does not end its row.
-        if (!bodyA->gameObject->isActive())
+        if (!objectA.active)
             continue;
-        if (bodyA->gameObject->flags & ObjectFlag::Player) {
-            for (std::size_t j = i + 1; j < count; ++j)
-                testPair(bodyA, bodies[j]);
+        // A's kind, mass and colliders stay as they are for the whole row:
+        // a callback only switches objects off.
+        const int tA = objectA.flags;
+        if (tA & ObjectFlag::Player) {
+            for (std::size_t j = i + 1; j < count; ++j) {
+                const std::shared_ptr<RigidBodyComponent>& bodyB = bodies[j];
+                const GameObject& objectB = *bodyB->gameObject;
+                if (objectB.active)
+                    testPair(bodyA, tA, bodyB, objectB.flags);
+            }
         } else {
-            for (std::size_t p = laterPlayer; p < playerCount; ++p)
-                testPair(bodyA, bodies[playerBodies[p]]);
+            for (std::size_t p = laterPlayer; p < playerCount; ++p) {
+                const PlayerBody& player = playerBodies[p];
+                if (player.object->active)
+                    testPair(bodyA, tA, bodies[player.index], player.flags);
+            }
         }
     }
 }
 
-void PhysicsManager::testPair(const std::shared_ptr<RigidBodyComponent>& bodyA,
-                              const std::shared_ptr<RigidBodyComponent>& bodyB)
+void PhysicsManager::testPair(const std::shared_ptr<RigidBodyComponent>& bodyA, int tA,
+                              const std::shared_ptr<RigidBodyComponent>& bodyB, int tB)
 {
     RigidBodyComponent& a = *bodyA;
     RigidBodyComponent& b = *bodyB;
-    if (!b.gameObject->isActive())
-        return;
-    const int tA = a.gameObject->flags;
-    const int tB = b.gameObject->flags;
     const int same = tA & tB & kindBits;
     if (same == ObjectFlag::Player || same == ObjectFlag::Bullet || same == ObjectFlag::Blocker)
         return;
@@ -212,7 +223,7 @@ void PhysicsManager::integrate(float dt)
 {
     for (const auto& bodyPointer : bodies) {
         RigidBodyComponent& body = *bodyPointer;
-        if (!body.gameObject->isActive())
+        if (!body.gameObject->active)
             continue;
         sf::Vector2f sum(0.f, 0.f);
         for (const sf::Vector2f& force : body.forces)

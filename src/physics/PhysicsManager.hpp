@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+class GameObject;
 class RigidBodyComponent;
 
 // Owns every rigid body and advances them: detect, resolve, integrate.
@@ -28,12 +29,19 @@ public:
 private:
     void findPlayerBodies();
     void detect();
-    void testPair(const std::shared_ptr<RigidBodyComponent>& bodyA, const std::shared_ptr<RigidBodyComponent>& bodyB);
+    // One pair whose B is active; tA and tB are the two objects' flags.
+    void testPair(const std::shared_ptr<RigidBodyComponent>& bodyA, int tA,
+                  const std::shared_ptr<RigidBodyComponent>& bodyB, int tB);
     void resolve();
     void integrate(float dt);
 
-    // Indices into bodies of those whose object has the player bit, ascending.
-    // Rebuilt at the start of every step: the list is public and may have
-    // been refilled since the last one. Its capacity is kept.
-    std::vector<std::size_t> playerBodies;
+    // The bodies whose object has the player bit, in list order. Rebuilt at
+    // the start of every step: the list is public and may have grown or been
+    // refilled since the last one. Its capacity is kept.
+    struct PlayerBody {
+        std::size_t index;  // into bodies
+        const GameObject* object;
+        int flags;
+    };
+    std::vector<PlayerBody> playerBodies;
 };
