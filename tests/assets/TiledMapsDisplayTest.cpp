@@ -457,11 +457,6 @@ TEST_F(TiledMaps, MarginAndSpacingOnlyMoveTheTileRectangles)
         const std::string what = "margin " + std::to_string(layout.margin) + ", spacing " +
                                  std::to_string(layout.spacing);
         SCOPED_TRACE(what);
-        TmxFixture fixture = TmxFixture::fromFile(shippedMap);
-        fixture.setMarginAndSpacing(0, packed, layout.margin, layout.spacing, "spaced_tiles.png");
-        const Loaded loaded = load(fixture);
-        ASSERT_TRUE(loaded.ok) << (loaded.log.empty() ? "" : loaded.log.back());
-
         // Tile (column c, row r) of the packed image lies at margin + c * (32 + spacing).
         std::vector<std::string> expected;
         for (std::size_t column = 0; column < 8; ++column) {
@@ -488,8 +483,38 @@ TEST_F(TiledMaps, MarginAndSpacingOnlyMoveTheTileRectangles)
             if (line.rfind("    tile ", 0) == 0)
                 line = substituted({line}, rects)[0];
         }
-        expectSameLines(substituted(model, rest), loaded.model, what + ", model");
-        expectSameLines(substituted(baseline.log, rest), loaded.log, what + ", log");
+        model = substituted(model, rest);
+        const std::vector<std::string> log = substituted(baseline.log, rest);
+
+        struct Form {
+            const char* name;
+            bool inTsx;
+            const char* tiledOptions;  // nullptr: loaded as written
+        };
+        std::vector<Form> forms = {{"embedded", false, nullptr}, {".tsx", true, nullptr}};
+        if (haveTiled()) {
+            forms.push_back({"embedded, re-saved by Tiled", false, ""});
+            forms.push_back({".tsx, re-saved by Tiled with --embed-tilesets", true, "--embed-tilesets"});
+        }
+        for (const Form& form : forms) {
+            SCOPED_TRACE(form.name);
+            TmxFixture fixture = TmxFixture::fromFile(shippedMap);
+            fixture.setMarginAndSpacing(0, packed, layout.margin, layout.spacing, "spaced_tiles.png");
+            if (form.inTsx)
+                fixture.moveTilesetToFile(0, "tilesets/arena.tsx");
+            Loaded loaded;
+            if (form.tiledOptions) {
+                clearMaps();
+                fixture.writeTo(maps(), "in.tmx");
+                resaveWithTiled(form.tiledOptions, "in.tmx", "out.tmx");
+                loaded = loadFile("out.tmx");
+            } else {
+                loaded = load(fixture);
+            }
+            ASSERT_TRUE(loaded.ok) << (loaded.log.empty() ? "" : loaded.log.back());
+            expectSameLines(model, loaded.model, what + ", " + form.name + ", model");
+            expectSameLines(log, loaded.log, what + ", " + form.name + ", log");
+        }
     }
 }
 
@@ -789,6 +814,37 @@ TEST_F(TiledMaps, FlippedTilesLookAsTiledShowsThem)
     }
     if (!haveRasterizer())
         GTEST_SKIP() << "tmxrasterizer (Tiled) is not installed; compared with flipped images only";
+}
+
+TEST_F(TiledMaps, ArenaLooksAsTiledShowsIt)
+{
+    if (!haveRasterizer())
+        GTEST_SKIP() << "tmxrasterizer (Tiled) is not installed";
+    // Tile layers only: Tiled would draw the objects as outlines.
+    for (std::size_t v = 0; v < 2; ++v) {
+        TmxFixture fixture = v == 0 ? TmxFixture::fromFile(shippedMap) : flippedArena();
+        ASSERT_TRUE(load(fixture).ok);
+        const sf::Image ours = screenshot(false);
+        const std::string command = "cd '" + maps().string() +
+                                    "' && QT_QPA_PLATFORM=offscreen tmxrasterizer --no-smoothing --hide-layer Objects "
+                                    "map.tmx tiled.png >'" + (folder.root() / "raster.log").string() + "' 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << folder.readFile("raster.log");
+        sf::Image tiled;
+        ASSERT_TRUE(tiled.loadFromFile((maps() / "tiled.png").string()));
+        // The map is 34 rows of 32 pixels, 8 more than the field shows.
+        ASSERT_EQ(tiled.getSize(), sf::Vector2u(1920, 1088));
+        sf::Image shown;
+        shown.create(1920, 1080);
+        for (unsigned y = 0; y < 1080; ++y) {
+            for (unsigned x = 0; x < 1920; ++x) {
+                // Tiled leaves uncovered pixels transparent; the game clears to black.
+                const sf::Color t = tiled.getPixel(x, y);
+                const auto onBlack = [&t](sf::Uint8 c) { return static_cast<sf::Uint8>((c * t.a + 127) / 255); };
+                shown.setPixel(x, y, sf::Color(onBlack(t.r), onBlack(t.g), onBlack(t.b)));
+            }
+        }
+        expectSameImage(shown, ours, v == 0 ? "shipped map against tmxrasterizer" : "flipped arena against tmxrasterizer");
+    }
 }
 
 // --- Refused maps -----------------------------------------------------------------------------
