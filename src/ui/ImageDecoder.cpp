@@ -4,11 +4,42 @@
 #define STBI_FAILURE_USERMSG
 #include <stb/stb_image.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <limits>
 #include <vector>
 
 namespace ui {
+
+namespace {
+
+// stb_image sizes its buffer for a PNG's compressed data from each chunk's
+// declared length before reading the chunk, so one corrupt length byte makes
+// an 8 KB file allocate up to 2 GB. A PNG whose chunks do not fit in the file
+// is refused before stb_image sees it. Other formats pass unchecked.
+bool pngChunksFit(const std::vector<unsigned char>& bytes)
+{
+    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (bytes.size() < sizeof signature || !std::equal(signature, signature + sizeof signature, bytes.begin()))
+        return true;
+    std::uint64_t position = sizeof signature;
+    // Each chunk: 4-byte big-endian data length, 4-byte type, data, 4-byte CRC.
+    while (position + 8 <= bytes.size()) {
+        const unsigned char* chunk = bytes.data() + position;
+        const std::uint64_t length = static_cast<std::uint64_t>(chunk[0]) << 24 | static_cast<std::uint64_t>(chunk[1]) << 16 |
+                                     static_cast<std::uint64_t>(chunk[2]) << 8 | chunk[3];
+        const std::uint64_t end = position + 12 + length;
+        if (end > bytes.size())
+            return false;
+        if (std::equal(chunk + 4, chunk + 8, "IEND"))
+            return true;
+        position = end;
+    }
+    return true;
+}
+
+} // namespace
 
 bool decodeImage(const std::string& file, sf::Image& out, std::string& error)
 {
@@ -39,6 +70,10 @@ bool decodeImage(const std::string& file, sf::Image& out, std::string& error)
         return false;
     }
     const int length = static_cast<int>(bytes.size());
+    if (!pngChunksFit(bytes)) {
+        error = "image \"" + file + "\" cannot be decoded: a PNG chunk runs past the end of the file";
+        return false;
+    }
 
     // Check the header first so a huge image is refused before anything is allocated.
     int width = 0;
