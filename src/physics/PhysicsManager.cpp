@@ -155,7 +155,8 @@ void PhysicsManager::testPair(const std::shared_ptr<RigidBodyComponent>& bodyA, 
     const int same = tA & tB & kindBits;
     if (same == ObjectFlag::Player || same == ObjectFlag::Bullet || same == ObjectFlag::Blocker)
         return;
-    if (a.mass == 0.f && b.mass == 0.f)
+    // B first: its mass is at hand (a player's, in a bullet's row), A's may not be.
+    if (b.mass == 0.f && a.mass == 0.f)
         return;
 
     for (const auto& colliderA : a.colliders) {
