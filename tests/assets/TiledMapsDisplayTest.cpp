@@ -966,6 +966,17 @@ TEST_F(TiledMaps, RefusedMapsSayWhatToChange)
          withTemplate("<?xml version=\"1.0\"?>\n<template><tileset firstgid=\"1\" source=\"../tilesets/gone.tsx\"/>"
                       "<object name=\"Player\" type=\"Player\" gid=\"3\" width=\"32\" height=\"32\"/></template>\n"),
          object + "its template's tileset: the tileset file \"../assets/Maps/tilesets/gone.tsx\" could not be read"},
+        {"template with a tileset the map lacks",
+         [withTemplate](TmxFixture& f) {
+             withTemplate("<?xml version=\"1.0\"?>\n<template><tileset firstgid=\"1\" source=\"props.tsx\"/>"
+                          "<object name=\"Player\" type=\"Player\" gid=\"1\" width=\"32\" height=\"32\"/>"
+                          "</template>\n")(f);
+             f.textFiles["templates/props.tsx"] =
+                 "<?xml version=\"1.0\"?>\n<tileset name=\"props\" tilewidth=\"32\" tileheight=\"32\">"
+                 "<image source=\"props.png\"/></tileset>\n";
+         },
+         object + "its template uses the tileset \"templates/props.tsx\", which the map does not list (in Tiled: add "
+                  "that tileset to the map)"},
     };
     const TmxFixture shipped = TmxFixture::fromFile(shippedMap);
     for (const Refusal& refusal : refusals) {
