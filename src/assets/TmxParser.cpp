@@ -637,6 +637,8 @@ private:
                 property.value = *value;
             else if (hasText(item))
                 property.value = elementText(item);  // Tiled writes multi-line strings as element text
+            else if (attribute(item, "type").value_or("") == "class")
+                property.value.clear();  // a custom class value is a nested list, which no object reads
             else
                 return fail(where + ", property " + inQuotes(property.name) + ": missing required attribute \"value\"");
             properties.push_back(std::move(property));

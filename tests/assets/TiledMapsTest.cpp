@@ -143,3 +143,37 @@ TEST(TiledMapFixtures, SpacedTileImageStepsOverMarginAndSpacing)
         }
     }
 }
+
+TEST(TiledMapFixtures, CustomClassPropertiesAreReadAsEmpty)
+{
+    // Tiled 1.8 and later write a property of a custom class as a nested list
+    // with no value; the game's own properties are never of such a type.
+    const TmxMap map = parseTmx(R"(<map width="1" height="1" tilewidth="32" tileheight="32">
+ <objectgroup name="Objects">
+  <object name="Spawner" type="Spawner" x="1" y="2">
+   <properties>
+    <property name="Look" type="class" propertytype="Style">
+     <properties>
+      <property name="Colour" type="color" value="#ff00ff00"/>
+     </properties>
+    </property>
+    <property name="FacingX" type="float" value="1"/>
+   </properties>
+  </object>
+ </objectgroup>
+</map>)");
+    ASSERT_EQ(map.error, "");
+    const auto& properties = map.objectGroups.at(0).objects.at(0).properties;
+    ASSERT_EQ(properties.size(), 2u);
+    EXPECT_EQ(properties[0].name, "Look");
+    EXPECT_EQ(properties[0].value, "");
+    EXPECT_EQ(properties[1].name, "FacingX");
+    EXPECT_EQ(properties[1].value, "1");
+
+    // Any other property without a value is still refused.
+    const TmxMap broken = parseTmx(R"(<map width="1" height="1" tilewidth="32" tileheight="32">
+ <objectgroup name="Objects"><object name="S" x="1" y="2"><properties><property name="FacingX" type="float"/>
+ </properties></object></objectgroup></map>)");
+    EXPECT_EQ(broken.error,
+              "object \"S\" in object group \"Objects\", property \"FacingX\": missing required attribute \"value\"");
+}
