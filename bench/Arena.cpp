@@ -5,6 +5,7 @@
 #include "app/SettingsManager.hpp"
 #include "assets/AssetManager.hpp"
 #include "gameplay/ProjectileController.hpp"
+#include "gameplay/ScoreComponent.hpp"
 #include "input/InputManager.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
@@ -158,6 +159,11 @@ void Arena::startMatch()
     // Player 1 walks right all through, so the input pass has work to do.
     const auto& section = SettingsManager::instance()->keyBindings.at("player1");
     keyboard.press(section.at("right"));
+    for (const auto& player : players) {
+        scores.push_back(player->getComponent<ScoreComponent>());
+        const ScoreComponent& start = *scores.back();
+        startScores.push_back({start.score, start.aliveTime, start.sincePoint, start.pointInterval});
+    }
 }
 
 void Arena::planBullets()
@@ -197,6 +203,11 @@ void Arena::restore(int count)
         GameObject& player = *players[p];
         player.setActive(true);
         player.setPosition(player.spawnPosition);
+        ScoreComponent& score = *scores[p];
+        score.score = startScores[p].score;
+        score.aliveTime = startScores[p].aliveTime;
+        score.sincePoint = startScores[p].sincePoint;
+        score.pointInterval = startScores[p].pointInterval;
         RigidBodyComponent* body = playerBodies[p].get();
         body->velocity = {0.f, 0.f};
         body->acceleration = {0.f, 0.f};

@@ -11,6 +11,7 @@
 
 class GameObject;
 class ProjectileController;
+class ScoreComponent;
 class RigidBodyComponent;
 
 // The shipped map and assets loaded through the game's own start-up steps
@@ -20,8 +21,10 @@ class RigidBodyComponent;
 // bin/ folder, and a display must be present (textures need OpenGL).
 //
 // A match frame is made repeatable with restore(n): players back on their
-// spawn points, active and at rest; the first n pooled bullets in flight on
-// fixed places and courses, clear of the players; every other bullet off.
+// spawn points, active, at rest and with the score of the match's start (a
+// longer number would cost the HUD more); the first n pooled bullets in
+// flight on fixed places and courses, clear of the players; every other
+// bullet off.
 class Arena {
 public:
     static constexpr float frameTime = 1.f / 60.f;
@@ -52,6 +55,14 @@ private:
     void planBullets();
 
     std::vector<std::shared_ptr<RigidBodyComponent>> playerBodies;
+    std::vector<std::shared_ptr<ScoreComponent>> scores;
+    struct ScoreState {
+        int score;
+        float aliveTime;
+        float sincePoint;
+        float pointInterval;
+    };
+    std::vector<ScoreState> startScores;
     std::vector<std::shared_ptr<RigidBodyComponent>> bulletBodies;
     std::vector<std::shared_ptr<ProjectileController>> bulletControllers;
 };

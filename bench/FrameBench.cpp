@@ -14,6 +14,8 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
 
 namespace {
@@ -37,6 +39,8 @@ void frame(benchmark::State& state, int bullets)
     UpdateManager& updates = *UpdateManager::instance();
     GameStateManager& states = *GameStateManager::instance();
     std::size_t allocated = 0;
+    std::size_t most = 0;
+    std::array<std::size_t, 64> frames{};  // frames by their number of allocations
     for (auto _ : state) {
         state.PauseTiming();
         arena.restore(bullets);
@@ -46,10 +50,18 @@ void frame(benchmark::State& state, int bullets)
         Game::advancePhysics(physics, Arena::frameTime);
         updates.update(Arena::frameTime);
         states.current->update(Arena::frameTime);
-        allocated += allocations::count() - before;
+        const std::size_t made = allocations::count() - before;
+        allocated += made;
+        most = std::max(most, made);
+        ++frames[std::min(made, frames.size() - 1)];
     }
+    // The mean counts one-off work too (a glyph drawn for the first time, a
+    // track starting); the usual frame is the most frequent count.
     state.counters["allocs_per_frame"] =
         static_cast<double>(allocated) / static_cast<double>(state.iterations() > 0 ? state.iterations() : 1);
+    state.counters["allocs_usual_frame"] =
+        static_cast<double>(std::max_element(frames.begin(), frames.end()) - frames.begin());
+    state.counters["allocs_most_in_a_frame"] = static_cast<double>(most);
     state.counters["still_in_match"] = states.current == states.playState ? 1.0 : 0.0;
     state.counters["peak_rss_MB"] = peakResidentMegabytes();
 }
