@@ -15,6 +15,10 @@ fail() {
     echo "--- log tail ---" >&2
     tail -n 20 "$E2E_TMP/logs/Release.log" >&2 || true
   fi
+  if [ -n "$E2E_TMP" ] && [ -s "$E2E_TMP/stderr.txt" ]; then
+    echo "--- game's standard error ---" >&2
+    tail -n 20 "$E2E_TMP/stderr.txt" >&2 || true
+  fi
   exit 1
 }
 
