@@ -70,6 +70,35 @@ Circle circleOf(const CollisionComponent& collider)
     return Circle{circle.position, circle.radius};
 }
 
+// A row reads its body, the body's object, its collider list and its collider,
+// each in a heap block of its own; with the bullet pool in flight they are
+// not in the nearest caches. So the rows ahead are asked for in stages, each
+// stage reading only what an earlier one has brought in. Loads only: nothing
+// the step decides depends on it.
+void prefetchRow(const std::vector<std::shared_ptr<RigidBodyComponent>>& bodies, std::size_t i)
+{
+    constexpr std::size_t bodyAhead = 16;
+    constexpr std::size_t objectAhead = 8;
+    constexpr std::size_t colliderAhead = 4;
+    const std::size_t count = bodies.size();
+    if (i + bodyAhead < count) {
+        const auto* body = reinterpret_cast<const char*>(bodies[i + bodyAhead].get());
+        __builtin_prefetch(body);
+        __builtin_prefetch(body + 64);
+    }
+    if (i + objectAhead < count) {
+        const RigidBodyComponent& body = *bodies[i + objectAhead];
+        __builtin_prefetch(&body.gameObject->active);
+        __builtin_prefetch(&body.gameObject->flags);
+        __builtin_prefetch(body.colliders.data());
+    }
+    if (i + colliderAhead < count) {
+        const RigidBodyComponent& body = *bodies[i + colliderAhead];
+        if (!body.colliders.empty())
+            __builtin_prefetch(body.colliders.front().get());
+    }
+}
+
 void moveBody(RigidBodyComponent& body, sf::Vector2f delta)
 {
     body.gameObject->move(delta);
@@ -120,6 +149,7 @@ void PhysicsManager::detect()
     const std::size_t playerCount = playerBodies.size();
     std::size_t laterPlayer = 0;  // first entry of playerBodies past row i
     for (std::size_t i = 0; i < count; ++i) {
+        prefetchRow(bodies, i);
         while (laterPlayer < playerCount && playerBodies[laterPlayer].index <= i)
             ++laterPlayer;
         const std::shared_ptr<RigidBodyComponent>& bodyA = bodies[i];
