@@ -2,6 +2,10 @@
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_FAILURE_USERMSG
+// Every image the game ships is a PNG. The other decoders of Debian's
+// stb_image (2.27) have known memory faults on crafted files (a JPEG Huffman
+// table can write past its array, found by fuzzing), so they are left out.
+#define STBI_ONLY_PNG
 #include <stb/stb_image.h>
 
 #include <algorithm>

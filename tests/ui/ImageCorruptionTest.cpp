@@ -104,3 +104,23 @@ TEST(ImageCorruption, AChunkLongerThanTheFileIsRefusedBeforeDecoding)
     EXPECT_FALSE(ui::decodeImage(file, image, error));
     EXPECT_EQ(error, "image \"" + file + "\" cannot be decoded: a PNG chunk runs past the end of the file");
 }
+
+TEST(ImageCorruption, OnlyPngIsDecoded)
+{
+    // A JPEG whose Huffman table declares more codes than fit: the JPEG
+    // decoder of the system's stb_image wrote past its table on it.
+    const std::string crafted = KORVATH_SOURCE_DIR "/tests/fuzz/corpus/image/jpeg-huffman-overflow.jpg";
+    sf::Image image;
+    std::string error;
+    EXPECT_FALSE(ui::decodeImage(crafted, image, error));
+    EXPECT_NE(error.find(crafted), std::string::npos) << error;
+
+    // A well-formed file of another format is refused as well.
+    TempRuntimeFolder folder;
+    sf::Image red;
+    red.create(4, 4, sf::Color::Red);
+    const std::string bmp = folder.path("red.bmp").string();
+    ASSERT_TRUE(red.saveToFile(bmp));
+    EXPECT_FALSE(ui::decodeImage(bmp, image, error));
+    EXPECT_NE(error.find("cannot be decoded"), std::string::npos) << error;
+}
