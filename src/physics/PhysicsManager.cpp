@@ -70,6 +70,14 @@ Circle circleOf(const CollisionComponent& collider)
     return Circle{circle.position, circle.radius};
 }
 
+// The body's collider when it has exactly one and that is a circle.
+const CircleCollisionComponent* onlyCircle(const RigidBodyComponent& body)
+{
+    if (body.colliders.size() != 1 || body.colliders.front()->shape != CollisionComponent::Shape::Circle)
+        return nullptr;
+    return static_cast<const CircleCollisionComponent*>(body.colliders.front().get());
+}
+
 // A row reads its body, the body's object, its collider list and its collider,
 // each in a heap block of its own; with the bullet pool in flight they are
 // not in the nearest caches. So the rows ahead are asked for in stages, each
@@ -136,7 +144,7 @@ void PhysicsManager::findPlayerBodies()
         const RigidBodyComponent& body = *bodies[i];
         const GameObject& object = *body.gameObject;
         if (object.flags & ObjectFlag::Player)
-            playerBodies.push_back(PlayerBody{i, &object, object.flags});
+            playerBodies.push_back(PlayerBody{i, &object, object.flags, onlyCircle(body)});
     }
 }
 
@@ -167,6 +175,8 @@ void PhysicsManager::detect()
                 if (objectB.active)
                     testPair(bodyA, tA, bodyB, objectB.flags);
             }
+        } else if (const CircleCollisionComponent* circleA = onlyCircle(*bodyA)) {
+            circleRow(bodyA, tA, *circleA, laterPlayer);
         } else {
             for (std::size_t p = laterPlayer; p < playerCount; ++p) {
                 const PlayerBody& player = playerBodies[p];
@@ -174,6 +184,38 @@ void PhysicsManager::detect()
                     testPair(bodyA, tA, bodies[player.index], player.flags);
             }
         }
+    }
+}
+
+void PhysicsManager::circleRow(const std::shared_ptr<RigidBodyComponent>& bodyA, int tA,
+                               const CircleCollisionComponent& circleA, std::size_t firstPlayer)
+{
+    // The row of a body with one circle, a bullet's, against the later
+    // players: testPair's decisions for that case, with A's collider read
+    // once. With one circle on each side only the player-and-bullet branch
+    // can test anything; a player with other colliders takes the full test.
+    RigidBodyComponent& a = *bodyA;
+    const Circle p = circleOf(circleA);
+    const std::size_t playerCount = playerBodies.size();
+    for (std::size_t k = firstPlayer; k < playerCount; ++k) {
+        const PlayerBody& player = playerBodies[k];
+        if (!player.object->active)
+            continue;
+        const std::shared_ptr<RigidBodyComponent>& bodyB = bodies[player.index];
+        if (!player.circle) {
+            testPair(bodyA, tA, bodyB, player.flags);
+            continue;
+        }
+        const int tB = player.flags;
+        const int same = tA & tB & kindBits;
+        if (same == ObjectFlag::Player || same == ObjectFlag::Bullet || same == ObjectFlag::Blocker)
+            continue;
+        if (bodyB->mass == 0.f && a.mass == 0.f)
+            continue;
+        if (((tA | tB) & playerAndBullet) != playerAndBullet)
+            continue;
+        if (circlesTouch(p, circleOf(*player.circle)) && !(circleA.muted || player.circle->muted))
+            a.onCollision(bodyB);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+class CircleCollisionComponent;
 class GameObject;
 class RigidBodyComponent;
 
@@ -32,6 +33,9 @@ private:
     // One pair whose B is active; tA and tB are the two objects' flags.
     void testPair(const std::shared_ptr<RigidBodyComponent>& bodyA, int tA,
                   const std::shared_ptr<RigidBodyComponent>& bodyB, int tB);
+    // The later players of a row whose body has exactly one collider, a circle.
+    void circleRow(const std::shared_ptr<RigidBodyComponent>& bodyA, int tA, const CircleCollisionComponent& circleA,
+                   std::size_t firstPlayer);
     void resolve();
     void integrate(float dt);
 
@@ -42,6 +46,7 @@ private:
         std::size_t index;  // into bodies
         const GameObject* object;
         int flags;
+        const CircleCollisionComponent* circle;  // its one collider, when that is a circle
     };
     std::vector<PlayerBody> playerBodies;
 };
