@@ -27,13 +27,15 @@ std::string slurp(const std::filesystem::path& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// A file in the form write() produces, every value `fill` repeated; large
-// enough that writing it takes a while.
+constexpr std::size_t valueSize = 5000;
+
+// A file in the form write() produces, every value `fill` repeated: few
+// lines, so reading is quick, and long ones, so writing takes a while.
 std::string version(char fill)
 {
     std::string text = "# settings\n\n";
-    for (int index = 0; index < 2000; ++index)
-        text += "key" + std::to_string(index) + " = " + std::string(40, fill) + "\n";
+    for (int index = 0; index < 20; ++index)
+        text += "key" + std::to_string(index) + " = " + std::string(valueSize, fill) + "\n";
     return text;
 }
 
@@ -48,37 +50,54 @@ TEST(SettingsFileFault, KilledWhileRewritingLeavesTheOldOrTheNewFileWhole)
     folder.writeFile("config/settings.txt", first);
 
     std::mt19937 random(20261220);
-    std::uniform_int_distribution<int> delayMicroseconds(0, 20000);
-    int sawSecond = 0;
+    std::uniform_int_distribution<int> delayMicroseconds(0, 3000);
+    int killedMidRewrite = 0;
     for (int round = 0; round < 100; ++round) {
+        int progress[2];
+        ASSERT_EQ(::pipe(progress), 0);
         const pid_t child = ::fork();
         ASSERT_NE(child, -1);
         if (child == 0) {
-            // Rewrites the file with the two versions in turn until killed.
+            // Rewrites the file with the two versions in turn until killed,
+            // reporting each finished rewrite.
+            ::close(progress[0]);
             SettingsFile file;
             file.path = path.string();
             file.read();
-            for (unsigned pass = 0;; ++pass) {
-                const char fill = pass % 2 == 0 ? 'b' : 'a';
+            for (;;) {
+                const char fill = file.entries.at("key0").front() == 'a' ? 'b' : 'a';
                 for (auto& entry : file.entries)
-                    entry.second.assign(40, fill);
+                    entry.second.assign(valueSize, fill);
                 file.write();
+                const char done = 1;
+                if (::write(progress[1], &done, 1) != 1)
+                    ::_exit(1);
             }
         }
+        ::close(progress[1]);
+        // Kill at a random moment after the first finished rewrite.
+        char done = 0;
+        const bool rewrote = ::read(progress[0], &done, 1) == 1;
+        ::close(progress[0]);
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
         ASSERT_EQ(::kill(child, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(rewrote) << "the writer finished no rewrite in round " << round;
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended by itself in round " << round;
 
         const std::string now = slurp(path);
         ASSERT_TRUE(now == first || now == second)
             << "round " << round << ": the file holds " << now.size() << " bytes that are neither version";
-        sawSecond += now == second ? 1 : 0;
+        // A temporary file left behind means the kill came in the middle of a rewrite.
+        const std::filesystem::path leftover = path.string() + ".tmp-" + std::to_string(child);
+        if (std::filesystem::exists(leftover)) {
+            ++killedMidRewrite;
+            std::filesystem::remove(leftover);
+        }
     }
-    // The kills landed at different points of the rewrite loop.
-    EXPECT_GT(sawSecond, 0);
-    EXPECT_LT(sawSecond, 100);
+    RecordProperty("killedMidRewrite", killedMidRewrite);
+    EXPECT_GT(killedMidRewrite, 0) << "no kill landed inside a rewrite";
 
     // A killed writer's temporary file does not stand in the way of the next one.
     SettingsFile file;
