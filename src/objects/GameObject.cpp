@@ -34,16 +34,6 @@ void GameObject::addComponent(std::shared_ptr<Component> component)
     components.push_back(std::move(component));
 }
 
-void GameObject::setActive(bool value)
-{
-    active = value;
-}
-
-bool GameObject::isActive() const
-{
-    return active;
-}
-
 void GameObject::respawn()
 {
     setActive(true);

@@ -19,8 +19,9 @@ public:
     GameObject(std::string name, int flags, sf::Vector2f position);
 
     void addComponent(std::shared_ptr<Component> component);
-    void setActive(bool value);
-    bool isActive() const;
+    void setActive(bool value) { active = value; }
+    // Inline: the physics and draw passes ask it for every object every frame.
+    bool isActive() const { return active; }
 
     // The first component whose dynamic type is T or derives from T, or empty.
     template <class T>
