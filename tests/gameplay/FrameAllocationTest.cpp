@@ -8,62 +8,14 @@
 #include "physics/RigidBodyComponent.hpp"
 #include "states/GameStateManager.hpp"
 #include "states/PlayState.hpp"
+#include "support/AllocationCounter.hpp"
 #include "support/Registries.hpp"
 #include "support/SceneBuilder.hpp"
 #include "support/ScriptedDevices.hpp"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
-
-// GCC pairs the replacement delete below with the default new it sees inlined and warns.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-// Counts every operator new of this test program while counting is switched on.
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-
-// Allocations made while alive.
-class AllocationCount {
-public:
-    AllocationCount()
-    {
-        allocations = 0;
-        counting = true;
-    }
-    ~AllocationCount() { counting = false; }
-    AllocationCount(const AllocationCount&) = delete;
-    AllocationCount& operator=(const AllocationCount&) = delete;
-
-    long stop()
-    {
-        counting = false;
-        return allocations;
-    }
-};
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    if (counting)
-        ++allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-#include "support/ReplacedNewForms.hpp"
 
 namespace {
 

@@ -2,47 +2,18 @@
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "objects/ObjectFlag.hpp"
+#include "support/AllocationCounter.hpp"
 #include "support/Registries.hpp"
 #include "support/ScriptedDevices.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
-
-// GCC pairs the replacement delete below with the default new it sees inlined and warns.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-// Counts every operator new of this test program while counting is switched on.
-namespace {
-std::atomic<bool> countingAllocations{false};
-std::atomic<long> allocations{0};
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    if (countingAllocations)
-        ++allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-#include "support/ReplacedNewForms.hpp"
 
 namespace {
 
@@ -535,12 +506,9 @@ TEST_F(InputManagerTest, PollingAllocatesNothing)
     const int keyEventsBefore = keyEvents;
     const int padEventsBefore = padEvents;
 
-    allocations = 0;
-    countingAllocations = true;
+    AllocationCount count;
     frames();
-    countingAllocations = false;
-
-    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(count.stop(), 0);
     EXPECT_EQ(keyEvents - keyEventsBefore, keyEventsBefore);
     EXPECT_EQ(padEvents - padEventsBefore, padEventsBefore);
     EXPECT_GT(padEventsBefore, 0);

@@ -6,6 +6,7 @@
 #include "states/GameStateManager.hpp"
 #include "states/MainMenuState.hpp"
 #include "states/PlayState.hpp"
+#include "support/AllocationCounter.hpp"
 #include "support/Registries.hpp"
 #include "support/ScriptedDevices.hpp"
 #include "ui/Fonts.hpp"
@@ -17,40 +18,10 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
-
-// GCC pairs the replacement delete below with the default new it sees inlined and warns.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-// Counts every operator new of this test program while counting is switched on.
-namespace {
-std::atomic<bool> countingAllocations{false};
-std::atomic<long> allocations{0};
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    if (countingAllocations)
-        ++allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-#include "support/ReplacedNewForms.hpp"
 
 namespace {
 
@@ -224,12 +195,9 @@ TEST_F(PlayStateTest, UpdateAllocatesNothing)
     enter();
     state.update(0.f); // replaces the placeholder texts once
 
-    allocations = 0;
-    countingAllocations = true;
+    AllocationCount count;
     for (int frame = 0; frame < 10; ++frame)
         state.update(0.f);
-    countingAllocations = false;
-
-    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(count.stop(), 0);
     EXPECT_EQ(state.bottomRightLabel->getText(), "3");
 }

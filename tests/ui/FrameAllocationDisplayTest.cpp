@@ -1,4 +1,5 @@
 #include "UiTestFixture.hpp"
+#include "support/AllocationCounter.hpp"
 
 #include "ui/BitmapButton.hpp"
 #include "ui/CheckBox.hpp"
@@ -8,37 +9,6 @@
 #include "ui/Slider.hpp"
 
 #include <SFML/Window/GlResource.hpp>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-// GCC pairs the replacement delete below with the default new it sees inlined and warns.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-// Counts every operator new of this test program while counting is switched on.
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    if (counting)
-        ++allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-#include "support/ReplacedNewForms.hpp"
 
 namespace {
 
@@ -90,16 +60,16 @@ TEST_F(UiTest, FramesAllocateNothing)
     for (int i = 0; i < 14; ++i)
         frame(i);
 
+    long made = 0;
     {
         const HeldTransientContext held;
-        allocations = 0;
-        counting = true;
+        AllocationCount count;
         for (int i = 0; i < 140; ++i)
             frame(i);
-        counting = false;
+        made = count.stop();
     }
     release(5, 5);
-    EXPECT_EQ(allocations.load(), 0);
+    EXPECT_EQ(made, 0);
 }
 
 } // namespace

@@ -1,0 +1,24 @@
+#pragma once
+
+// Counts the calls of the global operator new (every form) made while an
+// AllocationCount is alive, for tests that check a stretch of frames
+// allocates nothing:
+//
+//     AllocationCount count;
+//     ... frames ...
+//     EXPECT_EQ(count.stop(), 0);
+//
+// The counting operator new/delete replace the standard ones in the whole
+// program, so AllocationCounter.cpp is linked only into the test programs
+// that count (see tests/CMakeLists.txt). Counting is off outside a count;
+// one count at a time.
+class AllocationCount {
+public:
+    AllocationCount();  // starts from zero
+    ~AllocationCount();
+    AllocationCount(const AllocationCount&) = delete;
+    AllocationCount& operator=(const AllocationCount&) = delete;
+
+    // Ends the count (allocations after it are not counted) and returns it.
+    long stop();
+};
