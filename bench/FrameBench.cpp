@@ -1,6 +1,5 @@
 #include "Benchmarks.hpp"
 
-#include "AllocationCounter.hpp"
 #include "Arena.hpp"
 #include "app/Game.hpp"
 #include "input/InputManager.hpp"
@@ -9,6 +8,7 @@
 #include "states/GameState.hpp"
 #include "states/GameStateManager.hpp"
 #include "states/PlayState.hpp"
+#include "support/AllocationCounter.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -45,12 +45,12 @@ void frame(benchmark::State& state, int bullets)
         state.PauseTiming();
         arena.restore(bullets);
         state.ResumeTiming();
-        const std::size_t before = allocations::count();
+        AllocationCount count;
         input.update();
         Game::advancePhysics(physics, Arena::frameTime);
         updates.update(Arena::frameTime);
         states.current->update(Arena::frameTime);
-        const std::size_t made = allocations::count() - before;
+        const auto made = static_cast<std::size_t>(count.stop());
         allocated += made;
         most = std::max(most, made);
         ++frames[std::min(made, frames.size() - 1)];
