@@ -26,6 +26,6 @@ again="$(differing_pixels "$E2E_TMP/menu.png" "$E2E_TMP/menu-again.png" 1920x108
 [ "${again%% *}" -lt 500 ] || fail "back did not return to the main menu ($again)"
 
 click $((863 + 97)) $((900 + 48))
-code="$(wait_exit 20)"
+wait_exit 20; code="$EXIT_CODE"
 [ "$code" = 0 ] || fail "exit code $code"
 pass "credits"

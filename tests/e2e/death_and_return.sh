@@ -48,7 +48,7 @@ done
 [ "${back%% *}" -lt 2000 ] || fail "the main menu did not come back ($back pixels differ)"
 
 click $((863 + 97)) $((900 + 48))
-code="$(wait_exit 20)"
+wait_exit 20; code="$EXIT_CODE"
 [ "$code" = 0 ] || fail "exit code $code"
 expect_log_matching '^\[INFO\]\[RigidBodyComponent\]Collision between (Player and Bullet|Bullet and Player)$'
 pass "death and return"

@@ -23,7 +23,7 @@ start_game
 # temporary file (permissions would not stop root).
 mkdir -p "$E2E_TMP/config/settings.txt.tmp-$GAME_PID/in-the-way"
 click $((863 + 97)) $((900 + 48))
-code="$(wait_exit 30)"
+wait_exit 30; code="$EXIT_CODE"
 [ "$code" = 0 ] || fail "blocked settings rewrite: exit code $code"
 grep -qxF 'Error: Unable to open settings file "../config/settings.txt" for writing!' "$E2E_TMP/stderr.txt" \
   || fail "blocked settings rewrite: no standard-error line"

@@ -76,20 +76,24 @@ start_game() {
   sleep 1.5
 }
 
-# Waits for the game to end (at most $1 seconds, default 20) and prints its exit code.
+# Waits for the game to end (at most $1 seconds, default 20) and leaves its
+# exit code in EXIT_CODE. It must run in the scenario's own shell, not in a
+# $(...) subshell: only the shell that started the game can collect its status.
+EXIT_CODE=""
 wait_exit() {
   local limit="${1:-20}"
-  for _ in $(seq 1 $((limit * 10))); do
-    if ! kill -0 "$GAME_PID" 2>/dev/null; then
-      local code=0
-      wait "$GAME_PID" || code=$?
-      GAME_PID=""
-      echo "$code"
-      return 0
-    fi
+  local deadline=$((SECONDS + limit))
+  local state
+  while true; do
+    # A finished game stays a zombie (state Z) until it is waited for.
+    state="$(ps -o stat= -p "$GAME_PID" 2>/dev/null || true)"
+    case "$state" in "" | Z*) break ;; esac
+    [ "$SECONDS" -lt "$deadline" ] || fail "the game did not exit within $limit s"
     sleep 0.1
   done
-  fail "the game did not exit within $limit s"
+  EXIT_CODE=0
+  wait "$GAME_PID" || EXIT_CODE=$?
+  GAME_PID=""
 }
 
 # Runs the game to completion without a window interaction (start-up failures).

@@ -43,7 +43,7 @@ still="$(differing_pixels "$E2E_TMP/moved.png" "$E2E_TMP/rested.png" 1000x48+880
 [ "${still%% *}" -lt 150 ] || fail "player 1 kept moving after the key was released ($still)"
 
 hold_key Escape 0.3
-code="$(wait_exit 20)"
+wait_exit 20; code="$EXIT_CODE"
 [ "$code" = 0 ] || fail "exit code $code"
 expect_log "[INFO][PlayerController]Player 1 held key D"
 expect_log "[INFO][Game]Shutdown"

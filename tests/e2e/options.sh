@@ -33,7 +33,7 @@ colours="$(convert "$E2E_TMP/fullscreen.png" -format '%k' info:)"
 
 click $((50 + 97)) $((50 + 48))
 click $((863 + 97)) $((900 + 48))
-code="$(wait_exit 20)"
+wait_exit 20; code="$EXIT_CODE"
 [ "$code" = 0 ] || fail "exit code $code"
 
 settings="$E2E_TMP/config/settings.txt"

@@ -14,7 +14,7 @@ colours="$(convert "$E2E_TMP/menu.png" -format '%k' info:)"
 [ "$colours" -gt 50 ] || fail "menu screen has only $colours colours"
 
 click $((863 + 97)) $((900 + 48))
-code="$(wait_exit 20)"
+wait_exit 20; code="$EXIT_CODE"
 [ "$code" = 0 ] || fail "exit code $code"
 
 [ "$(log_lines | head -n 1)" = "[INFO][Debug]Loaded log file" ] || fail "first log line: $(log_lines | head -n 1)"

@@ -12,7 +12,7 @@ started="$(date +%s)"
 for cycle in $(seq 1 "$cycles"); do
   start_game
   click $((863 + 97)) $((900 + 48))
-  code="$(wait_exit 60)"
+  wait_exit 60; code="$EXIT_CODE"
   [ "$code" = 0 ] || fail "cycle $cycle: exit code $code"
   if grep -E "Sanitizer|runtime error|Segmentation|Aborted|terminate called" "$E2E_TMP/stderr.txt" >/dev/null; then
     cat "$E2E_TMP/stderr.txt" >&2
