@@ -53,13 +53,19 @@ std::optional<std::uint32_t> SettingsManager::toUnsigned(const std::string& text
     return static_cast<std::uint32_t>(number);
 }
 
-void SettingsManager::loadUnsigned(const std::string& key, std::uint32_t& field)
+void SettingsManager::loadUnsigned(const std::string& key, std::uint32_t& field, std::uint32_t minimum)
 {
     const auto entry = file.entries.find(key);
     if (entry == file.entries.end())
         return;
     if (const auto number = toUnsigned(entry->second)) {
-        field = *number;
+        if (*number >= minimum) {
+            field = *number;
+            return;
+        }
+        Debug::log<SettingsManager>("Invalid value \"" + entry->second + "\" for " + key + ": it must be at least "
+                                        + std::to_string(minimum) + "; keeping " + std::to_string(field),
+                                    LogLevel::Warning);
         return;
     }
     Debug::log<SettingsManager>("Invalid number \"" + entry->second + "\" for " + key + "; keeping "
@@ -77,8 +83,9 @@ bool SettingsManager::load()
     }
 
     loadUnsigned("fps", fps);
-    loadUnsigned("width", width);
-    loadUnsigned("height", height);
+    // A window of zero pixels cannot be created at all.
+    loadUnsigned("width", width, 1);
+    loadUnsigned("height", height, 1);
     file.getBool("fullscreen", fullscreen);
     loadUnsigned("players", players);
     loadUnsigned("volume", volume);

@@ -53,5 +53,7 @@ public:
     std::uint32_t volume = 1;
 
 private:
-    void loadUnsigned(const std::string& key, std::uint32_t& field);
+    // Reads key into field; a value that is no number, or below minimum, is
+    // reported and leaves field as it is.
+    void loadUnsigned(const std::string& key, std::uint32_t& field, std::uint32_t minimum = 0);
 };

@@ -239,6 +239,21 @@ TEST_F(SettingsManagerTest, BadNumbersWarnAndKeepTheValue)
                       }));
 }
 
+TEST_F(SettingsManagerTest, ZeroWindowSizeWarnsAndKeepsTheValue)
+{
+    writeSettings("width = 0\nheight = 0\nfps = 0\n");
+    ASSERT_TRUE(settings.load());
+    EXPECT_EQ(settings.width, 720u);
+    EXPECT_EQ(settings.height, 480u);
+    // No frame-rate limit is a valid choice.
+    EXPECT_EQ(settings.fps, 0u);
+    EXPECT_EQ(messagesWith("[WARNING][SettingsManager]Invalid value"),
+              (std::vector<std::string>{
+                  "[WARNING][SettingsManager]Invalid value \"0\" for width: it must be at least 1; keeping 720",
+                  "[WARNING][SettingsManager]Invalid value \"0\" for height: it must be at least 1; keeping 480",
+              }));
+}
+
 TEST_F(SettingsManagerTest, DuplicateKeysLoadTheLastAndSaveRewritesBoth)
 {
     writeSettings("fps = 30\nfps = 45\n");
