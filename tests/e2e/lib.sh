@@ -8,6 +8,8 @@ set -euo pipefail
 E2E_TMP=""
 GAME_PID=""
 WINDOW=""
+# Slow builds (sanitizers, small machines) stretch every wait by this factor.
+TIME_SCALE="${E2E_TIME_SCALE:-1}"
 
 fail() {
   echo "FAIL: $*" >&2
@@ -55,23 +57,23 @@ start_game() {
   (cd "$E2E_TMP/bin" && exec ./korvath >"$E2E_TMP/stdout.txt" 2>"$E2E_TMP/stderr.txt") &
   GAME_PID=$!
   WINDOW=""
-  for _ in $(seq 1 300); do
+  for _ in $(seq 1 $((300 * TIME_SCALE))); do
     WINDOW="$(xdotool search --name '^Korvath$' 2>/dev/null | head -n 1 || true)"
     [ -n "$WINDOW" ] && break
     kill -0 "$GAME_PID" 2>/dev/null || fail "the game exited before opening its window"
     sleep 0.1
   done
-  [ -n "$WINDOW" ] || fail "no window titled Korvath within 30 s"
+  [ -n "$WINDOW" ] || fail "no window titled Korvath within $((30 * TIME_SCALE)) s"
   # The window exists before the assets are loaded; wait for the first drawn
   # frame (more than one colour), which takes seconds in a sanitizer build.
   local colours=0
-  for _ in $(seq 1 240); do
+  for _ in $(seq 1 $((240 * TIME_SCALE))); do
     colours="$(import -window "$WINDOW" png:- 2>/dev/null | convert - -format '%k' info: 2>/dev/null || echo 0)"
     [ "${colours:-0}" -gt 1 ] && break
     kill -0 "$GAME_PID" 2>/dev/null || fail "the game exited before drawing its first frame"
     sleep 0.25
   done
-  [ "${colours:-0}" -gt 1 ] || fail "nothing drawn within 60 s of the window opening"
+  [ "${colours:-0}" -gt 1 ] || fail "nothing drawn within $((60 * TIME_SCALE)) s of the window opening"
   # Give the first frames time to settle.
   sleep 1.5
 }
@@ -81,7 +83,7 @@ start_game() {
 # $(...) subshell: only the shell that started the game can collect its status.
 EXIT_CODE=""
 wait_exit() {
-  local limit="${1:-20}"
+  local limit=$(( ${1:-20} * TIME_SCALE ))
   local deadline=$((SECONDS + limit))
   local state
   while true; do
@@ -99,7 +101,7 @@ wait_exit() {
 # Runs the game to completion without a window interaction (start-up failures).
 run_to_exit() {
   local code=0
-  (cd "$E2E_TMP/bin" && timeout 30 ./korvath >"$E2E_TMP/stdout.txt" 2>"$E2E_TMP/stderr.txt") || code=$?
+  (cd "$E2E_TMP/bin" && timeout $((30 * TIME_SCALE)) ./korvath >"$E2E_TMP/stdout.txt" 2>"$E2E_TMP/stderr.txt") || code=$?
   echo "$code"
 }
 
