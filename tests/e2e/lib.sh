@@ -52,16 +52,36 @@ set_setting() {
   grep -q "^$1 = $2\$" "$E2E_TMP/config/settings.txt" || fail "could not set $1"
 }
 
-# Starts the game from bin/ and waits for its window (at most 30 s).
-start_game() {
+# Starts the game and waits for its window; fails (returns 1) if the game
+# ends first.
+launch_game() {
   (cd "$E2E_TMP/bin" && exec ./korvath >"$E2E_TMP/stdout.txt" 2>"$E2E_TMP/stderr.txt") &
   GAME_PID=$!
   WINDOW=""
   for _ in $(seq 1 $((300 * TIME_SCALE))); do
     WINDOW="$(xdotool search --name '^Korvath$' 2>/dev/null | head -n 1 || true)"
-    [ -n "$WINDOW" ] && break
-    kill -0 "$GAME_PID" 2>/dev/null || fail "the game exited before opening its window"
+    [ -n "$WINDOW" ] && return 0
+    if ! kill -0 "$GAME_PID" 2>/dev/null; then
+      wait "$GAME_PID" 2>/dev/null || true
+      GAME_PID=""
+      return 1
+    fi
     sleep 0.1
+  done
+  return 0
+}
+
+# Starts the game from bin/ and waits for its window (at most 30 s).
+start_game() {
+  local attempt
+  for attempt in 1 2 3; do
+    launch_game && break
+    # A virtual display that is busy may refuse a new client now and then;
+    # that is the machine, not the game, so only that case is retried.
+    grep -q "Failed to open X11 display" "$E2E_TMP/stderr.txt" 2>/dev/null \
+      || fail "the game exited before opening its window"
+    echo "the display refused the game (attempt $attempt); starting it again" >&2
+    sleep 1
   done
   [ -n "$WINDOW" ] || fail "no window titled Korvath within $((30 * TIME_SCALE)) s"
   # The window exists before the assets are loaded; wait for the first drawn
