@@ -23,10 +23,10 @@ protected:
     void SetUp() override
     {
         for (int i = 0; i < 3; ++i) {
-            WavSpec spec;
-            spec.seconds = static_cast<float>(i + 1);
+            WavFormat format;
+            format.seconds = static_cast<float>(i + 1);
             const std::string name = "assets/Audio/track" + std::to_string(i) + ".wav";
-            folder.writeFile(name, wavBytes(spec));
+            folder.writeFile(name, wavBytes(format));
             auto track = std::make_shared<sf::Music>();
             ASSERT_TRUE(track->openFromFile("../" + name));
             tracks.push_back(track);

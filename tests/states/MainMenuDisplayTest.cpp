@@ -49,13 +49,13 @@ TEST_F(MainMenu, BuildsFourImageButtonsOverTheMenuScene)
     EXPECT_EQ(activeNames(), (std::vector<std::string>{"Mainmenu", "Jukebox"}));
     ASSERT_EQ(gui->getWidgets().size(), 4u);
     for (std::size_t i = 0; i < 4; ++i) {
-        const MenuButton& spec = menuButtons[i];
-        SCOPED_TRACE(spec.image);
+        const MenuButton& expected = menuButtons[i];
+        SCOPED_TRACE(expected.image);
         const auto button = buttonAt(*gui, i);
         ASSERT_TRUE(button);
-        EXPECT_EQ(button->getPosition(), sf::Vector2f(863.f, spec.y));
+        EXPECT_EQ(button->getPosition(), sf::Vector2f(863.f, expected.y));
         EXPECT_EQ(button->getSize(), sf::Vector2f(194.f, 96.f));
-        expectImageOnly(*button, guiTexture(spec.image), guiTexture(spec.hoverImage));
+        expectImageOnly(*button, guiTexture(expected.image), guiTexture(expected.hoverImage));
     }
 }
 
@@ -64,11 +64,11 @@ TEST_F(MainMenu, HoverShowsTheHoverImageAndNeverAFrame)
     enter("MainMenuState");
     ASSERT_EQ(gui->getWidgets().size(), 4u);
     for (std::size_t i = 0; i < 4; ++i) {
-        const MenuButton& spec = menuButtons[i];
-        SCOPED_TRACE(spec.image);
-        const sf::Image normal = guiTexture(spec.image)->getTexture().copyToImage();
-        const sf::Image hover = guiTexture(spec.hoverImage)->getTexture().copyToImage();
-        const sf::Vector2i corner(863, static_cast<int>(spec.y));
+        const MenuButton& expected = menuButtons[i];
+        SCOPED_TRACE(expected.image);
+        const sf::Image normal = guiTexture(expected.image)->getTexture().copyToImage();
+        const sf::Image hover = guiTexture(expected.hoverImage)->getTexture().copyToImage();
+        const sf::Vector2i corner(863, static_cast<int>(expected.y));
         // Otherwise the comparison below could not tell the two apart.
         ASSERT_GT(mismatches(hover, {0, 0}, normal), 0);
 
@@ -113,8 +113,8 @@ TEST_F(MainMenu, EachButtonSwitchesAtOnceToItsScreen)
     // Widgets each screen has built by the time the press returns.
     const std::pair<std::size_t, std::size_t> cases[] = {{playIndex, 8u}, {2, 4u}, {3, 1u}};
     for (const auto& [index, widgetsAfter] : cases) {
-        const MenuButton& spec = menuButtons[index];
-        SCOPED_TRACE(spec.leadsTo);
+        const MenuButton& expected = menuButtons[index];
+        SCOPED_TRACE(expected.leadsTo);
         enter("MainMenuState");
         ASSERT_EQ(current(), "MainMenuState");
         const auto button = buttonAt(*gui, index);
@@ -122,7 +122,7 @@ TEST_F(MainMenu, EachButtonSwitchesAtOnceToItsScreen)
 
         clickCentre(*button);
 
-        EXPECT_EQ(current(), spec.leadsTo);
+        EXPECT_EQ(current(), expected.leadsTo);
         EXPECT_EQ(gui->getWidgets().size(), widgetsAfter);
         EXPECT_TRUE(game.window.isOpen());
     }

@@ -8,21 +8,21 @@ void appendLe(std::string& bytes, std::uint32_t value, int count)
 }
 } // namespace
 
-std::string wavBytes(const WavSpec& spec)
+std::string wavBytes(const WavFormat& format)
 {
-    const unsigned blockAlign = spec.channels * spec.bitsPerSample / 8;
-    const auto frames = static_cast<std::uint32_t>(static_cast<float>(spec.sampleRate) * spec.seconds);
+    const unsigned blockAlign = format.channels * format.bitsPerSample / 8;
+    const auto frames = static_cast<std::uint32_t>(static_cast<float>(format.sampleRate) * format.seconds);
     const std::uint32_t dataSize = frames * blockAlign;
     std::string bytes = "RIFF";
     appendLe(bytes, 36 + dataSize, 4);
     bytes += "WAVEfmt ";
     appendLe(bytes, 16, 4);
     appendLe(bytes, 1, 2);  // PCM
-    appendLe(bytes, spec.channels, 2);
-    appendLe(bytes, spec.sampleRate, 4);
-    appendLe(bytes, spec.sampleRate * blockAlign, 4);
+    appendLe(bytes, format.channels, 2);
+    appendLe(bytes, format.sampleRate, 4);
+    appendLe(bytes, format.sampleRate * blockAlign, 4);
     appendLe(bytes, blockAlign, 2);
-    appendLe(bytes, spec.bitsPerSample, 2);
+    appendLe(bytes, format.bitsPerSample, 2);
     bytes += "data";
     appendLe(bytes, dataSize, 4);
     bytes.append(dataSize, '\0');

@@ -4,13 +4,13 @@
 #include <string>
 
 // The bytes of a PCM RIFF/WAVE file of silence, for music fixtures.
-struct WavSpec {
+struct WavFormat {
     std::uint32_t sampleRate = 8000;
     unsigned channels = 1;
     unsigned bitsPerSample = 16;
     float seconds = 1.f;
 };
-std::string wavBytes(const WavSpec& spec = {});
+std::string wavBytes(const WavFormat& format = {});
 
 // Overwrites 4 bytes at offset with value, little-endian (to corrupt headers).
 void patchLe32(std::string& bytes, std::size_t offset, std::uint32_t value);
