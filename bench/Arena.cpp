@@ -14,9 +14,9 @@
 #include "physics/CollisionComponent.hpp"
 #include "physics/PhysicsManager.hpp"
 #include "physics/RigidBodyComponent.hpp"
+#include "render/RenderManager.hpp"
 #include "states/GameStateManager.hpp"
 #include "states/PlayState.hpp"
-#include "render/RenderManager.hpp"
 #include "ui/Gui.hpp"
 
 #include <cmath>
@@ -29,8 +29,8 @@ namespace {
 
 constexpr float fieldWidth = 1920.f;
 constexpr float fieldHeight = 1080.f;
-constexpr float clearance = 90.f;      // pixels between a bullet and a player's centre
-constexpr float bulletSpeed = 300.f;   // pixels per second, near a launched bullet's terminal speed
+constexpr float clearance = 90.f;     // pixels between a bullet and a player's centre
+constexpr float bulletSpeed = 300.f;  // pixels per second, near a launched bullet's terminal speed
 constexpr float playerRadius = 16.f;
 
 [[noreturn]] void fail(const char* what)
@@ -73,7 +73,7 @@ void enterRuntimeFolder()
     }
 }
 
-} // namespace
+}  // namespace
 
 Arena& Arena::get()
 {

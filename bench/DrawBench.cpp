@@ -32,17 +32,17 @@ void draw(benchmark::State& state, int bullets, bool reference)
     }
 }
 
-} // namespace
+}  // namespace
 
 void registerDrawBenchmarks()
 {
     for (const int n : {0, 500, 2000}) {
         const std::string suffix = std::to_string(n);
-        benchmark::RegisterBenchmark(("BM_Draw/sprites/" + suffix).c_str(),
-                                     [n](benchmark::State& s) { draw(s, n, true); })
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("BM_Draw/game/" + suffix).c_str(),
-                                     [n](benchmark::State& s) { draw(s, n, false); })
-            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_Draw/sprites/" + suffix).c_str(), [n](benchmark::State& s) {
+            draw(s, n, true);
+        })->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_Draw/game/" + suffix).c_str(), [n](benchmark::State& s) {
+            draw(s, n, false);
+        })->Unit(benchmark::kMillisecond);
     }
 }

@@ -57,22 +57,22 @@ void frame(benchmark::State& state, int bullets)
     }
     // The mean counts one-off work too (a glyph drawn for the first time, a
     // track starting); the usual frame is the most frequent count.
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(allocated) / static_cast<double>(state.iterations() > 0 ? state.iterations() : 1);
-    state.counters["allocs_usual_frame"] =
-        static_cast<double>(std::max_element(frames.begin(), frames.end()) - frames.begin());
+    state.counters["allocs_per_frame"] = static_cast<double>(allocated)
+        / static_cast<double>(state.iterations() > 0 ? state.iterations() : 1);
+    state.counters["allocs_usual_frame"] = static_cast<double>(std::max_element(frames.begin(), frames.end())
+                                                               - frames.begin());
     state.counters["allocs_most_in_a_frame"] = static_cast<double>(most);
     state.counters["still_in_match"] = states.current == states.playState ? 1.0 : 0.0;
     state.counters["peak_rss_MB"] = peakResidentMegabytes();
 }
 
-} // namespace
+}  // namespace
 
 void registerFrameBenchmarks()
 {
     for (const int n : {0, 500, 2000}) {
-        benchmark::RegisterBenchmark(("BM_Frame/game/" + std::to_string(n)).c_str(),
-                                     [n](benchmark::State& s) { frame(s, n); })
-            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("BM_Frame/game/" + std::to_string(n)).c_str(), [n](benchmark::State& s) {
+            frame(s, n);
+        })->Unit(benchmark::kMicrosecond);
     }
 }

@@ -82,7 +82,7 @@ void BM_DrawPass(benchmark::State& state)
     }
 }
 
-} // namespace
+}  // namespace
 
 // Argument: 0 = all 2000 objects inactive, 1 = all active.
 BENCHMARK(BM_UpdatePass)->ArgName("active")->Arg(0)->Arg(1);

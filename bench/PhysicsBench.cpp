@@ -91,7 +91,7 @@ std::unique_ptr<Box2dScene> buildBox2d(Arena& arena, int bulletCount)
         b->CreateFixture(&fixture);
     }
     const auto addCircle = [&scene](sf::Vector2f topLeft, float radius, float mass, uint16 category, uint16 mask,
-                                     bool sensor) {
+                                    bool sensor) {
         b2BodyDef def;
         def.type = b2_dynamicBody;
         def.position = metres(topLeft + sf::Vector2f(radius, radius));
@@ -142,20 +142,20 @@ void box2dStep(benchmark::State& state, int bullets)
     state.counters["contacts"] = static_cast<double>(scene->world.GetContactCount());
 }
 
-} // namespace
+}  // namespace
 
 void registerPhysicsBenchmarks()
 {
     for (const int n : {0, 500, 2000}) {
         const std::string suffix = std::to_string(n);
-        benchmark::RegisterBenchmark(("BM_PhysicsStep/reference/" + suffix).c_str(),
-                                     [n](benchmark::State& s) { physicsStep(s, n, true); })
-            ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("BM_PhysicsStep/game/" + suffix).c_str(),
-                                     [n](benchmark::State& s) { physicsStep(s, n, false); })
-            ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("BM_PhysicsStep/box2d/" + suffix).c_str(),
-                                     [n](benchmark::State& s) { box2dStep(s, n); })
-            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("BM_PhysicsStep/reference/" + suffix).c_str(), [n](benchmark::State& s) {
+            physicsStep(s, n, true);
+        })->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("BM_PhysicsStep/game/" + suffix).c_str(), [n](benchmark::State& s) {
+            physicsStep(s, n, false);
+        })->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("BM_PhysicsStep/box2d/" + suffix).c_str(), [n](benchmark::State& s) {
+            box2dStep(s, n);
+        })->Unit(benchmark::kMicrosecond);
     }
 }

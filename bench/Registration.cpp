@@ -17,4 +17,4 @@ struct Registration {
 
 const Registration registration;
 
-} // namespace
+}  // namespace

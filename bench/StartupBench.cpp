@@ -28,7 +28,7 @@ void startup(benchmark::State& state)
     }
 }
 
-} // namespace
+}  // namespace
 
 void registerStartupBenchmark()
 {

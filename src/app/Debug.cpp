@@ -54,10 +54,10 @@ const char* levelTag(LogLevel level)
     return "";
 }
 
-} // namespace
+}  // namespace
 
-std::string Debug::formatLine(const std::tm& localTime, LogLevel level,
-                              const std::string& className, const std::string& message)
+std::string Debug::formatLine(const std::tm& localTime, LogLevel level, const std::string& className,
+                              const std::string& message)
 {
     std::string line;
     line.reserve(24 + className.size() + message.size());
@@ -79,8 +79,8 @@ std::string Debug::formatLine(const std::tm& localTime, LogLevel level,
 std::string Debug::className(const std::type_info& type)
 {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(
-        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                     std::free);
     std::string name = (status == 0 && demangled) ? demangled.get() : type.name();
     const auto scope = name.rfind("::");
     if (scope != std::string::npos)

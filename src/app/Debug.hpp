@@ -23,15 +23,14 @@ public:
     // Creates the log folder if needed and opens the log file.
     static bool init();
 
-    template <class T>
-    static void log(const std::string& message, LogLevel level = LogLevel::Info)
+    template <class T> static void log(const std::string& message, LogLevel level = LogLevel::Info)
     {
         write(className(typeid(T)), message, level);
     }
 
     // Formats one line for the given local time; no trailing newline.
-    static std::string formatLine(const std::tm& localTime, LogLevel level,
-                                  const std::string& className, const std::string& message);
+    static std::string formatLine(const std::tm& localTime, LogLevel level, const std::string& className,
+                                  const std::string& message);
 
     // The plain, unqualified name of a class ("Game", not "4Game").
     static std::string className(const std::type_info& type);

@@ -94,8 +94,8 @@ void Game::pollEvents()
         if (event.type == sf::Event::Closed) {
             window.close();
         } else if (event.type == sf::Event::Resized) {
-            window.setView(sf::View(sf::FloatRect(0.f, 0.f, static_cast<float>(event.size.width),
-                                                  static_cast<float>(event.size.height))));
+            window.setView(sf::View(
+                sf::FloatRect(0.f, 0.f, static_cast<float>(event.size.width), static_cast<float>(event.size.height))));
         }
         // The callback may replace the GUI's widgets; hold the GUI itself.
         const std::shared_ptr<ui::Gui> current = *gui;

@@ -14,6 +14,6 @@ class GuiContext {
 public:
     static GuiContext* instance();
 
-    std::shared_ptr<ui::Gui> gui;          // empty until Game::init fills it
-    sf::RenderWindow* window = nullptr;    // set by Game::init
+    std::shared_ptr<ui::Gui> gui;        // empty until Game::init fills it
+    sf::RenderWindow* window = nullptr;  // set by Game::init
 };

@@ -32,8 +32,7 @@ bool openForReading(std::ifstream& in, const fs::path& path)
 
 // Calls `visit` with every line of `in`: split at LF, a CR right before the LF
 // dropped, a last line without LF included.
-template <class Visit>
-void forEachLine(std::istream& in, Visit visit)
+template <class Visit> void forEachLine(std::istream& in, Visit visit)
 {
     std::string line;
     while (std::getline(in, line)) {
@@ -111,7 +110,7 @@ bool replaceFile(const fs::path& target, const std::string& text)
         return false;
 
     // Keep the permissions the player gave the old file.
-    struct stat old {};
+    struct stat old { };
     if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode))
         ::fchmod(fd, old.st_mode & 07777);
 
@@ -127,7 +126,7 @@ bool replaceFile(const fs::path& target, const std::string& text)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 SettingsFile::SettingsFile() = default;
 

@@ -28,7 +28,7 @@ std::string playerName(std::size_t index)
     return "player" + std::to_string(index + 1);
 }
 
-} // namespace
+}  // namespace
 
 SettingsManager* SettingsManager::instance()
 {
@@ -98,9 +98,8 @@ bool SettingsManager::load()
     for (std::size_t index = 0; index < playerCount; ++index) {
         const std::string player = playerName(index);
         file.getBool(player + ".useController", flag);
-        Debug::log<SettingsManager>("Player " + std::to_string(index + 1) + " uses Controller: "
-                                        + (flag ? "TRUE" : "FALSE"),
-                                    LogLevel::Info);
+        Debug::log<SettingsManager>(
+            "Player " + std::to_string(index + 1) + " uses Controller: " + (flag ? "TRUE" : "FALSE"), LogLevel::Info);
         useController.push_back(flag);
 
         auto& bindings = keyBindings[player];
@@ -113,8 +112,8 @@ bool SettingsManager::load()
                 continue;
             }
             const char* fallback = defaultKeyNames[index][action];
-            Debug::log<SettingsManager>("Unknown key name \"" + keyText + "\" for " + key
-                                            + "; using the default key " + fallback,
+            Debug::log<SettingsManager>("Unknown key name \"" + keyText + "\" for " + key + "; using the default key "
+                                            + fallback,
                                         LogLevel::Warning);
             bindings[actionNames[action]] = keysByName.at(fallback);
         }

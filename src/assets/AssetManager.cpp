@@ -71,11 +71,8 @@ const NamedFile guiImages[] = {
 };
 
 const NamedFile tracks[] = {
-    {"Track00", "Audio/zelk00.wav"},
-    {"Track01", "Audio/zelk01.wav"},
-    {"Track02", "Audio/zelk02.wav"},
-    {"Track03", "Audio/zelk03.wav"},
-    {"Track04", "Audio/zelk04.wav"},
+    {"Track00", "Audio/zelk00.wav"}, {"Track01", "Audio/zelk01.wav"}, {"Track02", "Audio/zelk02.wav"},
+    {"Track03", "Audio/zelk03.wav"}, {"Track04", "Audio/zelk04.wav"},
 };
 
 // The jukebox plays the last track first.
@@ -93,7 +90,7 @@ sf::Vector2f screenScale(const sf::Texture& texture)
         return {1.f, 1.f};
     return {fieldSize.x / static_cast<float>(size.x), fieldSize.y / static_cast<float>(size.y)};
 }
-} // namespace
+}  // namespace
 
 AssetManager* AssetManager::instance()
 {
@@ -123,8 +120,8 @@ void AssetManager::registerTexture(const std::string& name, std::shared_ptr<sf::
 
 bool AssetManager::loadAssets()
 {
-    GameObjectFactory factory(*GameObjectManager::instance(), *PhysicsManager::instance(),
-                              *RenderManager::instance(), *UpdateManager::instance());
+    GameObjectFactory factory(*GameObjectManager::instance(), *PhysicsManager::instance(), *RenderManager::instance(),
+                              *UpdateManager::instance());
     GameObjectManager& objects = *GameObjectManager::instance();
 
     // A picture or track that fails to load does not stop the game: it stays
@@ -176,8 +173,8 @@ bool AssetManager::loadAssets()
         if (!checkWavHeader(file, error))
             Debug::log<AssetManager>(std::string("Couldn't open ") + track.name + ": " + error, LogLevel::Warning);
         else if (!stream->openFromFile(file))
-            Debug::log<AssetManager>(std::string("Couldn't open ") + track.name + ": music file \"" + file +
-                                         "\" cannot be decoded",
+            Debug::log<AssetManager>(std::string("Couldn't open ") + track.name + ": music file \"" + file
+                                         + "\" cannot be decoded",
                                      LogLevel::Warning);
     }
 
@@ -197,8 +194,8 @@ bool AssetManager::loadAssets()
 
 bool AssetManager::loadMap(const std::string& mapFile)
 {
-    GameObjectFactory factory(*GameObjectManager::instance(), *PhysicsManager::instance(),
-                              *RenderManager::instance(), *UpdateManager::instance());
+    GameObjectFactory factory(*GameObjectManager::instance(), *PhysicsManager::instance(), *RenderManager::instance(),
+                              *UpdateManager::instance());
     MapLoader loader(*this, factory, SettingsManager::instance()->players);
     return loader.load(mapFile);
 }

@@ -33,7 +33,7 @@ std::string quoted(const std::string& text)
 {
     return "\"" + text + "\"";
 }
-} // namespace
+}  // namespace
 
 MapLoader::MapLoader(AssetManager& assets, GameObjectFactory& factory, std::uint32_t players)
     : assets(assets)
@@ -59,8 +59,8 @@ const TmxTileset* MapLoader::findTileset(const std::vector<TmxTileset>& tilesets
     return found;
 }
 
-bool MapLoader::tileRect(sf::Vector2u imageSize, sf::Vector2i tileSize, int margin, int spacing,
-                         std::uint32_t local, sf::IntRect& rect, std::string& error)
+bool MapLoader::tileRect(sf::Vector2u imageSize, sf::Vector2i tileSize, int margin, int spacing, std::uint32_t local,
+                         sf::IntRect& rect, std::string& error)
 {
     const long long strideX = static_cast<long long>(tileSize.x) + spacing;
     const long long strideY = static_cast<long long>(tileSize.y) + spacing;
@@ -136,9 +136,9 @@ bool MapLoader::load(const std::string& file)
     if (!map.error.empty())
         return fail(map.error);
 
-    Debug::log<AssetManager>("Loading tilemap with size: " + std::to_string(map.width) + ", " +
-                                 std::to_string(map.height) + " and tile size: " + std::to_string(map.tileWidth) +
-                                 ", " + std::to_string(map.tileHeight),
+    Debug::log<AssetManager>("Loading tilemap with size: " + std::to_string(map.width) + ", "
+                                 + std::to_string(map.height) + " and tile size: " + std::to_string(map.tileWidth)
+                                 + ", " + std::to_string(map.tileHeight),
                              LogLevel::Info);
     if (!loadTilesets(map))
         return false;
@@ -150,9 +150,9 @@ bool MapLoader::load(const std::string& file)
 bool MapLoader::loadTilesets(const TmxMap& map)
 {
     for (const TmxTileset& tileset : map.tilesets) {
-        Debug::log<AssetManager>("Loading tileset: " + tileset.name + ", filename: " + tileset.imageSource +
-                                     ", tile size: " + std::to_string(tileset.tileWidth) + ", " +
-                                     std::to_string(tileset.tileHeight),
+        Debug::log<AssetManager>("Loading tileset: " + tileset.name + ", filename: " + tileset.imageSource
+                                     + ", tile size: " + std::to_string(tileset.tileWidth) + ", "
+                                     + std::to_string(tileset.tileHeight),
                                  LogLevel::Info);
         auto texture = std::make_shared<sf::Texture>();
         const std::string path = assets.mapPath + tileset.imageSource;
@@ -162,8 +162,8 @@ bool MapLoader::loadTilesets(const TmxMap& map)
             Debug::log<AssetManager>(error, LogLevel::Error);
             // The image path comes from the .tsx, which is the file to mend.
             if (!tileset.source.empty())
-                fail("the tileset file " + quoted(assets.mapPath + tileset.source) + " names the image " +
-                     quoted(path) + ", which cannot be loaded (in Tiled: open the tileset and set its image again)");
+                fail("the tileset file " + quoted(assets.mapPath + tileset.source) + " names the image " + quoted(path)
+                     + ", which cannot be loaded (in Tiled: open the tileset and set its image again)");
             return false;
         }
         assets.registerTexture(tileset.name, std::move(texture));
@@ -188,8 +188,8 @@ bool MapLoader::buildLayers(const TmxMap& map)
     for (std::size_t i = 0; i < map.layers.size(); ++i) {
         const TmxLayer& layer = map.layers[i];
         const int index = static_cast<int>(i);
-        Debug::log<AssetManager>("Loading layer: " + layer.name + " with width: " + std::to_string(layer.width) +
-                                     " and height: " + std::to_string(layer.height),
+        Debug::log<AssetManager>("Loading layer: " + layer.name + " with width: " + std::to_string(layer.width)
+                                     + " and height: " + std::to_string(layer.height),
                                  LogLevel::Info);
 
         int flags = ObjectFlag::PlayScene;
@@ -204,8 +204,8 @@ bool MapLoader::buildLayers(const TmxMap& map)
 
         const long long cells = static_cast<long long>(layer.width) * layer.height;
         if (layer.width < 0 || layer.height < 0 || static_cast<long long>(layer.tiles.size()) != cells) {
-            return fail("layer " + quoted(layer.name) + " holds " + std::to_string(layer.tiles.size()) +
-                        " tile ids, expected " + std::to_string(layer.width) + " x " + std::to_string(layer.height));
+            return fail("layer " + quoted(layer.name) + " holds " + std::to_string(layer.tiles.size())
+                        + " tile ids, expected " + std::to_string(layer.width) + " x " + std::to_string(layer.height));
         }
 
         std::vector<std::shared_ptr<sf::Sprite>> tiles;
@@ -215,16 +215,15 @@ bool MapLoader::buildLayers(const TmxMap& map)
             if (gid == 0)
                 continue;
             if (tw <= 0 || th <= 0) {
-                return fail("map tile size " + std::to_string(tw) + ", " + std::to_string(th) +
-                            " must be at least 1 pixel each way");
+                return fail("map tile size " + std::to_string(tw) + ", " + std::to_string(th)
+                            + " must be at least 1 pixel each way");
             }
             const TmxTileset* tileset = findTileset(map.tilesets, gid);
             if (!tileset) {
-                return fail("layer " + quoted(layer.name) + " cell " + std::to_string(k) + " has gid " +
-                            std::to_string(gid) + ", below every tileset's firstgid");
+                return fail("layer " + quoted(layer.name) + " cell " + std::to_string(k) + " has gid "
+                            + std::to_string(gid) + ", below every tileset's firstgid");
             }
-            const sf::Texture& texture =
-                *tilesetTextures[static_cast<std::size_t>(tileset - map.tilesets.data())];
+            const sf::Texture& texture = *tilesetTextures[static_cast<std::size_t>(tileset - map.tilesets.data())];
             sf::IntRect rect;
             std::string error;
             if (!tileRect(texture.getSize(), {tw, th}, tileset->margin, tileset->spacing,
@@ -260,8 +259,8 @@ bool MapLoader::buildObjects(const TmxMap& map)
             std::shared_ptr<sf::Sprite> sprite;
 
             const auto notANumber = [&](const TmxProperty& property) {
-                return fail("object " + quoted(object.name) + " property " + quoted(property.name) + " value " +
-                            quoted(property.value) + " is not a number");
+                return fail("object " + quoted(object.name) + " property " + quoted(property.name) + " value "
+                            + quoted(property.value) + " is not a number");
             };
 
             for (const TmxProperty& property : object.properties) {
@@ -318,8 +317,8 @@ bool MapLoader::buildObjects(const TmxMap& map)
                 factory.createPlayer(position, size, playerId, playerSpeed, backgroundCount,
                                      std::make_shared<sf::Sprite>(*sprite));
             } else if (object.type == "Blocker") {
-                factory.createBlocker(position, sf::Vector2f(static_cast<float>(object.width),
-                                                             static_cast<float>(object.height)));
+                factory.createBlocker(
+                    position, sf::Vector2f(static_cast<float>(object.width), static_cast<float>(object.height)));
             } else if (object.type == "Spawner") {
                 factory.createSpawner(position, facing, fullAngle);
             }

@@ -15,5 +15,5 @@
 // On success tiles holds exactly width * height gids. On failure returns
 // false with error saying what is wrong (without naming the layer, which the
 // caller adds).
-bool decodeTileData(const std::string& text, const std::string& encoding, const std::string& compression,
-                    int width, int height, std::vector<std::uint32_t>& tiles, std::string& error);
+bool decodeTileData(const std::string& text, const std::string& encoding, const std::string& compression, int width,
+                    int height, std::vector<std::uint32_t>& tiles, std::string& error);

@@ -4,14 +4,16 @@
 #include <climits>
 #include <system_error>
 
-namespace
-{
+namespace {
 bool isSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 const char* skipSpace(const char* p)
 {
@@ -30,14 +32,12 @@ void readSignedDigits(const char* p, const char* end, bool& negative, std::uint6
     while (more() && isSpace(*p))
         ++p;
     negative = false;
-    if (more() && (*p == '+' || *p == '-'))
-    {
+    if (more() && (*p == '+' || *p == '-')) {
         negative = *p == '-';
         ++p;
     }
     magnitude = 0;
-    for (; more() && isDigit(*p); ++p)
-    {
+    for (; more() && isDigit(*p); ++p) {
         magnitude = magnitude * 10u + static_cast<std::uint64_t>(*p - '0');
         if (magnitude > saturated)
             magnitude = saturated;
@@ -50,8 +50,7 @@ int tmxAttributeInt(const char* text)
     bool negative = false;
     std::uint64_t magnitude = 0;
     readSignedDigits(text, nullptr, negative, magnitude);
-    if (negative)
-    {
+    if (negative) {
         if (magnitude > std::uint64_t{INT_MAX} + 1u)
             return INT_MIN;
         return static_cast<int>(-static_cast<std::int64_t>(magnitude));

@@ -15,20 +15,31 @@
 #include <utility>
 #include <vector>
 
-namespace
-{
+namespace {
 using XmlNode = rapidxml::xml_node<char>;
 using XmlTables = rapidxml::internal::lookup_tables<0>;
 
 constexpr std::uint32_t maxPlainGid = 0x0FFFFFFFu;
 
-std::string inQuotes(const std::string& text) { return "\"" + text + "\""; }
+std::string inQuotes(const std::string& text)
+{
+    return "\"" + text + "\"";
+}
 
 // --- Nesting check --------------------------------------------------------
 
-bool isXmlSpace(char c) { return XmlTables::lookup_whitespace[static_cast<unsigned char>(c)] != 0; }
-bool isNameChar(char c) { return XmlTables::lookup_node_name[static_cast<unsigned char>(c)] != 0; }
-bool isAttributeNameChar(char c) { return XmlTables::lookup_attribute_name[static_cast<unsigned char>(c)] != 0; }
+bool isXmlSpace(char c)
+{
+    return XmlTables::lookup_whitespace[static_cast<unsigned char>(c)] != 0;
+}
+bool isNameChar(char c)
+{
+    return XmlTables::lookup_node_name[static_cast<unsigned char>(c)] != 0;
+}
+bool isAttributeNameChar(char c)
+{
+    return XmlTables::lookup_attribute_name[static_cast<unsigned char>(c)] != 0;
+}
 
 const char* findText(const char* p, const char* needle)
 {
@@ -44,16 +55,14 @@ bool nestingWithin(const char* text, int limit, std::size_t& tooDeepAt)
 {
     const char* p = text;
     int depth = 0;
-    for (;;)
-    {
+    for (;;) {
         while (*p != '\0' && *p != '<')
             ++p;
         if (*p == '\0')
             return true;
         const char* const tagStart = p;
         ++p;
-        if (*p == '/')
-        {
+        if (*p == '/') {
             if (depth == 0)
                 return true;
             ++p;
@@ -67,44 +76,34 @@ bool nestingWithin(const char* text, int limit, std::size_t& tooDeepAt)
             --depth;
             continue;
         }
-        if (*p == '?')
-        {
+        if (*p == '?') {
             p = findText(p + 1, "?>");
             if (p == nullptr)
                 return true;
             p += 2;
             continue;
         }
-        if (*p == '!')
-        {
+        if (*p == '!') {
             const char* end = nullptr;
-            if (p[1] == '-' && p[2] == '-')
-            {
+            if (p[1] == '-' && p[2] == '-') {
                 end = findText(p + 3, "-->");
                 if (end == nullptr)
                     return true;
                 p = end + 3;
-            }
-            else if (std::strncmp(p + 1, "[CDATA[", 7) == 0)
-            {
+            } else if (std::strncmp(p + 1, "[CDATA[", 7) == 0) {
                 end = findText(p + 8, "]]>");
                 if (end == nullptr)
                     return true;
                 p = end + 3;
-            }
-            else if (std::strncmp(p + 1, "DOCTYPE", 7) == 0 && isXmlSpace(p[8]))
-            {
+            } else if (std::strncmp(p + 1, "DOCTYPE", 7) == 0 && isXmlSpace(p[8])) {
                 p += 9;
-                while (*p != '>')
-                {
+                while (*p != '>') {
                     if (*p == '\0')
                         return true;
-                    if (*p == '[')
-                    {
+                    if (*p == '[') {
                         ++p;
                         int brackets = 1;
-                        while (brackets > 0)
-                        {
+                        while (brackets > 0) {
                             if (*p == '\0')
                                 return true;
                             if (*p == '[')
@@ -113,17 +112,13 @@ bool nestingWithin(const char* text, int limit, std::size_t& tooDeepAt)
                                 --brackets;
                             ++p;
                         }
-                    }
-                    else
+                    } else
                         ++p;
                 }
                 ++p;
-            }
-            else
-            {
+            } else {
                 ++p;
-                while (*p != '>')
-                {
+                while (*p != '>') {
                     if (*p == '\0')
                         return true;
                     ++p;
@@ -140,8 +135,7 @@ bool nestingWithin(const char* text, int limit, std::size_t& tooDeepAt)
             return true;
         while (isXmlSpace(*p))
             ++p;
-        while (isAttributeNameChar(*p))
-        {
+        while (isAttributeNameChar(*p)) {
             while (isAttributeNameChar(*p))
                 ++p;
             while (isXmlSpace(*p))
@@ -163,16 +157,13 @@ bool nestingWithin(const char* text, int limit, std::size_t& tooDeepAt)
             while (isXmlSpace(*p))
                 ++p;
         }
-        if (*p == '>')
-        {
-            if (++depth > limit)
-            {
+        if (*p == '>') {
+            if (++depth > limit) {
                 tooDeepAt = static_cast<std::size_t>(tagStart - text);
                 return false;
             }
             ++p;
-        }
-        else if (p[0] == '/' && p[1] == '>')
+        } else if (p[0] == '/' && p[1] == '>')
             p += 2;
         else
             return true;
@@ -183,8 +174,7 @@ bool nestingWithin(const char* text, int limit, std::size_t& tooDeepAt)
 
 // Owns the writable copy of the text that rapidxml parses in place, so the
 // document's strings stay valid as long as this object.
-class XmlFile
-{
+class XmlFile {
 public:
     // False with error set when the text is not well-formed or nests too deep.
     bool parse(const char* text, std::string& error)
@@ -196,19 +186,15 @@ public:
         buffer_.assign(text + skipped, text + skipped + length + 1);
 
         std::size_t tooDeepAt = 0;
-        if (!nestingWithin(buffer_.data(), tmxMaxNesting, tooDeepAt))
-        {
-            error = "elements nested deeper than " + std::to_string(tmxMaxNesting) + " levels at " +
-                    position(text, skipped + tooDeepAt);
+        if (!nestingWithin(buffer_.data(), tmxMaxNesting, tooDeepAt)) {
+            error = "elements nested deeper than " + std::to_string(tmxMaxNesting) + " levels at "
+                + position(text, skipped + tooDeepAt);
             return false;
         }
         document_ = std::make_unique<rapidxml::xml_document<char>>();
-        try
-        {
+        try {
             document_->parse<rapidxml::parse_validate_closing_tags>(buffer_.data());
-        }
-        catch (const rapidxml::parse_error& e)
-        {
+        } catch (const rapidxml::parse_error& e) {
             const char* where = e.where<char>();
             std::size_t offset = length;
             if (where >= buffer_.data() && where < buffer_.data() + buffer_.size())
@@ -267,8 +253,8 @@ bool hasText(const XmlNode* node)
 
 bool isElement(const XmlNode* node, const char* name)
 {
-    return node->type() == rapidxml::node_element && node->name_size() == std::strlen(name) &&
-           std::memcmp(node->name(), name, node->name_size()) == 0;
+    return node->type() == rapidxml::node_element && node->name_size() == std::strlen(name)
+        && std::memcmp(node->name(), name, node->name_size()) == 0;
 }
 
 // "sub/../img/a.png" -> "img/a.png"; "x/" + relative when relative is not absolute.
@@ -285,28 +271,27 @@ std::string besideFile(const std::string& file, const std::string& relative)
 
 // The object attributes as written, so that a template instance can take each
 // one from itself or else from its template.
-struct ObjectText
-{
+struct ObjectText {
     std::optional<std::string> name, type, typeClass, gid, x, y, width, height;
     std::vector<TmxProperty> properties;
 };
 
-struct ObjectTemplate
-{
-    std::string error;                 // non-empty when the template cannot be used
+struct ObjectTemplate {
+    std::string error;  // non-empty when the template cannot be used
     ObjectText object;
     std::optional<std::string> tilesetSource;  // relative to the map's folder
     int tilesetFirstGid = 0;
-    std::optional<TmxTileset> tileset;         // read only when the map has no such source
+    std::optional<TmxTileset> tileset;  // read only when the map has no such source
 };
 
 // --- The walk over one map --------------------------------------------------------
 
-class TmxParser
-{
+class TmxParser {
 public:
     TmxParser(std::string folder, const TmxFileReader* readFile, TmxMap& map)
-        : folder_(std::move(folder)), readFile_(readFile), map_(map)
+        : folder_(std::move(folder))
+        , readFile_(readFile)
+        , map_(map)
     {
         if (!folder_.empty() && folder_.back() != '/')
             folder_ += '/';
@@ -314,21 +299,18 @@ public:
 
     void parse(const char* text)
     {
-        if (text == nullptr)
-        {
+        if (text == nullptr) {
             map_.error = "no map text";
             return;
         }
         XmlFile file;
         std::string error;
-        if (!file.parse(text, error))
-        {
+        if (!file.parse(text, error)) {
             map_.error = error;
             return;
         }
         const XmlNode* root = file.root("map");
-        if (root == nullptr)
-        {
+        if (root == nullptr) {
             map_.error = "no \"map\" element";
             return;
         }
@@ -367,15 +349,14 @@ private:
             return false;
         value = tmxAttributeInt(text.c_str());
         if (value < low || value > high)
-            return fail(where + ": " + inQuotes(name) + " is " + std::to_string(value) + "; it must be from " +
-                        std::to_string(low) + " to " + std::to_string(high));
+            return fail(where + ": " + inQuotes(name) + " is " + std::to_string(value) + "; it must be from "
+                        + std::to_string(low) + " to " + std::to_string(high));
         return true;
     }
 
     bool optionalInt(const XmlNode* node, const char* name, const std::string& where, int low, int high, int& value)
     {
-        if (node->first_attribute(name) == nullptr)
-        {
+        if (node->first_attribute(name) == nullptr) {
             value = 0;
             return true;
         }
@@ -386,8 +367,8 @@ private:
     {
         const long long cells = static_cast<long long>(width) * static_cast<long long>(height);
         if (cells > tmxMaxCells)
-            return fail(where + ": " + std::to_string(width) + " x " + std::to_string(height) + " = " +
-                        std::to_string(cells) + " tiles; at most " + std::to_string(tmxMaxCells) + " are read");
+            return fail(where + ": " + std::to_string(width) + " x " + std::to_string(height) + " = "
+                        + std::to_string(cells) + " tiles; at most " + std::to_string(tmxMaxCells) + " are read");
         return true;
     }
 
@@ -395,17 +376,17 @@ private:
     {
         const std::string where = "map";
         if (auto orientation = attribute(root, "orientation"); orientation && *orientation != "orthogonal")
-            return fail(where + ": orientation " + inQuotes(*orientation) +
-                        " is not supported; only orthogonal maps are read (in Tiled: Map > Map Properties, set "
-                        "Orientation to Orthogonal)");
+            return fail(where + ": orientation " + inQuotes(*orientation)
+                        + " is not supported; only orthogonal maps are read (in Tiled: Map > Map Properties, set "
+                          "Orientation to Orthogonal)");
         if (auto infinite = attribute(root, "infinite"); infinite && tmxAttributeInt(infinite->c_str()) != 0)
-            return fail(where +
-                        ": infinite maps are not supported (in Tiled: Map > Map Properties, untick \"Infinite\")");
-        if (!requiredInt(root, "width", where, 0, tmxMaxTilesPerSide, map_.width) ||
-            !requiredInt(root, "height", where, 0, tmxMaxTilesPerSide, map_.height) ||
-            !checkCells(map_.width, map_.height, where) ||
-            !requiredInt(root, "tilewidth", where, 1, tmxMaxTilePixels, map_.tileWidth) ||
-            !requiredInt(root, "tileheight", where, 1, tmxMaxTilePixels, map_.tileHeight))
+            return fail(where
+                        + ": infinite maps are not supported (in Tiled: Map > Map Properties, untick \"Infinite\")");
+        if (!requiredInt(root, "width", where, 0, tmxMaxTilesPerSide, map_.width)
+            || !requiredInt(root, "height", where, 0, tmxMaxTilesPerSide, map_.height)
+            || !checkCells(map_.width, map_.height, where)
+            || !requiredInt(root, "tilewidth", where, 1, tmxMaxTilePixels, map_.tileWidth)
+            || !requiredInt(root, "tileheight", where, 1, tmxMaxTilePixels, map_.tileHeight))
             return false;
 
         // Tilesets first: a template's tile gid is translated through them.
@@ -420,20 +401,14 @@ private:
     // groups flattened in document order.
     bool readLayers(const XmlNode* parent)
     {
-        for (const XmlNode* child = parent->first_node(); child != nullptr; child = child->next_sibling())
-        {
-            if (isElement(child, "layer"))
-            {
+        for (const XmlNode* child = parent->first_node(); child != nullptr; child = child->next_sibling()) {
+            if (isElement(child, "layer")) {
                 if (!readLayer(child))
                     return false;
-            }
-            else if (isElement(child, "objectgroup"))
-            {
+            } else if (isElement(child, "objectgroup")) {
                 if (!readObjectGroup(child))
                     return false;
-            }
-            else if (isElement(child, "group"))
-            {
+            } else if (isElement(child, "group")) {
                 if (!readLayers(child))
                     return false;
             }
@@ -449,16 +424,13 @@ private:
             return false;
         where += " (firstgid " + std::to_string(tileset.firstGid) + ")";
 
-        if (auto source = attribute(node, "source"))
-        {
+        if (auto source = attribute(node, "source")) {
             if (readFile_ == nullptr)
-                return fail(where + " is stored in the external file " + inQuotes(*source) +
-                            ", and this parse reads no files");
+                return fail(where + " is stored in the external file " + inQuotes(*source)
+                            + ", and this parse reads no files");
             if (!readExternalTileset(besideFile("", *source), where, tileset))
                 return false;
-        }
-        else
-        {
+        } else {
             if (auto name = attribute(node, "name"))
                 where = "tileset " + inQuotes(*name);
             if (!readTilesetContent(node, where, tileset))
@@ -473,8 +445,7 @@ private:
     bool readExternalTileset(const std::string& relative, const std::string& where, TmxTileset& tileset)
     {
         auto found = tilesetFiles_.find(relative);
-        if (found == tilesetFiles_.end())
-        {
+        if (found == tilesetFiles_.end()) {
             TilesetFile entry;
             if (!loadTilesetFile(relative, entry.tileset))
                 entry.error = error_;
@@ -515,12 +486,12 @@ private:
     {
         int tileWidth = 0;
         int tileHeight = 0;
-        if (!required(node, "name", where, tileset.name) ||
-            !requiredInt(node, "tilewidth", where, 1, tmxMaxTilePixels, tileWidth) ||
-            !requiredInt(node, "tileheight", where, 1, tmxMaxTilePixels, tileHeight) ||
-            !optionalInt(node, "margin", where, 0, tmxMaxTilePixels, tileset.margin) ||
-            !optionalInt(node, "spacing", where, 0, tmxMaxTilePixels, tileset.spacing) ||
-            !optionalInt(node, "columns", where, 0, tmxMaxTilePixels, tileset.columns))
+        if (!required(node, "name", where, tileset.name)
+            || !requiredInt(node, "tilewidth", where, 1, tmxMaxTilePixels, tileWidth)
+            || !requiredInt(node, "tileheight", where, 1, tmxMaxTilePixels, tileHeight)
+            || !optionalInt(node, "margin", where, 0, tmxMaxTilePixels, tileset.margin)
+            || !optionalInt(node, "spacing", where, 0, tmxMaxTilePixels, tileset.spacing)
+            || !optionalInt(node, "columns", where, 0, tmxMaxTilePixels, tileset.columns))
             return false;
         tileset.tileWidth = static_cast<unsigned>(tileWidth);
         tileset.tileHeight = static_cast<unsigned>(tileHeight);
@@ -537,9 +508,9 @@ private:
         if (!required(node, "name", where, layer.name))
             return false;
         where = "layer " + inQuotes(layer.name);
-        if (!requiredInt(node, "width", where, 0, tmxMaxTilesPerSide, layer.width) ||
-            !requiredInt(node, "height", where, 0, tmxMaxTilesPerSide, layer.height) ||
-            !checkCells(layer.width, layer.height, where))
+        if (!requiredInt(node, "width", where, 0, tmxMaxTilesPerSide, layer.width)
+            || !requiredInt(node, "height", where, 0, tmxMaxTilesPerSide, layer.height)
+            || !checkCells(layer.width, layer.height, where))
             return false;
         const XmlNode* data = node->first_node("data");
         if (data == nullptr)
@@ -547,13 +518,10 @@ private:
         const std::string encoding = attribute(data, "encoding").value_or("");
         const std::string compression = attribute(data, "compression").value_or("");
 
-        if (encoding.empty() && data->first_node("tile") != nullptr)
-        {
+        if (encoding.empty() && data->first_node("tile") != nullptr) {
             if (!readTileElements(data, where, layer))
                 return false;
-        }
-        else
-        {
+        } else {
             std::string error;
             if (!decodeTileData(elementText(data), encoding, compression, layer.width, layer.height, layer.tiles,
                                 error))
@@ -566,24 +534,22 @@ private:
     // Tiled's XML layer format: one <tile gid=".."/> per cell, gid 0 when absent.
     bool readTileElements(const XmlNode* data, const std::string& where, TmxLayer& layer)
     {
-        const std::size_t expected =
-            static_cast<std::size_t>(layer.width) * static_cast<std::size_t>(layer.height);
+        const std::size_t expected = static_cast<std::size_t>(layer.width) * static_cast<std::size_t>(layer.height);
         layer.tiles.assign(expected, 0u);
         std::size_t count = 0;
-        for (const XmlNode* tile = data->first_node("tile"); tile != nullptr; tile = tile->next_sibling("tile"))
-        {
+        for (const XmlNode* tile = data->first_node("tile"); tile != nullptr; tile = tile->next_sibling("tile")) {
             std::uint32_t gid = 0;
             if (const auto* a = tile->first_attribute("gid"); a != nullptr && !tmxAttributeGid(a->value(), gid))
-                return fail(where + ": tile " + std::to_string(count + 1) + " has gid " + inQuotes(a->value()) +
-                            ", which is not a gid from 0 to 4294967295");
+                return fail(where + ": tile " + std::to_string(count + 1) + " has gid " + inQuotes(a->value())
+                            + ", which is not a gid from 0 to 4294967295");
             if (count < expected)
                 layer.tiles[count] = gid;
             ++count;
         }
         if (count != expected)
-            return fail(where + ": tile data has " + std::to_string(count) + " tile elements, expected " +
-                        std::to_string(expected) + " (" + std::to_string(layer.width) + " x " +
-                        std::to_string(layer.height) + ")");
+            return fail(where + ": tile data has " + std::to_string(count) + " tile elements, expected "
+                        + std::to_string(expected) + " (" + std::to_string(layer.width) + " x "
+                        + std::to_string(layer.height) + ")");
         return true;
     }
 
@@ -597,8 +563,7 @@ private:
         if (auto visible = attribute(node, "visible"))
             group.visible = tmxAttributeInt(visible->c_str()) != 0;
         for (const XmlNode* child = node->first_node("object"); child != nullptr;
-             child = child->next_sibling("object"))
-        {
+             child = child->next_sibling("object")) {
             TmxObject object;
             if (!readObject(child, where, group.objects.size() + 1, object))
                 return false;
@@ -627,8 +592,7 @@ private:
         if (list == nullptr)
             return true;
         for (const XmlNode* item = list->first_node("property"); item != nullptr;
-             item = item->next_sibling("property"))
-        {
+             item = item->next_sibling("property")) {
             TmxProperty property;
             const std::string at = where + ", property #" + std::to_string(properties.size() + 1);
             if (!required(item, "name", at, property.name))
@@ -658,8 +622,7 @@ private:
             return false;
         ObjectText merged = own;
         ObjectTemplate* objectTemplate = nullptr;
-        if (auto source = attribute(node, "template"))
-        {
+        if (auto source = attribute(node, "template")) {
             objectTemplate = loadTemplate(*source, where);
             if (objectTemplate == nullptr)
                 return false;
@@ -711,12 +674,10 @@ private:
 
         std::vector<TmxProperty> properties;
         std::vector<bool> used(instance.properties.size(), false);
-        for (const TmxProperty& property : base.properties)
-        {
+        for (const TmxProperty& property : base.properties) {
             TmxProperty result = property;
             for (std::size_t i = 0; i < instance.properties.size(); ++i)
-                if (instance.properties[i].name == property.name)
-                {
+                if (instance.properties[i].name == property.name) {
                     result.value = instance.properties[i].value;
                     used[i] = true;
                 }
@@ -738,37 +699,33 @@ private:
             return true;
         const TmxTileset* match = nullptr;
         for (const TmxTileset& tileset : map_.tilesets)
-            if (tileset.source == *objectTemplate.tilesetSource)
-            {
+            if (tileset.source == *objectTemplate.tilesetSource) {
                 match = &tileset;
                 break;
             }
-        if (match == nullptr)
-        {
-            if (!objectTemplate.tileset &&
-                !readExternalTileset(*objectTemplate.tilesetSource, where + ": its template's tileset",
-                                     objectTemplate.tileset.emplace()))
-            {
+        if (match == nullptr) {
+            if (!objectTemplate.tileset
+                && !readExternalTileset(*objectTemplate.tilesetSource, where + ": its template's tileset",
+                                        objectTemplate.tileset.emplace())) {
                 objectTemplate.tileset.reset();
                 return false;
             }
             for (const TmxTileset& tileset : map_.tilesets)
-                if (tileset.name == objectTemplate.tileset->name &&
-                    tileset.imageSource == objectTemplate.tileset->imageSource)
-                {
+                if (tileset.name == objectTemplate.tileset->name
+                    && tileset.imageSource == objectTemplate.tileset->imageSource) {
                     match = &tileset;
                     break;
                 }
         }
         if (match == nullptr)
-            return fail(where + ": its template uses the tileset " + inQuotes(*objectTemplate.tilesetSource) +
-                        ", which the map does not list (in Tiled: add that tileset to the map)");
+            return fail(where + ": its template uses the tileset " + inQuotes(*objectTemplate.tilesetSource)
+                        + ", which the map does not list (in Tiled: add that tileset to the map)");
         const auto templateFirst = static_cast<std::uint32_t>(objectTemplate.tilesetFirstGid);
         if (plain < templateFirst)
-            return fail(where + ": the template's gid " + std::to_string(plain) +
-                        " is below its tileset's firstgid " + std::to_string(templateFirst));
-        const std::uint64_t translated =
-            static_cast<std::uint64_t>(match->firstGid) + static_cast<std::uint64_t>(plain - templateFirst);
+            return fail(where + ": the template's gid " + std::to_string(plain) + " is below its tileset's firstgid "
+                        + std::to_string(templateFirst));
+        const std::uint64_t translated = static_cast<std::uint64_t>(match->firstGid)
+            + static_cast<std::uint64_t>(plain - templateFirst);
         if (translated > maxPlainGid)
             return fail(where + ": the template's gid " + std::to_string(plain) + " is beyond the last gid");
         gid = (gid & tmxGidFlagMask) | static_cast<std::uint32_t>(translated);
@@ -778,8 +735,7 @@ private:
     // Loads a .tx file once per map; null with error_ set when it cannot be used.
     ObjectTemplate* loadTemplate(const std::string& source, const std::string& where)
     {
-        if (readFile_ == nullptr)
-        {
+        if (readFile_ == nullptr) {
             fail(where + " uses the template file " + inQuotes(source) + ", and this parse reads no files");
             return nullptr;
         }
@@ -788,8 +744,7 @@ private:
         auto found = templates_.find(relative);
         if (found == templates_.end())
             found = templates_.emplace(relative, readTemplate(relative, path)).first;
-        if (!found->second.error.empty())
-        {
+        if (!found->second.error.empty()) {
             fail(where + ": " + found->second.error);
             return nullptr;
         }
@@ -801,39 +756,33 @@ private:
         ObjectTemplate result;
         const std::string where = "template file " + inQuotes(path);
         std::string text;
-        if (!(*readFile_)(path, text))
-        {
+        if (!(*readFile_)(path, text)) {
             result.error = "the template file " + inQuotes(path) + " could not be read";
             return result;
         }
         XmlFile file;
         std::string error;
-        if (!file.parse(text.c_str(), error))
-        {
+        if (!file.parse(text.c_str(), error)) {
             result.error = where + ": " + error;
             return result;
         }
         const XmlNode* root = file.root("template");
-        if (root == nullptr)
-        {
+        if (root == nullptr) {
             result.error = where + ": no \"template\" element";
             return result;
         }
-        if (const XmlNode* tileset = root->first_node("tileset"))
-        {
+        if (const XmlNode* tileset = root->first_node("tileset")) {
             std::string source;
             if (!requiredInt(tileset, "firstgid", where + ", element \"tileset\"", 1, static_cast<int>(maxPlainGid),
-                             result.tilesetFirstGid) ||
-                !required(tileset, "source", where + ", element \"tileset\"", source))
-            {
+                             result.tilesetFirstGid)
+                || !required(tileset, "source", where + ", element \"tileset\"", source)) {
                 result.error = error_;
                 return result;
             }
             result.tilesetSource = besideFile(relative, source);
         }
         const XmlNode* object = root->first_node("object");
-        if (object == nullptr)
-        {
+        if (object == nullptr) {
             result.error = where + ": missing required element \"object\"";
             return result;
         }
@@ -848,8 +797,7 @@ private:
     std::string error_;
     std::map<std::string, ObjectTemplate> templates_;
 
-    struct TilesetFile
-    {
+    struct TilesetFile {
         std::string error;  // empty when the file was read
         TmxTileset tileset;
     };

@@ -13,8 +13,8 @@ constexpr std::uint32_t minFormatSize = 16;
 
 std::uint32_t readLe32(const unsigned char* bytes)
 {
-    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
-           static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8
+        | static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
 }
 
 unsigned readLe16(const unsigned char* bytes)
@@ -29,7 +29,7 @@ bool readAt(std::ifstream& in, std::uint64_t offset, unsigned char* out, std::si
     in.read(reinterpret_cast<char*>(out), static_cast<std::streamsize>(count));
     return static_cast<std::size_t>(in.gcount()) == count;
 }
-} // namespace
+}  // namespace
 
 bool checkWavHeader(const std::string& file, std::string& error)
 {
@@ -47,8 +47,8 @@ bool checkWavHeader(const std::string& file, std::string& error)
     const auto fileSize = static_cast<std::uint64_t>(end);
 
     unsigned char riff[riffHeaderSize];
-    if (fileSize < riffHeaderSize || !readAt(in, 0, riff, sizeof riff) || std::memcmp(riff, "RIFF", 4) != 0 ||
-        std::memcmp(riff + 8, "WAVE", 4) != 0) {
+    if (fileSize < riffHeaderSize || !readAt(in, 0, riff, sizeof riff) || std::memcmp(riff, "RIFF", 4) != 0
+        || std::memcmp(riff + 8, "WAVE", 4) != 0) {
         error = where + " is not a RIFF/WAVE file";
         return false;
     }
@@ -72,8 +72,8 @@ bool checkWavHeader(const std::string& file, std::string& error)
                 return false;
             }
             if (size > available) {
-                error = where + " declares " + std::to_string(size) + " bytes of sample data but only " +
-                        std::to_string(available) + " follow";
+                error = where + " declares " + std::to_string(size) + " bytes of sample data but only "
+                    + std::to_string(available) + " follow";
                 return false;
             }
             return true;

@@ -7,7 +7,7 @@
 namespace {
 constexpr float minVolume = 0.f;
 constexpr float maxVolume = 100.f;
-} // namespace
+}  // namespace
 
 AudioComponent::AudioComponent(std::shared_ptr<GameObject> gameObject)
     : Component(std::move(gameObject))

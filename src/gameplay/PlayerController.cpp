@@ -36,7 +36,7 @@ float length(sf::Vector2f v)
     return std::sqrt(v.x * v.x + v.y * v.y);
 }
 
-} // namespace
+}  // namespace
 
 PlayerController::PlayerController(std::shared_ptr<GameObject> gameObject, int playerId, sf::Vector2f direction,
                                    float speed)
@@ -61,8 +61,7 @@ bool PlayerController::init()
     SettingsManager& settings = *SettingsManager::instance();
     const std::string section = "player" + std::to_string(playerId + 1);
     if (playerId < 0 || static_cast<std::size_t>(playerId) >= settings.useController.size()) {
-        Debug::log<PlayerController>("No settings for " + section + ": its PlayerID is out of range",
-                                     LogLevel::Error);
+        Debug::log<PlayerController>("No settings for " + section + ": its PlayerID is out of range", LogLevel::Error);
         return false;
     }
 
@@ -188,8 +187,7 @@ void PlayerController::onKeyPressed(sf::Keyboard::Key key)
 
 void PlayerController::onButtonPressed(Button button)
 {
-    Debug::log<PlayerController>("Player " + std::to_string(playerId + 1) + " pressed key " +
-                                     buttonNames.at(button),
+    Debug::log<PlayerController>("Player " + std::to_string(playerId + 1) + " pressed key " + buttonNames.at(button),
                                  LogLevel::Info);
     if (!playing())
         return;

@@ -6,8 +6,8 @@
 
 #include <utility>
 
-ProjectileController::ProjectileController(std::shared_ptr<GameObject> gameObject, float speed,
-                                           sf::Vector2f direction, sf::Vector2f bounds)
+ProjectileController::ProjectileController(std::shared_ptr<GameObject> gameObject, float speed, sf::Vector2f direction,
+                                           sf::Vector2f bounds)
     : ControllerComponent(std::move(gameObject), direction, speed)
     , bounds(bounds)
 {

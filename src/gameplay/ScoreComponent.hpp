@@ -10,9 +10,9 @@ public:
     void update(float deltaTime) override;
 
     int score = 0;
-    float aliveTime = 0.f;      // seconds updated
-    float sincePoint = 0.f;     // seconds since the last point
-    float pointInterval = 1.0f; // seconds per point
-    int speedUpEvery = 15;      // seconds
+    float aliveTime = 0.f;       // seconds updated
+    float sincePoint = 0.f;      // seconds since the last point
+    float pointInterval = 1.0f;  // seconds per point
+    int speedUpEvery = 15;       // seconds
     float speedUpFactor = 0.875f;
 };

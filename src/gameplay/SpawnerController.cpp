@@ -24,7 +24,7 @@ enum Pattern : int {
 
 constexpr int choosablePatterns = 8;  // Multispiral is never chosen at random
 
-} // namespace
+}  // namespace
 
 SpawnerController::SpawnerController(std::shared_ptr<GameObject> gameObject, sf::Vector2f facing, float fullAngle)
     : ControllerComponent(std::move(gameObject), facing, 0.f)
@@ -33,9 +33,9 @@ SpawnerController::SpawnerController(std::shared_ptr<GameObject> gameObject, sf:
     , fireTimer(static_cast<float>(std::rand() % (static_cast<int>(fireInterval) * 100)) / 100.f)
     , fullAngle(fullAngle)
     , halfAngle(fullAngle / 2.f)
-    , patternNames{{Wave, "Wave"},           {Line, "Line"},     {Sweep, "Sweep"},
-                   {Aiming, "Aiming"},       {Multiline, "Multiline"}, {Multisweep, "Multisweep"},
-                   {Random, "Random"},       {Spiral, "Spiral"}, {Multispiral, "Multispiral"}}
+    , patternNames{{Wave, "Wave"},     {Line, "Line"},           {Sweep, "Sweep"},
+                   {Aiming, "Aiming"}, {Multiline, "Multiline"}, {Multisweep, "Multisweep"},
+                   {Random, "Random"}, {Spiral, "Spiral"},       {Multispiral, "Multispiral"}}
 {
 }
 

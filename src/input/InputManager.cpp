@@ -24,8 +24,7 @@ float applyDeadZone(float value)
 // Marks `value` as down in `held` and tells whether it already was. A node
 // left over from an earlier release is reused, so a key going down does not
 // allocate once it has been pressed before.
-template <class Set>
-bool markDown(Set& held, std::vector<typename Set::node_type>& spare, typename Set::key_type value)
+template <class Set> bool markDown(Set& held, std::vector<typename Set::node_type>& spare, typename Set::key_type value)
 {
     if (held.find(value) != held.end())
         return true;
@@ -41,8 +40,7 @@ bool markDown(Set& held, std::vector<typename Set::node_type>& spare, typename S
 }
 
 // Marks `value` as up and tells whether it was down; the freed node is kept.
-template <class Set>
-bool markUp(Set& held, std::vector<typename Set::node_type>& spare, typename Set::key_type value)
+template <class Set> bool markUp(Set& held, std::vector<typename Set::node_type>& spare, typename Set::key_type value)
 {
     auto found = held.find(value);
     if (found == held.end())
@@ -60,7 +58,7 @@ void runActions(std::unordered_map<InputEvent, std::vector<Action>>& byEvent, In
         actions[i](value);
 }
 
-} // namespace
+}  // namespace
 
 InputManager* InputManager::instance()
 {
@@ -122,8 +120,8 @@ bool InputManager::assignController(int player)
     const unsigned int controller = *freeControllers.begin();
     freeControllers.erase(freeControllers.begin());
     playerControllers[player] = controller;
-    Debug::log<InputManager>("Assigned Controller " + std::to_string(controller) + " to player " +
-                                 std::to_string(player + 1),
+    Debug::log<InputManager>("Assigned Controller " + std::to_string(controller) + " to player "
+                                 + std::to_string(player + 1),
                              LogLevel::Info);
     return true;
 }
@@ -203,8 +201,8 @@ void InputManager::update()
     const std::vector<std::shared_ptr<GameObject>>& players = GameObjectManager::instance()->players;
     // A number without an object (a registration the map did not back) counts as inactive.
     const auto isActive = [&players](int player) {
-        return player >= 0 && static_cast<std::size_t>(player) < players.size() && players[player] &&
-               players[player]->isActive();
+        return player >= 0 && static_cast<std::size_t>(player) < players.size() && players[player]
+            && players[player]->isActive();
     };
 
     for (const auto& [key, player] : keyOwners) {
@@ -226,8 +224,7 @@ void InputManager::update()
         const std::vector<Button>& buttons = controllerButtons[controller];
         for (std::size_t i = 0; i < buttons.size(); ++i) {
             const Button button = buttons[i];
-            const bool down =
-                connected && devices->isButtonPressed(controller, static_cast<unsigned int>(button));
+            const bool down = connected && devices->isButtonPressed(controller, static_cast<unsigned int>(button));
             InputEvent event;
             if (down)
                 event = markDown(held, spareButtonNodes, button) ? InputEvent::Held : InputEvent::Pressed;

@@ -13,19 +13,18 @@ std::vector<std::pair<std::string, Key>> keyList()
     std::vector<std::pair<std::string, Key>> list;
     list.reserve(Key::KeyCount);
     const char* const names[] = {
-        "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S",
-        "T", "U", "V", "W", "X", "Y", "Z",
-        "Num0", "Num1", "Num2", "Num3", "Num4", "Num5", "Num6", "Num7", "Num8", "Num9",
-        "Escape", "LControl", "LShift", "LAlt", "LSystem", "RControl", "RShift", "RAlt", "RSystem", "Menu",
-        "LBracket", "RBracket", "Semicolon", "Comma", "Period", "Quote", "Slash", "Backslash", "Tilde",
-        "Equal", "Hyphen", "Space", "Enter", "Backspace", "Tab",
-        "PageUp", "PageDown", "End", "Home", "Insert", "Delete",
-        "Add", "Subtract", "Multiply", "Divide",
-        "Left", "Right", "Up", "Down",
-        "Numpad0", "Numpad1", "Numpad2", "Numpad3", "Numpad4", "Numpad5", "Numpad6", "Numpad7",
-        "Numpad8", "Numpad9",
-        "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12", "F13", "F14", "F15",
-        "Pause",
+        "A",       "B",        "C",        "D",         "E",       "F",         "G",        "H",       "I",
+        "J",       "K",        "L",        "M",         "N",       "O",         "P",        "Q",       "R",
+        "S",       "T",        "U",        "V",         "W",       "X",         "Y",        "Z",       "Num0",
+        "Num1",    "Num2",     "Num3",     "Num4",      "Num5",    "Num6",      "Num7",     "Num8",    "Num9",
+        "Escape",  "LControl", "LShift",   "LAlt",      "LSystem", "RControl",  "RShift",   "RAlt",    "RSystem",
+        "Menu",    "LBracket", "RBracket", "Semicolon", "Comma",   "Period",    "Quote",    "Slash",   "Backslash",
+        "Tilde",   "Equal",    "Hyphen",   "Space",     "Enter",   "Backspace", "Tab",      "PageUp",  "PageDown",
+        "End",     "Home",     "Insert",   "Delete",    "Add",     "Subtract",  "Multiply", "Divide",  "Left",
+        "Right",   "Up",       "Down",     "Numpad0",   "Numpad1", "Numpad2",   "Numpad3",  "Numpad4", "Numpad5",
+        "Numpad6", "Numpad7",  "Numpad8",  "Numpad9",   "F1",      "F2",        "F3",       "F4",      "F5",
+        "F6",      "F7",       "F8",       "F9",        "F10",     "F11",       "F12",      "F13",     "F14",
+        "F15",     "Pause",
     };
     static_assert(sizeof(names) / sizeof(names[0]) == Key::KeyCount, "one name per SFML key");
     int value = 0;
@@ -50,7 +49,7 @@ std::unordered_map<Key, std::string> buildKeyNames()
     return table;
 }
 
-} // namespace
+}  // namespace
 
 const std::unordered_map<std::string, sf::Keyboard::Key> keysByName = buildKeysByName();
 const std::unordered_map<sf::Keyboard::Key, std::string> keyNames = buildKeyNames();

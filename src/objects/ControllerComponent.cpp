@@ -5,8 +5,7 @@
 
 #include <utility>
 
-ControllerComponent::ControllerComponent(std::shared_ptr<GameObject> gameObject, sf::Vector2f direction,
-                                         float speed)
+ControllerComponent::ControllerComponent(std::shared_ptr<GameObject> gameObject, sf::Vector2f direction, float speed)
     : Component(std::move(gameObject))
     , direction(direction)
     , speed(speed)

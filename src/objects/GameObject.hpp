@@ -24,8 +24,7 @@ public:
     bool isActive() const { return active; }
 
     // The first component whose dynamic type is T or derives from T, or empty.
-    template <class T>
-    std::shared_ptr<T> getComponent() const
+    template <class T> std::shared_ptr<T> getComponent() const
     {
         for (const auto& component : components) {
             if (auto match = std::dynamic_pointer_cast<T>(component))

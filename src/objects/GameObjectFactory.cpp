@@ -37,7 +37,7 @@ std::shared_ptr<sf::Sprite> orEmpty(std::shared_ptr<sf::Sprite> sprite)
 {
     return sprite ? std::move(sprite) : std::make_shared<sf::Sprite>();
 }
-} // namespace
+}  // namespace
 
 GameObjectFactory::GameObjectFactory(GameObjectManager& gameObjectManager, PhysicsManager& physicsManager,
                                      RenderManager& renderManager, UpdateManager& updateManager)
@@ -48,8 +48,8 @@ GameObjectFactory::GameObjectFactory(GameObjectManager& gameObjectManager, Physi
 {
 }
 
-void GameObjectFactory::createPlayer(const sf::Vector2f& position, const sf::Vector2f& size, int playerId,
-                                     float speed, int renderLayer, std::shared_ptr<sf::Sprite> sprite)
+void GameObjectFactory::createPlayer(const sf::Vector2f& position, const sf::Vector2f& size, int playerId, float speed,
+                                     int renderLayer, std::shared_ptr<sf::Sprite> sprite)
 {
     auto object = std::make_shared<GameObject>("Player", ObjectFlag::PlayScene | ObjectFlag::Player, position);
 

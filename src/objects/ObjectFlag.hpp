@@ -10,4 +10,4 @@ constexpr int Spawner = 0x20;
 constexpr int Blocker = 0x40;
 constexpr int Background = 0x100;
 constexpr int Foreground = 0x200;
-} // namespace ObjectFlag
+}  // namespace ObjectFlag

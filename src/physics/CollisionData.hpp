@@ -11,5 +11,5 @@ struct CollisionData {
     std::shared_ptr<RigidBodyComponent> bodyA;  // earlier in the body list
     std::shared_ptr<RigidBodyComponent> bodyB;
     float penetration = 0.f;
-    sf::Vector2f normal;                          // (±1, 0) or (0, ±1)
+    sf::Vector2f normal;  // (±1, 0) or (0, ±1)
 };

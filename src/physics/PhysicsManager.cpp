@@ -15,9 +15,9 @@ namespace {
 
 constexpr int kindBits = ObjectFlag::Player | ObjectFlag::Bullet | ObjectFlag::Blocker;  // 0x54
 constexpr int playerAndBullet = ObjectFlag::Player | ObjectFlag::Bullet;                 // 0x14
-constexpr float slop = 0.01f;              // pixels of overlap the correction leaves alone
-constexpr float correctionShare = 0.2f;    // share of the overlap removed per step
-constexpr float damping = 0.95f;           // velocity factor per step, whatever dt is
+constexpr float slop = 0.01f;            // pixels of overlap the correction leaves alone
+constexpr float correctionShare = 0.2f;  // share of the overlap removed per step
+constexpr float damping = 0.95f;         // velocity factor per step, whatever dt is
 
 // A body of mass 0 has an infinite inverse mass; it takes part in the step as
 // an immovable body instead of filling velocities with NaN.
@@ -114,7 +114,7 @@ void moveBody(RigidBodyComponent& body, sf::Vector2f delta)
         collider->move(delta);
 }
 
-} // namespace
+}  // namespace
 
 PhysicsManager* PhysicsManager::instance()
 {

@@ -25,7 +25,7 @@ public:
     std::vector<sf::Vector2f> forces;      // persistent, summed every step
     std::vector<sf::Vector2f> stepForces;  // next step only, then emptied
     sf::Vector2f acceleration;
-    sf::Vector2f velocity;                 // pixels per second
+    sf::Vector2f velocity;  // pixels per second
     std::vector<std::shared_ptr<CollisionComponent>> colliders;
     float bounciness;
     float mass;

@@ -5,7 +5,7 @@
 namespace sf {
 class RenderWindow;
 class RenderTarget;
-}
+}  // namespace sf
 
 // A drawable part of an object, drawn in ascending layer order.
 class RenderComponent : public Component {

@@ -8,7 +8,7 @@ namespace sf {
 class RenderTarget;
 class Sprite;
 class Texture;
-}
+}  // namespace sf
 
 // Draws sprites that follow one another with the same texture as one vertex
 // array: one draw call for a whole run instead of one per sprite. The picture

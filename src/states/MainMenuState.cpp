@@ -34,7 +34,7 @@ std::shared_ptr<ui::BitmapButton> makeButton(const std::string& image, const std
     return button;
 }
 
-} // namespace
+}  // namespace
 
 bool MainMenuState::init(Game*)
 {
@@ -49,10 +49,10 @@ bool MainMenuState::init(Game*)
 
     GameStateManager* states = GameStateManager::instance();
     auto play = makeButton("playTexture", "playTextureHover", 450.f, [states] { states->changeState("PlayState"); });
-    auto options =
-        makeButton("optionsTexture", "optionsTextureHover", 600.f, [states] { states->changeState("OptionsState"); });
-    auto credits =
-        makeButton("creditsTexture", "creditsTextureHover", 750.f, [states] { states->changeState("CreditsState"); });
+    auto options = makeButton("optionsTexture", "optionsTextureHover", 600.f,
+                              [states] { states->changeState("OptionsState"); });
+    auto credits = makeButton("creditsTexture", "creditsTextureHover", 750.f,
+                              [states] { states->changeState("CreditsState"); });
     auto quit = makeButton("quitTexture", "quitTextureHover", 900.f, [states] {
         if (states->game)
             states->game->window.close();

@@ -107,15 +107,15 @@ std::shared_ptr<ui::Group> makeControllerPanel()
     const sf::Vector2f stick(20.f, 109.f);
     panel->add(makePicture("emptyStick", stick.x, stick.y, keyWidth, keyHeight));
     const float stickLabelWidth = 96.f;
-    panel->add(makeCapLabel("Left Stick", 20u, stick.x - 0.25f * stickLabelWidth, stick.y + keyHeight, stickLabelWidth,
-                            92.f));
+    panel->add(
+        makeCapLabel("Left Stick", 20u, stick.x - 0.25f * stickLabelWidth, stick.y + keyHeight, stickLabelWidth, 92.f));
     const sf::Vector2f left(4.f * keyWidth + 20.f, 109.f);
     panel->add(makePicture("emptyButton", left.x, left.y, keyWidth, keyHeight));
     panel->add(makeCapLabel("X", 20u, left.x, left.y, keyWidth, keyHeight));
     panel->add(makePicture("emptyButton", 5.f * keyWidth + 15.f, keyWidth + 15.f, keyWidth, keyHeight));
     panel->add(makePicture("emptyButton", 6.f * keyWidth + 15.f, 109.f, keyWidth, keyHeight));
-    panel->add(makePicture("emptyButton", 5.f * keyWidth + 15.f, 2.f * keyHeight + keyWidth + 15.f, keyWidth,
-                           keyHeight));
+    panel->add(
+        makePicture("emptyButton", 5.f * keyWidth + 15.f, 2.f * keyHeight + keyWidth + 15.f, keyWidth, keyHeight));
     return panel;
 }
 
@@ -168,7 +168,7 @@ void setMusicVolume(float value)
         audio->setVolume(value);
 }
 
-} // namespace
+}  // namespace
 
 bool OptionsState::init(Game*)
 {
@@ -194,8 +194,8 @@ bool OptionsState::init(Game*)
     auto fullscreenRow = makeGroup(200.f, 300.f, rowWidth, rowHeight);
     auto fullscreenLabel = ui::Picture::create(guiTexture("fullscreenLabel"));
     fullscreenLabel->setPosition(0.f, 0.f);
-    auto fullscreenBox =
-        makeCheckBox(checkBoxRenderer, rowWidth - boxSize, rowHeight - 1.25f * boxSize, settings->fullscreen);
+    auto fullscreenBox = makeCheckBox(checkBoxRenderer, rowWidth - boxSize, rowHeight - 1.25f * boxSize,
+                                      settings->fullscreen);
     fullscreenRow->add(fullscreenLabel);
     fullscreenRow->add(fullscreenBox);
 
@@ -233,8 +233,8 @@ bool OptionsState::init(Game*)
         auto block = makeGroup(x, y, blockWidth, blockHeight);
         const bool usesPad = settings->usesController(static_cast<std::size_t>(player - 1));
         auto box = makeCheckBox(checkBoxRenderer, 5.f, 13.f, usesPad);
-        auto controllerLabel =
-            makePicture("controllerLabel", boxSize + 10.f, 5.f, controllerLabelWidth, controllerLabelHeight);
+        auto controllerLabel = makePicture("controllerLabel", boxSize + 10.f, 5.f, controllerLabelWidth,
+                                           controllerLabelHeight);
         auto keyboardPanel = makeKeyboardPanel(player);
         auto controllerPanel = makeControllerPanel();
         keyboardPanel->setVisible(!usesPad);

@@ -79,7 +79,7 @@ void showScore(const std::shared_ptr<ui::Label>& label, const std::vector<std::s
     label->setText(std::to_string(scores[index]->score));
 }
 
-} // namespace
+}  // namespace
 
 bool PlayState::init(Game*)
 {

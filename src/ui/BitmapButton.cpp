@@ -17,7 +17,7 @@ bool isShowable(const std::shared_ptr<Texture>& texture)
     return texture && texture->isLoaded();
 }
 
-} // namespace
+}  // namespace
 
 BitmapButton::Ptr BitmapButton::create(const std::string& text)
 {
@@ -155,7 +155,8 @@ void BitmapButton::draw(sf::RenderTarget& target, sf::RenderStates states)
         if (image) {
             const sf::Vector2u imageSize = image->getImageSize();
             m_sprite.setTexture(image->getTexture(), true);
-            m_sprite.setScale(getSize().x / static_cast<float>(imageSize.x), getSize().y / static_cast<float>(imageSize.y));
+            m_sprite.setScale(getSize().x / static_cast<float>(imageSize.x),
+                              getSize().y / static_cast<float>(imageSize.y));
         }
     }
 
@@ -167,4 +168,4 @@ void BitmapButton::draw(sf::RenderTarget& target, sf::RenderStates states)
     m_box.drawBorder(target, states);
 }
 
-} // namespace ui
+}  // namespace ui

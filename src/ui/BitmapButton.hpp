@@ -74,4 +74,4 @@ private:
     const Texture* m_shownImage = nullptr;
 };
 
-} // namespace ui
+}  // namespace ui

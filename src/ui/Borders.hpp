@@ -5,9 +5,27 @@ namespace ui {
 // Widths of the four sides of a frame (borders) or an inner margin (padding), in pixels.
 struct Borders {
     Borders() = default;
-    Borders(float all) : left(all), top(all), right(all), bottom(all) {}
-    Borders(float horizontal, float vertical) : left(horizontal), top(vertical), right(horizontal), bottom(vertical) {}
-    Borders(float l, float t, float r, float b) : left(l), top(t), right(r), bottom(b) {}
+    Borders(float all)
+        : left(all)
+        , top(all)
+        , right(all)
+        , bottom(all)
+    {
+    }
+    Borders(float horizontal, float vertical)
+        : left(horizontal)
+        , top(vertical)
+        , right(horizontal)
+        , bottom(vertical)
+    {
+    }
+    Borders(float l, float t, float r, float b)
+        : left(l)
+        , top(t)
+        , right(r)
+        , bottom(b)
+    {
+    }
 
     bool operator==(const Borders& other) const
     {
@@ -21,4 +39,4 @@ struct Borders {
     float bottom = 0.f;
 };
 
-} // namespace ui
+}  // namespace ui

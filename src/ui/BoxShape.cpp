@@ -17,7 +17,7 @@ void putQuad(sf::Vertex* out, sf::Vector2f a, sf::Vector2f b)
     out[5].position = {b.x, b.y};
 }
 
-} // namespace
+}  // namespace
 
 void BoxShape::setGeometry(sf::Vector2f position, sf::Vector2f size, const Borders& borders)
 {
@@ -59,4 +59,4 @@ void BoxShape::drawBorder(sf::RenderTarget& target, const sf::RenderStates& stat
         target.draw(m_vertices.data() + backgroundVertices, borderVertices, sf::Triangles, states);
 }
 
-} // namespace ui
+}  // namespace ui

@@ -34,4 +34,4 @@ private:
     sf::Color m_border = sf::Color::Transparent;
 };
 
-} // namespace ui
+}  // namespace ui

@@ -51,4 +51,4 @@ void ButtonRenderer::setTextColor(sf::Color color)
     ++m_version;
 }
 
-} // namespace ui
+}  // namespace ui

@@ -12,7 +12,8 @@ void putSegment(sf::Vertex* out, sf::Vector2f a, sf::Vector2f b, float thickness
 {
     const sf::Vector2f along = b - a;
     const float length = std::sqrt(along.x * along.x + along.y * along.y);
-    const sf::Vector2f normal = length > 0.f ? sf::Vector2f(-along.y, along.x) * (thickness / 2.f / length) : sf::Vector2f();
+    const sf::Vector2f normal = length > 0.f ? sf::Vector2f(-along.y, along.x) * (thickness / 2.f / length)
+                                             : sf::Vector2f();
     const sf::Vector2f corners[6] = {a + normal, b + normal, a - normal, a - normal, b + normal, b - normal};
     for (int i = 0; i < 6; ++i)
         out[i] = sf::Vertex(corners[i], color);
@@ -27,7 +28,7 @@ void fitSprite(sf::Sprite& sprite, const std::shared_ptr<Texture>& texture, sf::
     sprite.setScale(size.x / static_cast<float>(imageSize.x), size.y / static_cast<float>(imageSize.y));
 }
 
-} // namespace
+}  // namespace
 
 CheckBox::Ptr CheckBox::create()
 {
@@ -106,15 +107,15 @@ void CheckBox::draw(sf::RenderTarget& target, sf::RenderStates states)
 
     m_box.drawBackground(target, states);
     // A texture that is set but failed to load shows nothing, rather than the drawn look.
-    const std::shared_ptr<Texture>& face = m_checked ? m_renderer->getTextureChecked() : m_renderer->getTextureUnchecked();
+    const std::shared_ptr<Texture>& face = m_checked ? m_renderer->getTextureChecked()
+                                                     : m_renderer->getTextureUnchecked();
     if (face) {
         if (face->isLoaded())
             target.draw(m_checked ? m_checkedSprite : m_uncheckedSprite, states);
-    }
-    else if (m_checked) {
+    } else if (m_checked) {
         target.draw(m_tick.data(), m_tick.size(), sf::Triangles, states);
     }
     m_box.drawBorder(target, states);
 }
 
-} // namespace ui
+}  // namespace ui

@@ -57,4 +57,4 @@ private:
     CheckBoxState m_shownState = CheckBoxState::Normal;
 };
 
-} // namespace ui
+}  // namespace ui

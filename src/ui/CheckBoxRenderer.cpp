@@ -50,4 +50,4 @@ void CheckBoxRenderer::setBorders(const Borders& borders)
     ++m_version;
 }
 
-} // namespace ui
+}  // namespace ui

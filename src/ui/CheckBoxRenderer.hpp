@@ -40,7 +40,10 @@ public:
     void setBackgroundColorDisabled(sf::Color color) { setBackgroundColor(CheckBoxState::Disabled, color); }
     void setBackgroundColorChecked(sf::Color color) { setBackgroundColor(CheckBoxState::Checked, color); }
     void setBackgroundColorCheckedHover(sf::Color color) { setBackgroundColor(CheckBoxState::CheckedHover, color); }
-    void setBackgroundColorCheckedDisabled(sf::Color color) { setBackgroundColor(CheckBoxState::CheckedDisabled, color); }
+    void setBackgroundColorCheckedDisabled(sf::Color color)
+    {
+        setBackgroundColor(CheckBoxState::CheckedDisabled, color);
+    }
 
     void setBorderColor(sf::Color color) { setBorderColor(CheckBoxState::Normal, color); }
     void setBorderColorHover(sf::Color color) { setBorderColor(CheckBoxState::Hover, color); }
@@ -71,4 +74,4 @@ private:
     unsigned m_version = 0;
 };
 
-} // namespace ui
+}  // namespace ui

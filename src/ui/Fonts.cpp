@@ -57,11 +57,12 @@ const sf::Font* Fonts::get(Face& face)
     const bool loaded = font->loadFromFile(path);
     sf::err().rdbuf(previous);
     if (!loaded) {
-        std::cerr << "ui: cannot load the font \"" << path << "\" (missing or not a font file); text in it is not drawn\n";
+        std::cerr << "ui: cannot load the font \"" << path
+                  << "\" (missing or not a font file); text in it is not drawn\n";
         return nullptr;
     }
     face.font = std::move(font);
     return face.font.get();
 }
 
-} // namespace ui
+}  // namespace ui

@@ -44,4 +44,4 @@ private:
     unsigned m_generation = 0;
 };
 
-} // namespace ui
+}  // namespace ui

@@ -229,4 +229,4 @@ const Widget* Group::root() const
     return top;
 }
 
-} // namespace ui
+}  // namespace ui

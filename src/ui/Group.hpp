@@ -27,8 +27,7 @@ public:
 
     // First widget with that name, searched in this group and then its subgroups; null if none.
     Widget::Ptr get(const std::string& name) const;
-    template <typename T>
-    std::shared_ptr<T> get(const std::string& name) const
+    template <typename T> std::shared_ptr<T> get(const std::string& name) const
     {
         return std::dynamic_pointer_cast<T>(get(name));
     }
@@ -64,4 +63,4 @@ private:
     Widget::Ptr m_focusedChild;
 };
 
-} // namespace ui
+}  // namespace ui

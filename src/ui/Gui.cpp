@@ -2,11 +2,13 @@
 
 namespace ui {
 
-Gui::Gui() : m_root(Group::create(0.f, 0.f))
+Gui::Gui()
+    : m_root(Group::create(0.f, 0.f))
 {
 }
 
-Gui::Gui(sf::RenderTarget& target) : Gui()
+Gui::Gui(sf::RenderTarget& target)
+    : Gui()
 {
     setTarget(target);
 }
@@ -103,4 +105,4 @@ sf::Vector2f Gui::mapPixel(int x, int y) const
     return m_target->mapPixelToCoords({x, y}) - topLeft;
 }
 
-} // namespace ui
+}  // namespace ui

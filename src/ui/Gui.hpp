@@ -45,11 +45,7 @@ public:
 
     // First widget with that name anywhere in the tree; null if none.
     Widget::Ptr get(const std::string& name) const { return m_root->get(name); }
-    template <typename T>
-    std::shared_ptr<T> get(const std::string& name) const
-    {
-        return m_root->get<T>(name);
-    }
+    template <typename T> std::shared_ptr<T> get(const std::string& name) const { return m_root->get<T>(name); }
 
 private:
     void updateSize();
@@ -59,4 +55,4 @@ private:
     Group::Ptr m_root;
 };
 
-} // namespace ui
+}  // namespace ui

@@ -31,8 +31,8 @@ bool pngChunksFit(const std::vector<unsigned char>& bytes)
     // Each chunk: 4-byte big-endian data length, 4-byte type, data, 4-byte CRC.
     while (position + 8 <= bytes.size()) {
         const unsigned char* chunk = bytes.data() + position;
-        const std::uint64_t length = static_cast<std::uint64_t>(chunk[0]) << 24 | static_cast<std::uint64_t>(chunk[1]) << 16 |
-                                     static_cast<std::uint64_t>(chunk[2]) << 8 | chunk[3];
+        const std::uint64_t length = static_cast<std::uint64_t>(chunk[0]) << 24
+            | static_cast<std::uint64_t>(chunk[1]) << 16 | static_cast<std::uint64_t>(chunk[2]) << 8 | chunk[3];
         const std::uint64_t end = position + 12 + length;
         if (end > bytes.size())
             return false;
@@ -43,7 +43,7 @@ bool pngChunksFit(const std::vector<unsigned char>& bytes)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool decodeImage(const std::string& file, sf::Image& out, std::string& error)
 {
@@ -87,10 +87,10 @@ bool decodeImage(const std::string& file, sf::Image& out, std::string& error)
         error = "image \"" + file + "\" cannot be decoded: " + stbi_failure_reason();
         return false;
     }
-    if (width <= 0 || height <= 0 || static_cast<unsigned>(width) > maxImageSide ||
-        static_cast<unsigned>(height) > maxImageSide) {
-        error = "image \"" + file + "\" is " + std::to_string(width) + "x" + std::to_string(height) +
-                " pixels; the limit is " + std::to_string(maxImageSide) + "x" + std::to_string(maxImageSide);
+    if (width <= 0 || height <= 0 || static_cast<unsigned>(width) > maxImageSide
+        || static_cast<unsigned>(height) > maxImageSide) {
+        error = "image \"" + file + "\" is " + std::to_string(width) + "x" + std::to_string(height)
+            + " pixels; the limit is " + std::to_string(maxImageSide) + "x" + std::to_string(maxImageSide);
         return false;
     }
 
@@ -104,4 +104,4 @@ bool decodeImage(const std::string& file, sf::Image& out, std::string& error)
     return true;
 }
 
-} // namespace ui
+}  // namespace ui

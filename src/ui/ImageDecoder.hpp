@@ -14,4 +14,4 @@ constexpr unsigned maxImageSide = 8192;
 // untouched and `error` names the file and what is wrong with it.
 bool decodeImage(const std::string& file, sf::Image& out, std::string& error);
 
-} // namespace ui
+}  // namespace ui

@@ -153,4 +153,4 @@ void Label::draw(sf::RenderTarget& target, sf::RenderStates states)
         target.draw(m_text, states);
 }
 
-} // namespace ui
+}  // namespace ui

@@ -33,9 +33,9 @@ public:
     void setText(const std::string& text);
     const std::string& getText() const { return m_string; }
 
-    void setTextSize(unsigned size); // character size in pixels, default 18
+    void setTextSize(unsigned size);  // character size in pixels, default 18
     unsigned getTextSize() const { return m_textSize; }
-    void setTextColor(sf::Color color); // default black
+    void setTextColor(sf::Color color);  // default black
     sf::Color getTextColor() const { return m_textColor; }
     void setTextStyle(TextStyle style);
     void setBold(bool bold) { setTextStyle(bold ? TextStyle::Bold : TextStyle::Regular); }
@@ -79,11 +79,11 @@ private:
     // Drawing cache.
     sf::Text m_text;
     bool m_hasFont = false;
-    sf::Vector2f m_textExtent; // width of the widest line, height of all lines
+    sf::Vector2f m_textExtent;  // width of the widest line, height of all lines
     BoxShape m_box;
     bool m_placementDirty = true;
     unsigned m_rendererVersion = 0;
     unsigned m_fontGeneration = 0;
 };
 
-} // namespace ui
+}  // namespace ui

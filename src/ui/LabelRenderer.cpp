@@ -20,4 +20,4 @@ void LabelRenderer::setBorders(const Borders& borders)
     ++m_version;
 }
 
-} // namespace ui
+}  // namespace ui

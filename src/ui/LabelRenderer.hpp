@@ -27,4 +27,4 @@ private:
     unsigned m_version = 0;
 };
 
-} // namespace ui
+}  // namespace ui

@@ -7,7 +7,8 @@
 
 namespace ui {
 
-Layout::Layout(const char* text) : Layout(std::string(text ? text : ""))
+Layout::Layout(const char* text)
+    : Layout(std::string(text ? text : ""))
 {
 }
 
@@ -40,4 +41,4 @@ Layout::Layout(const std::string& text)
     m_value = relative ? value / 100.f : value;
 }
 
-} // namespace ui
+}  // namespace ui

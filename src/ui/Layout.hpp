@@ -14,7 +14,8 @@ public:
     Layout() = default;
 
     template <typename T, std::enable_if_t<std::is_arithmetic_v<T>, int> = 0>
-    Layout(T pixels) : m_value(static_cast<float>(pixels))
+    Layout(T pixels)
+        : m_value(static_cast<float>(pixels))
     {
     }
 
@@ -25,11 +26,11 @@ public:
     float resolve(float parentLength) const { return m_relative ? m_value * parentLength : m_value; }
 
     bool isRelative() const { return m_relative; }
-    float getValue() const { return m_value; } // pixels, or the fraction (1 = "100%")
+    float getValue() const { return m_value; }  // pixels, or the fraction (1 = "100%")
 
 private:
     float m_value = 0.f;
     bool m_relative = false;
 };
 
-} // namespace ui
+}  // namespace ui

@@ -34,4 +34,4 @@ void Picture::draw(sf::RenderTarget& target, sf::RenderStates states)
     target.draw(m_sprite, states);
 }
 
-} // namespace ui
+}  // namespace ui

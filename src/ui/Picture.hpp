@@ -33,4 +33,4 @@ private:
     bool m_dirty = true;
 };
 
-} // namespace ui
+}  // namespace ui

@@ -20,7 +20,7 @@ void fitSprite(sf::Sprite& sprite, const Texture& texture, sf::FloatRect area)
     sprite.setScale(area.width / static_cast<float>(imageSize.x), area.height / static_cast<float>(imageSize.y));
 }
 
-} // namespace
+}  // namespace
 
 Slider::Ptr Slider::create(float minimum, float maximum)
 {
@@ -121,8 +121,7 @@ void Slider::leftMousePressed(sf::Vector2f pos)
     const sf::FloatRect thumb = getThumbRect();
     if (thumb.contains(pos)) {
         m_grabOffset = pos.x - (thumb.left + thumb.width / 2.f);
-    }
-    else {
+    } else {
         m_grabOffset = 0.f;
         setValue(valueAt(pos.x));
     }
@@ -187,4 +186,4 @@ void Slider::draw(sf::RenderTarget& target, sf::RenderStates states)
     m_thumbBox.drawBorder(target, states);
 }
 
-} // namespace ui
+}  // namespace ui

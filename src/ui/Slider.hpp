@@ -69,7 +69,7 @@ private:
     float m_step = 1.f;
     float m_value = 0.f;
     bool m_changeOnScroll = true;
-    float m_grabOffset = 0.f; // where on the thumb it was grabbed, from its centre
+    float m_grabOffset = 0.f;  // where on the thumb it was grabbed, from its centre
     std::shared_ptr<SliderRenderer> m_renderer = std::make_shared<SliderRenderer>();
 
     // Drawing cache.
@@ -82,4 +82,4 @@ private:
     bool m_shownHover = false;
 };
 
-} // namespace ui
+}  // namespace ui

@@ -3,8 +3,12 @@
 namespace ui {
 
 SliderRenderer::SliderRenderer()
-    : m_trackColor(200, 200, 200), m_trackHover(215, 215, 215), m_thumbColor(240, 240, 240),
-      m_thumbHover(255, 255, 255), m_borderColor(60, 60, 60), m_borderHover(20, 20, 20)
+    : m_trackColor(200, 200, 200)
+    , m_trackHover(215, 215, 215)
+    , m_thumbColor(240, 240, 240)
+    , m_thumbHover(255, 255, 255)
+    , m_borderColor(60, 60, 60)
+    , m_borderHover(20, 20, 20)
 {
 }
 
@@ -62,4 +66,4 @@ void SliderRenderer::setBorders(const Borders& borders)
     ++m_version;
 }
 
-} // namespace ui
+}  // namespace ui

@@ -32,4 +32,4 @@ bool Texture::loadFromImage(const sf::Image& image, bool smooth)
     return true;
 }
 
-} // namespace ui
+}  // namespace ui

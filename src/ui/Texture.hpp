@@ -33,4 +33,4 @@ private:
     std::string m_error;
 };
 
-} // namespace ui
+}  // namespace ui

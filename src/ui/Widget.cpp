@@ -138,4 +138,4 @@ void Widget::applySize(sf::Vector2f size)
     sizeChanged();
 }
 
-} // namespace ui
+}  // namespace ui

@@ -91,8 +91,8 @@ protected:
     virtual sf::Vector2f getAnchorOffset() const { return {}; }
 
     // Hooks: the resolved size changed; hover, press, focus or enabled changed.
-    virtual void sizeChanged() {}
-    virtual void stateChanged() {}
+    virtual void sizeChanged() { }
+    virtual void stateChanged() { }
 
     bool m_mouseHover = false;
     bool m_mouseDown = false;
@@ -118,4 +118,4 @@ private:
     bool m_acceptsMouse = true;
 };
 
-} // namespace ui
+}  // namespace ui

@@ -18,10 +18,10 @@ std::tm at(int hour, int minute, int second)
     return time;
 }
 
-class Sample {};
+class Sample { };
 namespace inner {
-class Nested {};
-}
+class Nested { };
+}  // namespace inner
 
 struct FormatCase {
     std::tm time;
@@ -30,7 +30,7 @@ struct FormatCase {
     const char* expected;
 };
 
-} // namespace
+}  // namespace
 
 TEST(DebugFormat, LinesHaveTimeTagClassAndMessage)
 {

@@ -13,7 +13,7 @@ protected:
     PhysicsManager& physics = *PhysicsManager::instance();
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(PhysicsAccumulator, FirstFrameNeverSteps)
 {

@@ -39,7 +39,7 @@ std::string version(char fill)
     return text;
 }
 
-} // namespace
+}  // namespace
 
 TEST(SettingsFileFault, KilledWhileRewritingLeavesTheOldOrTheNewFileWhole)
 {
@@ -115,7 +115,8 @@ TEST(SettingsFileFault, TrailingBlanksAndOddBytesOfValuesSurviveARewrite)
     std::string text = "blanks = value \t \n"
                        "inner = a  =  b\n"
                        "bytes = \x01\x7f\x80\xff\n"
-                       "big = " + oneMegabyte + "\n";
+                       "big = "
+        + oneMegabyte + "\n";
     for (int index = 0; index < 10000; ++index)
         text += "k" + std::to_string(index) + " = " + std::to_string(index) + " \n";
     folder.writeFile("config/settings.txt", text);

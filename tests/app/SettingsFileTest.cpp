@@ -101,7 +101,7 @@ TEST_F(SettingsFileTest, ReadStoresEntriesAndSkipsCommentsAndBlanks)
     ASSERT_TRUE(file.read());
 
     const std::map<std::string, std::string> expected = {
-        {"#", "note"},       {"fps", "45"},   {"kept", "from before"}, {"last", "7"},
+        {"#", "note"},       {"fps", "45"},    {"kept", "from before"}, {"last", "7"},
         {"mid", "line = x"}, {"name", "a b "}, {"width", "800"},
     };
     EXPECT_EQ(file.entries, expected);
@@ -208,28 +208,30 @@ TEST_F(SettingsFileTest, WriteRewritesInPlaceKeepingCommentsAndOrder)
     file.entries.erase("unknown");
 
     ASSERT_TRUE(file.write());
-    EXPECT_EQ(settingsText(), "# Window\n"
-                              "width = 1920\n"
-                              "\n"
-                              "   \t\n"
-                              "height = 600  \n"
-                              "#fps = 10\n"
-                              "# = changed\n"
-                              "unknown = thing  \n"
-                              "fullscreen = TRUE\n"
-                              "width = 1920\n");
+    EXPECT_EQ(settingsText(),
+              "# Window\n"
+              "width = 1920\n"
+              "\n"
+              "   \t\n"
+              "height = 600  \n"
+              "#fps = 10\n"
+              "# = changed\n"
+              "unknown = thing  \n"
+              "fullscreen = TRUE\n"
+              "width = 1920\n");
 }
 
 TEST_F(SettingsFileTest, WriteOfMissingFileListsEntriesInByteOrder)
 {
     file.entries = {{"b", "2"}, {"B", "upper"}, {"a", "1"}, {"a.b", "x"}, {"empty", ""}, {"\xc3\xa9", "e"}};
     ASSERT_TRUE(file.write());
-    EXPECT_EQ(settingsText(), "B = upper\n"
-                              "a = 1\n"
-                              "a.b = x\n"
-                              "b = 2\n"
-                              "empty\n"
-                              "\xc3\xa9 = e\n");
+    EXPECT_EQ(settingsText(),
+              "B = upper\n"
+              "a = 1\n"
+              "a.b = x\n"
+              "b = 2\n"
+              "empty\n"
+              "\xc3\xa9 = e\n");
 }
 
 TEST_F(SettingsFileTest, ReadThenWriteNormalisesLineEndsAndKeepsLongAndNonAsciiLines)
@@ -240,8 +242,8 @@ TEST_F(SettingsFileTest, ReadThenWriteNormalisesLineEndsAndKeepsLongAndNonAsciiL
         manyLines += "key" + std::to_string(index) + " = " + std::to_string(index) + "\r\n";
     writeSettings("# caf\xc3\xa9\r\n"
                   "name = \xe5\x90\x8d\xff\x80\r\n"
-                  "long = " + longValue + "\r\n" + manyLines +
-                  "last=end");
+                  "long = "
+                  + longValue + "\r\n" + manyLines + "last=end");
     ASSERT_TRUE(file.read());
     EXPECT_EQ(file.entries.size(), 5003u);
     EXPECT_EQ(file.entries.at("long"), longValue);
@@ -250,10 +252,11 @@ TEST_F(SettingsFileTest, ReadThenWriteNormalisesLineEndsAndKeepsLongAndNonAsciiL
     std::string expectedLines;
     for (int index = 0; index < 5000; ++index)
         expectedLines += "key" + std::to_string(index) + " = " + std::to_string(index) + "\n";
-    EXPECT_EQ(settingsText(), "# caf\xc3\xa9\n"
-                              "name = \xe5\x90\x8d\xff\x80\n"
-                              "long = " + longValue + "\n" + expectedLines +
-                              "last = end\n");
+    EXPECT_EQ(settingsText(),
+              "# caf\xc3\xa9\n"
+              "name = \xe5\x90\x8d\xff\x80\n"
+              "long = "
+                  + longValue + "\n" + expectedLines + "last = end\n");
 }
 
 TEST_F(SettingsFileTest, WriteLeavesNoTemporaryFileBehind)
@@ -358,4 +361,4 @@ TEST_F(SettingsFileTest, DestructorWritesOnlyWhenDirty)
     EXPECT_EQ(settingsText(), "width = 1024\n");
 }
 
-} // namespace
+}  // namespace

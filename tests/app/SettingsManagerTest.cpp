@@ -108,13 +108,14 @@ TEST_F(SettingsManagerTest, LoadsTheShippedSettingsFile)
     EXPECT_EQ(settings.useController, std::vector<bool>(4, false));
     expectDefaultBindings();
     EXPECT_TRUE(warnings().empty());
-    EXPECT_EQ(messages(), (std::vector<std::string>{
-                              "[INFO][SettingsManager]Player 1 uses Controller: FALSE",
-                              "[INFO][SettingsManager]Player 2 uses Controller: FALSE",
-                              "[INFO][SettingsManager]Player 3 uses Controller: FALSE",
-                              "[INFO][SettingsManager]Player 4 uses Controller: FALSE",
-                              "[INFO][SettingsManager]Loaded settings file",
-                          }));
+    EXPECT_EQ(messages(),
+              (std::vector<std::string>{
+                  "[INFO][SettingsManager]Player 1 uses Controller: FALSE",
+                  "[INFO][SettingsManager]Player 2 uses Controller: FALSE",
+                  "[INFO][SettingsManager]Player 3 uses Controller: FALSE",
+                  "[INFO][SettingsManager]Player 4 uses Controller: FALSE",
+                  "[INFO][SettingsManager]Loaded settings file",
+              }));
     // Every entry line of the shipped file is already in "key = value" form.
     const std::string shipped = settingsText();
     settings.save();
@@ -161,7 +162,8 @@ TEST_F(SettingsManagerTest, OnlyWidthKeepsOtherDefaultsAndFallsBackToDefaultKeys
     expectDefaultBindings();
     const auto warned = warnings();
     ASSERT_EQ(warned.size(), 24u);
-    EXPECT_EQ(warned.front(), "[WARNING][SettingsManager]Unknown key name \"\" for player1.up; using the default key W");
+    EXPECT_EQ(warned.front(),
+              "[WARNING][SettingsManager]Unknown key name \"\" for player1.up; using the default key W");
     EXPECT_EQ(warned.back(),
               "[WARNING][SettingsManager]Unknown key name \"\" for player4.dash; using the default key Numpad9");
 }
@@ -174,7 +176,7 @@ struct FullscreenCase {
 TEST_F(SettingsManagerTest, FullscreenIsTrueOnlyForExactTRUE)
 {
     const std::vector<FullscreenCase> cases = {
-        {"fullscreen = TRUE", true}, {"fullscreen=TRUE", true},  {"fullscreen = TRUE ", false},
+        {"fullscreen = TRUE", true},  {"fullscreen=TRUE", true}, {"fullscreen = TRUE ", false},
         {"fullscreen = true", false}, {"fullscreen = 1", false}, {"fullscreen", false},
     };
     for (const auto& c : cases) {
@@ -231,12 +233,13 @@ TEST_F(SettingsManagerTest, BadNumbersWarnAndKeepTheValue)
     EXPECT_EQ(settings.players, 1u);
     EXPECT_EQ(settings.volume, 1u);
     const auto warned = messagesWith("[WARNING][SettingsManager]Invalid number");
-    EXPECT_EQ(warned, (std::vector<std::string>{
-                          "[WARNING][SettingsManager]Invalid number \"fast\" for fps; keeping 60",
-                          "[WARNING][SettingsManager]Invalid number \"-5\" for width; keeping 720",
-                          "[WARNING][SettingsManager]Invalid number \"4294967296\" for players; keeping 1",
-                          "[WARNING][SettingsManager]Invalid number \"\" for volume; keeping 1",
-                      }));
+    EXPECT_EQ(warned,
+              (std::vector<std::string>{
+                  "[WARNING][SettingsManager]Invalid number \"fast\" for fps; keeping 60",
+                  "[WARNING][SettingsManager]Invalid number \"-5\" for width; keeping 720",
+                  "[WARNING][SettingsManager]Invalid number \"4294967296\" for players; keeping 1",
+                  "[WARNING][SettingsManager]Invalid number \"\" for volume; keeping 1",
+              }));
 }
 
 TEST_F(SettingsManagerTest, ZeroWindowSizeWarnsAndKeepsTheValue)
@@ -282,21 +285,21 @@ TEST_F(SettingsManagerTest, SaveUpdatesExistingLinesOnly)
 
     settings.save();
     // No "fps" line was there, so none is added; bindings keep the text read.
-    EXPECT_EQ(settingsText(), "# Window\n"
-                              "width = 1024\n"
-                              "\n"
-                              "# = note\n"
-                              "player2.useController = FALSE\n"
-                              "player1.up = Foo\n"
-                              "custom = kept as it is  \n");
+    EXPECT_EQ(settingsText(),
+              "# Window\n"
+              "width = 1024\n"
+              "\n"
+              "# = note\n"
+              "player2.useController = FALSE\n"
+              "player1.up = Foo\n"
+              "custom = kept as it is  \n");
     EXPECT_FALSE(settings.file.dirty);
 }
 
 TEST_F(SettingsManagerTest, SaveAfterTheFileWasDeletedWritesEveryEntryInByteOrder)
 {
     folder.copyIn(KORVATH_SOURCE_DIR "/data/config/settings.txt", "config/settings.txt");
-    folder.writeFile("config/settings.txt",
-                     settingsText() + "alpha = 1\nplayer1.zoom = 3\nZed = 9\n");
+    folder.writeFile("config/settings.txt", settingsText() + "alpha = 1\nplayer1.zoom = 3\nZed = 9\n");
     ASSERT_TRUE(settings.load());
     fs::remove(folder.path("config/settings.txt"));
     settings.fps = 144;
@@ -305,43 +308,44 @@ TEST_F(SettingsManagerTest, SaveAfterTheFileWasDeletedWritesEveryEntryInByteOrde
     settings.keyBinding("player1", "up") = Key::Z;
 
     settings.save();
-    EXPECT_EQ(settingsText(), "Zed = 9\n"
-                              "alpha = 1\n"
-                              "fps = 144\n"
-                              "fullscreen = TRUE\n"
-                              "height = 1080\n"
-                              "player1.dash = LShift\n"
-                              "player1.deflect = Q\n"
-                              "player1.down = S\n"
-                              "player1.left = A\n"
-                              "player1.right = D\n"
-                              "player1.up = W\n"
-                              "player1.useController = FALSE\n"
-                              "player1.zoom = 3\n"
-                              "player2.dash = RShift\n"
-                              "player2.deflect = RControl\n"
-                              "player2.down = Down\n"
-                              "player2.left = Left\n"
-                              "player2.right = Right\n"
-                              "player2.up = Up\n"
-                              "player2.useController = FALSE\n"
-                              "player3.dash = O\n"
-                              "player3.deflect = U\n"
-                              "player3.down = K\n"
-                              "player3.left = J\n"
-                              "player3.right = L\n"
-                              "player3.up = I\n"
-                              "player3.useController = TRUE\n"
-                              "player4.dash = Numpad9\n"
-                              "player4.deflect = Numpad7\n"
-                              "player4.down = Numpad5\n"
-                              "player4.left = Numpad4\n"
-                              "player4.right = Numpad6\n"
-                              "player4.up = Numpad8\n"
-                              "player4.useController = FALSE\n"
-                              "players = 2\n"
-                              "volume = 50\n"
-                              "width = 1920\n");
+    EXPECT_EQ(settingsText(),
+              "Zed = 9\n"
+              "alpha = 1\n"
+              "fps = 144\n"
+              "fullscreen = TRUE\n"
+              "height = 1080\n"
+              "player1.dash = LShift\n"
+              "player1.deflect = Q\n"
+              "player1.down = S\n"
+              "player1.left = A\n"
+              "player1.right = D\n"
+              "player1.up = W\n"
+              "player1.useController = FALSE\n"
+              "player1.zoom = 3\n"
+              "player2.dash = RShift\n"
+              "player2.deflect = RControl\n"
+              "player2.down = Down\n"
+              "player2.left = Left\n"
+              "player2.right = Right\n"
+              "player2.up = Up\n"
+              "player2.useController = FALSE\n"
+              "player3.dash = O\n"
+              "player3.deflect = U\n"
+              "player3.down = K\n"
+              "player3.left = J\n"
+              "player3.right = L\n"
+              "player3.up = I\n"
+              "player3.useController = TRUE\n"
+              "player4.dash = Numpad9\n"
+              "player4.deflect = Numpad7\n"
+              "player4.down = Numpad5\n"
+              "player4.left = Numpad4\n"
+              "player4.right = Numpad6\n"
+              "player4.up = Numpad8\n"
+              "player4.useController = FALSE\n"
+              "players = 2\n"
+              "volume = 50\n"
+              "width = 1920\n");
 }
 
 TEST_F(SettingsManagerTest, SaveWritesOnceSoDestructionDoesNotRewrite)
@@ -362,12 +366,13 @@ TEST_F(SettingsManagerTest, SaveBeforeLoadWritesNoControllerFlags)
     // load is what points the file at filePath.
     settings.file.path = settings.filePath;
     settings.save();
-    EXPECT_EQ(settingsText(), "fps = 60\n"
-                              "fullscreen = FALSE\n"
-                              "height = 480\n"
-                              "players = 1\n"
-                              "volume = 1\n"
-                              "width = 720\n");
+    EXPECT_EQ(settingsText(),
+              "fps = 60\n"
+              "fullscreen = FALSE\n"
+              "height = 480\n"
+              "players = 1\n"
+              "volume = 1\n"
+              "width = 720\n");
 }
 
 TEST_F(SettingsManagerTest, AbsentControllerFlagRepeatsThePreviousPlayers)
@@ -428,18 +433,19 @@ TEST_F(SettingsManagerTest, UnknownKeyNamesWarnAndUseTheActionsDefault)
 
     ASSERT_TRUE(settings.load());
     expectDefaultBindings();
-    EXPECT_EQ(warnings(), (std::vector<std::string>{
-                              "[WARNING][SettingsManager]Unknown key name \"Foo\" for player1.up; "
-                              "using the default key W",
-                              "[WARNING][SettingsManager]Unknown key name \"rcontrol\" for player2.deflect; "
-                              "using the default key RControl",
-                              "[WARNING][SettingsManager]Unknown key name \"O \" for player3.dash; "
-                              "using the default key O",
-                              "[WARNING][SettingsManager]Unknown key name \"O \" for player4.up; "
-                              "using the default key Numpad8",
-                              "[WARNING][SettingsManager]Unknown key name \"\" for player4.left; "
-                              "using the default key Numpad4",
-                          }));
+    EXPECT_EQ(warnings(),
+              (std::vector<std::string>{
+                  "[WARNING][SettingsManager]Unknown key name \"Foo\" for player1.up; "
+                  "using the default key W",
+                  "[WARNING][SettingsManager]Unknown key name \"rcontrol\" for player2.deflect; "
+                  "using the default key RControl",
+                  "[WARNING][SettingsManager]Unknown key name \"O \" for player3.dash; "
+                  "using the default key O",
+                  "[WARNING][SettingsManager]Unknown key name \"O \" for player4.up; "
+                  "using the default key Numpad8",
+                  "[WARNING][SettingsManager]Unknown key name \"\" for player4.left; "
+                  "using the default key Numpad4",
+              }));
 
     settings.save();
     EXPECT_NE(settingsText().find("player1.up = Foo\n"), std::string::npos);
@@ -493,4 +499,4 @@ TEST_F(SettingsManagerTest, TheSingletonCanBeResetByAssigningAFreshManager)
     EXPECT_FALSE(shared.file.dirty);
 }
 
-} // namespace
+}  // namespace

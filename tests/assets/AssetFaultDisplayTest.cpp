@@ -118,14 +118,14 @@ protected:
 };
 
 struct SurvivableCase {
-    const char* file;     // below assets/
+    const char* file;  // below assets/
     Damage damage;
     const char* checkName;  // the registry entry left empty or silent
 };
 
-class SurvivableFault : public AssetFault, public ::testing::WithParamInterface<SurvivableCase> {};
+class SurvivableFault : public AssetFault, public ::testing::WithParamInterface<SurvivableCase> { };
 
-} // namespace
+}  // namespace
 
 TEST_P(SurvivableFault, StartUpGoesOnWithAWarningNamingTheFile)
 {
@@ -154,26 +154,28 @@ TEST_P(SurvivableFault, StartUpGoesOnWithAWarningNamingTheFile)
     EXPECT_FALSE(GameObjectManager::instance()->players.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, SurvivableFault,
-    ::testing::Values(SurvivableCase{"Screens/Gameover.png", Damage::Empty, "Gameover"},
-                      SurvivableCase{"Screens/Gameover.png", Damage::Truncated, "Gameover"},
-                      SurvivableCase{"Screens/Gameover.png", Damage::NotAnImage, "Gameover"},
-                      SurvivableCase{"Buttons/PlayButton.png", Damage::Empty, "playTexture"},
-                      SurvivableCase{"Buttons/PlayButton.png", Damage::Truncated, "playTexture"},
-                      SurvivableCase{"Buttons/PlayButton.png", Damage::NotAnImage, "playTexture"},
-                      SurvivableCase{"Projectile/projectile.png", Damage::Empty, "Bullet"},
-                      SurvivableCase{"Projectile/projectile.png", Damage::Truncated, "Bullet"},
-                      SurvivableCase{"Projectile/projectile.png", Damage::NotAnImage, "Bullet"},
-                      SurvivableCase{"Audio/zelk02.wav", Damage::Empty, "Track02"},
-                      SurvivableCase{"Audio/zelk02.wav", Damage::Truncated, "Track02"},
-                      SurvivableCase{"Audio/zelk02.wav", Damage::NotAnImage, "Track02"}),
-    [](const ::testing::TestParamInfo<SurvivableCase>& param) {
-        std::string name = fs::path(param.param.file).stem().string() + damageName(param.param.damage);
-        name.erase(std::remove_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }),
-                   name.end());
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Files, SurvivableFault,
+                         ::testing::Values(SurvivableCase{"Screens/Gameover.png", Damage::Empty, "Gameover"},
+                                           SurvivableCase{"Screens/Gameover.png", Damage::Truncated, "Gameover"},
+                                           SurvivableCase{"Screens/Gameover.png", Damage::NotAnImage, "Gameover"},
+                                           SurvivableCase{"Buttons/PlayButton.png", Damage::Empty, "playTexture"},
+                                           SurvivableCase{"Buttons/PlayButton.png", Damage::Truncated, "playTexture"},
+                                           SurvivableCase{"Buttons/PlayButton.png", Damage::NotAnImage, "playTexture"},
+                                           SurvivableCase{"Projectile/projectile.png", Damage::Empty, "Bullet"},
+                                           SurvivableCase{"Projectile/projectile.png", Damage::Truncated, "Bullet"},
+                                           SurvivableCase{"Projectile/projectile.png", Damage::NotAnImage, "Bullet"},
+                                           SurvivableCase{"Audio/zelk02.wav", Damage::Empty, "Track02"},
+                                           SurvivableCase{"Audio/zelk02.wav", Damage::Truncated, "Track02"},
+                                           SurvivableCase{"Audio/zelk02.wav", Damage::NotAnImage, "Track02"}),
+                         [](const ::testing::TestParamInfo<SurvivableCase>& param) {
+                             std::string name = fs::path(param.param.file).stem().string()
+                                 + damageName(param.param.damage);
+                             name.erase(
+                                 std::remove_if(name.begin(), name.end(),
+                                                [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }),
+                                 name.end());
+                             return name;
+                         });
 
 TEST_F(AssetFault, MissingTilesetImageStopsStartUpNamingIt)
 {

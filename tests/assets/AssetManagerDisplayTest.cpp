@@ -103,7 +103,7 @@ bool contains(const std::vector<std::shared_ptr<GameObject>>& list, const std::s
     return std::find(list.begin(), list.end(), object) != list.end();
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(Registry, ShippedAssetsBuildTheStartUpSceneInOrder)
 {

@@ -42,10 +42,10 @@ bool pngSize(const std::string& path, int& w, int& h)
     if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0)
         return false;
     auto be32 = [&](std::size_t at) {
-        return (static_cast<int>(static_cast<unsigned char>(bytes[at])) << 24) |
-               (static_cast<int>(static_cast<unsigned char>(bytes[at + 1])) << 16) |
-               (static_cast<int>(static_cast<unsigned char>(bytes[at + 2])) << 8) |
-               static_cast<int>(static_cast<unsigned char>(bytes[at + 3]));
+        return (static_cast<int>(static_cast<unsigned char>(bytes[at])) << 24)
+            | (static_cast<int>(static_cast<unsigned char>(bytes[at + 1])) << 16)
+            | (static_cast<int>(static_cast<unsigned char>(bytes[at + 2])) << 8)
+            | static_cast<int>(static_cast<unsigned char>(bytes[at + 3]));
     };
     w = be32(16);
     h = be32(20);
@@ -160,7 +160,8 @@ TEST_F(ShippedMap, FourPlayersStartApartInTheOpen)
         const float x = static_cast<float>(p.x), y = static_cast<float>(p.y);
         EXPECT_TRUE(x >= 0 && y >= 0 && x + 2 * playerRadius <= fieldWidth && y + 2 * playerRadius <= fieldHeight);
         for (const Rect& b : blockers)
-            EXPECT_FALSE(circleTouchesBox(x, y, playerRadius, b)) << "player at " << p.x << "," << p.y << " starts in a blocker";
+            EXPECT_FALSE(circleTouchesBox(x, y, playerRadius, b))
+                << "player at " << p.x << "," << p.y << " starts in a blocker";
         for (const TmxObject& q : players) {
             if (&q != &p) {
                 EXPECT_GE(std::hypot(x - static_cast<float>(q.x), y - static_cast<float>(q.y)), 150.0f);
@@ -195,7 +196,8 @@ TEST_F(ShippedMap, WallsCloseTheArenaAndMatchTheBlockers)
     while (!todo.empty()) {
         const auto [col, row] = todo.back();
         todo.pop_back();
-        if (col < 0 || row < 0 || col >= columns || row >= rows || seen[static_cast<std::size_t>(row * columns + col)] || inBlocker(col, row))
+        if (col < 0 || row < 0 || col >= columns || row >= rows || seen[static_cast<std::size_t>(row * columns + col)]
+            || inBlocker(col, row))
             continue;
         seen[static_cast<std::size_t>(row * columns + col)] = true;
         ++open;
@@ -217,8 +219,10 @@ TEST_F(ShippedMap, SpawnersSitInTheFieldAndFireInwards)
     ASSERT_LE(spawners.size(), 10u);
     for (const TmxObject& s : spawners) {
         auto props = properties(s);
-        ASSERT_TRUE(props.count("FacingX") && props.count("FacingY") && props.count("Fullangle")) << "spawner at " << s.x << "," << s.y;
-        const float fx = std::strtof(props["FacingX"].c_str(), nullptr), fy = std::strtof(props["FacingY"].c_str(), nullptr);
+        ASSERT_TRUE(props.count("FacingX") && props.count("FacingY") && props.count("Fullangle"))
+            << "spawner at " << s.x << "," << s.y;
+        const float fx = std::strtof(props["FacingX"].c_str(), nullptr),
+                    fy = std::strtof(props["FacingY"].c_str(), nullptr);
         const float full = std::strtof(props["Fullangle"].c_str(), nullptr);
         // Bullets start on the spawner and are retired outside the field.
         EXPECT_TRUE(s.x >= 0 && s.y >= 0 && s.x <= fieldWidth && s.y <= fieldHeight) << s.x << "," << s.y;
@@ -231,4 +235,4 @@ TEST_F(ShippedMap, SpawnersSitInTheFieldAndFireInwards)
     }
 }
 
-} // namespace
+}  // namespace

@@ -30,22 +30,22 @@ const std::string mapFile = "../assets/Maps/test.tmx";
 std::string mapXml(const std::string& body, int width = 2, int height = 1, int tileWidth = 32, int tileHeight = 32)
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<map version=\"1.8\" orientation=\"orthogonal\" "
-           "renderorder=\"right-down\" width=\"" +
-           std::to_string(width) + "\" height=\"" + std::to_string(height) + "\" tilewidth=\"" +
-           std::to_string(tileWidth) + "\" tileheight=\"" + std::to_string(tileHeight) + "\" infinite=\"0\">\n" +
-           body + "</map>\n";
+           "renderorder=\"right-down\" width=\""
+        + std::to_string(width) + "\" height=\"" + std::to_string(height) + "\" tilewidth=\""
+        + std::to_string(tileWidth) + "\" tileheight=\"" + std::to_string(tileHeight) + "\" infinite=\"0\">\n" + body
+        + "</map>\n";
 }
 
 std::string tilesetXml(int firstGid, const std::string& name, const std::string& image, const std::string& extra = "")
 {
-    return " <tileset firstgid=\"" + std::to_string(firstGid) + "\" name=\"" + name +
-           "\" tilewidth=\"32\" tileheight=\"32\"" + extra + ">\n  <image source=\"" + image + "\"/>\n </tileset>\n";
+    return " <tileset firstgid=\"" + std::to_string(firstGid) + "\" name=\"" + name
+        + "\" tilewidth=\"32\" tileheight=\"32\"" + extra + ">\n  <image source=\"" + image + "\"/>\n </tileset>\n";
 }
 
 std::string layerXml(const std::string& name, int width, int height, const std::string& csv)
 {
-    return " <layer name=\"" + name + "\" width=\"" + std::to_string(width) + "\" height=\"" +
-           std::to_string(height) + "\">\n  <data encoding=\"csv\">\n" + csv + "\n  </data>\n </layer>\n";
+    return " <layer name=\"" + name + "\" width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height)
+        + "\">\n  <data encoding=\"csv\">\n" + csv + "\n  </data>\n </layer>\n";
 }
 
 struct Property {
@@ -56,8 +56,8 @@ struct Property {
 std::string objectXml(const std::string& name, const std::string& type, const std::string& x, const std::string& y,
                       const std::vector<Property>& properties = {}, const std::string& size = "")
 {
-    std::string text = "  <object id=\"1\" name=\"" + name + "\" type=\"" + type + "\" x=\"" + x + "\" y=\"" + y +
-                       "\"" + size + ">\n";
+    std::string text = "  <object id=\"1\" name=\"" + name + "\" type=\"" + type + "\" x=\"" + x + "\" y=\"" + y + "\""
+        + size + ">\n";
     if (!properties.empty()) {
         text += "   <properties>\n";
         for (const Property& property : properties)
@@ -157,20 +157,21 @@ protected:
     std::uint32_t savedPlayers = 0;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(MapLoad, TilesetsAreLookedUpByFirstGidAndLoggedInOrder)
 {
-    ASSERT_TRUE(load(mapXml(tilesetXml(1, "floor", "tiles.png") + tilesetXml(65, "walls", "walls.png") +
-                                layerXml("Background", 3, 1, "64,65,0"),
+    ASSERT_TRUE(load(mapXml(tilesetXml(1, "floor", "tiles.png") + tilesetXml(65, "walls", "walls.png")
+                                + layerXml("Background", 3, 1, "64,65,0"),
                             3, 1)));
 
-    EXPECT_EQ(log.lines(), (std::vector<std::string>{
-                               "[INFO][AssetManager]Loading tilemap with size: 3, 1 and tile size: 32, 32",
-                               "[INFO][AssetManager]Loading tileset: floor, filename: tiles.png, tile size: 32, 32",
-                               "[INFO][AssetManager]Loading tileset: walls, filename: walls.png, tile size: 32, 32",
-                               "[INFO][AssetManager]Loading layer: Background with width: 3 and height: 1",
-                           }));
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{
+                  "[INFO][AssetManager]Loading tilemap with size: 3, 1 and tile size: 32, 32",
+                  "[INFO][AssetManager]Loading tileset: floor, filename: tiles.png, tile size: 32, 32",
+                  "[INFO][AssetManager]Loading tileset: walls, filename: walls.png, tile size: 32, 32",
+                  "[INFO][AssetManager]Loading layer: Background with width: 3 and height: 1",
+              }));
     ASSERT_EQ(objects.objects.size(), 1u);
     const auto layer = objects.objects[0];
     EXPECT_EQ(layer->name, "Background");
@@ -203,11 +204,11 @@ TEST_F(MapLoad, CellsArePlacedRowByRow)
 
 TEST_F(MapLoad, RenderLayersFollowLayerOrderAndObjectGroups)
 {
-    const std::string player =
-        objectXml("Hero", "Player", "64", "64", {{"PlayerID", "0"}, {"Texture", "Player/p.png"}});
-    ASSERT_TRUE(load(mapXml(tilesetXml(1, "floor", "tiles.png") + layerXml("Background", 1, 1, "1") +
-                                layerXml("Background", 1, 1, "2") + layerXml("Foreground", 1, 1, "3") +
-                                groupXml("Players", player) + groupXml("Empty", ""),
+    const std::string player = objectXml("Hero", "Player", "64", "64",
+                                         {{"PlayerID", "0"}, {"Texture", "Player/p.png"}});
+    ASSERT_TRUE(load(mapXml(tilesetXml(1, "floor", "tiles.png") + layerXml("Background", 1, 1, "1")
+                                + layerXml("Background", 1, 1, "2") + layerXml("Foreground", 1, 1, "3")
+                                + groupXml("Players", player) + groupXml("Empty", ""),
                             1, 1)));
 
     std::vector<int> layers;
@@ -222,14 +223,14 @@ TEST_F(MapLoad, RenderLayersFollowLayerOrderAndObjectGroups)
 
 TEST_F(MapLoad, LayerWithAnotherNameIsReadButBuildsNothing)
 {
-    ASSERT_TRUE(load(mapXml(tilesetXml(1, "floor", "tiles.png") + layerXml("Background", 1, 1, "1") +
-                                layerXml("Decor", 1, 1, "1") + layerXml("Foreground", 1, 1, "1") +
-                                groupXml("Objects", ""),
-                            1, 1)));
+    ASSERT_TRUE(
+        load(mapXml(tilesetXml(1, "floor", "tiles.png") + layerXml("Background", 1, 1, "1")
+                        + layerXml("Decor", 1, 1, "1") + layerXml("Foreground", 1, 1, "1") + groupXml("Objects", ""),
+                    1, 1)));
 
     EXPECT_TRUE(log.contains("[INFO][AssetManager]Loading layer: Decor with width: 1 and height: 1"));
-    EXPECT_TRUE(log.contains(
-        "[WARNING][GameObjectFactory]Can't create layer since it's neither foreground nor background!"));
+    EXPECT_TRUE(
+        log.contains("[WARNING][GameObjectFactory]Can't create layer since it's neither foreground nor background!"));
     ASSERT_EQ(objects.objects.size(), 2u);
     EXPECT_EQ(objects.objects[1]->name, "Foreground");
     EXPECT_EQ(objects.objects[1]->getComponent<LayerComponent>()->layer, 1 + 2 + 1);
@@ -262,13 +263,17 @@ TEST_F(MapLoad, OnlyPlayersBelowThePlayerCountAreBuilt)
 
 TEST_F(MapLoad, ObjectTexturesAreKeyedByNameAndCounter)
 {
-    const std::string group =
-        objectXml("Spawner", "Spawner", "500", "60",
-                  {{"Texture", "Other/crate.png"}, {"FacingX", "0.5"}, {"FacingY", " 1"}, {"Fullangle", "90deg"},
-                   {"Mass", "2"}, {"Bounciness", "0.5"}, {"TextureRectLeft", "3"}, {"TextureRectTop", "4"}}) +
-        objectXml("Crate", "", "10", "20", {{"Texture", "Other/crate.png"}}) +
-        objectXml("Blocker", "Blocker", "96", "128", {{"Texture", "Other/crate.png"}},
-                  " width=\"64\" height=\"32\"");
+    const std::string group = objectXml("Spawner", "Spawner", "500", "60",
+                                        {{"Texture", "Other/crate.png"},
+                                         {"FacingX", "0.5"},
+                                         {"FacingY", " 1"},
+                                         {"Fullangle", "90deg"},
+                                         {"Mass", "2"},
+                                         {"Bounciness", "0.5"},
+                                         {"TextureRectLeft", "3"},
+                                         {"TextureRectTop", "4"}})
+        + objectXml("Crate", "", "10", "20", {{"Texture", "Other/crate.png"}})
+        + objectXml("Blocker", "Blocker", "96", "128", {{"Texture", "Other/crate.png"}}, " width=\"64\" height=\"32\"");
     ASSERT_TRUE(load(mapXml(groupXml("Objects", group))));
 
     for (const char* key : {"Spawner0", "Crate1", "Blocker2"}) {
@@ -297,8 +302,8 @@ TEST_F(MapLoad, FlippedTilesAndSpacedTilesets)
 {
     writePng("assets/Maps/spaced.png", 268, 70);
     // gid 11 with the horizontal flip bit set.
-    ASSERT_TRUE(load(mapXml(tilesetXml(1, "spaced", "spaced.png", " margin=\"2\" spacing=\"1\"") +
-                            layerXml("Background", 2, 1, "10,2147483659"))));
+    ASSERT_TRUE(load(mapXml(tilesetXml(1, "spaced", "spaced.png", " margin=\"2\" spacing=\"1\"")
+                            + layerXml("Background", 2, 1, "10,2147483659"))));
 
     const auto tiles = objects.objects.at(0)->getComponent<LayerComponent>()->tiles;
     ASSERT_EQ(tiles.size(), 2u);
@@ -313,8 +318,8 @@ TEST_F(MapLoad, ReplacedTexturesStayAlive)
 {
     // Two tilesets under one name: both layers' tiles use the later texture,
     // and the earlier one is kept rather than freed under its users.
-    ASSERT_TRUE(load(mapXml(tilesetXml(1, "floor", "tiles.png") + tilesetXml(65, "floor", "walls.png") +
-                            layerXml("Background", 2, 1, "1,65"))));
+    ASSERT_TRUE(load(mapXml(tilesetXml(1, "floor", "tiles.png") + tilesetXml(65, "floor", "walls.png")
+                            + layerXml("Background", 2, 1, "1,65"))));
     const auto tiles = objects.objects.at(0)->getComponent<LayerComponent>()->tiles;
     ASSERT_EQ(tiles.size(), 2u);
     EXPECT_EQ(tiles[0]->getTexture(), assets.textures.at("floor").get());
@@ -327,13 +332,13 @@ namespace {
 
 struct Failure {
     const char* name;
-    std::string xml;  // empty: no map file at all
+    std::string xml;    // empty: no map file at all
     std::string error;  // the first ERROR line
     bool exact;         // otherwise error is the start of the line
     const char* part;   // and this must appear in it
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(MapLoad, EveryFailureIsReportedAndStopsTheLoad)
 {
@@ -356,22 +361,20 @@ TEST_F(MapLoad, EveryFailureIsReportedAndStopsTheLoad)
         {"player without id",
          mapXml(groupXml("o", objectXml("Hero", "Player", "0", "0", {{"Texture", "Player/p.png"}}))),
          "[ERROR][AssetManager]Player ID not set for player!", true, ""},
-        {"player id -1",
-         mapXml(groupXml("o", objectXml("Hero", "Player", "0", "0", {{"PlayerID", "-1"}}))),
+        {"player id -1", mapXml(groupXml("o", objectXml("Hero", "Player", "0", "0", {{"PlayerID", "-1"}}))),
          "[ERROR][AssetManager]Player ID not set for player!", true, ""},
-        {"malformed XML", "<?xml version=\"1.0\"?>\n<map width=\"2\" <layer>", prefix + "malformed XML at", false,
-         ""},
+        {"malformed XML", "<?xml version=\"1.0\"?>\n<map width=\"2\" <layer>", prefix + "malformed XML at", false, ""},
         {"no map element", "<?xml version=\"1.0\"?>\n<world/>\n", prefix + "no \"map\" element", true, ""},
         {"missing attribute",
-         mapXml(" <tileset name=\"floor\" tilewidth=\"32\" tileheight=\"32\"><image source=\"tiles.png\"/></tileset>\n"),
+         mapXml(
+             " <tileset name=\"floor\" tilewidth=\"32\" tileheight=\"32\"><image source=\"tiles.png\"/></tileset>\n"),
          prefix, false, "missing required attribute \"firstgid\""},
         {"missing child", mapXml(" <tileset firstgid=\"1\" name=\"floor\" tilewidth=\"32\" tileheight=\"32\"/>\n"),
          prefix, false, "missing required element \"image\""},
         {"property not a number",
          mapXml(groupXml("o", objectXml("Spawner", "Spawner", "0", "0", {{"FacingX", "left"}}))),
          prefix + "object \"Spawner\" property \"FacingX\" value \"left\" is not a number", true, ""},
-        {"player id not a number",
-         mapXml(groupXml("o", objectXml("Hero", "Player", "0", "0", {{"PlayerID", "one"}}))),
+        {"player id not a number", mapXml(groupXml("o", objectXml("Hero", "Player", "0", "0", {{"PlayerID", "one"}}))),
          prefix + "object \"Hero\" property \"PlayerID\" value \"one\" is not a number", true, ""},
         {"integer out of range",
          mapXml(groupXml("o", objectXml("Hero", "", "0", "0", {{"TextureRectLeft", "99999999999"}}))),
@@ -385,8 +388,7 @@ TEST_F(MapLoad, EveryFailureIsReportedAndStopsTheLoad)
          prefix + "tileset \"narrow\": 16 x 64 pixel image is narrower than one tile of 32 pixels", true, ""},
         {"tileset lower than a tile", mapXml(tilesetXml(1, "low", "low.png") + background),
          prefix + "tileset \"low\": 64 x 16 pixel image is lower than one tile of 32 pixels", true, ""},
-        {"player without texture",
-         mapXml(groupXml("o", objectXml("Hero", "Player", "0", "0", {{"PlayerID", "0"}}))),
+        {"player without texture", mapXml(groupXml("o", objectXml("Hero", "Player", "0", "0", {{"PlayerID", "0"}}))),
          prefix + "player object \"Hero\" has no \"Texture\" property", true, ""},
     };
 
@@ -411,16 +413,17 @@ TEST_F(MapLoad, EveryFailureIsReportedAndStopsTheLoad)
 TEST_F(MapLoad, WhatWasBuiltBeforeAFailureStays)
 {
     // The tileset registered before the missing one stays; no layer is built.
-    EXPECT_FALSE(load(mapXml(tilesetXml(1, "floor", "tiles.png") + tilesetXml(65, "gone", "missing.png") +
-                             layerXml("Background", 2, 1, "1,1"))));
+    EXPECT_FALSE(load(mapXml(tilesetXml(1, "floor", "tiles.png") + tilesetXml(65, "gone", "missing.png")
+                             + layerXml("Background", 2, 1, "1,1"))));
     EXPECT_EQ(assets.textures.count("floor"), 1u);
     EXPECT_TRUE(objects.objects.empty());
 
     // Layers and earlier objects stay when a later object fails.
     clearObjects();
-    EXPECT_FALSE(load(mapXml(tilesetXml(1, "floor", "tiles.png") + layerXml("Background", 2, 1, "1,1") +
-                             groupXml("o", objectXml("Wall", "Blocker", "0", "0", {}, " width=\"32\" height=\"32\"") +
-                                               objectXml("Hero", "Player", "0", "0")))));
+    EXPECT_FALSE(load(mapXml(tilesetXml(1, "floor", "tiles.png") + layerXml("Background", 2, 1, "1,1")
+                             + groupXml("o",
+                                        objectXml("Wall", "Blocker", "0", "0", {}, " width=\"32\" height=\"32\"")
+                                            + objectXml("Hero", "Player", "0", "0")))));
     ASSERT_EQ(objects.objects.size(), 2u);
     EXPECT_EQ(objects.objects[0]->name, "Background");
     EXPECT_EQ(objects.objects[1]->name, "Blocker");
@@ -428,9 +431,9 @@ TEST_F(MapLoad, WhatWasBuiltBeforeAFailureStays)
 
 TEST_F(MapLoad, HiddenObjectGroupIsBuiltLikeAnyOther)
 {
-    ASSERT_TRUE(load(mapXml(" <objectgroup id=\"1\" name=\"Hidden\" visible=\"0\">\n" +
-                            objectXml("Wall", "Blocker", "0", "32", {}, " width=\"32\" height=\"64\"") +
-                            " </objectgroup>\n")));
+    ASSERT_TRUE(load(mapXml(" <objectgroup id=\"1\" name=\"Hidden\" visible=\"0\">\n"
+                            + objectXml("Wall", "Blocker", "0", "32", {}, " width=\"32\" height=\"64\"")
+                            + " </objectgroup>\n")));
     ASSERT_EQ(objects.objects.size(), 1u);
     EXPECT_EQ(objects.objects[0]->name, "Blocker");
     EXPECT_EQ(objects.objects[0]->getPosition(), sf::Vector2f(0.f, 32.f));

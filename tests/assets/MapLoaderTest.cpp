@@ -18,7 +18,7 @@ TmxTileset tileset(int firstGid, const char* name)
     return result;
 }
 
-} // namespace
+}  // namespace
 
 TEST(MapLoaderTileset, LastTilesetNotAboveTheGidIsUsed)
 {
@@ -27,8 +27,8 @@ TEST(MapLoaderTileset, LastTilesetNotAboveTheGidIsUsed)
         std::uint32_t gid;
         const char* name;  // nullptr: no tileset
     };
-    const Case cases[] = {{1, "floor"}, {64, "floor"}, {65, "walls"}, {128, "walls"}, {129, "props"},
-                          {100000, "props"}, {0, nullptr}};
+    const Case cases[] = {{1, "floor"},   {64, "floor"},     {65, "walls"}, {128, "walls"},
+                          {129, "props"}, {100000, "props"}, {0, nullptr}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.gid);
         const TmxTileset* found = MapLoader::findTileset(tilesets, c.gid);
@@ -60,7 +60,7 @@ TEST(MapLoaderTileRect, TilesAreCutRowByRow)
         sf::IntRect expected;
     };
     const Case cases[] = {
-        {{256, 64}, 0, 0, 10, {64, 32, 32, 32}},    // 8 columns
+        {{256, 64}, 0, 0, 10, {64, 32, 32, 32}},  // 8 columns
         {{256, 64}, 0, 0, 0, {0, 0, 32, 32}},
         {{256, 64}, 0, 0, 7, {224, 0, 32, 32}},
         {{256, 64}, 0, 0, 63, {224, 224, 32, 32}},  // beyond the image rows: cut as specified
@@ -118,7 +118,7 @@ void expectNear(sf::Vector2f actual, sf::Vector2f expected)
     EXPECT_NEAR(actual.y, expected.y, 1e-3f);
 }
 
-} // namespace
+}  // namespace
 
 TEST(MapLoaderPlaceTile, UnflippedTileOnlyMoves)
 {
@@ -149,8 +149,7 @@ TEST(MapLoaderPlaceTile, FlipsMirrorTheTileInsideItsCell)
     const std::uint32_t v = tmxFlipVertical;
     const std::uint32_t d = tmxFlipDiagonal;
     const Case cases[] = {
-        {h, tr, tl}, {v, bl, br}, {h | v, br, bl},
-        {d, tl, bl}, {d | h, tr, br}, {d | v, bl, tl}, {d | h | v, br, tr},
+        {h, tr, tl}, {v, bl, br}, {h | v, br, bl}, {d, tl, bl}, {d | h, tr, br}, {d | v, bl, tl}, {d | h | v, br, tr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.flips);

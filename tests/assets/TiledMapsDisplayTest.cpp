@@ -71,8 +71,8 @@ std::string vec(sf::Vector2f v)
 
 std::string rectText(const sf::IntRect& r)
 {
-    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.width) + ", " +
-           std::to_string(r.height) + ")";
+    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.width) + ", "
+        + std::to_string(r.height) + ")";
 }
 
 // Replaces every occurrence of `from` by `to` in each line: for log lines that
@@ -203,9 +203,8 @@ protected:
     void resaveWithTiled(const std::string& options, const std::string& in, const std::string& out) const
     {
         fs::remove(maps() / out);
-        const std::string command = "cd '" + maps().string() + "' && QT_QPA_PLATFORM=offscreen tiled " + options +
-                                    " --export-map tmx '" + in + "' '" + out + "' >'" +
-                                    (folder.root() / "tiled.log").string() + "' 2>&1";
+        const std::string command = "cd '" + maps().string() + "' && QT_QPA_PLATFORM=offscreen tiled " + options
+            + " --export-map tmx '" + in + "' '" + out + "' >'" + (folder.root() / "tiled.log").string() + "' 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0) << command << "\n" << folder.readFile("tiled.log");
         ASSERT_TRUE(fs::exists(maps() / out)) << command;
     }
@@ -223,30 +222,29 @@ protected:
 
     std::string spriteText(const sf::Sprite& sprite) const
     {
-        return "texture " + textureName(sprite.getTexture()) + " rect " + rectText(sprite.getTextureRect()) +
-               " position " + vec(sprite.getPosition()) + " origin " + vec(sprite.getOrigin()) + " scale " +
-               vec(sprite.getScale()) + " rotation " + number(sprite.getRotation()) + " color " +
-               std::to_string(sprite.getColor().toInteger());
+        return "texture " + textureName(sprite.getTexture()) + " rect " + rectText(sprite.getTextureRect())
+            + " position " + vec(sprite.getPosition()) + " origin " + vec(sprite.getOrigin()) + " scale "
+            + vec(sprite.getScale()) + " rotation " + number(sprite.getRotation()) + " color "
+            + std::to_string(sprite.getColor().toInteger());
     }
 
     std::string componentText(const Component& component) const
     {
         if (const auto* layer = dynamic_cast<const LayerComponent*>(&component))
-            return "layer component at " + std::to_string(layer->layer) + " with " +
-                   std::to_string(layer->tiles.size()) + " tiles";
+            return "layer component at " + std::to_string(layer->layer) + " with " + std::to_string(layer->tiles.size())
+                + " tiles";
         if (const auto* sprite = dynamic_cast<const SpriteComponent*>(&component))
-            return "sprite component at " + std::to_string(sprite->layer) + ": " +
-                   (sprite->sprite ? spriteText(*sprite->sprite) : "no sprite") + " half size " +
-                   vec(sprite->halfSize);
+            return "sprite component at " + std::to_string(sprite->layer) + ": "
+                + (sprite->sprite ? spriteText(*sprite->sprite) : "no sprite") + " half size " + vec(sprite->halfSize);
         if (const auto* player = dynamic_cast<const PlayerController*>(&component))
-            return "player controller " + std::to_string(player->playerId) + " speed " + number(player->speed) +
-                   " direction " + vec(player->direction);
+            return "player controller " + std::to_string(player->playerId) + " speed " + number(player->speed)
+                + " direction " + vec(player->direction);
         if (const auto* spawner = dynamic_cast<const SpawnerController*>(&component))
-            return "spawner controller facing " + vec(spawner->direction) + " full angle " +
-                   number(spawner->fullAngle) + " half angle " + number(spawner->halfAngle);
+            return "spawner controller facing " + vec(spawner->direction) + " full angle " + number(spawner->fullAngle)
+                + " half angle " + number(spawner->halfAngle);
         if (const auto* body = dynamic_cast<const RigidBodyComponent*>(&component))
-            return "rigid body mass " + number(body->mass) + " bounciness " + number(body->bounciness) +
-                   " colliders " + std::to_string(body->colliders.size());
+            return "rigid body mass " + number(body->mass) + " bounciness " + number(body->bounciness) + " colliders "
+                + std::to_string(body->colliders.size());
         if (const auto* box = dynamic_cast<const BoxCollisionComponent*>(&component))
             return "box at " + vec(box->position) + " size " + vec(box->size);
         if (const auto* circle = dynamic_cast<const CircleCollisionComponent*>(&component))
@@ -272,9 +270,9 @@ protected:
         for (const auto& object : objects.objects) {
             char flags[16];
             std::snprintf(flags, sizeof flags, "0x%x", static_cast<unsigned>(object->flags));
-            lines.push_back("object " + object->name + " flags " + flags + " active " +
-                            std::to_string(object->active) + " at " + vec(object->getPosition()) + " spawn " +
-                            vec(object->spawnPosition) + " rotation " + number(object->getRotation()));
+            lines.push_back("object " + object->name + " flags " + flags + " active " + std::to_string(object->active)
+                            + " at " + vec(object->getPosition()) + " spawn " + vec(object->spawnPosition)
+                            + " rotation " + number(object->getRotation()));
             for (const auto& component : object->components) {
                 lines.push_back("  " + componentText(*component));
                 if (const auto* layer = dynamic_cast<const LayerComponent*>(component.get())) {
@@ -324,10 +322,10 @@ std::vector<Variant> shippedMapVariants()
 {
     std::vector<Variant> variants;
     for (TileFormat format : everyTileFormat())
-        variants.push_back({"layers as " + tileFormatName(format), [format](TmxFixture& f) { f.setTileFormat(format); },
-                            {}});
-    variants.push_back({"tileset in a .tsx beside the map", [](TmxFixture& f) { f.moveTilesetToFile(0, "arena.tsx"); },
-                        {}});
+        variants.push_back(
+            {"layers as " + tileFormatName(format), [format](TmxFixture& f) { f.setTileFormat(format); }, {}});
+    variants.push_back(
+        {"tileset in a .tsx beside the map", [](TmxFixture& f) { f.moveTilesetToFile(0, "arena.tsx"); }, {}});
     variants.push_back({"tileset in a .tsx in a subfolder, image beside the map",
                         [](TmxFixture& f) { f.moveTilesetToFile(0, "tilesets/arena.tsx"); },
                         {}});
@@ -341,19 +339,20 @@ std::vector<Variant> shippedMapVariants()
                         },
                         {{"filename: arena_tiles.png", "filename: tilesets/arena_tiles.png"}}});
     variants.push_back({"objects from templates", [](TmxFixture& f) { f.useTemplates("templates"); }, {}});
-    variants.push_back({"objects from templates, one with a tile of the .tsx",
-                        [](TmxFixture& f) {
-                            f.moveTilesetToFile(0, "tilesets/arena.tsx");
-                            f.useTemplates("templates");
-                            // The first blocker made the template; the tile (gid 5 of the
-                            // template's own tileset) is not drawn, only read.
-                            f.textFiles["templates/Blocker.tx"] =
-                                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<template>\n"
-                                " <tileset firstgid=\"1\" source=\"../tilesets/arena.tsx\"/>\n"
-                                " <object name=\"WallTop\" type=\"Blocker\" gid=\"5\" width=\"1920\" height=\"32\"/>\n"
-                                "</template>\n";
-                        },
-                        {}});
+    variants.push_back(
+        {"objects from templates, one with a tile of the .tsx",
+         [](TmxFixture& f) {
+             f.moveTilesetToFile(0, "tilesets/arena.tsx");
+             f.useTemplates("templates");
+             // The first blocker made the template; the tile (gid 5 of the
+             // template's own tileset) is not drawn, only read.
+             f.textFiles["templates/Blocker.tx"]
+                 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<template>\n"
+                   " <tileset firstgid=\"1\" source=\"../tilesets/arena.tsx\"/>\n"
+                   " <object name=\"WallTop\" type=\"Blocker\" gid=\"5\" width=\"1920\" height=\"32\"/>\n"
+                   "</template>\n";
+         },
+         {}});
     variants.push_back({"objects with class", [](TmxFixture& f) { f.useClassForType(); }, {}, false});
     variants.push_back({"objects from templates with class",
                         [](TmxFixture& f) {
@@ -372,7 +371,7 @@ std::vector<Variant> shippedMapVariants()
     return variants;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(TiledMaps, ShippedMapLoadsTheSameInEveryForm)
 {
@@ -380,7 +379,7 @@ TEST_F(TiledMaps, ShippedMapLoadsTheSameInEveryForm)
     const Loaded baseline = loadFile("topdowntest01.tmx");
     ASSERT_TRUE(baseline.ok);
     // The comparison means something only if the baseline holds the arena.
-    ASSERT_EQ(objects.objects.size(), 26u);  // 2 layers, 4 players, 10 blockers, 10 spawners
+    ASSERT_EQ(objects.objects.size(), 26u);   // 2 layers, 4 players, 10 blockers, 10 spawners
     ASSERT_GT(baseline.model.size(), 2000u);  // mostly tile sprites
     for (const std::string& line : baseline.log)
         EXPECT_EQ(line.rfind("[INFO]", 0), 0u) << line;
@@ -407,7 +406,8 @@ TEST_F(TiledMaps, ShippedMapResavedByTiledLoadsTheSame)
     for (const Variant& variant : shippedMapVariants()) {
         if (!variant.tiledCanOpen)
             continue;
-        for (const char* options : {"", "--embed-tilesets", "--detach-templates", "--embed-tilesets --detach-templates"}) {
+        for (const char* options :
+             {"", "--embed-tilesets", "--detach-templates", "--embed-tilesets --detach-templates"}) {
             const std::string what = variant.name + ", re-saved by tiled " + options;
             SCOPED_TRACE(what);
             TmxFixture fixture = TmxFixture::fromFile(shippedMap);
@@ -430,9 +430,9 @@ TEST_F(TiledMaps, ShippedMapLooksTheSameInEveryForm)
     const sf::Image expected = screenshot();
 
     std::vector<Variant> variants = shippedMapVariants();
-    variants.push_back({"tileset with margin 3 and spacing 2", [this](TmxFixture& f) {
-                            f.setMarginAndSpacing(0, arenaTiles(), 3, 2, "spaced_tiles.png");
-                        }, {}});
+    variants.push_back({"tileset with margin 3 and spacing 2",
+                        [this](TmxFixture& f) { f.setMarginAndSpacing(0, arenaTiles(), 3, 2, "spaced_tiles.png"); },
+                        {}});
     for (const Variant& variant : variants) {
         SCOPED_TRACE(variant.name);
         TmxFixture fixture = TmxFixture::fromFile(shippedMap);
@@ -454,8 +454,8 @@ TEST_F(TiledMaps, MarginAndSpacingOnlyMoveTheTileRectangles)
         unsigned spacing;
     };
     for (const Layout layout : {Layout{0, 0}, Layout{3, 0}, Layout{0, 2}, Layout{3, 2}}) {
-        const std::string what = "margin " + std::to_string(layout.margin) + ", spacing " +
-                                 std::to_string(layout.spacing);
+        const std::string what = "margin " + std::to_string(layout.margin) + ", spacing "
+            + std::to_string(layout.spacing);
         SCOPED_TRACE(what);
         // Tile (column c, row r) of the packed image lies at margin + c * (32 + spacing).
         std::vector<std::string> expected;
@@ -472,8 +472,8 @@ TEST_F(TiledMaps, MarginAndSpacingOnlyMoveTheTileRectangles)
         Substitutions rects;
         for (std::size_t i = 0; i < expected.size(); i += 2)
             rects.emplace_back("rect " + expected[i], "rect@ " + expected[i + 1]);
-        const std::string size = std::to_string(2 * layout.margin + 8 * 32 + 7 * layout.spacing) + " x " +
-                                 std::to_string(2 * layout.margin + 5 * 32 + 4 * layout.spacing);
+        const std::string size = std::to_string(2 * layout.margin + 8 * 32 + 7 * layout.spacing) + " x "
+            + std::to_string(2 * layout.margin + 5 * 32 + 4 * layout.spacing);
         Substitutions rest = {{"rect@ ", "rect "},
                               {"texture arena_tiles 256 x 160", "texture arena_tiles " + size},
                               {"filename: arena_tiles.png", "filename: spaced_tiles.png"}};
@@ -528,8 +528,8 @@ constexpr std::uint32_t flipD = 0x20000000u;
 constexpr std::uint32_t hexBit = 0x10000000u;
 
 // Every combination of the flip bits, and the hexagonal bit alone and with a flip.
-const std::uint32_t flagCycle[] = {0, flipH, flipV, flipD, flipH | flipV, flipH | flipD, flipV | flipD,
-                                   flipH | flipV | flipD, hexBit, hexBit | flipH};
+const std::uint32_t flagCycle[] = {
+    0, flipH, flipV, flipD, flipH | flipV, flipH | flipD, flipV | flipD, flipH | flipV | flipD, hexBit, hexBit | flipH};
 
 TmxFixture flippedArena()
 {
@@ -553,9 +553,10 @@ sf::Image asymmetricTiles(unsigned columns, unsigned rows, unsigned tileWidth, u
     for (unsigned y = 0; y < rows * tileHeight; ++y) {
         for (unsigned x = 0; x < columns * tileWidth; ++x) {
             const unsigned tile = (y / tileHeight) * columns + x / tileWidth;
-            image.setPixel(x, y, sf::Color(static_cast<sf::Uint8>((x % tileWidth) * 255 / (tileWidth - 1)),
-                                           static_cast<sf::Uint8>((y % tileHeight) * 255 / (tileHeight - 1)),
-                                           static_cast<sf::Uint8>(40 + tile * 50)));
+            image.setPixel(x, y,
+                           sf::Color(static_cast<sf::Uint8>((x % tileWidth) * 255 / (tileWidth - 1)),
+                                     static_cast<sf::Uint8>((y % tileHeight) * 255 / (tileHeight - 1)),
+                                     static_cast<sf::Uint8>(40 + tile * 50)));
         }
     }
     return image;
@@ -584,7 +585,7 @@ sf::Image flippedTile(const sf::Image& tiles, const sf::IntRect& rect, std::uint
     return tile;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(TiledMaps, FlippedArenaLoadsAndLooksTheSameInEveryForm)
 {
@@ -686,8 +687,8 @@ TEST_F(TiledMaps, FlippedArenaLooksLikeTheArenaWithTilesFlippedInTheImage)
     // operations, and a map that uses those tiles without flags.
     const sf::Image packed = arenaTiles();
     const unsigned localTiles = (packed.getSize().x / 32) * (packed.getSize().y / 32);
-    const std::uint32_t combos[] = {0, flipH, flipV, flipD, flipH | flipV, flipH | flipD, flipV | flipD,
-                                    flipH | flipV | flipD};
+    const std::uint32_t combos[] = {
+        0, flipH, flipV, flipD, flipH | flipV, flipH | flipD, flipV | flipD, flipH | flipV | flipD};
     sf::Image baked;
     baked.create(32 * 8, 32 * localTiles);
     const auto comboIndex = [&](std::uint32_t flags) {
@@ -740,18 +741,21 @@ TmxFixture flipSampler(unsigned tileWidth, unsigned tileHeight, unsigned tiles)
     const std::string w = std::to_string(tileWidth);
     const std::string h = std::to_string(tileHeight);
     return TmxFixture("<map version=\"1.8\" tiledversion=\"1.8.2\" orientation=\"orthogonal\" "
-                      "renderorder=\"right-down\" width=\"" +
-                      std::to_string(tiles) + "\" height=\"" + std::to_string(rows) + "\" tilewidth=\"" + w +
-                      "\" tileheight=\"" + h + "\" infinite=\"0\" nextlayerid=\"2\" nextobjectid=\"1\">"
-                      "<tileset firstgid=\"1\" name=\"sampler\" tilewidth=\"" + w + "\" tileheight=\"" + h +
-                      "\" tilecount=\"" + std::to_string(tiles) + "\" columns=\"" + std::to_string(tiles) +
-                      "\"><image source=\"sampler.png\" width=\"" + std::to_string(tiles * tileWidth) +
-                      "\" height=\"" + h + "\"/></tileset>"
-                      "<layer id=\"1\" name=\"Background\" width=\"" + std::to_string(tiles) + "\" height=\"" +
-                      std::to_string(rows) + "\"><data encoding=\"csv\">" + csv + "</data></layer></map>");
+                      "renderorder=\"right-down\" width=\""
+                      + std::to_string(tiles) + "\" height=\"" + std::to_string(rows) + "\" tilewidth=\"" + w
+                      + "\" tileheight=\"" + h
+                      + "\" infinite=\"0\" nextlayerid=\"2\" nextobjectid=\"1\">"
+                        "<tileset firstgid=\"1\" name=\"sampler\" tilewidth=\""
+                      + w + "\" tileheight=\"" + h + "\" tilecount=\"" + std::to_string(tiles) + "\" columns=\""
+                      + std::to_string(tiles) + "\"><image source=\"sampler.png\" width=\""
+                      + std::to_string(tiles * tileWidth) + "\" height=\"" + h
+                      + "\"/></tileset>"
+                        "<layer id=\"1\" name=\"Background\" width=\""
+                      + std::to_string(tiles) + "\" height=\"" + std::to_string(rows) + "\"><data encoding=\"csv\">"
+                      + csv + "</data></layer></map>");
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(TiledMaps, FlippedTilesLookAsTiledShowsThem)
 {
@@ -793,9 +797,9 @@ TEST_F(TiledMaps, FlippedTilesLookAsTiledShowsThem)
         if (!haveRasterizer())
             continue;
         // Tiled's own rendering of the same file.
-        const std::string command = "cd '" + maps().string() +
-                                    "' && QT_QPA_PLATFORM=offscreen tmxrasterizer --no-smoothing map.tmx tiled.png >'" +
-                                    (folder.root() / "raster.log").string() + "' 2>&1";
+        const std::string command = "cd '" + maps().string()
+            + "' && QT_QPA_PLATFORM=offscreen tmxrasterizer --no-smoothing map.tmx tiled.png >'"
+            + (folder.root() / "raster.log").string() + "' 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0) << folder.readFile("raster.log");
         sf::Image tiled;
         ASSERT_TRUE(tiled.loadFromFile((maps() / "tiled.png").string()));
@@ -809,7 +813,8 @@ TEST_F(TiledMaps, FlippedTilesLookAsTiledShowsThem)
         }
         sf::Image ours;
         ours.create(tiled.getSize().x, tiled.getSize().y);
-        ours.copy(shot, 0, 0, sf::IntRect(0, 0, static_cast<int>(tiled.getSize().x), static_cast<int>(tiled.getSize().y)));
+        ours.copy(shot, 0, 0,
+                  sf::IntRect(0, 0, static_cast<int>(tiled.getSize().x), static_cast<int>(tiled.getSize().y)));
         expectSameImage(tiled, ours, what + " against tmxrasterizer");
     }
     if (!haveRasterizer())
@@ -825,9 +830,10 @@ TEST_F(TiledMaps, ArenaLooksAsTiledShowsIt)
         TmxFixture fixture = v == 0 ? TmxFixture::fromFile(shippedMap) : flippedArena();
         ASSERT_TRUE(load(fixture).ok);
         const sf::Image ours = screenshot(false);
-        const std::string command = "cd '" + maps().string() +
-                                    "' && QT_QPA_PLATFORM=offscreen tmxrasterizer --no-smoothing --hide-layer Objects "
-                                    "map.tmx tiled.png >'" + (folder.root() / "raster.log").string() + "' 2>&1";
+        const std::string command = "cd '" + maps().string()
+            + "' && QT_QPA_PLATFORM=offscreen tmxrasterizer --no-smoothing --hide-layer Objects "
+              "map.tmx tiled.png >'"
+            + (folder.root() / "raster.log").string() + "' 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0) << folder.readFile("raster.log");
         sf::Image tiled;
         ASSERT_TRUE(tiled.loadFromFile((maps() / "tiled.png").string()));
@@ -843,7 +849,8 @@ TEST_F(TiledMaps, ArenaLooksAsTiledShowsIt)
                 shown.setPixel(x, y, sf::Color(onBlack(t.r), onBlack(t.g), onBlack(t.b)));
             }
         }
-        expectSameImage(shown, ours, v == 0 ? "shipped map against tmxrasterizer" : "flipped arena against tmxrasterizer");
+        expectSameImage(shown, ours,
+                        v == 0 ? "shipped map against tmxrasterizer" : "flipped arena against tmxrasterizer");
     }
 }
 
@@ -854,7 +861,7 @@ namespace {
 struct Refusal {
     std::string name;
     std::function<void(TmxFixture&)> rewrite;
-    std::string error;                    // the first ERROR line
+    std::string error;                         // the first ERROR line
     std::vector<std::string> moreErrors = {};  // and every later one
 };
 
@@ -863,7 +870,7 @@ std::string gidBytes(std::size_t count)
     return std::string(count * 4, '\x01');
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(TiledMaps, RefusedMapsSayWhatToChange)
 {
@@ -894,14 +901,17 @@ TEST_F(TiledMaps, RefusedMapsSayWhatToChange)
         {"infinite map", [](TmxFixture& f) { f.map().set("infinite", "1"); },
          prefix + "map: infinite maps are not supported (in Tiled: Map > Map Properties, untick \"Infinite\")"},
         {"isometric map", [](TmxFixture& f) { f.map().set("orientation", "isometric"); },
-         prefix + "map: orientation \"isometric\" is not supported; only orthogonal maps are read (in Tiled: Map > "
-                  "Map Properties, set Orientation to Orthogonal)"},
+         prefix
+             + "map: orientation \"isometric\" is not supported; only orthogonal maps are read (in Tiled: Map > "
+               "Map Properties, set Orientation to Orthogonal)"},
         {"staggered map", [](TmxFixture& f) { f.map().set("orientation", "staggered"); },
-         prefix + "map: orientation \"staggered\" is not supported; only orthogonal maps are read (in Tiled: Map > "
-                  "Map Properties, set Orientation to Orthogonal)"},
+         prefix
+             + "map: orientation \"staggered\" is not supported; only orthogonal maps are read (in Tiled: Map > "
+               "Map Properties, set Orientation to Orthogonal)"},
         {"hexagonal map", [](TmxFixture& f) { f.map().set("orientation", "hexagonal"); },
-         prefix + "map: orientation \"hexagonal\" is not supported; only orthogonal maps are read (in Tiled: Map > "
-                  "Map Properties, set Orientation to Orthogonal)"},
+         prefix
+             + "map: orientation \"hexagonal\" is not supported; only orthogonal maps are read (in Tiled: Map > "
+               "Map Properties, set Orientation to Orthogonal)"},
         {"missing .tsx",
          [inFile](TmxFixture& f) {
              inFile(f);
@@ -923,8 +933,9 @@ TEST_F(TiledMaps, RefusedMapsSayWhatToChange)
                    "<image source=\"gone.png\"/></tileset>\n"),
          "[ERROR][AssetManager]Couldn't load texture at: ../assets/Maps/tilesets/gone.png",
          {"[ERROR][AssetManager]cannot open image \"../assets/Maps/tilesets/gone.png\"",
-          prefix + "the tileset file \"" + tsx + "\" names the image \"../assets/Maps/tilesets/gone.png\", which "
-                   "cannot be loaded (in Tiled: open the tileset and set its image again)"}},
+          prefix + "the tileset file \"" + tsx
+              + "\" names the image \"../assets/Maps/tilesets/gone.png\", which "
+                "cannot be loaded (in Tiled: open the tileset and set its image again)"}},
         {"bad base64", background("base64", "", "\n   AAAA*AAA\n  "),
          layer + "tile data is not valid base64 (bad character at offset 8 of the data text)"},
         {"base64 cut short", background("base64", "", "\n   AAAAAA\n  "),
@@ -940,22 +951,30 @@ TEST_F(TiledMaps, RefusedMapsSayWhatToChange)
         {"broken zstd", background("base64", "zstd", base64Encode("this is not a zstd frame")),
          layer + "zstd tile data could not be decompressed (Unknown frame descriptor)"},
         {"zlib of too few gids",
-         background("base64", "zlib", encodeTileData(std::vector<std::uint32_t>(60 * 34 - 1, 1), TileFormat::Base64Zlib)),
+         background("base64", "zlib",
+                    encodeTileData(std::vector<std::uint32_t>(60 * 34 - 1, 1), TileFormat::Base64Zlib)),
          layer + "tile data decodes to 8156 bytes, expected 8160 (60 x 34 tiles of 4 bytes)"},
         {"zstd of too many gids",
-         background("base64", "zstd", encodeTileData(std::vector<std::uint32_t>(60 * 34 + 1, 1), TileFormat::Base64Zstd)),
+         background("base64", "zstd",
+                    encodeTileData(std::vector<std::uint32_t>(60 * 34 + 1, 1), TileFormat::Base64Zstd)),
          layer + "zstd tile data decompresses to more than 8160 bytes"},
         {"unknown compression", background("base64", "lz4", base64Encode(gidBytes(60 * 34))),
          layer + "tile data compression \"lz4\" is not supported; only zlib, gzip and zstd are read"},
         {"unknown encoding", background("hex", "", "00"),
-         layer + "tile data encoding \"hex\" is not supported; only CSV or base64 tile data is read (in Tiled: Map > "
-                 "Map Properties > Tile Layer Format)"},
-        {"too few CSV gids", background("csv", "", "1,2,3"), layer + "tile data has 3 numbers, expected 2040 (60 x 34)"},
+         layer
+             + "tile data encoding \"hex\" is not supported; only CSV or base64 tile data is read (in Tiled: Map > "
+               "Map Properties > Tile Layer Format)"},
+        {"too few CSV gids", background("csv", "", "1,2,3"),
+         layer + "tile data has 3 numbers, expected 2040 (60 x 34)"},
         {"missing template",
          [](TmxFixture& f) {
              f.useTemplates("templates");
-             f.map().childrenNamed("objectgroup").at(0)->childrenNamed("object").at(0)->set("template",
-                                                                                           "templates/gone.tx");
+             f.map()
+                 .childrenNamed("objectgroup")
+                 .at(0)
+                 ->childrenNamed("object")
+                 .at(0)
+                 ->set("template", "templates/gone.tx");
          },
          object + "the template file \"../assets/Maps/templates/gone.tx\" could not be read"},
         {"malformed template", withTemplate("<?xml version=\"1.0\"?>\n<template><object name=\"Player\"\n"),
@@ -971,12 +990,13 @@ TEST_F(TiledMaps, RefusedMapsSayWhatToChange)
              withTemplate("<?xml version=\"1.0\"?>\n<template><tileset firstgid=\"1\" source=\"props.tsx\"/>"
                           "<object name=\"Player\" type=\"Player\" gid=\"1\" width=\"32\" height=\"32\"/>"
                           "</template>\n")(f);
-             f.textFiles["templates/props.tsx"] =
-                 "<?xml version=\"1.0\"?>\n<tileset name=\"props\" tilewidth=\"32\" tileheight=\"32\">"
-                 "<image source=\"props.png\"/></tileset>\n";
+             f.textFiles["templates/props.tsx"]
+                 = "<?xml version=\"1.0\"?>\n<tileset name=\"props\" tilewidth=\"32\" tileheight=\"32\">"
+                   "<image source=\"props.png\"/></tileset>\n";
          },
-         object + "its template uses the tileset \"templates/props.tsx\", which the map does not list (in Tiled: add "
-                  "that tileset to the map)"},
+         object
+             + "its template uses the tileset \"templates/props.tsx\", which the map does not list (in Tiled: add "
+               "that tileset to the map)"},
     };
     const TmxFixture shipped = TmxFixture::fromFile(shippedMap);
     for (const Refusal& refusal : refusals) {

@@ -62,7 +62,7 @@ void expectSameModel(const TmxMap& expected, const TmxMap& actual)
     }
 }
 
-} // namespace
+}  // namespace
 
 TEST(TiledMapFixtures, EveryRewriteHasItsFormAndTheShippedModel)
 {
@@ -77,23 +77,30 @@ TEST(TiledMapFixtures, EveryRewriteHasItsFormAndTheShippedModel)
     struct Rewrite {
         std::string name;
         std::function<void(TmxFixture&)> apply;
-        std::vector<std::pair<std::string, std::size_t>> mapHolds;  // text and how often
-        std::vector<std::pair<std::string, std::string>> fileHolds; // file and a text in it
+        std::vector<std::pair<std::string, std::size_t>> mapHolds;   // text and how often
+        std::vector<std::pair<std::string, std::string>> fileHolds;  // file and a text in it
     };
     const Rewrite rewrites[] = {
         {"csv", [](TmxFixture& f) { f.setTileFormat(TileFormat::Csv); }, {{"<data encoding=\"csv\">", 2}}, {}},
-        {"base64", [](TmxFixture& f) { f.setTileFormat(TileFormat::Base64); },
-         {{"<data encoding=\"base64\">", 2}}, {}},
-        {"zlib", [](TmxFixture& f) { f.setTileFormat(TileFormat::Base64Zlib); },
-         {{"<data encoding=\"base64\" compression=\"zlib\">", 2}}, {}},
-        {"gzip", [](TmxFixture& f) { f.setTileFormat(TileFormat::Base64Gzip); },
-         {{"<data encoding=\"base64\" compression=\"gzip\">", 2}}, {}},
-        {"zstd", [](TmxFixture& f) { f.setTileFormat(TileFormat::Base64Zstd); },
-         {{"<data encoding=\"base64\" compression=\"zstd\">", 2}}, {}},
-        {".tsx", [](TmxFixture& f) { f.moveTilesetToFile(0, "tilesets/arena.tsx"); },
+        {"base64", [](TmxFixture& f) { f.setTileFormat(TileFormat::Base64); }, {{"<data encoding=\"base64\">", 2}}, {}},
+        {"zlib",
+         [](TmxFixture& f) { f.setTileFormat(TileFormat::Base64Zlib); },
+         {{"<data encoding=\"base64\" compression=\"zlib\">", 2}},
+         {}},
+        {"gzip",
+         [](TmxFixture& f) { f.setTileFormat(TileFormat::Base64Gzip); },
+         {{"<data encoding=\"base64\" compression=\"gzip\">", 2}},
+         {}},
+        {"zstd",
+         [](TmxFixture& f) { f.setTileFormat(TileFormat::Base64Zstd); },
+         {{"<data encoding=\"base64\" compression=\"zstd\">", 2}},
+         {}},
+        {".tsx",
+         [](TmxFixture& f) { f.moveTilesetToFile(0, "tilesets/arena.tsx"); },
          {{"<tileset firstgid=\"1\" source=\"tilesets/arena.tsx\"/>", 1}, {"<image", 0}},
          {{"tilesets/arena.tsx", "<image source=\"../arena_tiles.png\""}}},
-        {"templates", [](TmxFixture& f) { f.useTemplates("templates"); },
+        {"templates",
+         [](TmxFixture& f) { f.useTemplates("templates"); },
          // Players 2 to 4 override both properties; the spawners whatever differs from the first.
          {{" template=\"templates/", 24},
           {"type=\"Player\"", 0},
@@ -101,7 +108,10 @@ TEST(TiledMapFixtures, EveryRewriteHasItsFormAndTheShippedModel)
           {"type=\"Spawner\"", 0},
           {"<property", 3 * 2 + 18}},
          {{"templates/Player.tx", "type=\"Player\""}, {"templates/Spawner.tx", "type=\"Spawner\""}}},
-        {"class", [](TmxFixture& f) { f.useClassForType(); }, {{" class=\"", 24}, {"type=\"Player\"", 0}, {"type=\"Spawner\"", 0}}, {}},
+        {"class",
+         [](TmxFixture& f) { f.useClassForType(); },
+         {{" class=\"", 24}, {"type=\"Player\"", 0}, {"type=\"Spawner\"", 0}},
+         {}},
     };
     for (const Rewrite& rewrite : rewrites) {
         SCOPED_TRACE(rewrite.name);

@@ -18,11 +18,11 @@
 using ::testing::AllOf;
 using ::testing::HasSubstr;
 
-namespace
-{
+namespace {
 // --- Fixture builders ---------------------------------------------------------
 
-const char* const mapAttributes = R"(version="1.8" orientation="orthogonal" renderorder="right-down" width="3" height="2" tilewidth="32" tileheight="32" infinite="0")";
+const char* const mapAttributes
+    = R"(version="1.8" orientation="orthogonal" renderorder="right-down" width="3" height="2" tilewidth="32" tileheight="32" infinite="0")";
 
 const char* const embeddedTileset =
     R"(<tileset firstgid="1" name="Floor" tilewidth="32" tileheight="32" tilecount="8" columns="4">
@@ -37,11 +37,14 @@ std::string mapWith(const std::string& body, const std::string& attributes = map
 std::string layerWith(const std::string& dataAttributes, const std::string& data, int width = 3, int height = 2,
                       const std::string& name = "Ground")
 {
-    return "<layer id=\"1\" name=\"" + name + "\" width=\"" + std::to_string(width) + "\" height=\"" +
-           std::to_string(height) + "\">\n  <data" + dataAttributes + ">" + data + "</data>\n </layer>";
+    return "<layer id=\"1\" name=\"" + name + "\" width=\"" + std::to_string(width) + "\" height=\""
+        + std::to_string(height) + "\">\n  <data" + dataAttributes + ">" + data + "</data>\n </layer>";
 }
 
-std::string csvLayer(const std::string& data) { return layerWith(" encoding=\"csv\"", data); }
+std::string csvLayer(const std::string& data)
+{
+    return layerWith(" encoding=\"csv\"", data);
+}
 
 std::string csvOf(const std::vector<std::uint32_t>& gids)
 {
@@ -64,8 +67,7 @@ std::string base64(const std::vector<unsigned char>& bytes)
 {
     static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string text;
-    for (std::size_t i = 0; i < bytes.size(); i += 3)
-    {
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
         const unsigned b0 = bytes[i];
         const unsigned b1 = i + 1 < bytes.size() ? bytes[i + 1] : 0u;
         const unsigned b2 = i + 2 < bytes.size() ? bytes[i + 2] : 0u;
@@ -82,8 +84,7 @@ std::string base64(const std::vector<unsigned char>& bytes)
 std::vector<unsigned char> deflated(const std::vector<unsigned char>& bytes, bool gzip)
 {
     z_stream stream{};
-    EXPECT_EQ(deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, gzip ? 15 + 16 : 15, 8, Z_DEFAULT_STRATEGY),
-              Z_OK);
+    EXPECT_EQ(deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, gzip ? 15 + 16 : 15, 8, Z_DEFAULT_STRATEGY), Z_OK);
     std::vector<unsigned char> out(deflateBound(&stream, static_cast<uLong>(bytes.size())) + 32u);
     std::vector<unsigned char> in = bytes;
     stream.next_in = in.data();
@@ -106,8 +107,7 @@ std::vector<unsigned char> zstdCompressed(const std::vector<unsigned char>& byte
 }
 
 // Serves files from memory and records what was asked for.
-struct MemoryFiles
-{
+struct MemoryFiles {
     std::map<std::string, std::string> files;
     std::vector<std::string> requests;
 
@@ -131,9 +131,8 @@ std::vector<std::uint32_t> flippedGids()
 
 // --- The model ------------------------------------------------------------------
 
-const char* const sampleMap =
-    "\xEF\xBB\xBF"
-    R"(<?xml version="1.0" encoding="UTF-8"?>
+const char* const sampleMap = "\xEF\xBB\xBF"
+                              R"(<?xml version="1.0" encoding="UTF-8"?>
 <map version="1.8" tiledversion="1.8.2" orientation="orthogonal" renderorder="right-down" width="3" height="2" tilewidth="32" tileheight="16" infinite="0" nextlayerid="5" nextobjectid="9">
  <editorsettings><export target="x.json" format="json"/></editorsettings>
  <properties><property name="mapProperty" value="ignored"/></properties>
@@ -260,7 +259,8 @@ TEST(TmxParserTest, GroupLayersAreFlattenedInDocumentOrder)
     const std::string text = mapWith(std::string(embeddedTileset) + csvLayer("1,1,1,1,1,1") + R"(
  <group id="7" name="Outer">
   <objectgroup id="8" name="InOuter"/>
-  <group id="9" name="Inner">)" + layerWith(" encoding=\"csv\"", "2,2,2,2,2,2", 3, 2, "Deep") + R"(
+  <group id="9" name="Inner">)" + layerWith(" encoding=\"csv\"", "2,2,2,2,2,2", 3, 2, "Deep")
+                                     + R"(
    <objectgroup id="10" name="InInner"/>
   </group>
  </group>
@@ -296,7 +296,8 @@ TEST(TmxParserTest, XmlTileElementsAreRead)
 
 TEST(TmxParserTest, FlipFlagsArePreserved)
 {
-    const std::vector<std::uint32_t> gids = {0x80000001u, 0x40000002u, 0x20000003u, 0x10000004u, 0xF0000005u, 4294967295u};
+    const std::vector<std::uint32_t> gids = {0x80000001u, 0x40000002u, 0x20000003u,
+                                             0x10000004u, 0xF0000005u, 4294967295u};
     const TmxMap map = parseTmx(mapWith(csvLayer(csvOf(gids))).c_str());
     ASSERT_EQ(map.error, "");
     EXPECT_EQ(map.layers[0].tiles, gids);
@@ -313,17 +314,28 @@ TEST(TmxParserTest, FlipFlagsArePreserved)
 
 // --- Tile data encodings -----------------------------------------------------
 
-struct EncodingCase
-{
+struct EncodingCase {
     const char* name;
     const char* attributes;
     std::string (*encode)(const std::vector<std::uint32_t>&);
 };
 
-std::string encodePlain(const std::vector<std::uint32_t>& gids) { return "\n   " + base64(littleEndian(gids)) + "\n  "; }
-std::string encodeZlib(const std::vector<std::uint32_t>& gids) { return base64(deflated(littleEndian(gids), false)); }
-std::string encodeGzip(const std::vector<std::uint32_t>& gids) { return base64(deflated(littleEndian(gids), true)); }
-std::string encodeZstd(const std::vector<std::uint32_t>& gids) { return base64(zstdCompressed(littleEndian(gids))); }
+std::string encodePlain(const std::vector<std::uint32_t>& gids)
+{
+    return "\n   " + base64(littleEndian(gids)) + "\n  ";
+}
+std::string encodeZlib(const std::vector<std::uint32_t>& gids)
+{
+    return base64(deflated(littleEndian(gids), false));
+}
+std::string encodeGzip(const std::vector<std::uint32_t>& gids)
+{
+    return base64(deflated(littleEndian(gids), true));
+}
+std::string encodeZstd(const std::vector<std::uint32_t>& gids)
+{
+    return base64(zstdCompressed(littleEndian(gids)));
+}
 
 const EncodingCase encodings[] = {
     {"base64", R"( encoding="base64")", encodePlain},
@@ -338,8 +350,7 @@ TEST(TmxParserTest, EveryEncodingDecodesToTheSameTilesAsCsv)
     const TmxMap csv = parseTmx(mapWith(csvLayer(csvOf(gids))).c_str());
     ASSERT_EQ(csv.error, "");
     ASSERT_EQ(csv.layers[0].tiles, gids);
-    for (const EncodingCase& encoding : encodings)
-    {
+    for (const EncodingCase& encoding : encodings) {
         const TmxMap map = parseTmx(mapWith(layerWith(encoding.attributes, encoding.encode(gids))).c_str());
         ASSERT_EQ(map.error, "") << encoding.name;
         EXPECT_EQ(map.layers[0].tiles, csv.layers[0].tiles) << encoding.name;
@@ -351,16 +362,12 @@ TEST(TmxParserTest, EncodedDataOfTheWrongLengthIsRefused)
     const std::vector<std::uint32_t> five(5, 1u);
     const std::vector<std::uint32_t> seven(7, 1u);
     for (const EncodingCase& encoding : encodings)
-        for (const auto* gids : {&five, &seven})
-        {
+        for (const auto* gids : {&five, &seven}) {
             const TmxMap map = parseTmx(mapWith(layerWith(encoding.attributes, encoding.encode(*gids))).c_str());
             EXPECT_THAT(map.error, HasSubstr("layer \"Ground\": ")) << encoding.name;
-            if (gids == &five || std::string(encoding.name) == "base64")
-            {
+            if (gids == &five || std::string(encoding.name) == "base64") {
                 EXPECT_THAT(map.error, HasSubstr("expected 24")) << encoding.name;
-            }
-            else
-            {
+            } else {
                 EXPECT_THAT(map.error, HasSubstr("decompresses to more than 24 bytes")) << encoding.name;
             }
         }
@@ -387,8 +394,7 @@ TEST(TmxParserTest, CorruptCompressedDataNamesTheLayer)
     std::vector<unsigned char> zstdData = zstdCompressed(littleEndian(gids));
     std::vector<unsigned char> zstdTruncated(zstdData.begin(), zstdData.end() - 3);
 
-    struct CorruptCase
-    {
+    struct CorruptCase {
         const char* compression;
         std::string data;
         const char* message;
@@ -402,8 +408,7 @@ TEST(TmxParserTest, CorruptCompressedDataNamesTheLayer)
         {"zstd", base64(zstdTruncated), "zstd tile data could not be decompressed"},
         {"zstd", "", "zstd tile data could not be decompressed"},
     };
-    for (const CorruptCase& c : cases)
-    {
+    for (const CorruptCase& c : cases) {
         const std::string attributes = std::string(" encoding=\"base64\" compression=\"") + c.compression + "\"";
         const TmxMap map = parseTmx(mapWith(layerWith(attributes, c.data, 3, 2, "Walls")).c_str());
         EXPECT_THAT(map.error, AllOf(HasSubstr("layer \"Walls\": "), HasSubstr(c.message))) << c.data;
@@ -414,8 +419,7 @@ TEST(TmxParserTest, Base64IsReadStrictly)
 {
     const std::vector<std::uint32_t> gids = {1u, 2u, 3u};
     const std::string good = base64(littleEndian(gids));
-    struct Base64Case
-    {
+    struct Base64Case {
         std::string text;
         bool ok;
     };
@@ -427,16 +431,12 @@ TEST(TmxParserTest, Base64IsReadStrictly)
         {good.substr(0, 4) + "=" + good.substr(4), false},
         {good.substr(0, good.size() - 3), false},
     };
-    for (const Base64Case& c : cases)
-    {
+    for (const Base64Case& c : cases) {
         const TmxMap map = parseTmx(mapWith(layerWith(R"( encoding="base64")", c.text, 3, 1)).c_str());
-        if (c.ok)
-        {
+        if (c.ok) {
             EXPECT_EQ(map.error, "") << c.text;
             EXPECT_EQ(map.layers.at(0).tiles, gids);
-        }
-        else
-        {
+        } else {
             EXPECT_THAT(map.error, HasSubstr("layer \"Ground\": tile data is not valid base64")) << c.text;
         }
     }
@@ -448,8 +448,7 @@ TEST(TmxParserTest, Base64IsReadStrictly)
 
 // --- Errors -------------------------------------------------------------------------
 
-struct ErrorCase
-{
+struct ErrorCase {
     std::string text;
     std::vector<std::string> words;
 };
@@ -467,9 +466,11 @@ std::vector<ErrorCase> errorCases()
         {"<?xml version=\"1.0\"?><tileset/>", {"no \"map\" element"}},
         {mapWith("", R"(height="2" tilewidth="32" tileheight="32")"), {"map: missing required attribute \"width\""}},
         {mapWith("", R"(width="2" height="2" tilewidth="32")"), {"map: missing required attribute \"tileheight\""}},
-        {mapWith("", R"(width="-1" height="2" tilewidth="32" tileheight="32")"), {"map: \"width\" is -1", "0 to 10000"}},
+        {mapWith("", R"(width="-1" height="2" tilewidth="32" tileheight="32")"),
+         {"map: \"width\" is -1", "0 to 10000"}},
         {mapWith("", R"(width="2" height="10001" tilewidth="32" tileheight="32")"), {"map: \"height\" is 10001"}},
-        {mapWith("", R"(width="10000" height="10000" tilewidth="32" tileheight="32")"), {"map: 10000 x 10000", "at most 16777216"}},
+        {mapWith("", R"(width="10000" height="10000" tilewidth="32" tileheight="32")"),
+         {"map: 10000 x 10000", "at most 16777216"}},
         {mapWith("", R"(width="2" height="2" tilewidth="0" tileheight="32")"), {"map: \"tilewidth\" is 0"}},
         {mapWith("", R"(width="2" height="2" tilewidth="32" tileheight="32" infinite="1")"),
          {"infinite maps are not supported", "Map > Map Properties", "untick \"Infinite\""}},
@@ -493,10 +494,12 @@ std::vector<ErrorCase> errorCases()
          {"layer #1: missing required attribute \"name\""}},
         {mapWith(R"(<layer name="Ground" height="2"><data encoding="csv">1,2,3,4,5,6</data></layer>)"),
          {"layer \"Ground\": missing required attribute \"width\""}},
-        {mapWith(R"(<layer name="Ground" width="3" height="-2"><data/></layer>)"), {"layer \"Ground\": \"height\" is -2"}},
+        {mapWith(R"(<layer name="Ground" width="3" height="-2"><data/></layer>)"),
+         {"layer \"Ground\": \"height\" is -2"}},
         {mapWith(R"(<layer name="Ground" width="5000" height="5000"><data/></layer>)"),
          {"layer \"Ground\": 5000 x 5000 = 25000000 tiles", "at most 16777216"}},
-        {mapWith(R"(<layer name="Ground" width="3" height="2"/>)"), {"layer \"Ground\": missing required element \"data\""}},
+        {mapWith(R"(<layer name="Ground" width="3" height="2"/>)"),
+         {"layer \"Ground\": missing required element \"data\""}},
         {mapWith(csvLayer("1,2,3,4,5,6,7")), {"layer \"Ground\": tile data has 7 numbers, expected 6 (3 x 2)"}},
         {mapWith(csvLayer("1,2,3,4,5")), {"layer \"Ground\": tile data has 5 numbers, expected 6 (3 x 2)"}},
         {mapWith(csvLayer("")), {"layer \"Ground\": tile data has 0 numbers, expected 6"}},
@@ -517,9 +520,13 @@ std::vector<ErrorCase> errorCases()
          {"object #2 in object group \"Things\": missing required attribute \"y\""}},
         {mapWith(group + R"(<object name="Crate" x="1" y="1" gid="-3"/></objectgroup>)"),
          {"object \"Crate\" in object group \"Things\": gid \"-3\" is not a gid"}},
-        {mapWith(group + R"(<object name="P" x="1" y="1"><properties><property value="1"/></properties></object></objectgroup>)"),
+        {mapWith(
+             group
+             + R"(<object name="P" x="1" y="1"><properties><property value="1"/></properties></object></objectgroup>)"),
          {"object \"P\" in object group \"Things\", property #1: missing required attribute \"name\""}},
-        {mapWith(group + R"(<object name="P" x="1" y="1"><properties><property name="Texture"/></properties></object></objectgroup>)"),
+        {mapWith(
+             group
+             + R"(<object name="P" x="1" y="1"><properties><property name="Texture"/></properties></object></objectgroup>)"),
          {"object \"P\" in object group \"Things\", property \"Texture\": missing required attribute \"value\""}},
         {mapWith(group + R"(<object name="P" template="crate.tx" x="1" y="1"/></objectgroup>)"),
          {"object \"P\" in object group \"Things\"", "template file \"crate.tx\"", "reads no files"}},
@@ -528,8 +535,7 @@ std::vector<ErrorCase> errorCases()
 
 TEST(TmxParserTest, BrokenMapsGetAnErrorSayingWhatAndWhere)
 {
-    for (const ErrorCase& c : errorCases())
-    {
+    for (const ErrorCase& c : errorCases()) {
         const TmxMap map = parseTmx(c.text.c_str());
         EXPECT_NE(map.error, "") << c.text;
         for (const std::string& word : c.words)
@@ -579,8 +585,8 @@ TEST(TmxParserTest, MarkupHiddenInCommentsCdataAndInstructionsIsNotNesting)
     const std::string level = "<g\"x y=\"1\"><!-- <z> --><![CDATA[<w>]]><?p <q>?>";
     const std::string text = "<map>" + nested(200, level, "</g\"x>") + "</map>";
     const TmxMap map = parseTmx(text.c_str());
-    EXPECT_THAT(map.error, AllOf(HasSubstr("map: missing required attribute \"width\""),
-                                 ::testing::Not(HasSubstr("nested"))));
+    EXPECT_THAT(map.error,
+                AllOf(HasSubstr("map: missing required attribute \"width\""), ::testing::Not(HasSubstr("nested"))));
     const std::string deeper = "<map>" + nested(300, level, "</g\"x>") + "</map>";
     EXPECT_THAT(parseTmx(deeper.c_str()).error, HasSubstr("nested deeper than 256 levels"));
 }
@@ -604,12 +610,13 @@ TEST(TmxParserTest, NestingUpToTheLimitIsRead)
 TEST(TmxParserTest, ExternalTilesetsAreReadRelativeToTheMap)
 {
     MemoryFiles files;
-    files.files["maps/sub/walls.tsx"] =
-        "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<tileset version=\"1.8\" name=\"Walls\" tilewidth=\"16\" tileheight=\"24\" "
-        "spacing=\"1\" margin=\"2\" tilecount=\"4\" columns=\"2\">\n <image source=\"walls.png\" width=\"35\" "
-        "height=\"52\"/>\n</tileset>\n";
-    files.files["maps/sub/deeper/up.tsx"] =
-        R"(<tileset name="Up" tilewidth="32" tileheight="32"><image source="../../art/up.png"/></tileset>)";
+    files.files["maps/sub/walls.tsx"]
+        = "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<tileset version=\"1.8\" name=\"Walls\" tilewidth=\"16\" "
+          "tileheight=\"24\" "
+          "spacing=\"1\" margin=\"2\" tilecount=\"4\" columns=\"2\">\n <image source=\"walls.png\" width=\"35\" "
+          "height=\"52\"/>\n</tileset>\n";
+    files.files["maps/sub/deeper/up.tsx"]
+        = R"(<tileset name="Up" tilewidth="32" tileheight="32"><image source="../../art/up.png"/></tileset>)";
     const std::string text = mapWith(std::string(embeddedTileset) +
                                      R"(<tileset firstgid="9" source="sub/walls.tsx"/>
                                         <tileset firstgid="13" source="./sub/deeper/up.tsx"/>
@@ -639,8 +646,7 @@ TEST(TmxParserTest, ExternalTilesetsAreReadRelativeToTheMap)
 
 TEST(TmxParserTest, MissingOrBrokenTilesetFilesNameTheFile)
 {
-    struct TilesetCase
-    {
+    struct TilesetCase {
         std::string content;  // empty: the file is missing
         std::vector<std::string> words;
     };
@@ -654,8 +660,7 @@ TEST(TmxParserTest, MissingOrBrokenTilesetFilesNameTheFile)
          {"tileset file \"m/t.tsx\": missing required element \"image\""}},
         {nested(300, "<tileset>", "</tileset>"), {"tileset file \"m/t.tsx\"", "nested deeper than 256"}},
     };
-    for (const TilesetCase& c : cases)
-    {
+    for (const TilesetCase& c : cases) {
         MemoryFiles files;
         if (!c.content.empty())
             files.files["m/t.tsx"] = c.content;
@@ -682,8 +687,8 @@ TEST(TmxParserTest, TemplatesProvideWhatTheInstanceLeavesOut)
  </object>
 </template>
 )";
-    files.files["m/sub/walls.tsx"] =
-        R"(<tileset name="Walls" tilewidth="32" tileheight="32"><image source="walls.png"/></tileset>)";
+    files.files["m/sub/walls.tsx"]
+        = R"(<tileset name="Walls" tilewidth="32" tileheight="32"><image source="walls.png"/></tileset>)";
     const std::string text = mapWith(std::string(embeddedTileset) + R"(
  <tileset firstgid="9" source="sub/walls.tsx"/>
  <objectgroup id="2" name="Things">
@@ -730,8 +735,8 @@ TEST(TmxParserTest, TemplatesProvideWhatTheInstanceLeavesOut)
     EXPECT_EQ(big.properties[3].value, "1");
 
     const TmxObject& own = objects[2];
-    EXPECT_EQ(own.type, "Player");   // the instance's class beats the template's
-    EXPECT_EQ(own.gid, 5u);          // the instance's own gid is already the map's
+    EXPECT_EQ(own.type, "Player");  // the instance's class beats the template's
+    EXPECT_EQ(own.gid, 5u);         // the instance's own gid is already the map's
     EXPECT_EQ(own.height, 0);
 
     // One read per file, however many instances use the template.
@@ -743,10 +748,10 @@ TEST(TmxParserTest, TemplateGidsFindAnEmbeddedCopyOfTheirTileset)
     // What Tiled writes with --embed-tilesets: the map holds a copy of the
     // tileset that the template still names as a .tsx.
     MemoryFiles files;
-    files.files["m/crate.tx"] =
-        R"(<template><tileset firstgid="1" source="sub/walls.tsx"/><object gid="3"/></template>)";
-    files.files["m/sub/walls.tsx"] =
-        R"(<tileset name="Walls" tilewidth="32" tileheight="32"><image source="walls.png"/></tileset>)";
+    files.files["m/crate.tx"]
+        = R"(<template><tileset firstgid="1" source="sub/walls.tsx"/><object gid="3"/></template>)";
+    files.files["m/sub/walls.tsx"]
+        = R"(<tileset name="Walls" tilewidth="32" tileheight="32"><image source="walls.png"/></tileset>)";
     const std::string text = mapWith(std::string(embeddedTileset) + R"(
  <tileset firstgid="9" name="Walls" tilewidth="32" tileheight="32"><image source="sub/walls.png"/></tileset>
  <objectgroup name="Things"><object template="crate.tx" x="1" y="1"/></objectgroup>)");
@@ -757,8 +762,7 @@ TEST(TmxParserTest, TemplateGidsFindAnEmbeddedCopyOfTheirTileset)
 
 TEST(TmxParserTest, MissingOrBrokenTemplatesNameBothObjectAndFile)
 {
-    struct TemplateCase
-    {
+    struct TemplateCase {
         std::string content;  // empty: the file is missing
         std::vector<std::string> words;
     };
@@ -776,14 +780,14 @@ TEST(TmxParserTest, MissingOrBrokenTemplatesNameBothObjectAndFile)
         {R"(<template><tileset firstgid="1" source="gone.tsx"/><object gid="1"/></template>)",
          {"object \"Box\"", "its template's tileset: the tileset file \"m/gone.tsx\" could not be read"}},
     };
-    for (const TemplateCase& c : cases)
-    {
+    for (const TemplateCase& c : cases) {
         MemoryFiles files;
         if (!c.content.empty())
             files.files["m/box.tx"] = c.content;
-        files.files["m/other.tsx"] = R"(<tileset name="Other" tilewidth="8" tileheight="8"><image source="o.png"/></tileset>)";
-        const std::string text =
-            mapWith(R"(<objectgroup name="Things"><object name="Box" template="box.tx" x="1" y="1"/></objectgroup>)");
+        files.files["m/other.tsx"]
+            = R"(<tileset name="Other" tilewidth="8" tileheight="8"><image source="o.png"/></tileset>)";
+        const std::string text = mapWith(
+            R"(<objectgroup name="Things"><object name="Box" template="box.tx" x="1" y="1"/></objectgroup>)");
         const TmxMap map = parseTmx(text.c_str(), "m", files.reader());
         EXPECT_NE(map.error, "") << c.content;
         for (const std::string& word : c.words)
@@ -827,8 +831,9 @@ std::string pngImage(std::uint32_t width, std::uint32_t height)
         appendBigEndian(out, static_cast<std::uint32_t>(data.size()));
         const std::string body = type + data;
         out += body;
-        appendBigEndian(out, static_cast<std::uint32_t>(
-                                 crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+        appendBigEndian(out,
+                        static_cast<std::uint32_t>(
+                            crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
         return out;
     };
     std::string header;
@@ -836,8 +841,7 @@ std::string pngImage(std::uint32_t width, std::uint32_t height)
     appendBigEndian(header, height);
     header += std::string("\x08\x06\x00\x00\x00", 5);
     std::vector<unsigned char> rows;
-    for (std::uint32_t y = 0; y < height; ++y)
-    {
+    for (std::uint32_t y = 0; y < height; ++y) {
         rows.push_back(0);
         for (std::uint32_t x = 0; x < width; ++x)
             for (unsigned char c : {static_cast<unsigned char>(x * 4), static_cast<unsigned char>(y * 4),
@@ -845,8 +849,8 @@ std::string pngImage(std::uint32_t width, std::uint32_t height)
                 rows.push_back(c);
     }
     const std::vector<unsigned char> packed = deflated(rows, false);
-    return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) +
-           chunk("IDAT", std::string(packed.begin(), packed.end())) + chunk("IEND", "");
+    return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header)
+        + chunk("IDAT", std::string(packed.begin(), packed.end())) + chunk("IEND", "");
 }
 
 std::vector<TmxProperty> sortedProperties(std::vector<TmxProperty> properties)
@@ -865,8 +869,7 @@ void expectSameModel(const TmxMap& expected, const TmxMap& actual, bool sameSour
     EXPECT_EQ(actual.tileWidth, expected.tileWidth);
     EXPECT_EQ(actual.tileHeight, expected.tileHeight);
     ASSERT_EQ(actual.tilesets.size(), expected.tilesets.size());
-    for (std::size_t i = 0; i < expected.tilesets.size(); ++i)
-    {
+    for (std::size_t i = 0; i < expected.tilesets.size(); ++i) {
         const TmxTileset& a = actual.tilesets[i];
         const TmxTileset& e = expected.tilesets[i];
         EXPECT_EQ(a.firstGid, e.firstGid);
@@ -877,29 +880,25 @@ void expectSameModel(const TmxMap& expected, const TmxMap& actual, bool sameSour
         EXPECT_EQ(a.margin, e.margin);
         EXPECT_EQ(a.spacing, e.spacing);
         EXPECT_EQ(a.columns, e.columns);
-        if (sameSources)
-        {
+        if (sameSources) {
             EXPECT_EQ(a.source, e.source);
         }
     }
     ASSERT_EQ(actual.layers.size(), expected.layers.size());
-    for (std::size_t i = 0; i < expected.layers.size(); ++i)
-    {
+    for (std::size_t i = 0; i < expected.layers.size(); ++i) {
         EXPECT_EQ(actual.layers[i].name, expected.layers[i].name);
         EXPECT_EQ(actual.layers[i].width, expected.layers[i].width);
         EXPECT_EQ(actual.layers[i].height, expected.layers[i].height);
         EXPECT_EQ(actual.layers[i].tiles, expected.layers[i].tiles);
     }
     ASSERT_EQ(actual.objectGroups.size(), expected.objectGroups.size());
-    for (std::size_t g = 0; g < expected.objectGroups.size(); ++g)
-    {
+    for (std::size_t g = 0; g < expected.objectGroups.size(); ++g) {
         const TmxObjectGroup& a = actual.objectGroups[g];
         const TmxObjectGroup& e = expected.objectGroups[g];
         EXPECT_EQ(a.name, e.name);
         EXPECT_EQ(a.visible, e.visible);
         ASSERT_EQ(a.objects.size(), e.objects.size());
-        for (std::size_t o = 0; o < e.objects.size(); ++o)
-        {
+        for (std::size_t o = 0; o < e.objects.size(); ++o) {
             const TmxObject& ao = a.objects[o];
             const TmxObject& eo = e.objects[o];
             EXPECT_EQ(ao.name, eo.name);
@@ -912,8 +911,7 @@ void expectSameModel(const TmxMap& expected, const TmxMap& actual, bool sameSour
             const auto ap = sortedProperties(ao.properties);
             const auto ep = sortedProperties(eo.properties);
             ASSERT_EQ(ap.size(), ep.size()) << eo.name;
-            for (std::size_t p = 0; p < ep.size(); ++p)
-            {
+            for (std::size_t p = 0; p < ep.size(); ++p) {
                 EXPECT_EQ(ap[p].name, ep[p].name);
                 EXPECT_EQ(ap[p].value, ep[p].value);
             }
@@ -947,9 +945,11 @@ TEST(TmxParserTest, ModelSurvivesARoundTripThroughTiled)
 </template>
 )");
     const std::vector<std::uint32_t> gids = {1u, 2u, 0x80000009u, 0u, 0x4000000Au, 12u};
-    const std::string mapText = mapWith(std::string(embeddedTileset) + R"(
+    const std::string mapText = mapWith(
+        std::string(embeddedTileset) + R"(
  <tileset firstgid="9" source="sub/walls.tsx"/>
- )" + csvLayer(csvOf(gids)) + R"(
+ )" + csvLayer(csvOf(gids))
+            + R"(
  <objectgroup id="2" name="Things" visible="0">
   <object id="1" name="Player1" type="Player" x="100.6" y="20" width="48" height="40">
    <properties>
@@ -963,24 +963,22 @@ TEST(TmxParserTest, ModelSurvivesARoundTripThroughTiled)
   </object>
   <object id="4" name="Spawn" type="Spawner" x="10" y="10"/>
  </objectgroup>)",
-                                       R"(version="1.8" tiledversion="1.8.2" orientation="orthogonal" renderorder="right-down" width="3" height="2" tilewidth="32" tileheight="32" infinite="0" nextlayerid="3" nextobjectid="5")");
+        R"(version="1.8" tiledversion="1.8.2" orientation="orthogonal" renderorder="right-down" width="3" height="2" tilewidth="32" tileheight="32" infinite="0" nextlayerid="3" nextobjectid="5")");
     writeFile(dir / "in.tmx", mapText);
 
     const TmxMap original = parseTmx(mapText.c_str(), dir.string(), tmxReadFile);
     ASSERT_EQ(original.error, "");
 
-    struct Variant
-    {
+    struct Variant {
         const char* options;
         bool sameSources;
     };
     const Variant variants[] = {{"", true}, {"--embed-tilesets", false}, {"--detach-templates", true}};
-    for (const Variant& variant : variants)
-    {
+    for (const Variant& variant : variants) {
         const std::filesystem::path out = dir / "out.tmx";
         std::filesystem::remove(out);
-        const std::string command = "cd '" + dir.string() + "' && QT_QPA_PLATFORM=offscreen tiled " + variant.options +
-                                    " --export-map tmx in.tmx out.tmx >tiled.log 2>&1";
+        const std::string command = "cd '" + dir.string() + "' && QT_QPA_PLATFORM=offscreen tiled " + variant.options
+            + " --export-map tmx in.tmx out.tmx >tiled.log 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
         std::string saved;
         ASSERT_TRUE(tmxReadFile(out.string(), saved)) << variant.options;

@@ -18,7 +18,7 @@ struct Corruption {
     const char* errorPart;  // empty: the header is accepted
 };
 
-} // namespace
+}  // namespace
 
 TEST(WavCheck, AcceptsPlainFilesAndRefusesCorruptHeaders)
 {

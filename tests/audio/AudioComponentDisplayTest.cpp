@@ -43,8 +43,8 @@ protected:
     }
 
     TempRuntimeFolder folder;
-    std::shared_ptr<GameObject> owner =
-        std::make_shared<GameObject>("Jukebox", ObjectFlag::MenuScene | ObjectFlag::PlayScene);
+    std::shared_ptr<GameObject> owner = std::make_shared<GameObject>("Jukebox",
+                                                                     ObjectFlag::MenuScene | ObjectFlag::PlayScene);
     AudioComponent audio{owner};
     std::vector<std::shared_ptr<sf::Music>> tracks;
 };
@@ -52,7 +52,7 @@ protected:
 const auto stopped = sf::SoundSource::Stopped;
 const auto playing = sf::SoundSource::Playing;
 
-} // namespace
+}  // namespace
 
 TEST_F(Jukebox, StartsEmptyAndKeepsTracksInOrder)
 {

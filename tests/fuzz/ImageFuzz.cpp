@@ -32,13 +32,16 @@ const fs::path& file()
     static const fs::path path = [] {
         const fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
         fs::path made = base / ("korvath-image-fuzz-" + std::to_string(::getpid()) + ".img");
-        std::atexit([] { std::error_code ignored; fs::remove(file(), ignored); });
+        std::atexit([] {
+            std::error_code ignored;
+            fs::remove(file(), ignored);
+        });
         return made;
     }();
     return path;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -38,7 +38,10 @@ const fs::path& folder()
         const fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
         fs::path made = base / ("korvath-keynames-fuzz-" + std::to_string(::getpid()));
         fs::create_directories(made);
-        std::atexit([] { std::error_code ignored; fs::remove_all(folder(), ignored); });
+        std::atexit([] {
+            std::error_code ignored;
+            fs::remove_all(folder(), ignored);
+        });
         return made;
     }();
     return path;
@@ -48,7 +51,7 @@ const char* const players[] = {"player1", "player2", "player3", "player4"};
 const char* const actions[] = {"up", "left", "down", "right", "deflect", "dash"};
 const char* const numberKeys[] = {"fps", "width", "height", "fullscreen", "players", "volume"};
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -108,8 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const sf::Keyboard::Key key = settings.keyBinding(players[p], actions[a]);
             check(key >= sf::Keyboard::A && key < sf::Keyboard::KeyCount, "a binding outside the key table");
             // What the file holds for this binding, as the reader splits it.
-            const std::string line = std::string(players[p]) + "." + actions[a] + " = " +
-                                     (p * 6 + a < values.size() ? values[p * 6 + a] : std::string());
+            const std::string line = std::string(players[p]) + "." + actions[a] + " = "
+                + (p * 6 + a < values.size() ? values[p * 6 + a] : std::string());
             const std::string value = settings.file.parseLine(line).second;
             const auto named = keysByName.find(value);
             if (p * 6 + a < values.size() && named != keysByName.end() && value.find('\r') == std::string::npos)

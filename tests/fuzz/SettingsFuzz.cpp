@@ -41,7 +41,10 @@ const fs::path& folder()
         const fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
         fs::path made = base / ("korvath-settings-fuzz-" + std::to_string(::getpid()));
         fs::create_directories(made);
-        std::atexit([] { std::error_code ignored; fs::remove_all(folder(), ignored); });
+        std::atexit([] {
+            std::error_code ignored;
+            fs::remove_all(folder(), ignored);
+        });
         return made;
     }();
     return path;
@@ -93,7 +96,7 @@ void checkParseLine(const SettingsFile& file, const std::string& line)
     check(line.compare(line.size() - value.size(), value.size(), value) == 0, "the value is not the line's end");
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -35,7 +35,7 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
 // The first firing of fresh pool bullets gives each its first persistent force;
 // that must not grow a list in the middle of a match.
@@ -66,8 +66,8 @@ TEST_F(FrameAllocation, MovingAndDashingPlayerAllocatesNothing)
     const auto savedBindings = settings.keyBindings;
     settings.useController = {false, false, false, false};
     using Key = sf::Keyboard::Key;
-    settings.keyBindings["player1"] = {{"up", Key::W},     {"left", Key::A},    {"down", Key::S},
-                                       {"right", Key::D},  {"deflect", Key::Q}, {"dash", Key::LShift}};
+    settings.keyBindings["player1"] = {{"up", Key::W},    {"left", Key::A},    {"down", Key::S},
+                                       {"right", Key::D}, {"deflect", Key::Q}, {"dash", Key::LShift}};
     GameStateManager& states = *GameStateManager::instance();
     const auto savedState = states.current;
     states.current = states.playState;

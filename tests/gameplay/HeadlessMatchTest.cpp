@@ -1,3 +1,4 @@
+#include "support/HeadlessMatch.hpp"
 #include "gameplay/ProjectileController.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "gameplay/SpawnerController.hpp"
@@ -5,7 +6,6 @@
 #include "objects/GameObjectManager.hpp"
 #include "physics/BoxCollisionComponent.hpp"
 #include "physics/RigidBodyComponent.hpp"
-#include "support/HeadlessMatch.hpp"
 #include "support/Registries.hpp"
 
 #include <gtest/gtest.h>
@@ -23,7 +23,7 @@ protected:
 const sf::Vector2f spawnerAt(960.f, 100.f);
 const sf::Vector2f down(0.f, 1.f);
 
-} // namespace
+}  // namespace
 
 TEST_F(Match, LineBulletKillsThePlayerInItsPathAndSparesOneOutsideIt)
 {
@@ -109,8 +109,8 @@ namespace {
 sf::Vector2f compass(int index)
 {
     constexpr float d = 0.70710677f;
-    static const std::array<sf::Vector2f, 8> directions = {{{0.f, -1.f}, {d, -d}, {1.f, 0.f}, {d, d},
-                                                            {0.f, 1.f}, {-d, d}, {-1.f, 0.f}, {-d, -d}}};
+    static const std::array<sf::Vector2f, 8> directions = {
+        {{0.f, -1.f}, {d, -d}, {1.f, 0.f}, {d, d}, {0.f, 1.f}, {-d, d}, {-1.f, 0.f}, {-d, -d}}};
     return directions[static_cast<std::size_t>(index % 8)];
 }
 
@@ -121,8 +121,11 @@ std::uint64_t runScriptedMatch(int* alive = nullptr)
     HeadlessMatch match;
     match.addPlayer({300.f, 300.f}, [](float t) { return compass(static_cast<int>(t / 0.4f)); });
     match.addPlayer({1500.f, 300.f}, [](float t) { return compass(2 * static_cast<int>(t / 0.5f) + 1); });
-    match.addPlayer({300.f, 800.f}, [](float t) { return t < 4.f ? sf::Vector2f(-1.f, 0.f) : compass(static_cast<int>(t * 3.f) * 3); });
-    match.addPlayer({1500.f, 800.f}, [](float t) { return static_cast<int>(t) % 3 == 0 ? sf::Vector2f() : compass(static_cast<int>(t) * 5); });
+    match.addPlayer({300.f, 800.f},
+                    [](float t) { return t < 4.f ? sf::Vector2f(-1.f, 0.f) : compass(static_cast<int>(t * 3.f) * 3); });
+    match.addPlayer({1500.f, 800.f}, [](float t) {
+        return static_cast<int>(t) % 3 == 0 ? sf::Vector2f() : compass(static_cast<int>(t) * 5);
+    });
     // The arena's border, and two pillars.
     match.addBlocker({0.f, 0.f}, {1920.f, 32.f});
     match.addBlocker({0.f, 1048.f}, {1920.f, 32.f});
@@ -149,7 +152,7 @@ std::uint64_t runScriptedMatch(int* alive = nullptr)
     return match.hash();
 }
 
-} // namespace
+}  // namespace
 
 // The stored value was taken from a run of this scene. Any change to the
 // float arithmetic, the order of operations, the random draws or the frame

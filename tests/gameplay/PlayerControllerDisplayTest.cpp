@@ -81,7 +81,7 @@ protected:
     std::unordered_map<std::string, std::unordered_map<std::string, Key>> savedBindings;
 };
 
-} // namespace
+}  // namespace
 
 TEST_P(EscapeClosesTheGame, OnlyWhilePlayerOneIsActive)
 {
@@ -99,11 +99,12 @@ TEST_P(EscapeClosesTheGame, OnlyWhilePlayerOneIsActive)
     EXPECT_EQ(!game.window.isOpen(), GetParam().closes);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, EscapeClosesTheGame,
-    ::testing::Values(EscapeCase{"KeyboardInPlay", false, false, true, true},
-                      EscapeCase{"KeyboardInMenu", false, true, true, true},
-                      EscapeCase{"GamepadInMenu", true, true, true, true},
-                      EscapeCase{"PlayerOneOut", false, false, false, false},
-                      EscapeCase{"GamepadPlayerOneOut", true, true, false, false}),
-    [](const ::testing::TestParamInfo<EscapeCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, EscapeClosesTheGame,
+                         ::testing::Values(EscapeCase{"KeyboardInPlay", false, false, true, true},
+                                           EscapeCase{"KeyboardInMenu", false, true, true, true},
+                                           EscapeCase{"GamepadInMenu", true, true, true, true},
+                                           EscapeCase{"PlayerOneOut", false, false, false, false},
+                                           EscapeCase{"GamepadPlayerOneOut", true, true, false, false}),
+                         [](const ::testing::TestParamInfo<EscapeCase>& param) {
+                             return std::string(param.param.name);
+                         });

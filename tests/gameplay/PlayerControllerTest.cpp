@@ -1,5 +1,5 @@
-#include "app/SettingsManager.hpp"
 #include "gameplay/PlayerController.hpp"
+#include "app/SettingsManager.hpp"
 #include "input/InputManager.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
@@ -35,16 +35,14 @@ protected:
         savedUseController = settings.useController;
         savedBindings = settings.keyBindings;
         settings.useController = {false, false, false, false};
-        settings.keyBindings["player1"] = {{"up", Key::W},      {"left", Key::A},    {"down", Key::S},
-                                           {"right", Key::D},   {"deflect", Key::Q}, {"dash", Key::LShift}};
-        settings.keyBindings["player2"] = {{"up", Key::Up},     {"left", Key::Left}, {"down", Key::Down},
-                                           {"right", Key::Right}, {"deflect", Key::RControl},
-                                           {"dash", Key::RShift}};
-        settings.keyBindings["player3"] = {{"up", Key::I},      {"left", Key::J},    {"down", Key::K},
-                                           {"right", Key::L},   {"deflect", Key::U}, {"dash", Key::O}};
-        settings.keyBindings["player4"] = {{"up", Key::Numpad8}, {"left", Key::Numpad4}, {"down", Key::Numpad5},
-                                           {"right", Key::Numpad6}, {"deflect", Key::Numpad7},
-                                           {"dash", Key::Numpad9}};
+        settings.keyBindings["player1"] = {{"up", Key::W},    {"left", Key::A},    {"down", Key::S},
+                                           {"right", Key::D}, {"deflect", Key::Q}, {"dash", Key::LShift}};
+        settings.keyBindings["player2"] = {{"up", Key::Up},       {"left", Key::Left},        {"down", Key::Down},
+                                           {"right", Key::Right}, {"deflect", Key::RControl}, {"dash", Key::RShift}};
+        settings.keyBindings["player3"] = {{"up", Key::I},    {"left", Key::J},    {"down", Key::K},
+                                           {"right", Key::L}, {"deflect", Key::U}, {"dash", Key::O}};
+        settings.keyBindings["player4"] = {{"up", Key::Numpad8},    {"left", Key::Numpad4},    {"down", Key::Numpad5},
+                                           {"right", Key::Numpad6}, {"deflect", Key::Numpad7}, {"dash", Key::Numpad9}};
         states.current = states.playState;
         log.clear();  // the managers' first-use lines
     }
@@ -106,24 +104,25 @@ void expectNear(sf::Vector2f actual, sf::Vector2f expected, float tolerance = 1e
     EXPECT_NEAR(actual.y, expected.y, tolerance) << "y of (" << actual.x << ", " << actual.y << ")";
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(PlayerControllerTest, KeyboardPlayerOneRegistersItsKeysThenTheMenuKeys)
 {
     PlayerController& player = addPlayer(0);
     const std::string key = "[INFO][InputManager]Registered key ";
     const std::string action = "[INFO][InputManager]Registered action for keyboard event";
-    EXPECT_EQ(log.lines(), (std::vector<std::string>{key + "W", key + "A", key + "S", key + "D", key + "Q",
-                                                     key + "LShift", action, action, key + "Space",
-                                                     key + "Escape", action}));
-    EXPECT_EQ(player.bindings, (std::unordered_map<std::string, int>{{"up", Key::W},
-                                                                     {"left", Key::A},
-                                                                     {"down", Key::S},
-                                                                     {"right", Key::D},
-                                                                     {"deflect", Key::Q},
-                                                                     {"dash", Key::LShift},
-                                                                     {"switch state", 57},
-                                                                     {"close game", 36}}));
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{key + "W", key + "A", key + "S", key + "D", key + "Q", key + "LShift", action,
+                                        action, key + "Space", key + "Escape", action}));
+    EXPECT_EQ(player.bindings,
+              (std::unordered_map<std::string, int>{{"up", Key::W},
+                                                    {"left", Key::A},
+                                                    {"down", Key::S},
+                                                    {"right", Key::D},
+                                                    {"deflect", Key::Q},
+                                                    {"dash", Key::LShift},
+                                                    {"switch state", 57},
+                                                    {"close game", 36}}));
     EXPECT_EQ(input.keyOwners.size(), 8u);
     EXPECT_EQ(input.keyActions[0][InputEvent::Held].size(), 1u);
     EXPECT_EQ(input.keyActions[0][InputEvent::Released].size(), 1u);
@@ -137,8 +136,9 @@ TEST_F(PlayerControllerTest, OtherKeyboardPlayersHaveNoPressedAction)
     PlayerController& second = addPlayer(1);
     const std::string key = "[INFO][InputManager]Registered key ";
     const std::string action = "[INFO][InputManager]Registered action for keyboard event";
-    EXPECT_EQ(log.lines(), (std::vector<std::string>{key + "Up", key + "Left", key + "Down", key + "Right",
-                                                     key + "RControl", key + "RShift", action, action}));
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{key + "Up", key + "Left", key + "Down", key + "Right", key + "RControl",
+                                        key + "RShift", action, action}));
     EXPECT_EQ(second.bindings.count("close game"), 0u);
     EXPECT_EQ(input.keyActions[1][InputEvent::Pressed].size(), 0u);
 }
@@ -149,11 +149,12 @@ TEST_F(PlayerControllerTest, GamepadPlayerOneRegistersThePadThenEscape)
     devices.connect(0);
     input.refreshControllers();
     PlayerController& player = addPlayer(0);
-    EXPECT_EQ(log.lines(), (std::vector<std::string>{"[INFO][InputManager]Assigned Controller 0 to player 1",
-                                                     "[INFO][InputManager]Registered action for controller event",
-                                                     "[INFO][InputManager]Registered action for controller event",
-                                                     "[INFO][InputManager]Registered key Escape",
-                                                     "[INFO][InputManager]Registered action for keyboard event"}));
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{"[INFO][InputManager]Assigned Controller 0 to player 1",
+                                        "[INFO][InputManager]Registered action for controller event",
+                                        "[INFO][InputManager]Registered action for controller event",
+                                        "[INFO][InputManager]Registered key Escape",
+                                        "[INFO][InputManager]Registered action for keyboard event"}));
     EXPECT_EQ(player.bindings, (std::unordered_map<std::string, int>{{"close game", 36}}));
     EXPECT_EQ(input.controllerSticks.at(0), (std::unordered_set<Joystick>{Joystick::LeftStick}));
     EXPECT_EQ(input.controllerButtons.at(0), (std::vector<Button>{Button::X}));
@@ -164,9 +165,9 @@ TEST_F(PlayerControllerTest, GamepadPlayerWithoutAPadIsWarnedAndGetsNoKeys)
     SettingsManager::instance()->useController[1] = true;
     addPlayer(1);
     const std::string warning = "[WARNING][InputManager]Player 2 doesn't have a controller assigned!";
-    EXPECT_EQ(log.lines(), (std::vector<std::string>{warning, warning,
-                                                     "[INFO][InputManager]Registered action for controller event",
-                                                     "[INFO][InputManager]Registered action for controller event"}));
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{warning, warning, "[INFO][InputManager]Registered action for controller event",
+                                        "[INFO][InputManager]Registered action for controller event"}));
     EXPECT_TRUE(input.keyOwners.empty());
 }
 
@@ -240,7 +241,7 @@ void PrintTo(const FacingCase& c, std::ostream* out)
     *out << c.name;
 }
 
-class PlayerFacing : public PlayerControllerTest, public ::testing::WithParamInterface<FacingCase> {};
+class PlayerFacing : public PlayerControllerTest, public ::testing::WithParamInterface<FacingCase> { };
 
 TEST_P(PlayerFacing, RotationFollowsDirection)
 {
@@ -293,7 +294,7 @@ struct CooldownCase {
     bool dashes;
 };
 
-class DashCooldown : public PlayerControllerTest, public ::testing::WithParamInterface<CooldownCase> {};
+class DashCooldown : public PlayerControllerTest, public ::testing::WithParamInterface<CooldownCase> { };
 
 TEST_P(DashCooldown, KeyboardDashNeedsTheFullCooldown)
 {
@@ -484,6 +485,4 @@ TEST_P(OutsideGameplay, GamepadHandlersOnlyLog)
 }
 
 INSTANTIATE_TEST_SUITE_P(States, OutsideGameplay, ::testing::Values("MainMenuState", "CreditsState", "NoState"),
-                         [](const ::testing::TestParamInfo<const char*>& param) {
-                             return std::string(param.param);
-                         });
+                         [](const ::testing::TestParamInfo<const char*>& param) { return std::string(param.param); });

@@ -25,7 +25,7 @@ protected:
     std::shared_ptr<RigidBodyComponent> body;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(Projectile, IsBuiltParkedAndIdle)
 {
@@ -71,7 +71,7 @@ struct FieldCase {
     bool inside;
 };
 
-class Retirement : public Projectile, public ::testing::WithParamInterface<FieldCase> {};
+class Retirement : public Projectile, public ::testing::WithParamInterface<FieldCase> { };
 
 TEST_P(Retirement, EdgesAreInside)
 {

@@ -14,14 +14,14 @@ struct ScoreCase {
     float sincePoint;
     float pointInterval;
     float dt;
-    int score;             // after one update
-    float interval;        // after one update
+    int score;       // after one update
+    float interval;  // after one update
     float sincePointAfter;
 };
 
-class ScoreUpdate : public ::testing::TestWithParam<ScoreCase> {};
+class ScoreUpdate : public ::testing::TestWithParam<ScoreCase> { };
 
-} // namespace
+}  // namespace
 
 TEST(ScoreComponent, StartsAtZeroWithAOneSecondInterval)
 {

@@ -50,7 +50,7 @@ ScriptedMover::Script wander(int player)
     };
 }
 
-} // namespace
+}  // namespace
 
 TEST(Soak, DISABLED_ThirtyMinutesWithFourPlayersAndEverySpawner)
 {
@@ -68,7 +68,8 @@ TEST(Soak, DISABLED_ThirtyMinutesWithFourPlayersAndEverySpawner)
             if (object.type == "Player") {
                 match.addPlayer(position, wander(static_cast<int>(match.players.size())));
             } else if (object.type == "Blocker") {
-                match.addBlocker(position, sf::Vector2f(static_cast<float>(object.width), static_cast<float>(object.height)));
+                match.addBlocker(position,
+                                 sf::Vector2f(static_cast<float>(object.width), static_cast<float>(object.height)));
             } else if (object.type == "Spawner") {
                 match.addSpawner(position, {property(object, "FacingX", 0.f), property(object, "FacingY", 0.f)},
                                  property(object, "Fullangle", 0.f));

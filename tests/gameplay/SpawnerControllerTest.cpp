@@ -1,5 +1,5 @@
-#include "gameplay/ProjectileController.hpp"
 #include "gameplay/SpawnerController.hpp"
+#include "gameplay/ProjectileController.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "objects/UpdateManager.hpp"
@@ -50,7 +50,7 @@ protected:
     std::shared_ptr<GameObject> spawnerObject;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(Spawner, IsBuiltFiringLineWithARandomPhase)
 {
@@ -67,9 +67,9 @@ TEST_F(Spawner, IsBuiltFiringLineWithARandomPhase)
     EXPECT_EQ(spawner.direction, sf::Vector2f(0.f, 3.f));  // stored as given
     EXPECT_EQ(spawner.speed, 0.f);
     EXPECT_FALSE(spawner.target);
-    const std::vector<std::pair<int, const char*>> names = {
-        {0, "Wave"},       {1, "Line"},   {2, "Sweep"},  {3, "Aiming"},     {4, "Multiline"},
-        {5, "Multisweep"}, {6, "Random"}, {7, "Spiral"}, {8, "Multispiral"}};
+    const std::vector<std::pair<int, const char*>> names = {{0, "Wave"},   {1, "Line"},      {2, "Sweep"},
+                                                            {3, "Aiming"}, {4, "Multiline"}, {5, "Multisweep"},
+                                                            {6, "Random"}, {7, "Spiral"},    {8, "Multispiral"}};
     EXPECT_EQ(spawner.patternNames.size(), names.size());
     for (const auto& [id, name] : names)
         EXPECT_EQ(spawner.patternNames.at(id), name);
@@ -112,7 +112,7 @@ struct AngleCase {
     std::vector<double> degrees;  // one per bullet, in pool order
 };
 
-class PatternAngles : public Spawner, public ::testing::WithParamInterface<AngleCase> {};
+class PatternAngles : public Spawner, public ::testing::WithParamInterface<AngleCase> { };
 
 // Fan of 90 degrees, period 10 s.
 TEST_P(PatternAngles, AimRelativeToTheFacing)

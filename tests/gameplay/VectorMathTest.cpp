@@ -20,9 +20,9 @@ struct NormalizeCase {
     std::uint32_t y;
 };
 
-class Normalize : public ::testing::TestWithParam<NormalizeCase> {};
+class Normalize : public ::testing::TestWithParam<NormalizeCase> { };
 
-} // namespace
+}  // namespace
 
 TEST_P(Normalize, MatchesTheFastInverseSquareRootBitForBit)
 {
@@ -34,13 +34,13 @@ TEST_P(Normalize, MatchesTheFastInverseSquareRootBitForBit)
 
 INSTANTIATE_TEST_SUITE_P(
     Vectors, Normalize,
-    ::testing::Values(NormalizeCase{{3.f, 4.f}, 0x3F199999u, 0x3F4CCCCCu},      // 0.6, 0.8 one ulp low
+    ::testing::Values(NormalizeCase{{3.f, 4.f}, 0x3F199999u, 0x3F4CCCCCu},  // 0.6, 0.8 one ulp low
                       NormalizeCase{{-3.f, -4.f}, 0xBF199999u, 0xBF4CCCCCu},
-                      NormalizeCase{{1.f, 1.f}, 0x3F3504F4u, 0x3F3504F4u},      // squared length 2: scaled
+                      NormalizeCase{{1.f, 1.f}, 0x3F3504F4u, 0x3F3504F4u},  // squared length 2: scaled
                       NormalizeCase{{100.f, 0.f}, 0x3F800001u, 0x00000000u},
                       NormalizeCase{{1920.f, 1080.f}, 0x3F5F1F93u, 0x3EFB0386u},
                       NormalizeCase{{7.f, -2.f}, 0x3F76266Eu, 0xBE8CA83Fu},
-                      NormalizeCase{{0.5f, 0.f}, bitsOf(0.5f), bitsOf(0.f)},     // below 2: unchanged
+                      NormalizeCase{{0.5f, 0.f}, bitsOf(0.5f), bitsOf(0.f)},  // below 2: unchanged
                       NormalizeCase{{1.f, 0.f}, bitsOf(1.f), bitsOf(0.f)},
                       NormalizeCase{{0.9f, -0.9f}, bitsOf(0.9f), bitsOf(-0.9f)},  // 1.62 truncates to 1
                       NormalizeCase{{0.f, 0.f}, bitsOf(0.f), bitsOf(0.f)}));
@@ -62,7 +62,7 @@ struct RotateCase {
     sf::Vector2f out;
 };
 
-class RotateDegrees : public ::testing::TestWithParam<RotateCase> {};
+class RotateDegrees : public ::testing::TestWithParam<RotateCase> { };
 
 // Positive angles turn clockwise on screen (y points down).
 TEST_P(RotateDegrees, TurnsClockwiseOnScreen)

@@ -63,7 +63,10 @@ protected:
     {
         for (const InputEvent event : allEvents) {
             input.registerKeyboardAction(
-                event, [this, player, event](sf::Keyboard::Key key) { keyCalls.push_back({player, event, key}); },
+                event,
+                [this, player, event](sf::Keyboard::Key key) {
+                    keyCalls.push_back({player, event, key});
+                },
                 player);
         }
     }
@@ -84,8 +87,11 @@ protected:
         ASSERT_TRUE(input.assignController(player));
         input.registerAxis(Joystick::LeftStick, player);
         input.registerButton(Button::X, player);
-        input.setStickAction([this](Joystick stick, sf::Vector2f value) { stickCalls.push_back({stick, value}); },
-                             player);
+        input.setStickAction(
+            [this](Joystick stick, sf::Vector2f value) {
+                stickCalls.push_back({stick, value});
+            },
+            player);
         for (const InputEvent event : allEvents) {
             input.registerButtonAction(
                 event, [this, event](Button) { buttonEvents.push_back(event); }, player);
@@ -101,7 +107,7 @@ protected:
     std::vector<InputEvent> buttonEvents;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(InputManagerTest, InitFindsConnectedControllersInOrder)
 {
@@ -128,8 +134,9 @@ TEST_F(InputManagerTest, KeyHeldForThreeFramesThenLetGo)
     input.update();
     input.update();
 
-    EXPECT_EQ(keyEventsFrom(0), (std::vector<InputEvent>{InputEvent::Idle, InputEvent::Pressed, InputEvent::Held,
-                                                         InputEvent::Held, InputEvent::Released, InputEvent::Idle}));
+    EXPECT_EQ(keyEventsFrom(0),
+              (std::vector<InputEvent>{InputEvent::Idle, InputEvent::Pressed, InputEvent::Held, InputEvent::Held,
+                                       InputEvent::Released, InputEvent::Idle}));
     for (const auto& call : keyCalls)
         EXPECT_EQ(call.key, sf::Keyboard::W);
 }
@@ -208,9 +215,9 @@ TEST_F(InputManagerTest, RegistrationsWithoutAPlayerObjectAreSkipped)
 
 struct StickCase {
     const char* name;
-    sf::Vector2f axes;         // SFML units
+    sf::Vector2f axes;  // SFML units
     bool reported;
-    sf::Vector2f value;        // what the action receives
+    sf::Vector2f value;  // what the action receives
 };
 
 void PrintTo(const StickCase& c, std::ostream* out)
@@ -218,7 +225,7 @@ void PrintTo(const StickCase& c, std::ostream* out)
     *out << c.name;
 }
 
-class StickDeadZone : public InputManagerTest, public ::testing::WithParamInterface<StickCase> {};
+class StickDeadZone : public InputManagerTest, public ::testing::WithParamInterface<StickCase> { };
 
 TEST_P(StickDeadZone, FirstPositionAfterCentre)
 {
@@ -238,14 +245,15 @@ TEST_P(StickDeadZone, FirstPositionAfterCentre)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Positions, StickDeadZone,
-    ::testing::Values(StickCase{"SmallYIsDropped", {30.f, 10.f}, true, {0.3f, 0.f}},
-                      StickCase{"ExactlyTheEdgeCounts", {30.f, -25.f}, true, {0.3f, -0.25f}},
-                      StickCase{"NegativeEdgeOnX", {-25.f, 25.f}, true, {-0.25f, 0.25f}},
-                      StickCase{"InsideOnBothAxes", {24.9f, -24.9f}, false, {}},
-                      StickCase{"FullDeflection", {100.f, -100.f}, true, {1.f, -1.f}}),
-    [](const ::testing::TestParamInfo<StickCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Positions, StickDeadZone,
+                         ::testing::Values(StickCase{"SmallYIsDropped", {30.f, 10.f}, true, {0.3f, 0.f}},
+                                           StickCase{"ExactlyTheEdgeCounts", {30.f, -25.f}, true, {0.3f, -0.25f}},
+                                           StickCase{"NegativeEdgeOnX", {-25.f, 25.f}, true, {-0.25f, 0.25f}},
+                                           StickCase{"InsideOnBothAxes", {24.9f, -24.9f}, false, {}},
+                                           StickCase{"FullDeflection", {100.f, -100.f}, true, {1.f, -1.f}}),
+                         [](const ::testing::TestParamInfo<StickCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 TEST_F(InputManagerTest, StickReportsOnlyChangesAfterTheDeadZone)
 {
@@ -320,8 +328,8 @@ TEST_F(InputManagerTest, ButtonsGoThroughTheSameEventsAsKeys)
     devices.releaseButton(0, Button::X);
     input.update();
     input.update();
-    EXPECT_EQ(buttonEvents, (std::vector<InputEvent>{InputEvent::Pressed, InputEvent::Held, InputEvent::Released,
-                                                     InputEvent::Idle}));
+    EXPECT_EQ(buttonEvents,
+              (std::vector<InputEvent>{InputEvent::Pressed, InputEvent::Held, InputEvent::Released, InputEvent::Idle}));
 }
 
 TEST_F(InputManagerTest, ControllersAreGivenOutSmallestFirst)
@@ -349,8 +357,9 @@ TEST_F(InputManagerTest, AssignmentIsLogged)
     input.refreshControllers();
     input.assignController(1);
     input.assignController(3);
-    EXPECT_EQ(log.lines(), (std::vector<std::string>{"[INFO][InputManager]Assigned Controller 0 to player 2",
-                                                     "[INFO][InputManager]Assigned Controller 2 to player 4"}));
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{"[INFO][InputManager]Assigned Controller 0 to player 2",
+                                        "[INFO][InputManager]Assigned Controller 2 to player 4"}));
 }
 
 TEST_F(InputManagerTest, PadRegistrationsWithoutAControllerAreRefused)
@@ -378,11 +387,14 @@ TEST_F(InputManagerTest, StickRegisteredTwiceWarnsOnce)
 TEST_F(InputManagerTest, ActionRegistrationsAreLogged)
 {
     input.setStickAction([](Joystick, sf::Vector2f) {}, 0);
-    input.registerButtonAction(InputEvent::Pressed, [](Button) {}, 0);
-    input.registerKeyboardAction(InputEvent::Held, [](sf::Keyboard::Key) {}, 0);
-    EXPECT_EQ(log.lines(), (std::vector<std::string>{"[INFO][InputManager]Registered action for controller event",
-                                                     "[INFO][InputManager]Registered action for controller event",
-                                                     "[INFO][InputManager]Registered action for keyboard event"}));
+    input.registerButtonAction(
+        InputEvent::Pressed, [](Button) {}, 0);
+    input.registerKeyboardAction(
+        InputEvent::Held, [](sf::Keyboard::Key) {}, 0);
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{"[INFO][InputManager]Registered action for controller event",
+                                        "[INFO][InputManager]Registered action for controller event",
+                                        "[INFO][InputManager]Registered action for keyboard event"}));
 }
 
 TEST_F(InputManagerTest, ActionsRunInRegistrationOrder)
@@ -391,7 +403,8 @@ TEST_F(InputManagerTest, ActionsRunInRegistrationOrder)
     input.registerKey(sf::Keyboard::W, 0);
     std::vector<int> order;
     for (int tag = 0; tag < 3; ++tag)
-        input.registerKeyboardAction(InputEvent::Pressed, [&order, tag](sf::Keyboard::Key) { order.push_back(tag); }, 0);
+        input.registerKeyboardAction(
+            InputEvent::Pressed, [&order, tag](sf::Keyboard::Key) { order.push_back(tag); }, 0);
     devices.press(sf::Keyboard::W);
     input.update();
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
@@ -502,7 +515,7 @@ TEST_F(InputManagerTest, PollingAllocatesNothing)
         input.update();
         input.update();
     };
-    frames(); // the first frames create the empty per-player and per-event entries
+    frames();  // the first frames create the empty per-player and per-event entries
     const int keyEventsBefore = keyEvents;
     const int padEventsBefore = padEvents;
 

@@ -11,9 +11,9 @@ TEST(InputNames, EveryKeyMapsToItsNameAndBack)
     for (const auto& [name, key] : keysByName)
         EXPECT_EQ(keyName(key), name);
     const std::pair<const char*, int> samples[] = {
-        {"A", 0},      {"Z", 25},       {"Num0", 26},     {"Escape", 36}, {"W", 22},  {"Space", 57},
-        {"Enter", 58}, {"Hyphen", 56},  {"Delete", 66},   {"Up", 73},     {"Numpad8", 83},
-        {"F1", 85},    {"F15", 99},     {"Pause", 100},   {"Menu", 45},   {"Tab", 60},
+        {"A", 0},      {"Z", 25},      {"Num0", 26},   {"Escape", 36}, {"W", 22},       {"Space", 57},
+        {"Enter", 58}, {"Hyphen", 56}, {"Delete", 66}, {"Up", 73},     {"Numpad8", 83}, {"F1", 85},
+        {"F15", 99},   {"Pause", 100}, {"Menu", 45},   {"Tab", 60},
     };
     for (const auto& [name, value] : samples)
         EXPECT_EQ(static_cast<int>(keysByName.at(name)), value) << name;

@@ -67,7 +67,7 @@ bool contains(const std::vector<std::shared_ptr<GameObject>>& list, const std::s
     return false;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(Factory, PlayerHasItsComponentsInOrderAndIsRegisteredEverywhere)
 {
@@ -207,9 +207,10 @@ TEST_F(Factory, LayerWithoutBackgroundOrForegroundBitIsRefused)
     LogCapture log;
     factory.createLayer(ObjectFlag::PlayScene, {std::make_shared<sf::Sprite>()}, 0);
 
-    EXPECT_EQ(log.lines(), std::vector<std::string>{
-                               "[WARNING][GameObjectFactory]Can't create layer since it's neither foreground nor "
-                               "background!"});
+    EXPECT_EQ(
+        log.lines(),
+        std::vector<std::string>{"[WARNING][GameObjectFactory]Can't create layer since it's neither foreground nor "
+                                 "background!"});
     EXPECT_TRUE(objects.objects.empty());
     EXPECT_TRUE(render.renderComponents.empty());
     EXPECT_TRUE(updates.objects.empty());

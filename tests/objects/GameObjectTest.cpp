@@ -1,9 +1,9 @@
-#include "objects/ControllerComponent.hpp"
 #include "objects/GameObject.hpp"
+#include "gameplay/ScoreComponent.hpp"
+#include "objects/ControllerComponent.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "objects/ObjectFlag.hpp"
 #include "objects/UpdateManager.hpp"
-#include "gameplay/ScoreComponent.hpp"
 #include "physics/CircleCollisionComponent.hpp"
 #include "physics/RigidBodyComponent.hpp"
 #include "render/RenderComponent.hpp"
@@ -33,7 +33,7 @@ public:
 class Steering : public ControllerComponent {
 public:
     using ControllerComponent::ControllerComponent;
-    void update(float) override {}
+    void update(float) override { }
 };
 
 // Activates another object from inside the update pass.
@@ -54,7 +54,7 @@ protected:
     void TearDown() override { resetRegistries(); }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(ObjectModel, NewObjectsAreInactiveAndEmpty)
 {

@@ -39,8 +39,8 @@ TEST(CollisionComponent, SetPositionAddsTheOffsetAndMoveAddsTheDelta)
     auto body = std::make_shared<RigidBodyComponent>(object, 0.f, 1.f);
     BoxCollisionComponent box(false, 10.f, 10.f, object, body);
     CircleCollisionComponent circle(false, object, body, 3.f);
-    for (CollisionComponent* collider : {static_cast<CollisionComponent*>(&box),
-                                         static_cast<CollisionComponent*>(&circle)}) {
+    for (CollisionComponent* collider :
+         {static_cast<CollisionComponent*>(&box), static_cast<CollisionComponent*>(&circle)}) {
         collider->offset = {1.f, 2.f};
         collider->setPosition({10.f, 20.f});
         collider->move({0.5f, -0.25f});

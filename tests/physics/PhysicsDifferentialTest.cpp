@@ -213,7 +213,7 @@ protected:
     void TearDown() override { resetRegistries(); }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(PhysicsDifferential, GameStepMatchesAllPairsStepOnRandomScenes)
 {
@@ -303,8 +303,8 @@ TEST_F(PhysicsDifferential, BodiesRegisteredBetweenStepsAreTested)
         physics.step(0.f);
         const std::string first = scene.objects[0]->name;
         const std::string second = scene.objects[1]->name;
-        EXPECT_EQ(log.lines(), std::vector<std::string>{"[INFO][RigidBodyComponent]Collision between " + first +
-                                                        " and " + second})
+        EXPECT_EQ(log.lines(),
+                  std::vector<std::string>{"[INFO][RigidBodyComponent]Collision between " + first + " and " + second})
             << "round " << round;
         physics.bodies.clear();
         physics.contacts.clear();

@@ -1,8 +1,8 @@
+#include "physics/PhysicsManager.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/ObjectFlag.hpp"
 #include "physics/BoxCollisionComponent.hpp"
 #include "physics/CircleCollisionComponent.hpp"
-#include "physics/PhysicsManager.hpp"
 #include "physics/RigidBodyComponent.hpp"
 #include "support/Registries.hpp"
 #include "support/SceneBuilder.hpp"
@@ -48,7 +48,7 @@ protected:
     LogCapture log;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(PhysicsStep, EmptyStepDoesNothing)
 {
@@ -65,7 +65,7 @@ struct CircleCase {
     bool hit;
 };
 
-class CircleCircle : public PhysicsStep, public ::testing::WithParamInterface<CircleCase> {};
+class CircleCircle : public PhysicsStep, public ::testing::WithParamInterface<CircleCase> { };
 
 // Radii 3 and 4: a hit while 9 + 16 > distance squared.
 TEST_P(CircleCircle, PlayerAndBulletTouchByTheSumOfSquaredRadii)
@@ -107,7 +107,7 @@ struct BoxCircleCase {
     float penetration;
 };
 
-class BoxCircle : public PhysicsStep, public ::testing::WithParamInterface<BoxCircleCase> {};
+class BoxCircle : public PhysicsStep, public ::testing::WithParamInterface<BoxCircleCase> { };
 
 TEST_P(BoxCircle, NormalAndPenetration)
 {
@@ -140,7 +140,7 @@ TEST_F(PhysicsStep, CircleJustOutOfReachOfABoxIsNoHit)
     EXPECT_TRUE(log.lines().empty());
 }
 
-class RestingContact : public PhysicsStep, public ::testing::WithParamInterface<bool> {};
+class RestingContact : public PhysicsStep, public ::testing::WithParamInterface<bool> { };
 
 // Player centre 5 px right of the box's right edge, radius 10: penetration 5.
 TEST_P(RestingContact, IsPushedOutOnlyByTheCorrectionWhicheverBodyComesFirst)
@@ -234,7 +234,7 @@ struct NoTouchCase {
     int flagsB;
 };
 
-class PassingPairs : public PhysicsStep, public ::testing::WithParamInterface<NoTouchCase> {};
+class PassingPairs : public PhysicsStep, public ::testing::WithParamInterface<NoTouchCase> { };
 
 TEST_P(PassingPairs, OverlapWithoutCallbackOrContact)
 {

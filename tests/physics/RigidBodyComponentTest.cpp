@@ -1,8 +1,8 @@
+#include "physics/RigidBodyComponent.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/ObjectFlag.hpp"
 #include "physics/BoxCollisionComponent.hpp"
 #include "physics/CircleCollisionComponent.hpp"
-#include "physics/RigidBodyComponent.hpp"
 #include "support/Registries.hpp"
 #include "support/SceneBuilder.hpp"
 
@@ -23,7 +23,7 @@ constexpr int player = ObjectFlag::PlayScene | ObjectFlag::Player;
 constexpr int bullet = ObjectFlag::PlayScene | ObjectFlag::Bullet;
 constexpr int blocker = ObjectFlag::PlayScene | ObjectFlag::Blocker;
 
-} // namespace
+}  // namespace
 
 TEST_F(RigidBodyTest, InverseMassIsComputedOnceAtConstruction)
 {
@@ -75,7 +75,7 @@ struct CallbackCase {
     bool activeB;
 };
 
-class CollisionCallback : public RigidBodyTest, public ::testing::WithParamInterface<CallbackCase> {};
+class CollisionCallback : public RigidBodyTest, public ::testing::WithParamInterface<CallbackCase> { };
 
 TEST_P(CollisionCallback, OnlyThePlayerOfAPlayerBulletHitGoesOut)
 {

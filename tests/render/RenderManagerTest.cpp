@@ -1,6 +1,6 @@
+#include "render/RenderManager.hpp"
 #include "objects/GameObject.hpp"
 #include "render/LayerComponent.hpp"
-#include "render/RenderManager.hpp"
 #include "render/SpriteComponent.hpp"
 #include "support/Registries.hpp"
 
@@ -57,7 +57,7 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(DrawList, DrawsInLayerOrderAndSkipsInactiveObjects)
 {

@@ -80,8 +80,9 @@ std::shared_ptr<sf::Texture> patternTexture(unsigned w, unsigned h, bool smooth,
     for (unsigned y = 0; y < h; ++y) {
         for (unsigned x = 0; x < w; ++x) {
             const unsigned v = (x * 37u + y * 91u + seed * 53u) ^ (x * y);
-            image.setPixel(x, y, sf::Color(static_cast<sf::Uint8>(v), static_cast<sf::Uint8>(x * 8u + seed),
-                                           static_cast<sf::Uint8>(y * 8u), static_cast<sf::Uint8>(128u + v % 128u)));
+            image.setPixel(x, y,
+                           sf::Color(static_cast<sf::Uint8>(v), static_cast<sf::Uint8>(x * 8u + seed),
+                                     static_cast<sf::Uint8>(y * 8u), static_cast<sf::Uint8>(128u + v % 128u)));
         }
     }
     auto texture = std::make_shared<sf::Texture>();
@@ -112,7 +113,7 @@ protected:
     std::vector<std::shared_ptr<GameObject>> owned;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(SpriteBatchDrawing, TransformedFlippedAndTintedSpritesMatchLoneDraws)
 {
@@ -192,9 +193,8 @@ TEST_F(SpriteBatchDrawing, TransformedFlippedAndTintedSpritesMatchLoneDraws)
         RenderManager::instance()->add(component);
         owned.push_back(object);
     }
-    const sf::Image listed = render(width, height, [&](sf::RenderTarget& target) {
-        RenderManager::instance()->draw(target);
-    });
+    const sf::Image listed = render(width, height,
+                                    [&](sf::RenderTarget& target) { RenderManager::instance()->draw(target); });
     const sf::Image listedReference = render(width, height, [&](sf::RenderTarget& target) { drawEachSprite(target); });
     EXPECT_TRUE(samePixels(listed, listedReference));
 }
@@ -237,9 +237,8 @@ TEST(SpriteBatchMatchDrawing, ShippedMatchFrameMatchesLoneDraws)
     }
     UpdateManager::instance()->update(1.f / 60.f);
 
-    const sf::Image batched = render(1920, 1080, [](sf::RenderTarget& target) {
-        RenderManager::instance()->draw(target);
-    });
+    const sf::Image batched = render(1920, 1080,
+                                     [](sf::RenderTarget& target) { RenderManager::instance()->draw(target); });
     const sf::Image reference = render(1920, 1080, [](sf::RenderTarget& target) { drawEachSprite(target); });
     EXPECT_TRUE(samePixels(batched, reference));
 

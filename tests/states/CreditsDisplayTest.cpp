@@ -23,7 +23,7 @@ std::shared_ptr<ui::BitmapButton> onlyButton(const ui::Gui& gui)
     return std::dynamic_pointer_cast<ui::BitmapButton>(gui.getWidgets().front());
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(Credits, ShowsOnlyTheCreditsPictureAndABackButton)
 {

@@ -1,12 +1,12 @@
+#include "states/GameStateManager.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "states/CreditsState.hpp"
 #include "states/DeathState.hpp"
 #include "states/MainMenuState.hpp"
 #include "states/OptionsState.hpp"
-#include "states/PlayState.hpp"
-#include "states/GameStateManager.hpp"
 #include "states/PauseState.hpp"
+#include "states/PlayState.hpp"
 #include "support/Registries.hpp"
 
 #include <gtest/gtest.h>
@@ -48,7 +48,7 @@ protected:
     std::shared_ptr<CountingPause> counting;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(StateMachine, NamesTheCurrentState)
 {

@@ -38,7 +38,7 @@ std::shared_ptr<ui::BitmapButton> buttonAt(const ui::Gui& gui, std::size_t index
     return std::dynamic_pointer_cast<ui::BitmapButton>(gui.getWidgets().at(index));
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(MainMenu, BuildsFourImageButtonsOverTheMenuScene)
 {

@@ -50,8 +50,8 @@ protected:
     std::vector<std::string> labelTexts() const
     {
         std::vector<std::string> texts;
-        for (const auto& label : {play().topLeftLabel, play().topRightLabel, play().bottomLeftLabel,
-                                  play().bottomRightLabel})
+        for (const auto& label :
+             {play().topLeftLabel, play().topRightLabel, play().bottomLeftLabel, play().bottomRightLabel})
             texts.push_back(label ? label->getText() : "<none>");
         return texts;
     }
@@ -95,7 +95,7 @@ bool samePixels(const sf::Image& a, const sf::Image& b)
     return std::equal(a.getPixelsPtr(), a.getPixelsPtr() + bytes, b.getPixelsPtr());
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(Match, SetUpBringsBackThePlaySceneWithoutBullets)
 {
@@ -112,7 +112,8 @@ TEST_F(Match, SetUpBringsBackThePlaySceneWithoutBullets)
 
     ASSERT_EQ(current(), "PlayState");
     for (const auto& registered : GameObjectManager::instance()->objects) {
-        const bool playScene = (registered->flags & (ObjectFlag::PlayScene | ObjectFlag::Bullet)) == ObjectFlag::PlayScene;
+        const bool playScene = (registered->flags & (ObjectFlag::PlayScene | ObjectFlag::Bullet))
+            == ObjectFlag::PlayScene;
         EXPECT_EQ(registered->isActive(), playScene) << registered->name << " flags " << registered->flags;
     }
     ASSERT_TRUE(object("Jukebox"));
@@ -143,7 +144,8 @@ TEST_F(Match, EachCornerShowsItsOwnPortrait)
         ASSERT_TRUE(picture->getTexture() && picture->getTexture()->isLoaded());
         const sf::Image file = shippedImage(corner.portrait);
         EXPECT_TRUE(samePixels(picture->getTexture()->getTexture().copyToImage(), file));
-        const sf::Vector2f size(1.5f * static_cast<float>(file.getSize().x), 1.5f * static_cast<float>(file.getSize().y));
+        const sf::Vector2f size(1.5f * static_cast<float>(file.getSize().x),
+                                1.5f * static_cast<float>(file.getSize().y));
         EXPECT_EQ(picture->getSize(), size);
         EXPECT_EQ(picture->getPosition(),
                   sf::Vector2f(corner.right ? 1920.f - size.x : 0.f, corner.bottom ? 1080.f - size.y : 0.f));

@@ -26,16 +26,14 @@
 
 namespace {
 
-template <class T>
-std::shared_ptr<T> child(const ui::Group& group, std::size_t index)
+template <class T> std::shared_ptr<T> child(const ui::Group& group, std::size_t index)
 {
     if (index >= group.getWidgets().size())
         return nullptr;
     return std::dynamic_pointer_cast<T>(group.getWidgets()[index]);
 }
 
-template <class T>
-std::shared_ptr<T> top(const ui::Gui& gui, std::size_t index)
+template <class T> std::shared_ptr<T> top(const ui::Gui& gui, std::size_t index)
 {
     if (index >= gui.getWidgets().size())
         return nullptr;
@@ -98,7 +96,7 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(Options, BuildsTheWidgetTreeFromTheSettings)
 {
@@ -219,8 +217,8 @@ TEST_F(Options, KeyLabelsNameTheBoundKeys)
         sf::Vector2f position;
     };
     const Expected shown[] = {
-        {"W", 20u, 0.f, {63.f, 58.f}},      {"Space", 10u, 5.f, {10.f, 109.f}}, {"LShift", 10u, 5.f, {63.f, 109.f}},
-        {"A", 20u, 0.f, {116.f, 109.f}},    {"D", 20u, 0.f, {260.f, 109.f}},
+        {"W", 20u, 0.f, {63.f, 58.f}},   {"Space", 10u, 5.f, {10.f, 109.f}}, {"LShift", 10u, 5.f, {63.f, 109.f}},
+        {"A", 20u, 0.f, {116.f, 109.f}}, {"D", 20u, 0.f, {260.f, 109.f}},
     };
     const auto firstBlock = block(1);
     ASSERT_TRUE(firstBlock);
@@ -271,7 +269,7 @@ TEST_F(Options, ControllerPanelShowsTheGamepadControls)
         sf::Vector2f position;
     };
     const Expected shown[] = {
-        {"emptyStick", nullptr, {48.f, 46.f}, {20.f, 109.f}},  {nullptr, "Left Stick", {96.f, 92.f}, {-4.f, 155.f}},
+        {"emptyStick", nullptr, {48.f, 46.f}, {20.f, 109.f}},   {nullptr, "Left Stick", {96.f, 92.f}, {-4.f, 155.f}},
         {"emptyButton", nullptr, {48.f, 46.f}, {212.f, 109.f}}, {nullptr, "X", {48.f, 46.f}, {212.f, 109.f}},
         {"emptyButton", nullptr, {48.f, 46.f}, {255.f, 63.f}},  {"emptyButton", nullptr, {48.f, 46.f}, {303.f, 109.f}},
         {"emptyButton", nullptr, {48.f, 46.f}, {255.f, 155.f}},
@@ -320,8 +318,8 @@ TEST_F(Options, AllBoxesShareOneTransparentTexturedRenderer)
     }
     EXPECT_EQ(renderer->getTextureUnchecked(), guiTexture("checkbox_unchecked"));
     EXPECT_EQ(renderer->getTextureChecked(), guiTexture("checkbox_checked"));
-    const ui::CheckBoxState all[] = {ui::CheckBoxState::Normal,  ui::CheckBoxState::Hover,
-                                     ui::CheckBoxState::Disabled, ui::CheckBoxState::Checked,
+    const ui::CheckBoxState all[] = {ui::CheckBoxState::Normal,       ui::CheckBoxState::Hover,
+                                     ui::CheckBoxState::Disabled,     ui::CheckBoxState::Checked,
                                      ui::CheckBoxState::CheckedHover, ui::CheckBoxState::CheckedDisabled};
     for (const ui::CheckBoxState state : all) {
         SCOPED_TRACE(static_cast<int>(state));

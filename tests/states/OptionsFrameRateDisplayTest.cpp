@@ -14,7 +14,7 @@ namespace {
 
 using OptionsFrameRate = ScreenTest;
 
-} // namespace
+}  // namespace
 
 // Re-creating the window resets SFML's frame-rate limit; the game must keep
 // pacing its frames by the fps setting after the fullscreen box is used.

@@ -97,7 +97,7 @@ protected:
     std::vector<int> initialScores;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(PlayStateTest, HudHasAPortraitAndALabelInEachCornerInAddOrder)
 {
@@ -193,7 +193,7 @@ TEST_F(PlayStateTest, UpdateAllocatesNothing)
     addPlayer(2);
     addPlayer(3);
     enter();
-    state.update(0.f); // replaces the placeholder texts once
+    state.update(0.f);  // replaces the placeholder texts once
 
     AllocationCount count;
     for (int frame = 0; frame < 10; ++frame)

@@ -7,7 +7,10 @@
 // Collects what is written to std::cerr while it exists.
 class CerrCapture {
 public:
-    CerrCapture() : previous(std::cerr.rdbuf(buffer.rdbuf())) {}
+    CerrCapture()
+        : previous(std::cerr.rdbuf(buffer.rdbuf()))
+    {
+    }
     ~CerrCapture() { std::cerr.rdbuf(previous); }
     CerrCapture(const CerrCapture&) = delete;
     CerrCapture& operator=(const CerrCapture&) = delete;

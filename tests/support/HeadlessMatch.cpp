@@ -43,15 +43,15 @@ public:
     std::uint64_t value = 0xCBF29CE484222325ull;
 };
 
-} // namespace
+}  // namespace
 
 const sf::Keyboard::Key HeadlessMatch::controlKeys[4][6] = {
     {sf::Keyboard::W, sf::Keyboard::A, sf::Keyboard::S, sf::Keyboard::D, sf::Keyboard::Q, sf::Keyboard::E},
     {sf::Keyboard::I, sf::Keyboard::J, sf::Keyboard::K, sf::Keyboard::L, sf::Keyboard::U, sf::Keyboard::O},
     {sf::Keyboard::Up, sf::Keyboard::Left, sf::Keyboard::Down, sf::Keyboard::Right, sf::Keyboard::RControl,
      sf::Keyboard::RShift},
-    {sf::Keyboard::Numpad8, sf::Keyboard::Numpad4, sf::Keyboard::Numpad5, sf::Keyboard::Numpad6,
-     sf::Keyboard::Numpad7, sf::Keyboard::Numpad9},
+    {sf::Keyboard::Numpad8, sf::Keyboard::Numpad4, sf::Keyboard::Numpad5, sf::Keyboard::Numpad6, sf::Keyboard::Numpad7,
+     sf::Keyboard::Numpad9},
 };
 
 struct HeadlessMatch::SavedGlobals {

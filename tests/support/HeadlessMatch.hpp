@@ -84,8 +84,8 @@ public:
     std::vector<std::shared_ptr<GameObject>> blockers;
     std::vector<std::shared_ptr<GameObject>> spawners;
     std::vector<std::shared_ptr<GameObject>> bullets;
-    int frames = 0;     // frames run since start()
-    int steps = 0;      // physics steps run since start()
+    int frames = 0;  // frames run since start()
+    int steps = 0;   // physics steps run since start()
 
 private:
     static void resetRegistries();

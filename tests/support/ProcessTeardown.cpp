@@ -38,7 +38,7 @@ public:
     }
 };
 
-[[maybe_unused]] const ::testing::Environment* const registered =
-    ::testing::AddGlobalTestEnvironment(new ProcessTeardown);
+[[maybe_unused]] const ::testing::Environment* const registered = ::testing::AddGlobalTestEnvironment(
+    new ProcessTeardown);
 
-} // namespace
+}  // namespace

@@ -85,7 +85,7 @@ bool isBox(const CollisionComponent& collider)
     return collider.shape == CollisionComponent::Shape::Box;
 }
 
-} // namespace
+}  // namespace
 
 void ReferencePhysics::step(std::vector<std::shared_ptr<RigidBodyComponent>>& bodies,
                             std::vector<std::shared_ptr<CollisionData>>& contacts, float dt)
@@ -120,8 +120,8 @@ void ReferencePhysics::step(std::vector<std::shared_ptr<RigidBodyComponent>>& bo
                             continue;
                         const BoxCircle hit = boxCircle(static_cast<const BoxCollisionComponent&>(*cB), asCircle(*cA));
                         if (hit.hit && !muted) {
-                            contacts.push_back(
-                                std::make_shared<CollisionData>(CollisionData{bodyA, bodyB, hit.penetration, hit.normal}));
+                            contacts.push_back(std::make_shared<CollisionData>(
+                                CollisionData{bodyA, bodyB, hit.penetration, hit.normal}));
                             bodyA->onCollision(bodyB);
                         }
                     } else if ((tA & 0x40) && (tB & 0x04)) {

@@ -32,7 +32,8 @@ void breakCycles(GameObject& object)
 void breakRegisteredCycles()
 {
     GameObjectManager* objects = GameObjectManager::instance();
-    for (const auto* list : {&objects->objects, &objects->players, &objects->bullets, &UpdateManager::instance()->objects}) {
+    for (const auto* list :
+         {&objects->objects, &objects->players, &objects->bullets, &UpdateManager::instance()->objects}) {
         for (const auto& object : *list) {
             if (object)
                 breakCycles(*object);
@@ -55,7 +56,7 @@ void breakRegisteredCycles()
     }
 }
 
-} // namespace
+}  // namespace
 
 void resetRegistries()
 {

@@ -26,7 +26,7 @@ constexpr float bulletSpeed = 1000.f;
 constexpr float blockerMass = 1e30f;
 const sf::Vector2f bulletBounds(1920.f, 1080.f);
 const sf::Vector2f bulletParking(-200.f, -200.f);
-} // namespace scene
+}  // namespace scene
 
 // A body with one circle collider, registered with the physics manager only
 // and active: the plain material of collision tests.

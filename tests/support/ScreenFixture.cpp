@@ -35,7 +35,7 @@ sf::Event mouseButton(sf::Event::EventType type, int x, int y)
     return event;
 }
 
-} // namespace
+}  // namespace
 
 ScreenTest::ScreenTest()
     : states(*GameStateManager::instance())
@@ -203,8 +203,7 @@ int ScreenTest::mismatches(const sf::Image& shot, sf::Vector2i at, const sf::Ima
     for (unsigned y = 0; y < expected.getSize().y; ++y) {
         for (unsigned x = 0; x < expected.getSize().x; ++x) {
             const sf::Color want = expected.getPixel(x, y);
-            const sf::Color got =
-                shot.getPixel(static_cast<unsigned>(at.x) + x, static_cast<unsigned>(at.y) + y);
+            const sf::Color got = shot.getPixel(static_cast<unsigned>(at.x) + x, static_cast<unsigned>(at.y) + y);
             const auto overBlack = [&](sf::Uint8 channel) { return channel * want.a / 255; };
             const auto near = [](int a, int b) { return std::abs(a - b) <= 2; };
             if (!near(got.r, overBlack(want.r)) || !near(got.g, overBlack(want.g)) || !near(got.b, overBlack(want.b)))
@@ -221,8 +220,8 @@ void ScreenTest::expectImageOnly(const ui::BitmapButton& button, const std::shar
     EXPECT_EQ(button.getImage(), image);
     EXPECT_EQ(button.getHoverImage(), hover);
     const ui::ButtonState all[] = {
-        ui::ButtonState::Normal,    ui::ButtonState::Hover,     ui::ButtonState::Down,
-        ui::ButtonState::Disabled,  ui::ButtonState::Focused,   ui::ButtonState::DownHover,
+        ui::ButtonState::Normal,       ui::ButtonState::Hover,       ui::ButtonState::Down,
+        ui::ButtonState::Disabled,     ui::ButtonState::Focused,     ui::ButtonState::DownHover,
         ui::ButtonState::DownDisabled, ui::ButtonState::DownFocused,
     };
     const ui::ButtonRenderer& renderer = *button.getRenderer();

@@ -22,7 +22,7 @@ class BitmapButton;
 class Gui;
 class Texture;
 class Widget;
-} // namespace ui
+}  // namespace ui
 
 // The game's screens as the running program has them: a runtime folder with
 // the shipped assets and the default settings, the asset registry loaded

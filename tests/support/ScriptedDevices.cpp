@@ -24,7 +24,8 @@ bool ScriptedDevices::isButtonPressed(unsigned int controller, unsigned int butt
 
 float ScriptedDevices::getAxisPosition(unsigned int controller, sf::Joystick::Axis axis) const
 {
-    if (!isConnected(controller) || static_cast<int>(axis) < 0 || static_cast<int>(axis) >= static_cast<int>(sf::Joystick::AxisCount))
+    if (!isConnected(controller) || static_cast<int>(axis) < 0
+        || static_cast<int>(axis) >= static_cast<int>(sf::Joystick::AxisCount))
         return 0.f;
     return axes[controller][static_cast<std::size_t>(axis)];
 }
@@ -74,7 +75,8 @@ void ScriptedDevices::releaseButton(unsigned int controller, Button button)
 
 void ScriptedDevices::setAxis(unsigned int controller, sf::Joystick::Axis axis, float position)
 {
-    if (controller < sf::Joystick::Count && static_cast<int>(axis) >= 0 && static_cast<int>(axis) < static_cast<int>(sf::Joystick::AxisCount))
+    if (controller < sf::Joystick::Count && static_cast<int>(axis) >= 0
+        && static_cast<int>(axis) < static_cast<int>(sf::Joystick::AxisCount))
         axes[controller][static_cast<std::size_t>(axis)] = position;
 }
 

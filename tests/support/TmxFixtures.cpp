@@ -22,7 +22,8 @@ Element convert(const rapidxml::xml_node<char>& node)
     Element element;
     element.name.assign(node.name(), node.name_size());
     for (auto* a = node.first_attribute(); a; a = a->next_attribute())
-        element.attributes.emplace_back(std::string(a->name(), a->name_size()), std::string(a->value(), a->value_size()));
+        element.attributes.emplace_back(std::string(a->name(), a->name_size()),
+                                        std::string(a->value(), a->value_size()));
     std::string text;
     for (auto* child = node.first_node(); child; child = child->next_sibling()) {
         if (child->type() == rapidxml::node_element)
@@ -56,11 +57,20 @@ std::string escaped(const std::string& text)
     std::string out;
     for (char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -94,8 +104,7 @@ std::string document(const Element& root)
 }
 
 // Tile layers and object groups, also inside group layers, in document order.
-template <class E, class F>
-void eachElement(E& parent, const std::string& name, F&& visit)
+template <class E, class F> void eachElement(E& parent, const std::string& name, F&& visit)
 {
     for (auto& child : parent.children) {
         if (child.name == name)
@@ -105,8 +114,7 @@ void eachElement(E& parent, const std::string& name, F&& visit)
     }
 }
 
-template <class E, class F>
-void eachObject(E& map, F&& visit)
+template <class E, class F> void eachObject(E& map, F&& visit)
 {
     eachElement(map, "objectgroup", [&](auto& group) {
         for (auto* object : group.childrenNamed("object"))
@@ -181,7 +189,7 @@ std::string zstdCompressed(const std::string& bytes)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 // --- Free helpers ------------------------------------------------------------------
 
@@ -195,11 +203,16 @@ const std::vector<TileFormat>& everyTileFormat()
 std::string tileFormatName(TileFormat format)
 {
     switch (format) {
-    case TileFormat::Csv: return "csv";
-    case TileFormat::Base64: return "base64";
-    case TileFormat::Base64Zlib: return "base64+zlib";
-    case TileFormat::Base64Gzip: return "base64+gzip";
-    case TileFormat::Base64Zstd: return "base64+zstd";
+    case TileFormat::Csv:
+        return "csv";
+    case TileFormat::Base64:
+        return "base64";
+    case TileFormat::Base64Zlib:
+        return "base64+zlib";
+    case TileFormat::Base64Gzip:
+        return "base64+gzip";
+    case TileFormat::Base64Zstd:
+        return "base64+zstd";
     }
     return "?";
 }
@@ -210,8 +223,8 @@ std::string base64Encode(const std::string& bytes)
     std::string out;
     std::size_t i = 0;
     for (; i + 2 < bytes.size(); i += 3) {
-        const unsigned v = static_cast<unsigned char>(bytes[i]) << 16 | static_cast<unsigned char>(bytes[i + 1]) << 8 |
-                           static_cast<unsigned char>(bytes[i + 2]);
+        const unsigned v = static_cast<unsigned char>(bytes[i]) << 16 | static_cast<unsigned char>(bytes[i + 1]) << 8
+            | static_cast<unsigned char>(bytes[i + 2]);
         out += alphabet[(v >> 18) & 63];
         out += alphabet[(v >> 12) & 63];
         out += alphabet[(v >> 6) & 63];
@@ -263,7 +276,8 @@ sf::Image spacedTileImage(const sf::Image& packed, sf::Vector2u tileSize, unsign
         for (unsigned column = 0; column < columns; ++column) {
             const sf::IntRect source(static_cast<int>(column * tileSize.x), static_cast<int>(row * tileSize.y),
                                      static_cast<int>(tileSize.x), static_cast<int>(tileSize.y));
-            spaced.copy(packed, margin + column * (tileSize.x + spacing), margin + row * (tileSize.y + spacing), source);
+            spaced.copy(packed, margin + column * (tileSize.x + spacing), margin + row * (tileSize.y + spacing),
+                        source);
         }
     }
     return spaced;
@@ -332,8 +346,8 @@ TmxFixture::TmxFixture(const std::string& mapText)
     }
     eachElement(root, "layer", [&](Element& layer) {
         const auto data = layer.childrenNamed("data");
-        if (data.empty() || !data[0]->attribute("encoding") || *data[0]->attribute("encoding") != "csv" ||
-            data[0]->attribute("compression"))
+        if (data.empty() || !data[0]->attribute("encoding") || *data[0]->attribute("encoding") != "csv"
+            || data[0]->attribute("compression"))
             throw std::runtime_error("fixture maps start with CSV layers");
         layers.push_back(readCsv(data[0]->text));
     });
@@ -436,7 +450,8 @@ void TmxFixture::moveTilesetToFile(std::size_t index, const std::string& tsxPath
             copies[(tsxFolder / name).generic_string()] = source;
             image->set("source", name);
         } else {
-            image->set("source", fs::path(source).lexically_relative(tsxFolder.empty() ? "." : tsxFolder).generic_string());
+            image->set("source",
+                       fs::path(source).lexically_relative(tsxFolder.empty() ? "." : tsxFolder).generic_string());
         }
     }
     textFiles[tsxPath] = document(tsx);

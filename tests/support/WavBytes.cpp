@@ -6,7 +6,7 @@ void appendLe(std::string& bytes, std::uint32_t value, int count)
     for (int i = 0; i < count; ++i)
         bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFFu));
 }
-} // namespace
+}  // namespace
 
 std::string wavBytes(const WavFormat& format)
 {

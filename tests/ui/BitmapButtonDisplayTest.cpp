@@ -7,8 +7,8 @@ namespace {
 using ui::BitmapButton;
 using ui::ButtonState;
 
-constexpr ButtonState allStates[] = {ButtonState::Normal,   ButtonState::Hover,     ButtonState::Down,
-                                     ButtonState::Disabled, ButtonState::Focused,   ButtonState::DownHover,
+constexpr ButtonState allStates[] = {ButtonState::Normal,       ButtonState::Hover,      ButtonState::Down,
+                                     ButtonState::Disabled,     ButtonState::Focused,    ButtonState::DownHover,
                                      ButtonState::DownDisabled, ButtonState::DownFocused};
 
 // What the menu screens do to every button: nothing but the images shows.
@@ -45,12 +45,10 @@ TEST_F(BitmapButtonTest, PressesOnlyWhenPressAndReleaseAreBothOnTheButton)
     };
     const sf::Vector2i inside(140, 70);
     const sf::Vector2i corner(100, 50);
-    const sf::Vector2i outside(181, 70); // first pixel right of the button
+    const sf::Vector2i outside(181, 70);  // first pixel right of the button
     const Case cases[] = {
-        {"inside, inside", inside, inside, 1},
-        {"top-left pixel, inside", corner, inside, 1},
-        {"inside, outside", inside, outside, 0},
-        {"outside, inside", outside, inside, 0},
+        {"inside, inside", inside, inside, 1},     {"top-left pixel, inside", corner, inside, 1},
+        {"inside, outside", inside, outside, 0},   {"outside, inside", outside, inside, 0},
         {"outside, outside", outside, outside, 0},
     };
     for (const Case& c : cases) {
@@ -131,12 +129,12 @@ TEST_F(BitmapButtonTest, AHoverImageThatFailedToLoadFallsBackToTheImage)
 TEST_F(BitmapButtonTest, AStyledButtonShowsOnlyItsImage)
 {
     makeTransparent(*button);
-    button->setImage(solidTexture(sf::Color::Green, 4, 2)); // stretched over 80 x 40
+    button->setImage(solidTexture(sf::Color::Green, 4, 2));  // stretched over 80 x 40
     for (bool hovered : {false, true}) {
         SCOPED_TRACE(hovered ? "hovered" : "not hovered");
         move(hovered ? 140 : 10, 70);
         const sf::Image image = render();
-        EXPECT_EQ(image.getPixel(100, 50), sf::Color::Green); // corner, under the (transparent) frame
+        EXPECT_EQ(image.getPixel(100, 50), sf::Color::Green);  // corner, under the (transparent) frame
         EXPECT_EQ(image.getPixel(179, 89), sf::Color::Green);
         EXPECT_EQ(image.getPixel(140, 70), sf::Color::Green);
         EXPECT_EQ(image.getPixel(99, 50), sf::Color::Black);
@@ -152,8 +150,8 @@ TEST_F(BitmapButtonTest, ADefaultButtonHasAVisibleFaceAndFrame)
     const sf::Color frame = image.getPixel(100, 50);
     EXPECT_EQ(face, button->getRenderer()->getBackgroundColor(ButtonState::Normal));
     EXPECT_EQ(frame, button->getRenderer()->getBorderColor(ButtonState::Normal));
-    EXPECT_GT(face.r, 100);  // a light grey face
-    EXPECT_LT(frame.r, 100); // and a darker frame
+    EXPECT_GT(face.r, 100);   // a light grey face
+    EXPECT_LT(frame.r, 100);  // and a darker frame
     EXPECT_NE(face, frame);
 
     // Renderer changes show on the next draw.
@@ -172,4 +170,4 @@ TEST(BitmapButtonSizeTest, TakesTheImageSizeUntilSized)
     EXPECT_EQ(button->getSize(), sf::Vector2f(194.f, 96.f));
 }
 
-} // namespace
+}  // namespace

@@ -102,4 +102,4 @@ TEST_F(CheckBoxTest, BoxesShareOneRenderer)
     EXPECT_EQ(image.getPixel(116, 36), sf::Color::Blue);
 }
 
-} // namespace
+}  // namespace

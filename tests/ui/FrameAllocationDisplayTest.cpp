@@ -72,4 +72,4 @@ TEST_F(UiTest, FramesAllocateNothing)
     EXPECT_EQ(made, 0);
 }
 
-} // namespace
+}  // namespace

@@ -49,7 +49,7 @@ TEST_F(GuiTest, TheWidgetOnTopTakesTheClickAndIsDrawnOnTop)
     int below = 0;
     int above = 0;
     auto first = makeButton(10, 10, below);
-    auto second = makeButton(30, 10, above); // overlaps the first on x 30..49
+    auto second = makeButton(30, 10, above);  // overlaps the first on x 30..49
     first->setImage(solidTexture(sf::Color::Red));
     second->setImage(solidTexture(sf::Color::Blue));
     gui.add(first);
@@ -126,7 +126,7 @@ TEST_F(GuiTest, ACallbackMayReplaceEveryWidget)
         int oldPresses = 0;
         int otherPresses = 0;
         int newPresses = 0;
-        auto other = makeButton(10, 10, otherPresses); // lies under the pressed one
+        auto other = makeButton(10, 10, otherPresses);  // lies under the pressed one
         auto pressed = makeButton(10, 10, oldPresses);
         auto replacement = makeButton(10, 10, newPresses);
         pressed->onPress = [&] {
@@ -139,8 +139,7 @@ TEST_F(GuiTest, ACallbackMayReplaceEveryWidget)
             auto group = Group::create();
             group->add(pressed);
             gui.add(group);
-        }
-        else {
+        } else {
             gui.add(pressed);
         }
 
@@ -179,7 +178,7 @@ TEST_F(GuiTest, ACallbackMayClearTheGuiWhileASliderIsDragged)
     };
     gui.add(slider);
     move(5, 10);
-    press(5, 10); // on the thumb: no change yet
+    press(5, 10);  // on the thumb: no change yet
     EXPECT_EQ(changes, 0);
     move(100, 10);
     EXPECT_EQ(changes, 1);
@@ -200,8 +199,8 @@ TEST_F(GuiTest, MouseCoordinatesGoThroughTheCurrentView)
     struct Case {
         const char* name;
         sf::FloatRect view;
-        sf::Vector2i hit;  // target pixel on the button
-        sf::Vector2i miss; // target pixel beside it
+        sf::Vector2i hit;   // target pixel on the button
+        sf::Vector2i miss;  // target pixel beside it
     };
     const Case cases[] = {
         {"identity", {0, 0, 400, 300}, {60, 60}, {45, 60}},
@@ -230,7 +229,7 @@ TEST_F(GuiTest, RelativeSizesResolveAgainstTheParent)
 {
     auto group = Group::create(200, 100);
     group->setPosition(10, 20);
-    auto child = Group::create(); // "100%" x "100%" by default
+    auto child = Group::create();  // "100%" x "100%" by default
     auto half = BitmapButton::create();
     half->setSize("50%", "25%");
     half->setPosition("50%", "100%");
@@ -302,4 +301,4 @@ TEST_F(GuiTest, DecorationsLetTheMouseThrough)
     EXPECT_EQ(presses, 1);
 }
 
-} // namespace
+}  // namespace

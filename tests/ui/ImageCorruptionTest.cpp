@@ -55,7 +55,7 @@ std::string corrupt(const std::string& original, int round, std::mt19937& random
     return bytes;
 }
 
-} // namespace
+}  // namespace
 
 TEST(ImageCorruption, CorruptCopiesOfARealPngDecodeOrFailNamingTheFile)
 {

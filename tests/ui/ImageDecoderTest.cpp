@@ -21,8 +21,8 @@ std::string pngHeader(unsigned width, unsigned height)
     bytes += "IHDR";
     put32(width);
     put32(height);
-    bytes += std::string("\x08\x06\x00\x00\x00", 5); // 8 bits, RGBA, no interlace
-    put32(0);                                        // CRC, not checked by the header read
+    bytes += std::string("\x08\x06\x00\x00\x00", 5);  // 8 bits, RGBA, no interlace
+    put32(0);                                         // CRC, not checked by the header read
     return bytes;
 }
 
@@ -88,4 +88,4 @@ TEST_F(ImageDecoderTest, ReportsAMissingFileOrAFolder)
     EXPECT_NE(error.find(directory), std::string::npos) << error;
 }
 
-} // namespace
+}  // namespace

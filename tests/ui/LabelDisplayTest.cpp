@@ -76,7 +76,7 @@ TEST_F(LabelTest, SizeIsTheTextPlusPadding)
     label->setBold(true);
     auto regular = Label::create("Space");
     regular->setPadding(1, 5, 3, 7);
-    EXPECT_GT(label->getSize().x, regular->getSize().x); // the bold face is wider
+    EXPECT_GT(label->getSize().x, regular->getSize().x);  // the bold face is wider
 
     label->setSize(48, 46);
     label->setText("A much longer text");
@@ -88,18 +88,19 @@ TEST_F(LabelTest, AlignsTheTextInsideAFixedBox)
     struct Case {
         HAlign horizontal;
         VAlign vertical;
-        float expectedX; // where the ink's centre should be, in box fractions
+        float expectedX;  // where the ink's centre should be, in box fractions
         float expectedY;
     };
     const Case cases[] = {
-        {HAlign::Left, VAlign::Top, 0.f, 0.f},      {HAlign::Center, VAlign::Top, 0.5f, 0.f},
-        {HAlign::Right, VAlign::Top, 1.f, 0.f},     {HAlign::Center, VAlign::Center, 0.5f, 0.5f},
-        {HAlign::Left, VAlign::Bottom, 0.f, 1.f},   {HAlign::Right, VAlign::Bottom, 1.f, 1.f},
+        {HAlign::Left, VAlign::Top, 0.f, 0.f},    {HAlign::Center, VAlign::Top, 0.5f, 0.f},
+        {HAlign::Right, VAlign::Top, 1.f, 0.f},   {HAlign::Center, VAlign::Center, 0.5f, 0.5f},
+        {HAlign::Left, VAlign::Bottom, 0.f, 1.f}, {HAlign::Right, VAlign::Bottom, 1.f, 1.f},
     };
     const sf::Vector2f boxPosition(100, 50);
     const sf::Vector2f boxSize(200, 150);
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(static_cast<int>(c.horizontal)) + "/" + std::to_string(static_cast<int>(c.vertical)));
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.horizontal)) + "/"
+                     + std::to_string(static_cast<int>(c.vertical)));
         gui.removeAllWidgets();
         auto label = Label::create("H");
         label->setTextSize(40);
@@ -179,4 +180,4 @@ TEST_F(LabelTest, LoadsTheFontsFromTheRuntimeFolderByDefault)
     EXPECT_EQ(errors.text(), "");
 }
 
-} // namespace
+}  // namespace

@@ -16,18 +16,10 @@ struct ParseCase {
 TEST(LayoutTest, ParsesPercentagesAndPixels)
 {
     const ParseCase cases[] = {
-        {"100%", true, 1.f, false},
-        {"50%", true, 0.5f, false},
-        {"12.5%", true, 0.125f, false},
-        {" 25 % ", true, 0.25f, false},
-        {"0%", true, 0.f, false},
-        {"40", false, 40.f, false},
-        {"-4", false, -4.f, false},
-        {"", false, 0.f, true},
-        {"abc", false, 0.f, true},
-        {"%", false, 0.f, true},
-        {"50%%", false, 0.f, true},
-        {"10px", false, 0.f, true},
+        {"100%", true, 1.f, false},     {"50%", true, 0.5f, false}, {"12.5%", true, 0.125f, false},
+        {" 25 % ", true, 0.25f, false}, {"0%", true, 0.f, false},   {"40", false, 40.f, false},
+        {"-4", false, -4.f, false},     {"", false, 0.f, true},     {"abc", false, 0.f, true},
+        {"%", false, 0.f, true},        {"50%%", false, 0.f, true}, {"10px", false, 0.f, true},
     };
     for (const ParseCase& c : cases) {
         SCOPED_TRACE(c.text);
@@ -53,4 +45,4 @@ TEST(LayoutTest, ResolvesAgainstTheParentLength)
     EXPECT_FLOAT_EQ(ui::Layout(2.5f).resolve(300.f), 2.5f);
 }
 
-} // namespace
+}  // namespace

@@ -76,4 +76,4 @@ TEST_F(PictureTest, SmoothingIsOnByDefault)
     EXPECT_FALSE(sharp->getTexture().isSmooth());
 }
 
-} // namespace
+}  // namespace

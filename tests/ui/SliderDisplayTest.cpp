@@ -36,13 +36,13 @@ TEST(SliderValueTest, ClampsAndSnapsToTheStep)
         float minimum, maximum, step, set, expected;
     };
     const Case cases[] = {
-        {0, 100, 1, 37.4f, 37},   {0, 100, 1, 37.5f, 38}, {0, 100, 1, 150, 100}, {0, 100, 1, -5, 0},
-        {0, 100, 10, 37, 40},     {0, 100, 0.5f, 37.3f, 37.5f}, {0, 100, 0, 37.3f, 37.3f},
-        {10, 20, 3, 20, 19},      {10, 20, 3, 11.4f, 10}, {-50, 50, 25, 30, 25},
+        {0, 100, 1, 37.4f, 37}, {0, 100, 1, 37.5f, 38},       {0, 100, 1, 150, 100},     {0, 100, 1, -5, 0},
+        {0, 100, 10, 37, 40},   {0, 100, 0.5f, 37.3f, 37.5f}, {0, 100, 0, 37.3f, 37.3f}, {10, 20, 3, 20, 19},
+        {10, 20, 3, 11.4f, 10}, {-50, 50, 25, 30, 25},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.minimum) + ".." + std::to_string(c.maximum) + " step " + std::to_string(c.step) +
-                     " set " + std::to_string(c.set));
+        SCOPED_TRACE(std::to_string(c.minimum) + ".." + std::to_string(c.maximum) + " step " + std::to_string(c.step)
+                     + " set " + std::to_string(c.set));
         auto slider = Slider::create(c.minimum, c.maximum);
         slider->setStep(c.step);
         slider->setValue(c.set);
@@ -56,7 +56,7 @@ TEST(SliderValueTest, RangeChangesKeepTheValueInside)
     slider->setValue(80);
     slider->setMaximum(50);
     EXPECT_EQ(slider->getValue(), 50.f);
-    slider->setMinimum(70); // above the maximum: the maximum follows
+    slider->setMinimum(70);  // above the maximum: the maximum follows
     EXPECT_EQ(slider->getMaximum(), 70.f);
     EXPECT_EQ(slider->getValue(), 70.f);
     slider->setValue(std::numeric_limits<float>::quiet_NaN());
@@ -67,7 +67,7 @@ TEST_F(SliderTest, ReportsOnlyRealChanges)
 {
     slider->setValue(5);
     slider->setValue(5);
-    slider->setValue(5.2f); // snaps back to 5
+    slider->setValue(5.2f);  // snaps back to 5
     slider->setValue(6);
     slider->setStep(4);     // snaps 6 to 8
     slider->setMaximum(7);  // clamps to 7
@@ -83,7 +83,7 @@ TEST_F(SliderTest, AClickOnTheTrackJumpsToThatPlace)
     const Case cases[] = {{xFor(37), 37}, {xFor(50), 50}, {50, 0}, {249, 100}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);
-        slider->setValue(c.expected > 50 ? 0 : 100); // keep the thumb away from the click
+        slider->setValue(c.expected > 50 ? 0 : 100);  // keep the thumb away from the click
         changes.clear();
         click(c.x, 116);
         EXPECT_FLOAT_EQ(slider->getValue(), c.expected);
@@ -121,14 +121,14 @@ TEST_F(SliderTest, TheWheelMovesOneStepPerNotch)
     EXPECT_TRUE(wheel(1.f, 100, 116));
     EXPECT_TRUE(wheel(-3.f, 100, 116));
     EXPECT_FLOAT_EQ(slider->getValue(), 48);
-    EXPECT_FALSE(wheel(1.f, 100, 200)); // not over the slider
+    EXPECT_FALSE(wheel(1.f, 100, 200));  // not over the slider
     EXPECT_FALSE(wheel(1.f, 100, 116, sf::Mouse::HorizontalWheel));
     EXPECT_FLOAT_EQ(slider->getValue(), 48);
 
     slider->setValue(100);
     changes.clear();
     wheel(2.f, 100, 116);
-    EXPECT_TRUE(changes.empty()); // already at the maximum
+    EXPECT_TRUE(changes.empty());  // already at the maximum
 
     slider->setChangeValueOnScroll(false);
     EXPECT_FALSE(wheel(-1.f, 100, 116));
@@ -138,7 +138,7 @@ TEST_F(SliderTest, TheWheelMovesOneStepPerNotch)
 TEST_F(SliderTest, DrawsTheTextureTrackAndThumb)
 {
     slider->getRenderer()->setTextureTrack(solidTexture(sf::Color::Blue, 20, 4));
-    slider->getRenderer()->setTextureThumb(solidTexture(sf::Color::Red, 8, 16)); // 16 x 32 on a 32 high slider
+    slider->getRenderer()->setTextureThumb(solidTexture(sf::Color::Red, 8, 16));  // 16 x 32 on a 32 high slider
     slider->getRenderer()->setBorderColor(sf::Color::Transparent);
     slider->getRenderer()->setBorderColorHover(sf::Color::Transparent);
     slider->setValue(50);
@@ -151,4 +151,4 @@ TEST_F(SliderTest, DrawsTheTextureTrackAndThumb)
     EXPECT_EQ(image.getPixel(250, 116), sf::Color::Black);
 }
 
-} // namespace
+}  // namespace

@@ -57,7 +57,8 @@ protected:
     static std::string fontFolder()
     {
         const std::string built = KORVATH_GAME_DIR "/assets/Fonts";
-        if (std::filesystem::exists(built + "/DejaVuSans.ttf") && std::filesystem::exists(built + "/DejaVuSans-Bold.ttf"))
+        if (std::filesystem::exists(built + "/DejaVuSans.ttf")
+            && std::filesystem::exists(built + "/DejaVuSans-Bold.ttf"))
             return built;
         return "/usr/share/fonts/truetype/dejavu";
     }

@@ -12,7 +12,7 @@ namespace draw {
 Rgba scaled(Rgba c, float factor)
 {
     if (factor >= 1.0f) {
-        const float t = factor - 1.0f; // towards white
+        const float t = factor - 1.0f;  // towards white
         return Rgba{c.r + (1 - c.r) * t, c.g + (1 - c.g) * t, c.b + (1 - c.b) * t, c.a};
     }
     return Rgba{c.r * factor, c.g * factor, c.b * factor, c.a};
@@ -21,7 +21,9 @@ Rgba scaled(Rgba c, float factor)
 // ---------------------------------------------------------------- Image
 
 Image::Image(int width, int height, Rgba fill)
-    : w(width), h(height), px(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
+    : w(width)
+    , h(height)
+    , px(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
 {
     for (std::size_t i = 0; i < px.size(); i += 4) {
         px[i] = fill.r * fill.a;
@@ -56,7 +58,9 @@ bool Image::savePng(const std::string& path) const
     std::vector<unsigned char> out(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
+            const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w)
+                                   + static_cast<std::size_t>(x))
+                * 4;
             const float a = clamp01(px[i + 3]);
             for (int k = 0; k < 3; ++k) {
                 const float v = a > 0 ? clamp01(px[i + static_cast<std::size_t>(k)] / a) : 0.0f;
@@ -75,7 +79,12 @@ bool Image::savePng(const std::string& path) const
 
 // ---------------------------------------------------------------- Mask
 
-Mask::Mask(int width, int height) : w(width), h(height), a(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0.0f) {}
+Mask::Mask(int width, int height)
+    : w(width)
+    , h(height)
+    , a(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0.0f)
+{
+}
 
 namespace {
 // One running-sum box filter along rows (horizontal) or down columns; the
@@ -85,11 +94,14 @@ void boxPass(std::vector<float>& v, int w, int h, int r, bool horizontal)
     if (r <= 0)
         return;
     const float norm = 1.0f / static_cast<float>(2 * r + 1);
-    auto idx = [w](int x, int y) { return static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x); };
+    auto idx = [w](int x, int y) {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
+    };
     if (horizontal) {
         std::vector<float> line(static_cast<std::size_t>(w));
         for (int y = 0; y < h; ++y) {
-            std::copy(v.begin() + static_cast<std::ptrdiff_t>(idx(0, y)), v.begin() + static_cast<std::ptrdiff_t>(idx(0, y) + static_cast<std::size_t>(w)), line.begin());
+            std::copy(v.begin() + static_cast<std::ptrdiff_t>(idx(0, y)),
+                      v.begin() + static_cast<std::ptrdiff_t>(idx(0, y) + static_cast<std::size_t>(w)), line.begin());
             float sum = 0;
             for (int i = 0; i <= r && i < w; ++i)
                 sum += line[static_cast<std::size_t>(i)];
@@ -121,7 +133,7 @@ void boxPass(std::vector<float>& v, int w, int h, int r, bool horizontal)
                 sums[static_cast<std::size_t>(x)] -= src[idx(x, sub)];
     }
 }
-} // namespace
+}  // namespace
 
 void Mask::blur(int radius)
 {
@@ -197,7 +209,7 @@ float sdPolygon(float x, float y, const std::vector<Pt>& poly)
         const float t = clamp01((wx * ex + wy * ey) / (ex * ex + ey * ey));
         const float bx = wx - ex * t, by = wy - ey * t;
         d = std::min(d, bx * bx + by * by);
-        const bool c1 = y >= poly[i].y, c2 = y < poly[j].y, c3 = ex * wy > ey * wx;
+        const bool c1 = y >= poly[i].y, c2 = y<poly[j].y, c3 = ex * wy> ey * wx;
         if ((c1 && c2 && c3) || (!c1 && !c2 && !c3))
             sign = -sign;
     }
@@ -208,7 +220,8 @@ float sdPolygon(float x, float y, const std::vector<Pt>& poly)
 
 float hash01(int x, int y, std::uint32_t seed)
 {
-    std::uint32_t hsh = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u + seed * 2246822519u;
+    std::uint32_t hsh = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u
+        + seed * 2246822519u;
     hsh = (hsh ^ (hsh >> 13)) * 1274126177u;
     hsh ^= hsh >> 16;
     return static_cast<float>(hsh & 0xffffffu) / 16777216.0f;
@@ -265,7 +278,7 @@ std::vector<int> decodeUtf8(const std::string& s)
     }
     return out;
 }
-} // namespace
+}  // namespace
 
 bool Font::load(const std::string& path)
 {
@@ -330,7 +343,8 @@ Mask Font::render(const std::string& utf8, float size, float tracking, int pad) 
                 for (int x = 0; x < gw; ++x) {
                     const int mx = ox + x, my = oy + y;
                     if (mx >= 0 && my >= 0 && mx < mw && my < mh)
-                        m.ref(mx, my) = std::max(m.at(mx, my), static_cast<float>(glyph[static_cast<std::size_t>(y * gw + x)]) / 255.0f);
+                        m.ref(mx, my) = std::max(
+                            m.at(mx, my), static_cast<float>(glyph[static_cast<std::size_t>(y * gw + x)]) / 255.0f);
                 }
         }
         int adv = 0, lsb = 0;
@@ -345,7 +359,10 @@ Mask Font::render(const std::string& utf8, float size, float tracking, int pad) 
 namespace {
 int effectPad(const TextStyle& st)
 {
-    return static_cast<int>(std::ceil(st.outline + st.glow * 2.0f + static_cast<float>(std::abs(st.shadowDx) + std::abs(st.shadowDy) + st.shadowBlur * 2))) + 2;
+    return static_cast<int>(
+               std::ceil(st.outline + st.glow * 2.0f
+                         + static_cast<float>(std::abs(st.shadowDx) + std::abs(st.shadowDy) + st.shadowBlur * 2)))
+        + 2;
 }
 
 // Draws the rendered text mask with its effects; (ox, oy) is the mask's top-left.
@@ -372,7 +389,7 @@ Box composeText(Image& img, const Mask& text, int ox, int oy, const TextStyle& s
     fillMask(img, text, ox, oy, [&](float, float y) { return mix(a, b, clamp01((y - top) / height)); });
     return Box{ox + bx0, oy + by0, ox + bx1, oy + by1};
 }
-} // namespace
+}  // namespace
 
 Box drawText(Image& img, const Font& font, const std::string& utf8, float size, float x, float y, float ax, float ay,
              const TextStyle& style)
@@ -388,8 +405,8 @@ Box drawText(Image& img, const Font& font, const std::string& utf8, float size, 
     return composeText(img, text, ox, oy, style);
 }
 
-Box drawTextBaseline(Image& img, const Font& font, const std::string& utf8, float size, float x, float baseline, float ax,
-                     const TextStyle& style)
+Box drawTextBaseline(Image& img, const Font& font, const std::string& utf8, float size, float x, float baseline,
+                     float ax, const TextStyle& style)
 {
     const int pad = effectPad(style);
     const Mask text = font.render(utf8, size, style.tracking, pad);
@@ -399,4 +416,4 @@ Box drawTextBaseline(Image& img, const Font& font, const std::string& utf8, floa
     return composeText(img, text, ox, oy, style);
 }
 
-} // namespace draw
+}  // namespace draw

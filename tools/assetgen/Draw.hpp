@@ -32,9 +32,12 @@ inline Rgba withAlpha(Rgba c, float alpha)
     c.a = alpha;
     return c;
 }
-Rgba scaled(Rgba c, float factor); // brighten (>1) or darken (<1), alpha kept
+Rgba scaled(Rgba c, float factor);  // brighten (>1) or darken (<1), alpha kept
 
-inline float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+inline float clamp01(float v)
+{
+    return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
 inline float smoothstep(float e0, float e1, float x)
 {
     const float t = clamp01((x - e0) / (e1 - e0));
@@ -69,7 +72,7 @@ public:
             p[3] = std::min(1.0f, p[3] + a);
         }
     }
-    Rgba get(int x, int y) const; // straight colour
+    Rgba get(int x, int y) const;  // straight colour
     // Draws `src` with its top-left at (x, y).
     void draw(const Image& src, int x, int y, float opacity = 1.0f);
     // Writes an 8-bit RGBA PNG; false when the file cannot be written.
@@ -77,7 +80,7 @@ public:
 
 private:
     int w, h;
-    std::vector<float> px; // premultiplied r, g, b, a
+    std::vector<float> px;  // premultiplied r, g, b, a
 };
 
 // A coverage mask (0..1) with an origin offset in image coordinates.
@@ -86,12 +89,18 @@ public:
     Mask(int width, int height);
     int width() const { return w; }
     int height() const { return h; }
-    float at(int x, int y) const { return a[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)]; }
-    float& ref(int x, int y) { return a[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)]; }
+    float at(int x, int y) const
+    {
+        return a[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
+    }
+    float& ref(int x, int y)
+    {
+        return a[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
+    }
     float sample(int x, int y) const { return (x < 0 || y < 0 || x >= w || y >= h) ? 0.0f : at(x, y); }
-    void blur(int radius);          // three box passes, roughly gaussian
-    Mask dilated(float radius) const; // anti-aliased disc dilation
-    void scale(float factor);       // multiply and clamp to 1
+    void blur(int radius);             // three box passes, roughly gaussian
+    Mask dilated(float radius) const;  // anti-aliased disc dilation
+    void scale(float factor);          // multiply and clamp to 1
     // Smallest box holding coverage above `threshold`; false when empty.
     bool inkBounds(int& x0, int& y0, int& x1, int& y1, float threshold = 0.02f) const;
 
@@ -101,14 +110,20 @@ private:
 };
 
 struct Box {
-    int x0, y0, x1, y1; // x1, y1 exclusive
+    int x0, y0, x1, y1;  // x1, y1 exclusive
 };
 
 // Length of a vector; std::hypot is careful about overflow and much slower.
-inline float len(float x, float y) { return std::sqrt(x * x + y * y); }
+inline float len(float x, float y)
+{
+    return std::sqrt(x * x + y * y);
+}
 
 // Signed distances in pixels: negative inside.
-inline float sdCircle(float x, float y, float cx, float cy, float r) { return len(x - cx, y - cy) - r; }
+inline float sdCircle(float x, float y, float cx, float cy, float r)
+{
+    return len(x - cx, y - cy) - r;
+}
 inline float sdRoundRect(float x, float y, float x0, float y0, float x1, float y1, float r)
 {
     const float cx = (x0 + x1) * 0.5f, cy = (y0 + y1) * 0.5f;
@@ -131,8 +146,7 @@ float sdPolygon(float x, float y, const std::vector<Pt>& poly);
 
 // Fills the shape given by `sdf(x, y)` (evaluated at pixel centres) inside `box`
 // with colours from `paint(x, y)`.
-template <class Sdf, class Paint>
-void fill(Image& img, Box box, Sdf sdf, Paint paint, Blend mode = Blend::Over)
+template <class Sdf, class Paint> void fill(Image& img, Box box, Sdf sdf, Paint paint, Blend mode = Blend::Over)
 {
     box.x0 = std::max(box.x0, 0);
     box.y0 = std::max(box.y0, 0);
@@ -147,26 +161,25 @@ void fill(Image& img, Box box, Sdf sdf, Paint paint, Blend mode = Blend::Over)
         }
 }
 
-template <class Sdf>
-void fill(Image& img, Box box, Sdf sdf, Rgba colour, Blend mode = Blend::Over)
+template <class Sdf> void fill(Image& img, Box box, Sdf sdf, Rgba colour, Blend mode = Blend::Over)
 {
-    fill(img, box, sdf, [colour](float, float) { return colour; }, mode);
+    fill(
+        img, box, sdf, [colour](float, float) { return colour; }, mode);
 }
 
 // A mask of the shape covering just `box`; draw it with fillMask at (box.x0, box.y0).
-template <class Sdf>
-Mask shapeMaskAt(Box box, Sdf sdf)
+template <class Sdf> Mask shapeMaskAt(Box box, Sdf sdf)
 {
     Mask m(box.x1 - box.x0, box.y1 - box.y0);
     for (int y = 0; y < m.height(); ++y)
         for (int x = 0; x < m.width(); ++x)
-            m.ref(x, y) = clamp01(0.5f - sdf(static_cast<float>(x + box.x0) + 0.5f, static_cast<float>(y + box.y0) + 0.5f));
+            m.ref(x, y) = clamp01(0.5f
+                                  - sdf(static_cast<float>(x + box.x0) + 0.5f, static_cast<float>(y + box.y0) + 0.5f));
     return m;
 }
 
 // A mask of the shape, same size as an image of width x height.
-template <class Sdf>
-Mask shapeMask(int width, int height, Box box, Sdf sdf)
+template <class Sdf> Mask shapeMask(int width, int height, Box box, Sdf sdf)
 {
     Mask m(width, height);
     box.x0 = std::max(box.x0, 0);
@@ -175,7 +188,8 @@ Mask shapeMask(int width, int height, Box box, Sdf sdf)
     box.y1 = std::min(box.y1, height);
     for (int y = box.y0; y < box.y1; ++y)
         for (int x = box.x0; x < box.x1; ++x)
-            m.ref(x, y) = std::max(m.at(x, y), clamp01(0.5f - sdf(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f)));
+            m.ref(x, y) = std::max(m.at(x, y),
+                                   clamp01(0.5f - sdf(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f)));
     return m;
 }
 
@@ -197,22 +211,25 @@ void fillMask(Image& img, const Mask& m, int ox, int oy, Paint paint, Blend mode
         }
     }
 }
-inline void fillMask(Image& img, const Mask& m, int ox, int oy, Rgba colour, Blend mode = Blend::Over, float opacity = 1.0f)
+inline void fillMask(Image& img, const Mask& m, int ox, int oy, Rgba colour, Blend mode = Blend::Over,
+                     float opacity = 1.0f)
 {
-    fillMask(img, m, ox, oy, [colour](float, float) { return colour; }, mode, opacity);
+    fillMask(
+        img, m, ox, oy, [colour](float, float) { return colour; }, mode, opacity);
 }
 
 // A round halo whose light falls off with the square of the distance to its rim.
 inline void glow(Image& img, float cx, float cy, float radius, Rgba colour, Blend mode = Blend::Add)
 {
-    const Box box{static_cast<int>(cx - radius) - 1, static_cast<int>(cy - radius) - 1, static_cast<int>(cx + radius) + 2,
-                  static_cast<int>(cy + radius) + 2};
-    fill(img, box, [=](float x, float y) { return sdCircle(x, y, cx, cy, radius); },
-         [=](float x, float y) {
-             const float t = clamp01(1.0f - len(x - cx, y - cy) / radius);
-             return withAlpha(colour, colour.a * t * t);
-         },
-         mode);
+    const Box box{static_cast<int>(cx - radius) - 1, static_cast<int>(cy - radius) - 1,
+                  static_cast<int>(cx + radius) + 2, static_cast<int>(cy + radius) + 2};
+    fill(
+        img, box, [=](float x, float y) { return sdCircle(x, y, cx, cy, radius); },
+        [=](float x, float y) {
+            const float t = clamp01(1.0f - len(x - cx, y - cy) / radius);
+            return withAlpha(colour, colour.a * t * t);
+        },
+        mode);
 }
 
 // Deterministic noise: integer hash, smooth value noise and fractal sums.
@@ -223,7 +240,10 @@ float fbm(float x, float y, std::uint32_t seed, int octaves);
 // A fixed-seed generator of our own, so every build draws the same pictures.
 class Rng {
 public:
-    explicit Rng(std::uint32_t seed) : s(seed ? seed : 0x9E3779B9u) {}
+    explicit Rng(std::uint32_t seed)
+        : s(seed ? seed : 0x9E3779B9u)
+    {
+    }
     std::uint32_t next()
     {
         s ^= s << 13;
@@ -243,7 +263,7 @@ public:
     // False (with a message on standard error) when the file is missing or not a font.
     bool load(const std::string& path);
     float width(const std::string& utf8, float size, float tracking = 0) const;
-    float ascent(float size) const; // baseline below the em box top, in pixels
+    float ascent(float size) const;  // baseline below the em box top, in pixels
     // The text on one line, `pad` pixels of empty border around the em box.
     Mask render(const std::string& utf8, float size, float tracking, int pad) const;
 
@@ -253,15 +273,15 @@ private:
 };
 
 struct TextStyle {
-    Rgba top = hex(0xffffff), bottom = hex(0xffffff); // vertical gradient over the letters
+    Rgba top = hex(0xffffff), bottom = hex(0xffffff);  // vertical gradient over the letters
     float outline = 0;
     Rgba outlineColour = hex(0x000000);
-    float glow = 0; // blur radius of the halo, 0 for none
+    float glow = 0;  // blur radius of the halo, 0 for none
     Rgba glowColour = hex(0xffffff);
     float glowStrength = 1.0f;
     int shadowDx = 0, shadowDy = 0, shadowBlur = 0;
     Rgba shadowColour = hex(0x000000, 0.0f);
-    float tracking = 0; // extra pixels between letters
+    float tracking = 0;  // extra pixels between letters
 };
 
 // Draws one line of text so that the box around its letters has the
@@ -271,7 +291,7 @@ Box drawText(Image& img, const Font& font, const std::string& utf8, float size, 
              const TextStyle& style);
 // Same, anchored at the baseline: (x, baseline) is the pen start shifted by
 // ax times the advance width.
-Box drawTextBaseline(Image& img, const Font& font, const std::string& utf8, float size, float x, float baseline, float ax,
-                     const TextStyle& style);
+Box drawTextBaseline(Image& img, const Font& font, const std::string& utf8, float size, float x, float baseline,
+                     float ax, const TextStyle& style);
 
-} // namespace draw
+}  // namespace draw

@@ -27,14 +27,14 @@ constexpr std::uint32_t Fire = 0xff6a1a;
 constexpr std::uint32_t Text = 0xeaf6ff;
 constexpr std::uint32_t TextDim = 0x8ea2b8;
 constexpr std::uint32_t Danger = 0xff3b4e;
-} // namespace palette
+}  // namespace palette
 
 struct PilotColours {
     draw::Rgba body, dark, outline, accent;
 };
 // Player 0..3: black, white, green, red.
 PilotColours pilotColours(int player);
-const char* pilotName(int player); // "black", "white", "green", "red"
+const char* pilotName(int player);  // "black", "white", "green", "red"
 
 // A pilot pod facing up, drawn so that at `scale` 1 it fills a 32 x 32 cell
 // centred on (cx, cy).

@@ -8,7 +8,7 @@ using namespace draw;
 PilotColours pilotColours(int player)
 {
     switch (player) {
-    case 0: // dark, with a light rim so it reads on the dark floor
+    case 0:  // dark, with a light rim so it reads on the dark floor
         return PilotColours{hex(0x3a404c), hex(0x1c2028), hex(0xd8e0ec), hex(0x9aa6b8)};
     case 1:
         return PilotColours{hex(0xf2f5fa), hex(0xa9b3c2), hex(0x1a1f28), hex(0xffffff)};
@@ -43,7 +43,7 @@ float podsSdf(float u, float v)
     const float right = sdRoundRect(u, v, 22.5f, 13.0f, 29.0f, 27.0f, 3.0f);
     return std::min(left, right);
 }
-} // namespace
+}  // namespace
 
 void drawPilot(Image& img, float cx, float cy, float scale, const PilotColours& c)
 {
@@ -79,89 +79,104 @@ void drawPilot(Image& img, float cx, float cy, float scale, const PilotColours& 
         fillMask(img, glow, box.x0, box.y0, hex(palette::Cyan, 0.9f), Blend::Add);
     }
     // Outline first, then the parts over it.
-    fill(img, box, [&](float x, float y) { return whole(x, y) - 1.1f * s; }, c.outline);
-    fill(img, box,
-         [&](float x, float y) {
-             float u, v;
-             local(x, y, u, v);
-             return podsSdf(u, v) * s;
-         },
-         [&](float x, float y) {
-             float u, v;
-             local(x, y, u, v);
-             return mix(scaled(c.dark, 1.25f), c.dark, clamp01((v - 13.0f) / 14.0f));
-         });
+    fill(
+        img, box, [&](float x, float y) { return whole(x, y) - 1.1f * s; }, c.outline);
+    fill(
+        img, box,
+        [&](float x, float y) {
+            float u, v;
+            local(x, y, u, v);
+            return podsSdf(u, v) * s;
+        },
+        [&](float x, float y) {
+            float u, v;
+            local(x, y, u, v);
+            return mix(scaled(c.dark, 1.25f), c.dark, clamp01((v - 13.0f) / 14.0f));
+        });
     // Pod nozzles.
-    fill(img, box,
-         [&](float x, float y) {
-             float u, v;
-             local(x, y, u, v);
-             return std::min(sdRoundRect(u, v, 4.5f, 24.5f, 8.0f, 28.0f, 1.0f), sdRoundRect(u, v, 24.0f, 24.5f, 27.5f, 28.0f, 1.0f)) * s;
-         },
-         hex(0xbff6ff));
-    fill(img, box,
-         [&](float x, float y) {
-             float u, v;
-             local(x, y, u, v);
-             return hullSdf(u, v) * s;
-         },
-         [&](float x, float y) {
-             float u, v;
-             local(x, y, u, v);
-             // Light from the top-left.
-             const float t = clamp01(((u - 8.0f) + (v - 4.0f)) / 30.0f);
-             return mix(scaled(c.body, 1.18f), mix(c.body, c.dark, 0.55f), t);
-         });
+    fill(
+        img, box,
+        [&](float x, float y) {
+            float u, v;
+            local(x, y, u, v);
+            return std::min(sdRoundRect(u, v, 4.5f, 24.5f, 8.0f, 28.0f, 1.0f),
+                            sdRoundRect(u, v, 24.0f, 24.5f, 27.5f, 28.0f, 1.0f))
+                * s;
+        },
+        hex(0xbff6ff));
+    fill(
+        img, box,
+        [&](float x, float y) {
+            float u, v;
+            local(x, y, u, v);
+            return hullSdf(u, v) * s;
+        },
+        [&](float x, float y) {
+            float u, v;
+            local(x, y, u, v);
+            // Light from the top-left.
+            const float t = clamp01(((u - 8.0f) + (v - 4.0f)) / 30.0f);
+            return mix(scaled(c.body, 1.18f), mix(c.body, c.dark, 0.55f), t);
+        });
     // Accent stripe down the back of the hull.
-    fill(img, box,
-         [&](float x, float y) {
-             float u, v;
-             local(x, y, u, v);
-             return std::max(sdSegment(u, v, 16.0f, 17.0f, 16.0f, 26.0f, 2.2f), hullSdf(u, v) + 1.5f) * s;
-         },
-         withAlpha(c.accent, 0.85f));
+    fill(
+        img, box,
+        [&](float x, float y) {
+            float u, v;
+            local(x, y, u, v);
+            return std::max(sdSegment(u, v, 16.0f, 17.0f, 16.0f, 26.0f, 2.2f), hullSdf(u, v) + 1.5f) * s;
+        },
+        withAlpha(c.accent, 0.85f));
     // Visor: the "eyes" at the front.
-    fill(img, box,
-         [&](float x, float y) {
-             float u, v;
-             local(x, y, u, v);
-             const float du = (u - 16.0f) / 4.6f, dv = (v - 11.5f) / 3.4f;
-             return (std::sqrt(du * du + dv * dv) - 1.0f) * 3.4f * s;
-         },
-         [&](float x, float y) {
-             float u, v;
-             local(x, y, u, v);
-             return mix(hex(0x9ff3ff), hex(0x0b4a66), clamp01((v - 8.5f) / 6.0f));
-         });
-    fill(img, box,
-         [&](float x, float y) {
-             float u, v;
-             local(x, y, u, v);
-             return sdCircle(u, v, 14.6f, 10.4f, 1.1f) * s;
-         },
-         hex(0xffffff, 0.9f));
+    fill(
+        img, box,
+        [&](float x, float y) {
+            float u, v;
+            local(x, y, u, v);
+            const float du = (u - 16.0f) / 4.6f, dv = (v - 11.5f) / 3.4f;
+            return (std::sqrt(du * du + dv * dv) - 1.0f) * 3.4f * s;
+        },
+        [&](float x, float y) {
+            float u, v;
+            local(x, y, u, v);
+            return mix(hex(0x9ff3ff), hex(0x0b4a66), clamp01((v - 8.5f) / 6.0f));
+        });
+    fill(
+        img, box,
+        [&](float x, float y) {
+            float u, v;
+            local(x, y, u, v);
+            return sdCircle(u, v, 14.6f, 10.4f, 1.1f) * s;
+        },
+        hex(0xffffff, 0.9f));
 }
 
 void drawBullet(Image& img, float cx, float cy, float radius)
 {
     const float k = radius / 11.0f;
-    const Box box{static_cast<int>(cx - radius) - 1, static_cast<int>(cy - radius) - 1, static_cast<int>(cx + radius) + 2,
-                  static_cast<int>(cy + radius) + 2};
+    const Box box{static_cast<int>(cx - radius) - 1, static_cast<int>(cy - radius) - 1,
+                  static_cast<int>(cx + radius) + 2, static_cast<int>(cy + radius) + 2};
     // Halo: fades out towards the edge of the collider.
-    fill(img, box, [&](float x, float y) { return sdCircle(x, y, cx, cy, radius); },
-         [&](float x, float y) {
-             const float d = len(x - cx, y - cy) / radius;
-             const float a = std::pow(clamp01(1.0f - d), 1.2f);
-             return withAlpha(mix(hex(0xff9a2a), hex(0xff2d55), clamp01(d * 1.1f)), std::min(1.0f, a * 1.25f));
-         });
+    fill(
+        img, box, [&](float x, float y) { return sdCircle(x, y, cx, cy, radius); },
+        [&](float x, float y) {
+            const float d = len(x - cx, y - cy) / radius;
+            const float a = std::pow(clamp01(1.0f - d), 1.2f);
+            return withAlpha(mix(hex(0xff9a2a), hex(0xff2d55), clamp01(d * 1.1f)), std::min(1.0f, a * 1.25f));
+        });
     // Dark ring keeps it readable on light decorations.
-    fill(img, box, [&](float x, float y) { return std::fabs(sdCircle(x, y, cx, cy, 6.4f * k)) - 0.9f * k; }, hex(0x3a0a00, 0.55f));
-    fill(img, box, [&](float x, float y) { return sdCircle(x, y, cx, cy, 6.4f * k); },
-         [&](float x, float y) {
-             const float d = len(x - cx, y - cy) / (6.4f * k);
-             return mix(hex(0xfffbe8), hex(palette::Amber), smoothstep(0.35f, 1.0f, d));
-         });
-    fill(img, box, [&](float x, float y) { return sdCircle(x, y, cx - 1.4f * k, cy - 1.4f * k, 1.5f * k); }, hex(0xffffff));
+    fill(
+        img, box, [&](float x, float y) { return std::fabs(sdCircle(x, y, cx, cy, 6.4f * k)) - 0.9f * k; },
+        hex(0x3a0a00, 0.55f));
+    fill(
+        img, box, [&](float x, float y) { return sdCircle(x, y, cx, cy, 6.4f * k); },
+        [&](float x, float y) {
+            const float d = len(x - cx, y - cy) / (6.4f * k);
+            return mix(hex(0xfffbe8), hex(palette::Amber), smoothstep(0.35f, 1.0f, d));
+        });
+    fill(
+        img, box, [&](float x, float y) { return sdCircle(x, y, cx - 1.4f * k, cy - 1.4f * k, 1.5f * k); },
+        hex(0xffffff));
 }
 
 namespace {
@@ -177,21 +192,32 @@ bool writePortrait(const std::string& path, int player, const Fonts& fonts)
         sh.blur(3);
         fillMask(img, sh, 0, 0, hex(0x000000, 0.6f));
     }
-    fill(img, all, [](float x, float y) { return sdRoundRect(x, y, 2, 2, 92, 92, 14); },
-         [](float, float y) { return mix(hex(palette::SteelLight), hex(0x161d28), y / 92.0f); });
-    fill(img, all, [](float x, float y) { return std::fabs(sdRoundRect(x, y, 5, 5, 89, 89, 11)) - 1.6f; }, withAlpha(frame, 0.95f));
-    fill(img, all, [](float x, float y) { return sdRoundRect(x, y, 8, 8, 86, 86, 9); },
-         [&](float x, float y) {
-             const float d = len(x - 47, y - 42) / 52.0f;
-             return mix(mix(frame, hex(palette::Night), 0.55f), hex(0x06090f), clamp01(d));
-         });
+    fill(
+        img, all, [](float x, float y) { return sdRoundRect(x, y, 2, 2, 92, 92, 14); },
+        [](float, float y) { return mix(hex(palette::SteelLight), hex(0x161d28), y / 92.0f); });
+    fill(
+        img, all, [](float x, float y) { return std::fabs(sdRoundRect(x, y, 5, 5, 89, 89, 11)) - 1.6f; },
+        withAlpha(frame, 0.95f));
+    fill(
+        img, all, [](float x, float y) { return sdRoundRect(x, y, 8, 8, 86, 86, 9); },
+        [&](float x, float y) {
+            const float d = len(x - 47, y - 42) / 52.0f;
+            return mix(mix(frame, hex(palette::Night), 0.55f), hex(0x06090f), clamp01(d));
+        });
     // Faint scan lines in the window.
-    fill(img, all, [](float x, float y) { return std::max(sdRoundRect(x, y, 8, 8, 86, 86, 9), std::fabs(std::fmod(y, 4.0f) - 2.0f) - 0.5f); },
-         hex(0xffffff, 0.04f));
+    fill(
+        img, all,
+        [](float x, float y) {
+            return std::max(sdRoundRect(x, y, 8, 8, 86, 86, 9), std::fabs(std::fmod(y, 4.0f) - 2.0f) - 0.5f);
+        },
+        hex(0xffffff, 0.04f));
     drawPilot(img, 50, 43, 1.95f, c);
     // Player number badge.
-    fill(img, all, [](float x, float y) { return sdRoundRect(x, y, 9, 68, 36, 85, 5); }, hex(0x05080d, 0.85f));
-    fill(img, all, [](float x, float y) { return std::fabs(sdRoundRect(x, y, 9, 68, 36, 85, 5)) - 0.6f; }, withAlpha(frame, 0.9f));
+    fill(
+        img, all, [](float x, float y) { return sdRoundRect(x, y, 9, 68, 36, 85, 5); }, hex(0x05080d, 0.85f));
+    fill(
+        img, all, [](float x, float y) { return std::fabs(sdRoundRect(x, y, 9, 68, 36, 85, 5)) - 0.6f; },
+        withAlpha(frame, 0.9f));
     TextStyle st;
     st.top = hex(0xffffff);
     st.bottom = mix(frame, hex(0xffffff), 0.4f);
@@ -200,10 +226,12 @@ bool writePortrait(const std::string& path, int player, const Fonts& fonts)
     static const int number[4] = {1, 2, 4, 3};
     drawText(img, fonts.bold, "P" + std::to_string(number[player & 3]), 14, 22.5f, 76.5f, 0.5f, 0.5f, st);
     // Glass highlight across the top.
-    fill(img, all, [](float x, float y) { return std::max(sdRoundRect(x, y, 8, 8, 86, 86, 9), y - 30.0f + x * 0.25f); }, hex(0xffffff, 0.06f));
+    fill(
+        img, all, [](float x, float y) { return std::max(sdRoundRect(x, y, 8, 8, 86, 86, 9), y - 30.0f + x * 0.25f); },
+        hex(0xffffff, 0.06f));
     return img.savePng(path);
 }
-} // namespace
+}  // namespace
 
 bool writeSprites(const std::string& assets, const Fonts& fonts)
 {

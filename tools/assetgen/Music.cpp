@@ -26,9 +26,9 @@ constexpr float kneeLevel = 0.75f;
 struct TrackResult {
     bool ok = false;
     std::string error;
-    double seconds = 0.0;      // length of the loop
+    double seconds = 0.0;  // length of the loop
     double renderSeconds = 0.0;
-    float peak = 0.0f;         // after levelling, full scale 1
+    float peak = 0.0f;  // after levelling, full scale 1
 };
 
 float peakOf(const StereoBuffer& audio)
@@ -43,7 +43,8 @@ float rmsOf(const StereoBuffer& audio)
 {
     double sum = 0.0;
     for (std::size_t i = 0; i < audio.frames(); ++i)
-        sum += static_cast<double>(audio.left[i]) * audio.left[i] + static_cast<double>(audio.right[i]) * audio.right[i];
+        sum += static_cast<double>(audio.left[i]) * audio.left[i]
+            + static_cast<double>(audio.right[i]) * audio.right[i];
     return static_cast<float>(std::sqrt(sum / (2.0 * static_cast<double>(audio.frames()))));
 }
 
@@ -100,7 +101,7 @@ TrackResult makeTrack(const Song& song, const std::string& path)
     return result;
 }
 
-} // namespace
+}  // namespace
 
 bool writeMusic(const std::string& assets)
 {

@@ -46,7 +46,10 @@ const char* const busyRhythms[] = {
     "x--x--x-x-x-x---", "x-x-x-x-x---x-x-", "x--x--x--x--x-x-",
 };
 const char* const cadenceRhythms[] = {
-    "x---x---x-------", "x-x-x-----------", "x-----x---------", "x--x--x---------",
+    "x---x---x-------",
+    "x-x-x-----------",
+    "x-----x---------",
+    "x--x--x---------",
 };
 
 struct Onset {
@@ -197,7 +200,7 @@ struct LineWriter {
             while (last.degree - target > 3)
                 target += 7;
         } else if (wrap7(target - chord) == 0) {
-            target = nearestChordTone(target + 1, chord); // leave the half cadence open
+            target = nearestChordTone(target + 1, chord);  // leave the half cadence open
         }
         last.degree = fold(target, low, high);
         last.length = 16 - last.step;
@@ -207,7 +210,7 @@ struct LineWriter {
     }
 };
 
-} // namespace
+}  // namespace
 
 int degreeToMidi(int tonic, Mode mode, int degree)
 {
@@ -247,7 +250,7 @@ Melody composeMelody(SynthRandom& random, const std::vector<int>& chords, bool b
         if (note.step >= 8 && !isStrong(note, i))
             note.degree = std::clamp(note.degree + (random.chance(0.5f) ? 1 : -1), low, high);
     }
-    writer.current = std::min(high - 2, writer.current + 2); // climb before the close
+    writer.current = std::min(high - 2, writer.current + 2);  // climb before the close
     melody[6] = writer.bar(pickRhythm(random, busy), chord(6));
     melody[7] = writer.cadence(chord(7), true);
     return melody;

@@ -44,13 +44,13 @@ int wrap12(int semitones)
     return ((semitones % 12) + 12) % 12;
 }
 
-} // namespace
+}  // namespace
 
 MusicRenderer::MusicRenderer(const Song& songToPlay)
-    : song(songToPlay),
-      random(songToPlay.seed),
-      kit(songToPlay.seed ^ 0x5DEECE66u, songToPlay.drumTone),
-      step(static_cast<std::size_t>(std::lround(static_cast<float>(sampleRate) * 15.0f / songToPlay.bpm)))
+    : song(songToPlay)
+    , random(songToPlay.seed)
+    , kit(songToPlay.seed ^ 0x5DEECE66u, songToPlay.drumTone)
+    , step(static_cast<std::size_t>(std::lround(static_cast<float>(sampleRate) * 15.0f / songToPlay.bpm)))
 {
 }
 
@@ -230,7 +230,7 @@ void MusicRenderer::playBass(const Groove& groove, int chord, std::size_t barSta
 {
     const int rootMidi = degreeToMidi(song.tonic, song.mode, chord);
     const int fifth = degreeToMidi(song.tonic, song.mode, chord + 4) - rootMidi;
-    const int root = 36 + wrap12(rootMidi - 36); // E2 region: heavy but still clear
+    const int root = 36 + wrap12(rootMidi - 36);  // E2 region: heavy but still clear
     for (int s = 0; s < stepsPerBar; ++s) {
         const char mark = at(groove.bass, s);
         int midi = 0;

@@ -118,7 +118,7 @@ Song neonDescent()
     s.file = "zelk00.wav";
     s.seed = 0xC0FFEE01u;
     s.bpm = 128.0f;
-    s.tonic = 62; // D
+    s.tonic = 62;  // D
     s.mode = Mode::Aeolian;
     s.swing = 0.0f;
     s.progressions = {{0, 5, 2, 6}, {3, 0, 5, 6}};
@@ -129,11 +129,8 @@ Song neonDescent()
          "0.1.2.3.4.3.2.1."},
     };
     s.form = {
-        {0, 8, 0, 0, "ckhobpar"},
-        {0, 8, 0, 0, "ckshobpalf"},
-        {1, 8, 1, 0, "ckshobpalf"},
-        {1, 8, 1, 1, "hpalr"},
-        {0, 8, 0, 0, "ckshobpaldf"},
+        {0, 8, 0, 0, "ckhobpar"}, {0, 8, 0, 0, "ckshobpalf"},  {1, 8, 1, 0, "ckshobpalf"},
+        {1, 8, 1, 1, "hpalr"},    {0, 8, 0, 0, "ckshobpaldf"},
     };
     s.clap = false;
     s.sevenths = false;
@@ -155,7 +152,7 @@ Song hollowSignal()
     s.file = "zelk01.wav";
     s.seed = 0x51C0A11Du;
     s.bpm = 100.0f;
-    s.tonic = 66; // F sharp
+    s.tonic = 66;  // F sharp
     s.mode = Mode::Phrygian;
     s.swing = 0.0f;
     s.progressions = {{0, 1, 0, 6}, {5, 1, 6, 0}};
@@ -207,7 +204,7 @@ Song redline()
     s.file = "zelk02.wav";
     s.seed = 0x7ED11A3Eu;
     s.bpm = 145.0f;
-    s.tonic = 69; // A
+    s.tonic = 69;  // A
     s.mode = Mode::HarmonicMinor;
     s.swing = 0.0f;
     s.progressions = {{0, 5, 3, 4}, {3, 0, 5, 4}};
@@ -218,12 +215,8 @@ Song redline()
          "0.1.2.3.4.5.4.3."},
     };
     s.form = {
-        {0, 8, 0, 0, "ckhbar"},
-        {0, 8, 0, 0, "ckshobpalf"},
-        {1, 8, 1, 0, "ckshobpalf"},
-        {0, 8, 0, 1, "hpalr"},
-        {0, 8, 0, 0, "ckshobpalf"},
-        {1, 8, 1, 0, "ckshobpaldf"},
+        {0, 8, 0, 0, "ckhbar"}, {0, 8, 0, 0, "ckshobpalf"}, {1, 8, 1, 0, "ckshobpalf"},
+        {0, 8, 0, 1, "hpalr"},  {0, 8, 0, 0, "ckshobpalf"}, {1, 8, 1, 0, "ckshobpaldf"},
     };
     s.clap = false;
     s.sevenths = false;
@@ -258,7 +251,7 @@ Song coldOrbit()
     s.file = "zelk03.wav";
     s.seed = 0x0C01D0B1u;
     s.bpm = 92.0f;
-    s.tonic = 60; // C
+    s.tonic = 60;  // C
     s.mode = Mode::Dorian;
     s.swing = 0.18f;
     s.progressions = {{0, 3, 2, 6}, {1, 4, 2, 3}};
@@ -321,7 +314,7 @@ Song swarmProtocol()
     s.file = "zelk04.wav";
     s.seed = 0x5A4A1204u;
     s.bpm = 118.0f;
-    s.tonic = 64; // E
+    s.tonic = 64;  // E
     s.mode = Mode::Aeolian;
     s.swing = 0.0f;
     s.progressions = {{0, 6, 5, 6}, {5, 2, 6, 0}};
@@ -332,11 +325,8 @@ Song swarmProtocol()
          "0120120120120123"},
     };
     s.form = {
-        {0, 8, 0, 0, "ckhobpar"},
-        {0, 8, 0, 0, "ckshobpalf"},
-        {1, 8, 1, 0, "ckshobpalf"},
-        {1, 8, 1, 1, "bpalr"},
-        {0, 8, 0, 0, "ckshobpaldf"},
+        {0, 8, 0, 0, "ckhobpar"}, {0, 8, 0, 0, "ckshobpalf"},  {1, 8, 1, 0, "ckshobpalf"},
+        {1, 8, 1, 1, "bpalr"},    {0, 8, 0, 0, "ckshobpaldf"},
     };
     s.clap = true;
     s.sevenths = false;
@@ -358,7 +348,7 @@ Song swarmProtocol()
     return s;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<Song> gameSongs()
 {

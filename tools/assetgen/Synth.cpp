@@ -68,7 +68,7 @@ inline float polyBlep(float t, float dt)
 // sin(2 pi phase) for phase in [0, 1), within 0.1 %: far cheaper than std::sin.
 inline float fastSine(float phase)
 {
-    const float x = 2.0f * phase - 1.0f; // sin(2 pi phase) = -sin(pi x)
+    const float x = 2.0f * phase - 1.0f;  // sin(2 pi phase) = -sin(pi x)
     const float y = 4.0f * x * (1.0f - std::fabs(x));
     return -(y + 0.225f * y * (std::fabs(y) - 1.0f));
 }
@@ -108,10 +108,9 @@ void addOscillator(Wave wave, float& phase, float dt, float pulseWidth, float le
     }
 }
 
-} // namespace
+}  // namespace
 
-std::size_t renderNote(const Patch& patch, float hz, std::size_t gateFrames, float velocity,
-                       std::vector<float>& out)
+std::size_t renderNote(const Patch& patch, float hz, std::size_t gateFrames, float velocity, std::vector<float>& out)
 {
     const float rate = static_cast<float>(sampleRate);
     // Envelope times have a floor of a few milliseconds: shorter edges click.

@@ -13,7 +13,10 @@ constexpr float twoPi = 6.28318530717958647f;
 // each track is the same, byte for byte, on every run and every machine.
 class SynthRandom {
 public:
-    explicit SynthRandom(std::uint32_t seed) : state(seed != 0 ? seed : 0x9E3779B9u) {}
+    explicit SynthRandom(std::uint32_t seed)
+        : state(seed != 0 ? seed : 0x9E3779B9u)
+    {
+    }
     std::uint32_t next()
     {
         state ^= state << 13;
@@ -37,7 +40,11 @@ struct StereoBuffer {
     std::vector<float> left;
     std::vector<float> right;
 
-    explicit StereoBuffer(std::size_t frames = 0) : left(frames, 0.0f), right(frames, 0.0f) {}
+    explicit StereoBuffer(std::size_t frames = 0)
+        : left(frames, 0.0f)
+        , right(frames, 0.0f)
+    {
+    }
     std::size_t frames() const { return left.size(); }
     // Adds `mono` from frame `start` on, panned with equal power (pan -1 left .. +1 right)
     // and scaled by `gain`; whatever would fall past the end is dropped.
@@ -55,36 +62,35 @@ enum class Wave { Sine, Triangle, Saw, Square };
 struct Patch {
     Wave wave = Wave::Saw;
     Wave wave2 = Wave::Saw;
-    float mix2 = 0.0f;          // level of the second oscillator (first is 1)
-    float detune2 = 0.0f;       // cents
-    int octave2 = 0;            // octaves above the first oscillator
-    float subLevel = 0.0f;      // sine one octave below
-    float pulseWidth = 0.5f;    // square waves, 0..1
+    float mix2 = 0.0f;        // level of the second oscillator (first is 1)
+    float detune2 = 0.0f;     // cents
+    int octave2 = 0;          // octaves above the first oscillator
+    float subLevel = 0.0f;    // sine one octave below
+    float pulseWidth = 0.5f;  // square waves, 0..1
     float attack = 0.005f;
     float decay = 0.2f;
-    float sustain = 0.7f;       // 0..1
+    float sustain = 0.7f;  // 0..1
     float release = 0.1f;
-    float cutoff = 2000.0f;     // Hz when the filter envelope has decayed
-    float cutoffEnv = 0.0f;     // Hz added at note start
-    float filterDecay = 0.2f;   // seconds, exponential time constant
-    float resonance = 0.2f;     // 0..0.95
+    float cutoff = 2000.0f;    // Hz when the filter envelope has decayed
+    float cutoffEnv = 0.0f;    // Hz added at note start
+    float filterDecay = 0.2f;  // seconds, exponential time constant
+    float resonance = 0.2f;    // 0..0.95
     float vibratoCents = 0.0f;
-    float vibratoRate = 5.0f;   // Hz
-    float vibratoDelay = 0.25f; // seconds before vibrato fades in
+    float vibratoRate = 5.0f;    // Hz
+    float vibratoDelay = 0.25f;  // seconds before vibrato fades in
     float gain = 1.0f;
     float pan = 0.0f;
-    float width = 0.0f;         // chords: their notes are spread this far either side of `pan`
+    float width = 0.0f;  // chords: their notes are spread this far either side of `pan`
     float delaySend = 0.0f;
     float reverbSend = 0.0f;
-    bool ducked = false;        // dips under every kick (the song's `pump` says how far)
+    bool ducked = false;  // dips under every kick (the song's `pump` says how far)
 };
 
 float midiToHz(float midi);
 
 // Renders one note into `out` (resized as needed) and returns the number of
 // frames written: the gate plus the release, which always ends at silence.
-std::size_t renderNote(const Patch& patch, float hz, std::size_t gateFrames, float velocity,
-                       std::vector<float>& out);
+std::size_t renderNote(const Patch& patch, float hz, std::size_t gateFrames, float velocity, std::vector<float>& out);
 
 // Topology-preserving state-variable filter (stable under fast cutoff changes).
 class StateVariableFilter {

@@ -7,7 +7,10 @@ namespace {
 
 constexpr float rate = static_cast<float>(sampleRate);
 
-std::size_t frames(float seconds) { return static_cast<std::size_t>(seconds * rate); }
+std::size_t frames(float seconds)
+{
+    return static_cast<std::size_t>(seconds * rate);
+}
 
 // Shapes the first and last milliseconds so no one-shot starts or stops with a jump.
 void smoothEdges(std::vector<float>& hit)
@@ -121,7 +124,7 @@ std::vector<float> tom(float highHz)
     return hit;
 }
 
-} // namespace
+}  // namespace
 
 DrumKit::DrumKit(std::uint32_t seed, float tone)
 {

@@ -10,8 +10,7 @@ namespace {
 // end of the track when the written output begins.
 constexpr std::size_t warmUpFrames = static_cast<std::size_t>(sampleRate) * 5;
 
-template <typename Step>
-void runLooped(std::size_t frames, Step&& step)
+template <typename Step> void runLooped(std::size_t frames, Step&& step)
 {
     const std::size_t warmUp = std::min(warmUpFrames, frames);
     for (std::size_t i = frames - warmUp; i < frames; ++i)
@@ -22,7 +21,10 @@ void runLooped(std::size_t frames, Step&& step)
 
 class Comb {
 public:
-    explicit Comb(std::size_t length) : buffer(length, 0.0f) {}
+    explicit Comb(std::size_t length)
+        : buffer(length, 0.0f)
+    {
+    }
     float process(float in, float feedback, float damping)
     {
         const float out = buffer[index];
@@ -41,7 +43,10 @@ private:
 
 class AllPass {
 public:
-    explicit AllPass(std::size_t length) : buffer(length, 0.0f) {}
+    explicit AllPass(std::size_t length)
+        : buffer(length, 0.0f)
+    {
+    }
     float process(float in)
     {
         const float delayed = buffer[index];
@@ -77,7 +82,7 @@ struct Room {
     }
 };
 
-} // namespace
+}  // namespace
 
 void addLoopedDelay(const std::vector<float>& send, StereoBuffer& mix, std::size_t delayFrames, float feedback,
                     float toneHz)

@@ -31,7 +31,7 @@ std::int16_t toPcm(float sample)
     return static_cast<std::int16_t>(std::lround(scaled));
 }
 
-} // namespace
+}  // namespace
 
 bool writeWav(const std::string& path, const StereoBuffer& audio, std::string& error)
 {
@@ -49,7 +49,7 @@ bool writeWav(const std::string& path, const StereoBuffer& audio, std::string& e
     putTag(bytes, "WAVE");
     putTag(bytes, "fmt ");
     put32(bytes, 16);
-    put16(bytes, 1); // integer PCM
+    put16(bytes, 1);  // integer PCM
     put16(bytes, channels);
     put32(bytes, static_cast<std::uint32_t>(sampleRate));
     put32(bytes, static_cast<std::uint32_t>(sampleRate) * channels * bytesPerSample);

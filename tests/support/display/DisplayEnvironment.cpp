@@ -31,4 +31,4 @@ private:
 
 const ::testing::Environment* const environment = ::testing::AddGlobalTestEnvironment(new DisplayEnvironment);
 
-} // namespace
+}  // namespace
