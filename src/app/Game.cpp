@@ -1,9 +1,9 @@
 #include "app/Game.hpp"
 
-#include "app/Debug.hpp"
 #include "app/GuiContext.hpp"
-#include "app/SettingsManager.hpp"
 #include "assets/AssetManager.hpp"
+#include "core/Debug.hpp"
+#include "core/SettingsManager.hpp"
 #include "input/InputManager.hpp"
 #include "objects/Component.hpp"
 #include "objects/GameObject.hpp"

@@ -1,11 +1,11 @@
 #include "assets/AssetManager.hpp"
 
-#include "app/Debug.hpp"
-#include "app/SettingsManager.hpp"
 #include "assets/MapLoader.hpp"
 #include "assets/TextureFile.hpp"
 #include "assets/WavCheck.hpp"
 #include "audio/AudioComponent.hpp"
+#include "core/Debug.hpp"
+#include "core/SettingsManager.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectFactory.hpp"
 #include "objects/GameObjectManager.hpp"

@@ -1,10 +1,10 @@
 #include "assets/MapLoader.hpp"
 
-#include "app/Debug.hpp"
 #include "assets/AssetManager.hpp"
 #include "assets/TextureFile.hpp"
-#include "assets/TmxNumbers.hpp"
-#include "assets/TmxParser.hpp"
+#include "assets/tmx/TmxNumbers.hpp"
+#include "assets/tmx/TmxParser.hpp"
+#include "core/Debug.hpp"
 #include "objects/GameObjectFactory.hpp"
 #include "objects/ObjectFlag.hpp"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "assets/TmxMap.hpp"
+#include "assets/tmx/TmxMap.hpp"
 
 #include <SFML/Graphics/Rect.hpp>
 #include <SFML/Graphics/Sprite.hpp>

@@ -1,8 +1,8 @@
 #include "gameplay/PlayerController.hpp"
 
-#include "app/Debug.hpp"
 #include "app/Game.hpp"
-#include "app/SettingsManager.hpp"
+#include "core/Debug.hpp"
+#include "core/SettingsManager.hpp"
 #include "gameplay/VectorMath.hpp"
 #include "input/InputManager.hpp"
 #include "objects/GameObject.hpp"

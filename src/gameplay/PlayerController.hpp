@@ -1,6 +1,6 @@
 #pragma once
 
-#include "input/InputNames.hpp"
+#include "core/InputNames.hpp"
 #include "objects/ControllerComponent.hpp"
 
 #include <SFML/Window/Keyboard.hpp>

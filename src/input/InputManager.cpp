@@ -1,6 +1,6 @@
 #include "input/InputManager.hpp"
 
-#include "app/Debug.hpp"
+#include "core/Debug.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 

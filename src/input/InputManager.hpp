@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/InputNames.hpp"
 #include "input/InputDevices.hpp"
-#include "input/InputNames.hpp"
 
 #include <SFML/System/Vector2.hpp>
 #include <SFML/Window/Keyboard.hpp>

@@ -1,6 +1,6 @@
 #include "objects/GameObjectFactory.hpp"
 
-#include "app/Debug.hpp"
+#include "core/Debug.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/ProjectileController.hpp"
 #include "gameplay/ScoreComponent.hpp"

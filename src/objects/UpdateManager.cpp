@@ -1,6 +1,6 @@
 #include "objects/UpdateManager.hpp"
 
-#include "app/Debug.hpp"
+#include "core/Debug.hpp"
 #include "objects/GameObject.hpp"
 
 #include <utility>

@@ -1,6 +1,6 @@
 #include "physics/RigidBodyComponent.hpp"
 
-#include "app/Debug.hpp"
+#include "core/Debug.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/ObjectFlag.hpp"
 #include "physics/CollisionComponent.hpp"

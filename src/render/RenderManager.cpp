@@ -1,6 +1,6 @@
 #include "render/RenderManager.hpp"
 
-#include "app/Debug.hpp"
+#include "core/Debug.hpp"
 #include "objects/GameObject.hpp"
 #include "render/LayerComponent.hpp"
 #include "render/RenderComponent.hpp"

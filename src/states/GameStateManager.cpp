@@ -1,6 +1,6 @@
 #include "states/GameStateManager.hpp"
 
-#include "app/Debug.hpp"
+#include "core/Debug.hpp"
 #include "states/CreditsState.hpp"
 #include "states/DeathState.hpp"
 #include "states/MainMenuState.hpp"

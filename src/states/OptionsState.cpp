@@ -1,10 +1,10 @@
 #include "states/OptionsState.hpp"
 
 #include "app/GuiContext.hpp"
-#include "app/SettingsManager.hpp"
 #include "assets/AssetManager.hpp"
 #include "audio/AudioComponent.hpp"
-#include "input/InputNames.hpp"
+#include "core/InputNames.hpp"
+#include "core/SettingsManager.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "states/ButtonStyle.hpp"

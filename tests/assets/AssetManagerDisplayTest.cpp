@@ -1,7 +1,7 @@
 #include "assets/AssetManager.hpp"
 
-#include "app/SettingsManager.hpp"
 #include "audio/AudioComponent.hpp"
+#include "core/SettingsManager.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "objects/UpdateManager.hpp"

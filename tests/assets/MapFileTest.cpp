@@ -1,6 +1,6 @@
 // The shipped arena map: it must fit what the loader reads and make a
 // playable, closed arena whose walls look where they stop the players.
-#include "assets/TmxParser.hpp"
+#include "assets/tmx/TmxParser.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "assets/AssetManager.hpp"
 
-#include "app/SettingsManager.hpp"
+#include "core/SettingsManager.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/SpawnerController.hpp"
 #include "objects/GameObject.hpp"

@@ -4,7 +4,7 @@
 // to the same objects, sprites, log lines and pixels.
 #include "assets/AssetManager.hpp"
 
-#include "app/SettingsManager.hpp"
+#include "core/SettingsManager.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "gameplay/SpawnerController.hpp"

@@ -1,7 +1,7 @@
 // The map rewrites the Tiled map tests rely on: each must really produce the
 // form it names (or those tests would compare a map with itself) and parse to
 // the model of the shipped map.
-#include "assets/TmxParser.hpp"
+#include "assets/tmx/TmxParser.hpp"
 
 #include "support/TempDir.hpp"
 #include "support/TmxFixtures.hpp"

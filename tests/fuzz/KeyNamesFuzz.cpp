@@ -6,8 +6,8 @@
 // actions up, left, down, right, deflect, dash), then fps, width, height,
 // fullscreen, players, volume and the four useController flags.
 
-#include "app/SettingsManager.hpp"
-#include "input/InputNames.hpp"
+#include "core/InputNames.hpp"
+#include "core/SettingsManager.hpp"
 
 #include <unistd.h>
 

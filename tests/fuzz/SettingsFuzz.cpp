@@ -7,7 +7,7 @@
 // the first column and so becomes a comment; and a value ending in CR loses
 // that CR, since the reader drops a CR before each LF.
 
-#include "app/SettingsFile.hpp"
+#include "core/SettingsFile.hpp"
 
 #include <unistd.h>
 

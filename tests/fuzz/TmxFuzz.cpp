@@ -7,8 +7,8 @@
 // each file the parser asks for (tileset or template) gets the next one.
 
 #include "assets/MapLoader.hpp"
-#include "assets/TmxNumbers.hpp"
-#include "assets/TmxParser.hpp"
+#include "assets/tmx/TmxNumbers.hpp"
+#include "assets/tmx/TmxParser.hpp"
 
 #include <SFML/Graphics/Sprite.hpp>
 

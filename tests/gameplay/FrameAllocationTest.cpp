@@ -1,4 +1,4 @@
-#include "app/SettingsManager.hpp"
+#include "core/SettingsManager.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/SpawnerController.hpp"
 #include "objects/GameObject.hpp"

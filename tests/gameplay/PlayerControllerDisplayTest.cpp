@@ -1,5 +1,5 @@
 #include "app/Game.hpp"
-#include "app/SettingsManager.hpp"
+#include "core/SettingsManager.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "input/InputManager.hpp"
 #include "objects/GameObject.hpp"

@@ -1,5 +1,5 @@
 #include "gameplay/PlayerController.hpp"
-#include "app/SettingsManager.hpp"
+#include "core/SettingsManager.hpp"
 #include "input/InputManager.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"

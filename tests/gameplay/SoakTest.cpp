@@ -4,8 +4,8 @@
 //   korvath_gameplay_tests --gtest_also_run_disabled_tests --gtest_filter='Soak.*'
 // It prints the process's memory figures as it goes.
 
-#include "assets/TmxNumbers.hpp"
-#include "assets/TmxParser.hpp"
+#include "assets/tmx/TmxNumbers.hpp"
+#include "assets/tmx/TmxParser.hpp"
 #include "objects/GameObject.hpp"
 #include "support/HeadlessMatch.hpp"
 

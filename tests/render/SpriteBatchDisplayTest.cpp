@@ -2,10 +2,10 @@
 // own: both are rendered into textures under the real OpenGL implementation
 // and compared pixel by pixel.
 
-#include "app/SettingsManager.hpp"
 #include "assets/AssetManager.hpp"
 #include "assets/MapLoader.hpp"
-#include "assets/TmxMap.hpp"
+#include "assets/tmx/TmxMap.hpp"
+#include "core/SettingsManager.hpp"
 #include "gameplay/ProjectileController.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"

@@ -1,8 +1,8 @@
 #include "states/OptionsState.hpp"
 
-#include "app/SettingsManager.hpp"
 #include "audio/AudioComponent.hpp"
-#include "input/InputNames.hpp"
+#include "core/InputNames.hpp"
+#include "core/SettingsManager.hpp"
 #include "objects/GameObject.hpp"
 #include "support/ScreenFixture.hpp"
 #include "ui/BitmapButton.hpp"

@@ -1,4 +1,4 @@
-#include "app/SettingsManager.hpp"
+#include "core/SettingsManager.hpp"
 #include "support/ScreenFixture.hpp"
 #include "ui/CheckBox.hpp"
 #include "ui/Group.hpp"

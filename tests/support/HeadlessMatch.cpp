@@ -1,6 +1,6 @@
 #include "support/HeadlessMatch.hpp"
 
-#include "app/SettingsManager.hpp"
+#include "core/SettingsManager.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "gameplay/SpawnerController.hpp"

@@ -1,6 +1,6 @@
 #include "support/Registries.hpp"
 
-#include "app/Debug.hpp"
+#include "core/Debug.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "objects/UpdateManager.hpp"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/InputNames.hpp"
 #include "input/InputDevices.hpp"
-#include "input/InputNames.hpp"
 
 #include <SFML/Window/Joystick.hpp>
 #include <SFML/Window/Keyboard.hpp>

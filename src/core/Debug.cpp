@@ -1,4 +1,4 @@
-#include "app/Debug.hpp"
+#include "core/Debug.hpp"
 
 #include <cxxabi.h>
 

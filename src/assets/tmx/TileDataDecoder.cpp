@@ -1,7 +1,7 @@
-#include "assets/TileDataDecoder.hpp"
+#include "assets/tmx/TileDataDecoder.hpp"
 
-#include "assets/Base64.hpp"
-#include "assets/TmxNumbers.hpp"
+#include "assets/tmx/Base64.hpp"
+#include "assets/tmx/TmxNumbers.hpp"
 
 #define ZLIB_CONST
 #include <zlib.h>

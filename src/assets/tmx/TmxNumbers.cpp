@@ -1,4 +1,4 @@
-#include "assets/TmxNumbers.hpp"
+#include "assets/tmx/TmxNumbers.hpp"
 
 #include <charconv>
 #include <climits>

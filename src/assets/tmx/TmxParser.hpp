@@ -1,11 +1,11 @@
 #pragma once
 
-#include "assets/TmxMap.hpp"
+#include "assets/tmx/TmxMap.hpp"
 
 #include <functional>
 #include <string>
 
-// Reads the Tiled map text into the plain model of assets/TmxMap.hpp.
+// Reads the Tiled map text into the plain model of assets/tmx/TmxMap.hpp.
 //
 // Read: orthogonal, finite maps; embedded or external (.tsx) tilesets; tile
 // layers, also inside group layers (flattened in document order); tile data as

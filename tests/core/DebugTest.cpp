@@ -1,4 +1,4 @@
-#include "app/Debug.hpp"
+#include "core/Debug.hpp"
 #include "support/TempDir.hpp"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "app/SettingsFile.hpp"
+#include "core/SettingsFile.hpp"
 
 #include "support/CerrCapture.hpp"
 #include "support/TempDir.hpp"

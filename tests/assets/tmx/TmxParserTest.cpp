@@ -1,4 +1,4 @@
-#include "assets/TmxParser.hpp"
+#include "assets/tmx/TmxParser.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

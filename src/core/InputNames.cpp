@@ -1,4 +1,4 @@
-#include "input/InputNames.hpp"
+#include "core/InputNames.hpp"
 
 #include <utility>
 #include <vector>

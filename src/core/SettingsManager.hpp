@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/SettingsFile.hpp"
+#include "core/SettingsFile.hpp"
 
 #include <SFML/Window/Keyboard.hpp>
 

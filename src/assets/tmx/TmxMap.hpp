@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-// Plain model of a Tiled map, as built by parseTmx (assets/TmxParser.hpp).
+// Plain model of a Tiled map, as built by parseTmx (assets/tmx/TmxParser.hpp).
 // Every list keeps document order. Nothing here refers back to the XML text.
 
 // Tiled stores flips in the top bits of a gid. The three flip bits apply to

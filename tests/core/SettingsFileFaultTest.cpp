@@ -1,7 +1,7 @@
 // The settings file under faults: the writing process killed at random
 // moments, and values whose blanks and bytes must survive a rewrite.
 
-#include "app/SettingsFile.hpp"
+#include "core/SettingsFile.hpp"
 
 #include "support/TempDir.hpp"
 

@@ -1,7 +1,7 @@
-#include "app/SettingsManager.hpp"
+#include "core/SettingsManager.hpp"
 
-#include "app/Debug.hpp"
-#include "input/InputNames.hpp"
+#include "core/Debug.hpp"
+#include "core/InputNames.hpp"
 
 #include <array>
 #include <limits>

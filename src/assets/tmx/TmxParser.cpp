@@ -1,7 +1,7 @@
-#include "assets/TmxParser.hpp"
+#include "assets/tmx/TmxParser.hpp"
 
-#include "assets/TileDataDecoder.hpp"
-#include "assets/TmxNumbers.hpp"
+#include "assets/tmx/TileDataDecoder.hpp"
+#include "assets/tmx/TmxNumbers.hpp"
 
 #include <rapidxml/rapidxml.hpp>
 

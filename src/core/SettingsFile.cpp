@@ -1,4 +1,4 @@
-#include "app/SettingsFile.hpp"
+#include "core/SettingsFile.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "assets/Base64.hpp"
+#include "assets/tmx/Base64.hpp"
 
 namespace {
 int sextet(char c)
