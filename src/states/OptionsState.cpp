@@ -228,8 +228,8 @@ bool OptionsState::init(Game*)
     const float blockWidth = areaWidth / 4.f;
     const float blockHeight = areaHeight / 4.f;
     for (int player = 1; player <= 4; ++player) {
-        const float x = ((player - 1) % 2) * blockWidth;
-        const float y = ((player - 1) / 2) * blockHeight;
+        const float x = static_cast<float>((player - 1) % 2) * blockWidth;
+        const float y = static_cast<float>((player - 1) / 2) * blockHeight;
         auto block = makeGroup(x, y, blockWidth, blockHeight);
         const bool usesPad = settings->usesController(static_cast<std::size_t>(player - 1));
         auto box = makeCheckBox(checkBoxRenderer, 5.f, 13.f, usesPad);

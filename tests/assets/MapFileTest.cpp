@@ -225,7 +225,9 @@ TEST_F(ShippedMap, SpawnersSitInTheFieldAndFireInwards)
                     fy = std::strtof(props["FacingY"].c_str(), nullptr);
         const float full = std::strtof(props["Fullangle"].c_str(), nullptr);
         // Bullets start on the spawner and are retired outside the field.
-        EXPECT_TRUE(s.x >= 0 && s.y >= 0 && s.x <= fieldWidth && s.y <= fieldHeight) << s.x << "," << s.y;
+        EXPECT_TRUE(s.x >= 0 && s.y >= 0 && static_cast<float>(s.x) <= fieldWidth
+                    && static_cast<float>(s.y) <= fieldHeight)
+            << s.x << "," << s.y;
         EXPECT_NEAR(std::hypot(fx, fy), 1.0f, 0.01f);
         EXPECT_GE(full, 1.0f);
         EXPECT_LE(full, 180.0f);

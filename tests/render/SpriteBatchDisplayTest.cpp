@@ -133,8 +133,9 @@ TEST_F(SpriteBatchDrawing, TransformedFlippedAndTintedSpritesMatchLoneDraws)
     for (int i = 0; i < 8; ++i) {
         for (int row = 0; row < 2; ++row) {
             auto tile = sprite(row == 0 ? sharp : smooth, sf::IntRect(16 * (i % 4), 16 * (i / 4), 16, 16));
-            MapLoader::placeTile(*tile, sf::Vector2f(10.f + 20.f * static_cast<float>(i), 10.f + 20.f * row),
-                                 sf::Vector2f(16.f, 16.f), flips[i]);
+            MapLoader::placeTile(
+                *tile, sf::Vector2f(10.f + 20.f * static_cast<float>(i), 10.f + 20.f * static_cast<float>(row)),
+                sf::Vector2f(16.f, 16.f), flips[i]);
             scene.push_back(tile);
         }
     }
