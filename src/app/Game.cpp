@@ -49,10 +49,7 @@ bool Game::init()
     if (!settingsManager->load())
         return false;
 
-    const sf::Uint32 style = settingsManager->fullscreen ? sf::Style::Fullscreen : sf::Style::Default;
-    window.create(sf::VideoMode(settingsManager->width, settingsManager->height, 32), "Korvath", style,
-                  sf::ContextSettings());
-    window.setFramerateLimit(settingsManager->fps);
+    GuiContext::createWindow(window, *settingsManager);
 
     GuiContext* context = GuiContext::instance();
     gui = &context->gui;

@@ -3,17 +3,14 @@
 #include "assets/MapLoader.hpp"
 #include "assets/TextureFile.hpp"
 #include "assets/WavCheck.hpp"
-#include "audio/AudioComponent.hpp"
 #include "core/Debug.hpp"
 #include "core/SettingsManager.hpp"
-#include "objects/GameObject.hpp"
-#include "objects/GameObjectFactory.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "objects/ObjectFlag.hpp"
 #include "objects/UpdateManager.hpp"
 #include "physics/PhysicsManager.hpp"
 #include "render/RenderManager.hpp"
-#include "render/SpriteComponent.hpp"
+#include "scene/GameObjectFactory.hpp"
 #include "ui/Texture.hpp"
 
 #include <utility>
@@ -21,8 +18,6 @@
 namespace {
 constexpr int bulletPoolSize = 2000;
 const sf::Vector2f fieldSize{1920.f, 1080.f};
-const sf::Vector2f fieldCentre{960.f, 540.f};
-constexpr int screenRenderLayer = 0;
 
 struct Screen {
     const char* name;
@@ -80,16 +75,6 @@ const char* const jukeboxOrder[] = {"Track04", "Track03", "Track02", "Track01", 
 
 const char* const mapFileName = "topdowntest01.tmx";
 
-// Scale that stretches a texture over the whole field. An empty texture (its
-// file failed to load) keeps scale 1 instead of an infinite one; it shows
-// nothing either way.
-sf::Vector2f screenScale(const sf::Texture& texture)
-{
-    const sf::Vector2u size = texture.getSize();
-    if (size.x == 0 || size.y == 0)
-        return {1.f, 1.f};
-    return {fieldSize.x / static_cast<float>(size.x), fieldSize.y / static_cast<float>(size.y)};
-}
 }  // namespace
 
 AssetManager* AssetManager::instance()
@@ -122,7 +107,6 @@ bool AssetManager::loadAssets()
 {
     GameObjectFactory factory(*GameObjectManager::instance(), *PhysicsManager::instance(), *RenderManager::instance(),
                               *UpdateManager::instance());
-    GameObjectManager& objects = *GameObjectManager::instance();
 
     // A picture or track that fails to load does not stop the game: it stays
     // registered, empty or silent, and the reason goes to the log.
@@ -143,18 +127,8 @@ bool AssetManager::loadAssets()
     for (int i = 0; i < bulletPoolSize; ++i)
         factory.createBullet(bulletSize, fieldSize, std::make_shared<sf::Sprite>(*bulletSprite));
 
-    for (const Screen& screen : screens) {
-        const auto [texture, sprite] = loadPicture(screen.name, screen.file);
-        auto object = std::make_shared<GameObject>(screen.name, screen.flags, sf::Vector2f(0.f, 0.f));
-        auto component = std::make_shared<SpriteComponent>(screenRenderLayer, object);
-        component->setSprite(sprite);
-        sprite->setScale(screenScale(*texture));
-        sprite->setPosition(fieldCentre);
-        object->addComponent(component);
-        RenderManager::instance()->add(component);
-        objects.add(object);
-        object->setOrigin(0.f, 0.f);
-    }
+    for (const Screen& screen : screens)
+        factory.createScreen(screen.name, screen.flags, loadPicture(screen.name, screen.file).second, fieldSize);
 
     for (const NamedFile& image : guiImages) {
         auto texture = std::make_shared<ui::Texture>();
@@ -178,16 +152,10 @@ bool AssetManager::loadAssets()
                                      LogLevel::Warning);
     }
 
-    auto jukebox = std::make_shared<GameObject>("Jukebox", ObjectFlag::MenuScene | ObjectFlag::PlayScene,
-                                                sf::Vector2f(0.f, 0.f));
-    auto audio = std::make_shared<AudioComponent>(jukebox);
+    std::vector<std::shared_ptr<sf::Music>> playList;
     for (const char* name : jukeboxOrder)
-        audio->addTrack(music.at(name));
-    audio->setVolume(static_cast<float>(SettingsManager::instance()->volume));
-    audio->setLoop(true);
-    jukebox->addComponent(audio);
-    objects.add(jukebox);
-    UpdateManager::instance()->add(jukebox);
+        playList.push_back(music.at(name));
+    jukebox = factory.createJukebox(playList);
 
     return loadMap(mapPath + mapFileName);
 }

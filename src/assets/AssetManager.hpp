@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+class AudioComponent;
 class Game;
 namespace ui {
 class Texture;
@@ -31,6 +32,8 @@ public:
     std::unordered_map<std::string, std::shared_ptr<ui::Texture>> guiTextures;
     std::unordered_map<std::string, std::shared_ptr<sf::Sprite>> sprites;
     std::unordered_map<std::string, std::shared_ptr<sf::Music>> music;
+    // The jukebox built by loadAssets; its object owns it.
+    std::weak_ptr<AudioComponent> jukebox;
     Game* game = nullptr;
 
     // Registers texture under name. A texture it replaces is kept alive until

@@ -5,8 +5,8 @@
 #include "assets/tmx/TmxNumbers.hpp"
 #include "assets/tmx/TmxParser.hpp"
 #include "core/Debug.hpp"
-#include "objects/GameObjectFactory.hpp"
 #include "objects/ObjectFlag.hpp"
+#include "scene/GameObjectFactory.hpp"
 
 #include <SFML/Graphics/Texture.hpp>
 

@@ -1,5 +1,7 @@
 #include "audio/AudioComponent.hpp"
 
+#include "core/SettingsManager.hpp"
+
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -35,6 +37,11 @@ void AudioComponent::setVolume(float volume)
         volume = maxVolume;
     for (const auto& track : tracks)
         track->setVolume(volume);
+}
+
+void AudioComponent::applyVolumeSetting()
+{
+    setVolume(static_cast<float>(SettingsManager::instance()->volume));
 }
 
 void AudioComponent::setLoop(bool loop)

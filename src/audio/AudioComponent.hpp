@@ -17,6 +17,9 @@ public:
     void addTrack(std::shared_ptr<sf::Music> track);
     // Clamped to 0..100, set on every track.
     void setVolume(float volume);
+    // Sets the settings' `volume` on every track: at start-up and whenever
+    // the options screen's slider changes it.
+    void applyVolumeSetting();
     void setLoop(bool loop);
     void update(float deltaTime) override;
 

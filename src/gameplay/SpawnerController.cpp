@@ -42,10 +42,10 @@ SpawnerController::SpawnerController(std::shared_ptr<GameObject> gameObject, sf:
 bool SpawnerController::init()
 {
     const bool result = ControllerComponent::init();
-    projectiles.clear();
-    projectiles.reserve(objects.bullets.size());
+    shots.clear();
+    shots.reserve(objects.bullets.size());
     for (const auto& bullet : objects.bullets)
-        projectiles.push_back(bullet->getComponent<ProjectileController>().get());
+        shots.push_back({bullet.get(), bullet->getComponent<ProjectileController>().get()});
     return result;
 }
 
@@ -78,18 +78,13 @@ void SpawnerController::pickTarget()
 
 SpawnerController::Shot SpawnerController::takeShot()
 {
-    Shot shot;
-    const std::shared_ptr<GameObject> bullet = objects.takeBullet();
-    if (!bullet)
-        return shot;
-    shot.bullet = bullet.get();
-    // takeBullet leaves its cursor one past the bullet it handed out.
-    const std::size_t index = objects.nextBullet - 1u;
-    if (index < projectiles.size() && objects.bullets[index].get() == shot.bullet)
-        shot.projectile = projectiles[index];
-    else
-        shot.projectile = bullet->getComponent<ProjectileController>().get();  // pool grew after init
-    return shot;
+    const GameObjectManager::TakenBullet taken = objects.takeBullet();
+    if (!taken.object)
+        return {};
+    if (taken.slot < shots.size() && shots[taken.slot].bullet == taken.object)
+        return shots[taken.slot];
+    // The pool changed after init.
+    return {taken.object, taken.object->getComponent<ProjectileController>().get()};
 }
 
 void SpawnerController::launch(const Shot& shot, sf::Vector2f d)

@@ -48,5 +48,5 @@ private:
     // Aims at a random registered player; none when there are no players.
     void pickTarget();
 
-    std::vector<ProjectileController*> projectiles;  // parallel to the bullet pool at init
+    std::vector<Shot> shots;  // every pooled bullet with its controller, by slot, as at init
 };

@@ -40,11 +40,11 @@ std::vector<std::shared_ptr<GameObject>> GameObjectManager::getPlayers() const
     return players;
 }
 
-std::shared_ptr<GameObject> GameObjectManager::takeBullet()
+GameObjectManager::TakenBullet GameObjectManager::takeBullet()
 {
     if (bullets.empty())
-        return nullptr;
+        return {};
     const unsigned int index = nextBullet < bullets.size() ? nextBullet : 0u;
     nextBullet = index + 1;
-    return bullets[index];
+    return {bullets[index].get(), index};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,8 +17,14 @@ public:
     std::shared_ptr<GameObject> getObject(const std::string& name) const;
     // A copy of the player list.
     std::vector<std::shared_ptr<GameObject>> getPlayers() const;
-    // The next pooled bullet, in a ring; empty (and nothing moves) when the pool is empty.
-    std::shared_ptr<GameObject> takeBullet();
+    // A bullet handed out by takeBullet, with its place in `bullets`, so a
+    // caller can keep per-bullet data of its own by slot.
+    struct TakenBullet {
+        GameObject* object = nullptr;  // null when the pool is empty
+        std::size_t slot = 0;
+    };
+    // The next pooled bullet, in a ring; none (and nothing moves) when the pool is empty.
+    TakenBullet takeBullet();
 
     std::vector<std::shared_ptr<GameObject>> objects;
     std::vector<std::shared_ptr<GameObject>> players;

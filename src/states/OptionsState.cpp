@@ -146,26 +146,10 @@ std::shared_ptr<ui::CheckBoxRenderer> makeCheckBoxRenderer()
     return renderer;
 }
 
-void recreateWindow(bool fullscreen)
+void recreateWindow()
 {
-    SettingsManager* settings = SettingsManager::instance();
-    sf::RenderWindow* window = GuiContext::instance()->window;
-    if (!window)
-        return;
-    window->create(sf::VideoMode(settings->width, settings->height, 32), "Korvath",
-                   fullscreen ? sf::Style::Fullscreen : sf::Style::Default, sf::ContextSettings());
-    // A new window starts without a frame-rate limit; without this the game
-    // would run unpaced from here on.
-    window->setFramerateLimit(settings->fps);
-}
-
-void setMusicVolume(float value)
-{
-    const auto jukebox = GameObjectManager::instance()->getObject("Jukebox");
-    if (!jukebox)
-        return;
-    if (const auto audio = jukebox->getComponent<AudioComponent>())
-        audio->setVolume(value);
+    if (sf::RenderWindow* window = GuiContext::instance()->window)
+        GuiContext::createWindow(*window, *SettingsManager::instance());
 }
 
 }  // namespace
@@ -175,10 +159,11 @@ bool OptionsState::init(Game*)
     deactivateAll();
     const std::shared_ptr<ui::Gui> gui = GuiContext::instance()->gui;
     gui->removeAllWidgets();
-    GameObjectManager* objects = GameObjectManager::instance();
-    if (auto jukebox = objects->getObject("Jukebox"))
-        jukebox->setActive(true);
-    if (auto options = objects->getObject("Options"))
+    // The slider drives the jukebox through this; it is not looked up again.
+    const std::weak_ptr<AudioComponent> jukebox = AssetManager::instance()->jukebox;
+    if (const auto audio = jukebox.lock())
+        audio->gameObject->setActive(true);
+    if (auto options = GameObjectManager::instance()->getObject("Options"))
         options->setActive(true);
 
     SettingsManager* settings = SettingsManager::instance();
@@ -255,15 +240,16 @@ bool OptionsState::init(Game*)
     back->onPress = [] { GameStateManager::instance()->changeState("MainMenuState"); };
     fullscreenBox->onChange = [](bool checked) {
         SettingsManager::instance()->fullscreen = checked;
-        recreateWindow(checked);
+        recreateWindow();
     };
     // The label is owned by its row; a weak reference keeps the slider from
     // holding it alive in a cycle.
     std::weak_ptr<ui::Label> valueLabel = volumeValue;
-    slider->onValueChange = [valueLabel](float value) {
+    slider->onValueChange = [valueLabel, jukebox](float value) {
         SettingsManager* current = SettingsManager::instance();
         current->volume = static_cast<std::uint32_t>(value);
-        setMusicVolume(value);
+        if (const auto audio = jukebox.lock())
+            audio->applyVolumeSetting();
         if (auto label = valueLabel.lock())
             label->setText(std::to_string(current->volume));
     };

@@ -132,7 +132,7 @@ TEST_F(ObjectModel, GetObjectFindsFirstExactName)
 TEST_F(ObjectModel, BulletRingWrapsAndGrows)
 {
     GameObjectManager* registry = GameObjectManager::instance();
-    EXPECT_EQ(registry->takeBullet(), nullptr);
+    EXPECT_EQ(registry->takeBullet().object, nullptr);
     EXPECT_EQ(registry->nextBullet, 0u);
 
     std::vector<std::shared_ptr<GameObject>> pool;
@@ -140,16 +140,20 @@ TEST_F(ObjectModel, BulletRingWrapsAndGrows)
         pool.push_back(std::make_shared<GameObject>("Bullet", ObjectFlag::PlayScene | ObjectFlag::Bullet));
         registry->add(pool.back());
     }
-    const int expected[] = {0, 1, 2, 0, 1};
-    for (int index : expected)
-        EXPECT_EQ(registry->takeBullet(), pool[static_cast<std::size_t>(index)]);
+    // Each bullet comes with its slot in the pool.
+    const auto expectTaken = [&](std::size_t slot) {
+        const GameObjectManager::TakenBullet taken = registry->takeBullet();
+        EXPECT_EQ(taken.object, pool[slot].get()) << slot;
+        EXPECT_EQ(taken.slot, slot);
+    };
+    for (std::size_t slot : {0u, 1u, 2u, 0u, 1u})
+        expectTaken(slot);
     EXPECT_EQ(registry->nextBullet, 2u);
 
     pool.push_back(std::make_shared<GameObject>("Bullet", ObjectFlag::Bullet));
     registry->add(pool.back());
-    EXPECT_EQ(registry->takeBullet(), pool[2]);
-    EXPECT_EQ(registry->takeBullet(), pool[3]);
-    EXPECT_EQ(registry->takeBullet(), pool[0]);
+    for (std::size_t slot : {2u, 3u, 0u})
+        expectTaken(slot);
 }
 
 TEST_F(ObjectModel, UpdatePassRunsActiveObjectsInOrder)

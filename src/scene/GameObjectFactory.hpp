@@ -1,18 +1,22 @@
 #pragma once
 
+#include <SFML/Audio/Music.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/System/Vector2.hpp>
 
 #include <memory>
+#include <string>
 #include <vector>
 
+class AudioComponent;
 class GameObjectManager;
 class PhysicsManager;
 class RenderManager;
 class UpdateManager;
 
-// Assembles players, bullets, spawners, blockers and tile layers and registers
-// them with the managers.
+// Assembles every game object of a match and of the menus (players, bullets,
+// spawners, blockers, tile layers, the full-screen pictures and the jukebox)
+// and registers them with the managers.
 class GameObjectFactory {
 public:
     GameObjectFactory(GameObjectManager& gameObjectManager, PhysicsManager& physicsManager,
@@ -24,6 +28,14 @@ public:
     void createSpawner(const sf::Vector2f& position, const sf::Vector2f& facing, float fullAngle);
     void createBlocker(const sf::Vector2f& position, const sf::Vector2f& size);
     void createLayer(int flags, std::vector<std::shared_ptr<sf::Sprite>> tiles, int renderLayer);
+    // A full-screen picture: the sprite stretched over a field of fieldSize
+    // pixels, drawn under everything, never updated.
+    void createScreen(const std::string& name, int flags, std::shared_ptr<sf::Sprite> sprite,
+                      const sf::Vector2f& fieldSize);
+    // The music player: the tracks in play-list order, looping, at the
+    // settings' volume. The returned component is the one the options
+    // screen's slider drives.
+    std::shared_ptr<AudioComponent> createJukebox(const std::vector<std::shared_ptr<sf::Music>>& tracks);
 
     GameObjectManager& gameObjectManager;
     PhysicsManager& physicsManager;

@@ -1,5 +1,6 @@
-#include "objects/GameObjectFactory.hpp"
+#include "scene/GameObjectFactory.hpp"
 
+#include "audio/AudioComponent.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/ProjectileController.hpp"
 #include "gameplay/ScoreComponent.hpp"
@@ -253,4 +254,54 @@ TEST_F(Factory, MissingSpriteBecomesAnEmptyOne)
     const auto sprite = objects.bullets.at(0)->getComponent<SpriteComponent>()->sprite;
     ASSERT_TRUE(sprite);
     EXPECT_EQ(sprite->getTexture(), nullptr);
+}
+
+TEST_F(Factory, ScreenIsDrawnUnderEverythingAndNeverUpdated)
+{
+    // A sprite without a texture (its file failed to load) keeps scale 1, and
+    // a missing sprite becomes an empty one.
+    factory.createScreen("Credits", 0, std::make_shared<sf::Sprite>(), {1920.f, 1080.f});
+    factory.createScreen("Mainmenu", ObjectFlag::MenuScene, nullptr, {800.f, 600.f});
+
+    ASSERT_EQ(objects.objects.size(), 2u);
+    const struct {
+        const char* name;
+        int flags;
+        sf::Vector2f centre;
+    } expected[] = {{"Credits", 0, {960.f, 540.f}}, {"Mainmenu", 0x1, {400.f, 300.f}}};
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(expected[i].name);
+        const auto screen = objects.objects[i];
+        EXPECT_EQ(screen->name, expected[i].name);
+        EXPECT_EQ(screen->flags, expected[i].flags);
+        EXPECT_FALSE(screen->isActive());
+        EXPECT_EQ(componentTypes(*screen), std::vector<std::type_index>{typeid(SpriteComponent)});
+        const auto component = screen->getComponent<SpriteComponent>();
+        EXPECT_EQ(component->layer, 0);
+        ASSERT_TRUE(component->sprite);
+        EXPECT_EQ(component->sprite->getScale(), sf::Vector2f(1.f, 1.f));
+        EXPECT_EQ(component->sprite->getPosition(), expected[i].centre);
+        ASSERT_EQ(render.renderComponents.size(), 2u);
+        EXPECT_EQ(render.renderComponents[i], component);
+    }
+    EXPECT_TRUE(updates.objects.empty());
+    EXPECT_TRUE(physics.bodies.empty());
+}
+
+TEST_F(Factory, JukeboxPlaysInMenusAndMatchesAndIsUpdated)
+{
+    const auto audio = factory.createJukebox({});
+
+    ASSERT_TRUE(audio);
+    ASSERT_EQ(objects.objects.size(), 1u);
+    const auto jukebox = objects.objects[0];
+    EXPECT_EQ(jukebox->name, "Jukebox");
+    EXPECT_EQ(jukebox->flags, 0x3);
+    EXPECT_EQ(componentTypes(*jukebox), std::vector<std::type_index>{typeid(AudioComponent)});
+    EXPECT_EQ(jukebox->getComponent<AudioComponent>(), audio);
+    EXPECT_EQ(audio->gameObject, jukebox);
+    EXPECT_TRUE(audio->tracks.empty());
+    EXPECT_TRUE(contains(updates.objects, jukebox));
+    EXPECT_TRUE(render.renderComponents.empty());
+    EXPECT_TRUE(physics.bodies.empty());
 }

@@ -1,5 +1,6 @@
-#include "objects/GameObjectFactory.hpp"
+#include "scene/GameObjectFactory.hpp"
 
+#include "audio/AudioComponent.hpp"
 #include "core/Debug.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/ProjectileController.hpp"
@@ -17,6 +18,8 @@
 #include "render/RenderManager.hpp"
 #include "render/SpriteComponent.hpp"
 
+#include <SFML/Graphics/Texture.hpp>
+
 #include <utility>
 
 namespace {
@@ -27,9 +30,21 @@ constexpr float blockerMass = 1e30f;
 constexpr float noBounce = 0.f;
 constexpr float bulletSpeed = 1000.f;  // pixels per second
 constexpr int bulletRenderLayer = 10;
+constexpr int screenRenderLayer = 0;
 const sf::Vector2f bulletDirection{0.f, -1.f};
 // Pooled bullets wait off the field until a spawner takes them.
 const sf::Vector2f bulletParking{-200.f, -200.f};
+
+// Scale that stretches a texture over the whole field. A missing or empty
+// texture (its file failed to load) keeps scale 1 instead of an infinite one;
+// it shows nothing either way.
+sf::Vector2f screenScale(const sf::Texture* texture, const sf::Vector2f& fieldSize)
+{
+    const sf::Vector2u size = texture ? texture->getSize() : sf::Vector2u(0, 0);
+    if (size.x == 0 || size.y == 0)
+        return {1.f, 1.f};
+    return {fieldSize.x / static_cast<float>(size.x), fieldSize.y / static_cast<float>(size.y)};
+}
 
 // A missing sprite becomes an empty one, drawn as nothing, so the sprite
 // component never holds a null sprite.
@@ -135,4 +150,36 @@ void GameObjectFactory::createLayer(int flags, std::vector<std::shared_ptr<sf::S
 
     gameObjectManager.add(object);
     renderManager.add(layer);
+}
+
+void GameObjectFactory::createScreen(const std::string& name, int flags, std::shared_ptr<sf::Sprite> sprite,
+                                     const sf::Vector2f& fieldSize)
+{
+    auto object = std::make_shared<GameObject>(name, flags, sf::Vector2f(0.f, 0.f));
+    auto component = std::make_shared<SpriteComponent>(screenRenderLayer, object);
+    sprite = orEmpty(std::move(sprite));
+    component->setSprite(sprite);
+    sprite->setScale(screenScale(sprite->getTexture(), fieldSize));
+    sprite->setPosition(fieldSize / 2.f);
+    object->addComponent(component);
+
+    renderManager.add(component);
+    gameObjectManager.add(object);
+    object->setOrigin(0.f, 0.f);
+}
+
+std::shared_ptr<AudioComponent> GameObjectFactory::createJukebox(const std::vector<std::shared_ptr<sf::Music>>& tracks)
+{
+    auto object = std::make_shared<GameObject>("Jukebox", ObjectFlag::MenuScene | ObjectFlag::PlayScene,
+                                               sf::Vector2f(0.f, 0.f));
+    auto audio = std::make_shared<AudioComponent>(object);
+    for (const auto& track : tracks)
+        audio->addTrack(track);
+    audio->applyVolumeSetting();
+    audio->setLoop(true);
+    object->addComponent(audio);
+
+    gameObjectManager.add(object);
+    updateManager.add(object);
+    return audio;
 }
