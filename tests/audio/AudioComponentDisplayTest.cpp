@@ -1,5 +1,6 @@
 #include "audio/AudioComponent.hpp"
 
+#include "core/SettingsManager.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/ObjectFlag.hpp"
 #include "support/TempDir.hpp"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -76,6 +78,20 @@ TEST_F(Jukebox, VolumeIsClampedAndSetOnEveryTrack)
         for (const auto& track : tracks)
             EXPECT_FLOAT_EQ(track->getVolume(), c.expected);
     }
+}
+
+TEST_F(Jukebox, VolumeSettingIsAppliedClampedToEveryTrack)
+{
+    SettingsManager& settings = *SettingsManager::instance();
+    const std::uint32_t saved = settings.volume;
+    for (const std::uint32_t volume : {0u, 37u, 100u, 250u}) {
+        SCOPED_TRACE(volume);
+        settings.volume = volume;
+        audio.applyVolumeSetting();
+        for (const auto& track : tracks)
+            EXPECT_FLOAT_EQ(track->getVolume(), volume > 100u ? 100.f : static_cast<float>(volume));
+    }
+    settings.volume = saved;
 }
 
 TEST_F(Jukebox, LoopIsSetOnEveryTrack)
