@@ -2,6 +2,7 @@
 
 #include "assets/tmx/TileDataDecoder.hpp"
 #include "assets/tmx/TmxNumbers.hpp"
+#include "assets/tmx/XmlNestingScan.hpp"
 
 #include <rapidxml/rapidxml.hpp>
 
@@ -17,157 +18,12 @@
 
 namespace {
 using XmlNode = rapidxml::xml_node<char>;
-using XmlTables = rapidxml::internal::lookup_tables<0>;
 
 constexpr std::uint32_t maxPlainGid = 0x0FFFFFFFu;
 
 std::string inQuotes(const std::string& text)
 {
     return "\"" + text + "\"";
-}
-
-// --- Nesting check --------------------------------------------------------
-
-bool isXmlSpace(char c)
-{
-    return XmlTables::lookup_whitespace[static_cast<unsigned char>(c)] != 0;
-}
-bool isNameChar(char c)
-{
-    return XmlTables::lookup_node_name[static_cast<unsigned char>(c)] != 0;
-}
-bool isAttributeNameChar(char c)
-{
-    return XmlTables::lookup_attribute_name[static_cast<unsigned char>(c)] != 0;
-}
-
-const char* findText(const char* p, const char* needle)
-{
-    return std::strstr(p, needle);
-}
-
-// Walks the text with the same lexical rules as rapidxml (its own character
-// tables), counting open elements, so that the recursive parser never sees
-// more than `limit` levels. Where rapidxml would stop with an error the scan
-// stops too and leaves the error to rapidxml. False with the offset of the
-// first element that is one level too deep.
-bool nestingWithin(const char* text, int limit, std::size_t& tooDeepAt)
-{
-    const char* p = text;
-    int depth = 0;
-    for (;;) {
-        while (*p != '\0' && *p != '<')
-            ++p;
-        if (*p == '\0')
-            return true;
-        const char* const tagStart = p;
-        ++p;
-        if (*p == '/') {
-            if (depth == 0)
-                return true;
-            ++p;
-            while (isNameChar(*p))
-                ++p;
-            while (isXmlSpace(*p))
-                ++p;
-            if (*p != '>')
-                return true;
-            ++p;
-            --depth;
-            continue;
-        }
-        if (*p == '?') {
-            p = findText(p + 1, "?>");
-            if (p == nullptr)
-                return true;
-            p += 2;
-            continue;
-        }
-        if (*p == '!') {
-            const char* end = nullptr;
-            if (p[1] == '-' && p[2] == '-') {
-                end = findText(p + 3, "-->");
-                if (end == nullptr)
-                    return true;
-                p = end + 3;
-            } else if (std::strncmp(p + 1, "[CDATA[", 7) == 0) {
-                end = findText(p + 8, "]]>");
-                if (end == nullptr)
-                    return true;
-                p = end + 3;
-            } else if (std::strncmp(p + 1, "DOCTYPE", 7) == 0 && isXmlSpace(p[8])) {
-                p += 9;
-                while (*p != '>') {
-                    if (*p == '\0')
-                        return true;
-                    if (*p == '[') {
-                        ++p;
-                        int brackets = 1;
-                        while (brackets > 0) {
-                            if (*p == '\0')
-                                return true;
-                            if (*p == '[')
-                                ++brackets;
-                            else if (*p == ']')
-                                --brackets;
-                            ++p;
-                        }
-                    } else
-                        ++p;
-                }
-                ++p;
-            } else {
-                ++p;
-                while (*p != '>') {
-                    if (*p == '\0')
-                        return true;
-                    ++p;
-                }
-                ++p;
-            }
-            continue;
-        }
-        // An element: name, attributes, then ">" (opens a level) or "/>".
-        const char* const name = p;
-        while (isNameChar(*p))
-            ++p;
-        if (p == name)
-            return true;
-        while (isXmlSpace(*p))
-            ++p;
-        while (isAttributeNameChar(*p)) {
-            while (isAttributeNameChar(*p))
-                ++p;
-            while (isXmlSpace(*p))
-                ++p;
-            if (*p != '=')
-                return true;
-            ++p;
-            while (isXmlSpace(*p))
-                ++p;
-            const char quote = *p;
-            if (quote != '"' && quote != '\'')
-                return true;
-            ++p;
-            while (*p != '\0' && *p != quote)
-                ++p;
-            if (*p == '\0')
-                return true;
-            ++p;
-            while (isXmlSpace(*p))
-                ++p;
-        }
-        if (*p == '>') {
-            if (++depth > limit) {
-                tooDeepAt = static_cast<std::size_t>(tagStart - text);
-                return false;
-            }
-            ++p;
-        } else if (p[0] == '/' && p[1] == '>')
-            p += 2;
-        else
-            return true;
-    }
 }
 
 // --- One parsed XML file ----------------------------------------------------
@@ -185,10 +41,9 @@ public:
         const std::size_t length = std::strlen(text + skipped);
         buffer_.assign(text + skipped, text + skipped + length + 1);
 
-        std::size_t tooDeepAt = 0;
-        if (!nestingWithin(buffer_.data(), tmxMaxNesting, tooDeepAt)) {
+        if (const auto tooDeepAt = XmlNestingScan(tmxMaxNesting).firstTooDeep(buffer_.data())) {
             error = "elements nested deeper than " + std::to_string(tmxMaxNesting) + " levels at "
-                + position(text, skipped + tooDeepAt);
+                + position(text, skipped + *tooDeepAt);
             return false;
         }
         document_ = std::make_unique<rapidxml::xml_document<char>>();
