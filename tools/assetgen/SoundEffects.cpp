@@ -88,11 +88,11 @@ std::vector<float> dash()
         const float x = secondsAt(i) / 0.34f;
         const float swell = std::pow(std::sin(pi * std::pow(x, 0.55f)), 2.0f);
         if ((i & 15u) == 0)
-            band.setup(500.0f + 3800.0f * swell, 0.55f);
+            band.setup(350.0f + 2200.0f * swell, 0.6f);
         const float noise = random.bipolar();
         band.process(noise);
         const float low = breath.process(noise);
-        out[i] = (band.band() + 0.35f * band.high() * swell + 0.8f * low) * swell;
+        out[i] = (band.band() + 0.8f * low) * swell;
     }
     return out;
 }
@@ -117,10 +117,10 @@ std::vector<float> hit()
             phase -= 1.0f;
         const float thump = std::sin(twoPi * phase) * strike(t, 0.002f, 0.16f);
 
-        if (i % 4 == 0)
+        if (i % 6 == 0)
             held = random.bipolar();
         if ((i & 15u) == 0)
-            burst.setup(300.0f + 7000.0f * std::exp(-t / 0.05f), 0.3f);
+            burst.setup(300.0f + 4500.0f * std::exp(-t / 0.05f), 0.3f);
         const float crunch = burst.process(held) * strike(t, 0.003f, 0.11f);
 
         const float grain = random.chance(0.03f * std::exp(-t / 0.15f)) ? random.bipolar() * 6.0f : 0.0f;
@@ -229,7 +229,7 @@ std::vector<float> menuMove()
 // A button pressed: two quick rising notes, a fifth apart.
 std::vector<float> menuConfirm()
 {
-    std::vector<float> out(frames(0.2f));
+    std::vector<float> out(frames(0.17f));
     Patch blip;
     blip.wave = Wave::Square;
     blip.wave2 = Wave::Triangle;
