@@ -36,9 +36,9 @@ struct PilotColours {
 PilotColours pilotColours(int player);
 const char* pilotName(int player);  // "black", "white", "green", "red"
 
-// A pilot pod facing up, drawn so that at `scale` 1 it fills a 32 x 32 cell
-// centred on (cx, cy).
-void drawPilot(draw::Image& img, float cx, float cy, float scale, const PilotColours& c);
+// Player `player`'s pod (in its colours and its own shape) facing up, drawn so
+// that at `scale` 1 it fills a 32 x 32 cell centred on (cx, cy).
+void drawPilot(draw::Image& img, float cx, float cy, float scale, int player);
 // A glowing bullet centred on (cx, cy); `radius` 11 is the in-game size.
 void drawBullet(draw::Image& img, float cx, float cy, float radius);
 
