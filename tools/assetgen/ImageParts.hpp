@@ -11,7 +11,7 @@ struct Fonts {
 };
 
 // One palette for the whole game: a dark blue-steel arena lit by cyan
-// neon, with amber fire for everything that hurts.
+// neon, with amber fire for everything that hurts (and nothing else amber).
 namespace palette {
 constexpr std::uint32_t Deep = 0x070a12;
 constexpr std::uint32_t Night = 0x0d1422;
@@ -27,6 +27,7 @@ constexpr std::uint32_t Fire = 0xff6a1a;
 constexpr std::uint32_t Text = 0xeaf6ff;
 constexpr std::uint32_t TextDim = 0x8ea2b8;
 constexpr std::uint32_t Danger = 0xff3b4e;
+constexpr std::uint32_t Violet = 0xa468ff;
 }  // namespace palette
 
 struct PilotColours {
