@@ -180,7 +180,7 @@ TEST_F(PlayerControllerTest, PlayerIdWithoutSettingsFailsInit)
     EXPECT_TRUE(log.contains("[ERROR][PlayerController]No settings for player5: its PlayerID is out of range"));
     EXPECT_TRUE(input.keyOwners.empty());
     // Not registered, so no reset breaks the object/component cycle.
-    object->components.clear();
+    object->release();
 }
 
 TEST_F(PlayerControllerTest, MovementStartsOnTheSecondFrameOfAKey)

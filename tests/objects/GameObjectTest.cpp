@@ -84,7 +84,7 @@ TEST_F(ObjectModel, GetComponentReturnsFirstMatchAndMatchesDerivedClasses)
     EXPECT_EQ(object->getComponent<Counter>(), first);
     EXPECT_EQ(object->getComponent<RenderComponent>(), sprite);
     EXPECT_EQ(object->getComponent<ControllerComponent>(), nullptr);
-    object->components.clear();
+    object->release();
 }
 
 TEST_F(ObjectModel, ControllerInitWithoutBodyLeavesItEmpty)
@@ -94,7 +94,7 @@ TEST_F(ObjectModel, ControllerInitWithoutBodyLeavesItEmpty)
     object->addComponent(steering);
     EXPECT_TRUE(steering->init());
     EXPECT_EQ(steering->rigidBody, nullptr);
-    object->components.clear();
+    object->release();
 }
 
 TEST_F(ObjectModel, RegistrySortsKindsIntoLists)
@@ -173,8 +173,7 @@ TEST_F(ObjectModel, UpdatePassRunsActiveObjectsInOrder)
     // b is inactive and skipped; late was activated earlier in the same pass.
     EXPECT_EQ(log, (std::vector<int>{1, 2, 4}));
     EXPECT_EQ(updates->objects.size(), 3u);
-    for (const auto& object : {a, b, late})
-        object->components.clear();
+    releaseObjects({a, b, late});
 }
 
 TEST_F(ObjectModel, RespawnRestoresTheStartingCondition)
@@ -215,9 +214,7 @@ TEST_F(ObjectModel, RespawnRestoresTheStartingCondition)
     EXPECT_EQ(sprite->sprite->getPosition(), spawn);
     EXPECT_EQ(score->score, 0);
 
-    // Cut the component cycles this case made.
-    body->colliders.clear();
-    object->components.clear();
+    object->release();
 }
 
 TEST_F(ObjectModel, RespawnWithoutComponentsOnlyActivatesAndPlaces)
