@@ -183,6 +183,19 @@ TEST_F(PlayerControllerTest, PlayerIdWithoutSettingsFailsInit)
     object->release();
 }
 
+TEST_F(PlayerControllerTest, InitWithoutABodyFailsBeforeRegisteringAnything)
+{
+    auto object = std::make_shared<GameObject>("Player1", ObjectFlag::Player);
+    auto controller = std::make_shared<PlayerController>(object, 0, sf::Vector2f(0.f, 0.f), 500.f);
+    object->addComponent(controller);
+    EXPECT_FALSE(controller->init());
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{"[ERROR][PlayerController]Player1 has no RigidBodyComponent to "
+                                        "move; add one before init"}));
+    EXPECT_TRUE(input.keyOwners.empty());
+    object->release();
+}
+
 TEST_F(PlayerControllerTest, MovementStartsOnTheSecondFrameOfAKey)
 {
     PlayerController& first = addPlayer(0);
