@@ -49,8 +49,7 @@ PlayerController::PlayerController(std::shared_ptr<GameObject> gameObject, int p
 
 bool PlayerController::init()
 {
-    if (!ControllerComponent::init())
-        return false;
+    rigidBody = gameObject->getComponent<RigidBodyComponent>();
     if (!rigidBody) {
         Debug::log<PlayerController>(gameObject->name + " has no RigidBodyComponent to move; add one before init",
                                      LogLevel::Error);

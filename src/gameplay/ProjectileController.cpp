@@ -17,8 +17,7 @@ ProjectileController::ProjectileController(std::shared_ptr<GameObject> gameObjec
 
 bool ProjectileController::init()
 {
-    if (!ControllerComponent::init())
-        return false;
+    rigidBody = gameObject->getComponent<RigidBodyComponent>();
     if (!rigidBody) {
         Debug::log<ProjectileController>(gameObject->name + " has no RigidBodyComponent to launch; add one before init",
                                          LogLevel::Error);
