@@ -111,6 +111,8 @@ void Game::frame()
     advancePhysics(*physicsManager, deltaTime);
     updateManager->update(deltaTime);
     gameStateManager->current->update(deltaTime);
+    // Repeats a gamepad direction held on a menu.
+    (*gui)->update(deltaTime);
     render();
 }
 

@@ -231,3 +231,9 @@ void SettingsFile::setBool(const std::string& key, bool flag)
     entries[key] = flag ? "TRUE" : "FALSE";
     dirty = true;
 }
+
+void SettingsFile::setString(const std::string& key, const std::string& value)
+{
+    entries[key] = value;
+    dirty = true;
+}

@@ -37,6 +37,7 @@ public:
     // Insert or replace the key and set `dirty`.
     void setUnsigned(const std::string& key, unsigned int number);
     void setBool(const std::string& key, bool flag);
+    void setString(const std::string& key, const std::string& value);
 
     bool dirty = false;
     std::string path;

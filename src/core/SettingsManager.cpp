@@ -10,10 +10,9 @@
 
 namespace {
 
-constexpr std::size_t playerCount = 4;
-constexpr std::size_t actionCount = 6;
-
-const std::array<const char*, actionCount> actionNames = {"up", "left", "down", "right", "deflect", "dash"};
+constexpr std::size_t playerCount = SettingsManager::playerCount;
+constexpr std::size_t actionCount = SettingsManager::actionNames.size();
+constexpr auto& actionNames = SettingsManager::actionNames;
 
 // Used when the file names no known key for an action, in action order.
 const std::array<std::array<const char*, actionCount>, playerCount> defaultKeyNames = {{
@@ -107,18 +106,20 @@ bool SettingsManager::load()
             const std::string key = player + "." + actionNames[action];
             file.getString(key, keyText);
             const auto named = keysByName.find(keyText);
-            if (named != keysByName.end()) {
-                bindings[actionNames[action]] = named->second;
-                continue;
+            if (named == keysByName.end()) {
+                const char* fallback = defaultKeyNames[index][action];
+                Debug::log<SettingsManager>("Unknown key name \"" + keyText + "\" for " + key
+                                                + "; using the default key " + fallback,
+                                            LogLevel::Warning);
             }
-            const char* fallback = defaultKeyNames[index][action];
-            Debug::log<SettingsManager>("Unknown key name \"" + keyText + "\" for " + key + "; using the default key "
-                                            + fallback,
-                                        LogLevel::Warning);
-            bindings[actionNames[action]] = keysByName.at(fallback);
+            const sf::Keyboard::Key bound = named != keysByName.end() ? named->second
+                                                                      : keysByName.at(defaultKeyNames[index][action]);
+            bindings[actionNames[action]] = bound;
+            readBindings[index][action] = bound;
         }
     }
 
+    bindingsRead = true;
     Debug::log<SettingsManager>("Loaded settings file", LogLevel::Info);
     return true;
 }
@@ -136,10 +137,38 @@ void SettingsManager::save()
     for (std::size_t index = 0; index < playerCount && index < useController.size(); ++index)
         file.setBool(playerName(index) + ".useController", useController[index]);
 
+    // Only what the user rebound: an untouched line keeps its text, even
+    // one the game could not read and replaced by a default.
+    for (std::size_t index = 0; bindingsRead && index < playerCount; ++index) {
+        const auto bindings = keyBindings.find(playerName(index));
+        if (bindings == keyBindings.end())
+            continue;
+        for (std::size_t action = 0; action < actionCount; ++action) {
+            const auto bound = bindings->second.find(actionNames[action]);
+            if (bound != bindings->second.end() && bound->second != readBindings[index][action])
+                file.setString(playerName(index) + "." + actionNames[action], keyName(bound->second));
+        }
+    }
+
     if (file.dirty) {
         file.dirty = false;
         file.write();
     }
+}
+
+std::optional<SettingsManager::BindingOwner> SettingsManager::findBinding(sf::Keyboard::Key key) const
+{
+    for (std::size_t index = 0; index < playerCount; ++index) {
+        const auto bindings = keyBindings.find(playerName(index));
+        if (bindings == keyBindings.end())
+            continue;
+        for (const char* action : actionNames) {
+            const auto bound = bindings->second.find(action);
+            if (bound != bindings->second.end() && bound->second == key)
+                return BindingOwner{index, action};
+        }
+    }
+    return std::nullopt;
 }
 
 bool SettingsManager::usesController(std::size_t index) const
