@@ -459,6 +459,8 @@ Widget::Ptr Gui::getFocused()
 
 void Gui::setFocus(const Widget::Ptr& widget)
 {
+    // A focus chosen by the caller wins over the screen's first control.
+    initialFocusPending = false;
     if (widget == focused)
         return;
     const Widget::Ptr previous = std::move(focused);
@@ -484,7 +486,6 @@ void Gui::settleInitialFocus()
 {
     if (!initialFocusPending || !target)
         return;
-    initialFocusPending = false;
     std::vector<Widget*> order;
     collectInReadingOrder(*root, order);
     setFocus(order.empty() ? nullptr : order.front()->shared_from_this());
@@ -559,11 +560,11 @@ bool Gui::remove(const Widget::Ptr& widget)
 void Gui::removeAllWidgets()
 {
     setFocus(nullptr);
+    initialFocusPending = true;
     backAction = nullptr;
     finishCapture();
     captureSkip = sf::Keyboard::Unknown;
     clickStart = nullptr;
-    initialFocusPending = true;
     root->removeAllWidgets();
 }
 

@@ -75,7 +75,8 @@ public:
     std::vector<Widget::Ptr> getFocusOrder() const;
     // The focused widget; null if none, or if it has been removed or hidden.
     Widget::Ptr getFocused();
-    // Null clears the focus. Runs no hook.
+    // Null clears the focus. Runs no hook. Also settles the focus of a
+    // screen just built: its first control then does not take it.
     void setFocus(const Widget::Ptr& widget);
     // Moves the focus as Up/Down/Left/Right would; returns whether it moved.
     bool moveFocus(Direction direction);

@@ -1,5 +1,9 @@
 #include "states/OptionsState.hpp"
 
+#include "states/KeyCapText.hpp"
+#include "ui/Fonts.hpp"
+#include <SFML/Graphics/Text.hpp>
+
 #include "audio/AudioComponent.hpp"
 #include "core/InputNames.hpp"
 #include "core/SettingsManager.hpp"
@@ -106,7 +110,8 @@ TEST_F(Options, BuildsTheWidgetTreeFromTheSettings)
     enter("OptionsState");
     ASSERT_EQ(current(), "OptionsState");
     EXPECT_EQ(activeNames(), (std::vector<std::string>{"Options", "Jukebox"}));
-    ASSERT_EQ(gui->getWidgets().size(), 4u);
+    // The four of the table and the message line of the key caps.
+    ASSERT_EQ(gui->getWidgets().size(), 5u);
 
     const auto back = top<ui::BitmapButton>(*gui, backIndex);
     ASSERT_TRUE(back);
@@ -201,46 +206,57 @@ TEST_F(Options, BuildsTheWidgetTreeFromTheSettings)
     EXPECT_EQ(settings.volume, 64u);
 }
 
-TEST_F(Options, KeyLabelsNameTheBoundKeys)
+TEST_F(Options, KeyCapsNameTheBoundKeysAndFitThem)
 {
-    const sf::Keyboard::Key player1[] = {sf::Keyboard::W, sf::Keyboard::Space, sf::Keyboard::LShift, sf::Keyboard::A,
-                                         sf::Keyboard::D};
-    const char* const actions[] = {"up", "left", "down", "right", "dash"};
-    for (std::size_t i = 0; i < 5; ++i)
-        settings.keyBinding("player1", actions[i]) = player1[i];
+    const sf::Keyboard::Key player1[] = {sf::Keyboard::W, sf::Keyboard::Space,   sf::Keyboard::LShift,
+                                         sf::Keyboard::A, sf::Keyboard::Numpad4, sf::Keyboard::Num4};
+    for (std::size_t i = 0; i < 6; ++i)
+        settings.keyBinding("player1", SettingsManager::actionNames[i]) = player1[i];
     enter("OptionsState");
 
     struct Expected {
         const char* text;
-        unsigned size;
-        float topPadding;
         sf::Vector2f position;
     };
+    // In action order: up, left, down, right, deflect, dash. The digit row's
+    // 4 shows as a bare digit, so "Num4" is the number pad's alone.
     const Expected shown[] = {
-        {"W", 20u, 0.f, {63.f, 58.f}},   {"Space", 10u, 5.f, {10.f, 109.f}}, {"LShift", 10u, 5.f, {63.f, 109.f}},
-        {"A", 20u, 0.f, {116.f, 109.f}}, {"D", 20u, 0.f, {260.f, 109.f}},
+        {"W", {63.f, 58.f}},   {"Spc", {10.f, 109.f}}, {"LShft", {63.f, 109.f}},
+        {"A", {116.f, 109.f}}, {"Num4", {190.f, 109.f}}, {"4", {260.f, 109.f}},
     };
     const auto firstBlock = block(1);
     ASSERT_TRUE(firstBlock);
     const auto panel = child<ui::Group>(*firstBlock, keyboardPanelIndex);
     ASSERT_TRUE(panel);
-    ASSERT_EQ(panel->getWidgets().size(), 10u);
-    for (std::size_t i = 0; i < 5; ++i) {
-        SCOPED_TRACE(actions[i]);
-        const auto key = child<ui::Picture>(*panel, 2 * i);
-        ASSERT_TRUE(key);
-        EXPECT_EQ(key->getTexture(), guiTexture("emptyKey"));
-        EXPECT_EQ(key->getPosition(), shown[i].position);
-        EXPECT_EQ(key->getSize(), sf::Vector2f(48.f, 46.f));
-        const auto label = child<ui::Label>(*panel, 2 * i + 1);
-        ASSERT_TRUE(label);
-        EXPECT_EQ(label->getText(), shown[i].text);
-        EXPECT_EQ(label->getTextSize(), shown[i].size);
-        EXPECT_EQ(label->getPadding(), ui::Borders(0.f, shown[i].topPadding, 0.f, 0.f));
-        EXPECT_EQ(label->getPosition(), shown[i].position);
-        EXPECT_EQ(label->getSize(), sf::Vector2f(48.f, 46.f));
-        expectCapLabel(*label);
+    // Six caps, then the captions Move, Deflect, Dash.
+    ASSERT_EQ(panel->getWidgets().size(), 9u);
+    const sf::Font* bold = ui::Fonts::bold();
+    ASSERT_TRUE(bold);
+    for (std::size_t i = 0; i < 6; ++i) {
+        SCOPED_TRACE(SettingsManager::actionNames[i]);
+        const auto cap = child<ui::BitmapButton>(*panel, i);
+        ASSERT_TRUE(cap);
+        EXPECT_EQ(cap->getImage(), guiTexture("emptyKey"));
+        EXPECT_EQ(cap->getPosition(), shown[i].position);
+        EXPECT_EQ(cap->getSize(), sf::Vector2f(48.f, 46.f));
+        EXPECT_EQ(cap->getText(), shown[i].text);
+        EXPECT_TRUE(cap->isTextBold());
+        const std::string text = cap->getText();
+        const sf::Text probe(text, *bold, cap->getTextSize());
+        const sf::FloatRect bounds = probe.getLocalBounds();
+        EXPECT_LE(bounds.left + bounds.width, 40.f) << "size " << cap->getTextSize();
+        EXPECT_GE(cap->getTextSize(), 11u);
+        EXPECT_EQ(cap->getTextSize() == 20u, text.size() == 1) << text;
     }
+    const char* const captions[] = {"Move", "Deflect", "Dash"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const auto caption = child<ui::Label>(*panel, 6 + i);
+        ASSERT_TRUE(caption);
+        EXPECT_EQ(caption->getText(), captions[i]);
+    }
+    // Each caption sits under its caps: Move under the four arrows.
+    EXPECT_LT(child<ui::Label>(*panel, 6)->getPosition().x, 11.f);
+    EXPECT_GT(child<ui::Label>(*panel, 7)->getPosition().x + child<ui::Label>(*panel, 7)->getSize().x, 190.f + 24.f);
 
     // The other players show their own bindings from the settings file.
     for (int player = 2; player <= 4; ++player) {
@@ -250,11 +266,12 @@ TEST_F(Options, KeyLabelsNameTheBoundKeys)
         ASSERT_TRUE(group);
         const auto keys = child<ui::Group>(*group, keyboardPanelIndex);
         ASSERT_TRUE(keys);
-        ASSERT_EQ(keys->getWidgets().size(), 10u);
-        for (std::size_t i = 0; i < 5; ++i) {
-            const auto label = child<ui::Label>(*keys, 2 * i + 1);
-            ASSERT_TRUE(label);
-            EXPECT_EQ(label->getText(), keyName(settings.keyBinding(section, actions[i]))) << actions[i];
+        for (std::size_t i = 0; i < 6; ++i) {
+            const auto cap = child<ui::BitmapButton>(*keys, i);
+            ASSERT_TRUE(cap);
+            const sf::Keyboard::Key key = settings.keyBinding(section, SettingsManager::actionNames[i]);
+            EXPECT_TRUE(cap->getText() == KeyCapText::fullName(key) || cap->getText() == KeyCapText::shortName(key))
+                << cap->getText();
         }
     }
 }
