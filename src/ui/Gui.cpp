@@ -486,9 +486,12 @@ void Gui::settleInitialFocus()
 {
     if (!initialFocusPending || !target)
         return;
+    // Until the screen has a control, so one added later still gets the
+    // focus. A tree without controls allocates nothing here.
     std::vector<Widget*> order;
     collectInReadingOrder(*root, order);
-    setFocus(order.empty() ? nullptr : order.front()->shared_from_this());
+    if (!order.empty())
+        setFocus(order.front()->shared_from_this());
 }
 
 bool Gui::reachable(const Widget& widget) const
