@@ -132,6 +132,44 @@ TEST_F(MainMenu, EachButtonSwitchesAtOnceToItsScreen)
     }
 }
 
+TEST_F(MainMenu, TheKeyboardAloneGoesRoundTheMenus)
+{
+    enter("MainMenuState");
+    const auto play = buttonAt(*gui, playIndex);
+    EXPECT_EQ(gui->getFocused(), play);
+    // Reading order, not the order the buttons were added in.
+    const std::vector<ui::Widget::Ptr> order = gui->getFocusOrder();
+    ASSERT_EQ(order.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(order[i]->getPosition().y, 450.f + 150.f * static_cast<float>(i));
+    // No back button here: Escape is left to the game.
+    EXPECT_FALSE(gui->handleEvent([] {
+        sf::Event event;
+        event.type = sf::Event::KeyPressed;
+        event.key = {sf::Keyboard::Escape, false, false, false, false};
+        return event;
+    }()));
+
+    key(sf::Keyboard::Down);
+    key(sf::Keyboard::Enter);
+    ASSERT_EQ(current(), "OptionsState");
+    key(sf::Keyboard::Escape);
+    ASSERT_EQ(current(), "MainMenuState");
+    EXPECT_EQ(gui->getFocused(), buttonAt(*gui, playIndex));
+
+    key(sf::Keyboard::Down);
+    key(sf::Keyboard::Down);
+    key(sf::Keyboard::Space);
+    ASSERT_EQ(current(), "CreditsState");
+    key(sf::Keyboard::Escape);
+    ASSERT_EQ(current(), "MainMenuState");
+
+    for (int i = 0; i < 3; ++i)
+        key(sf::Keyboard::Down);
+    key(sf::Keyboard::Enter);
+    EXPECT_FALSE(game.window.isOpen());
+}
+
 TEST_F(MainMenu, PressOffTheButtonDoesNothing)
 {
     enter("MainMenuState");

@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -221,7 +223,7 @@ TEST_F(Options, KeyCapsNameTheBoundKeysAndFitThem)
     // In action order: up, left, down, right, deflect, dash. The digit row's
     // 4 shows as a bare digit, so "Num4" is the number pad's alone.
     const Expected shown[] = {
-        {"W", {63.f, 58.f}},   {"Spc", {10.f, 109.f}}, {"LShft", {63.f, 109.f}},
+        {"W", {63.f, 58.f}},   {"Spc", {10.f, 109.f}},   {"LShft", {63.f, 109.f}},
         {"A", {116.f, 109.f}}, {"Num4", {190.f, 109.f}}, {"4", {260.f, 109.f}},
     };
     const auto firstBlock = block(1);
@@ -473,4 +475,90 @@ TEST_F(Options, BackReturnsToTheMainMenu)
     EXPECT_EQ(current(), "MainMenuState");
     EXPECT_EQ(gui->getWidgets().size(), 4u);
     EXPECT_EQ(activeNames(), (std::vector<std::string>{"Mainmenu", "Jukebox"}));
+}
+
+TEST_F(Options, EveryControlIsReachableInReadingOrder)
+{
+    enter("OptionsState");
+    const std::vector<ui::Widget::Ptr> order = gui->getFocusOrder();
+    // Back, fullscreen, volume, then per player the box and six caps.
+    ASSERT_EQ(order.size(), 3u + 4u * 7u);
+    EXPECT_EQ(order[0], top<ui::BitmapButton>(*gui, backIndex));
+    EXPECT_EQ(order[1], fullscreenBox());
+    EXPECT_EQ(order[2], slider());
+    for (int player = 1; player <= 4; ++player) {
+        SCOPED_TRACE(player);
+        const auto group = block(player);
+        ASSERT_TRUE(group);
+        const std::size_t first = 3u + 7u * static_cast<std::size_t>(player - 1);
+        EXPECT_EQ(order[first], child<ui::CheckBox>(*group, controllerBoxIndex));
+        const auto keys = child<ui::Group>(*group, keyboardPanelIndex);
+        ASSERT_TRUE(keys);
+        for (std::size_t cap = 0; cap < 6; ++cap)
+            EXPECT_EQ(order[first + 1 + cap], keys->getWidgets()[cap]) << SettingsManager::actionNames[cap];
+    }
+    EXPECT_EQ(gui->getFocused(), order[0]);
+
+    // Right on the volume slider turns it up by 5; Return ticks the focused box.
+    key(sf::Keyboard::Down);
+    key(sf::Keyboard::Down);
+    key(sf::Keyboard::Right);
+    EXPECT_EQ(settings.volume, 55u);
+    key(sf::Keyboard::Down);
+    key(sf::Keyboard::Enter);
+    EXPECT_TRUE(settings.usesController(0));
+    // Player 1's caps are hidden now, so Down goes on to player 2's box.
+    key(sf::Keyboard::Down);
+    EXPECT_EQ(gui->getFocused(), child<ui::CheckBox>(*block(2), controllerBoxIndex));
+}
+
+TEST_F(Options, ACapRebindsItsKeyAndRefusesOneThatIsTaken)
+{
+    enter("OptionsState");
+    const auto keys = child<ui::Group>(*block(2), keyboardPanelIndex);
+    ASSERT_TRUE(keys);
+    const auto dash = child<ui::BitmapButton>(*keys, 5);
+    ASSERT_TRUE(dash);
+    const auto message = top<ui::Label>(*gui, 4);
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->getText(), "");
+    gui->setFocus(dash);
+
+    key(sf::Keyboard::Enter);
+    EXPECT_EQ(dash->getText(), "?");
+    EXPECT_EQ(message->getText(), "Player 2 Dash: press a key (Escape cancels)");
+    key(sf::Keyboard::Enter, false);
+
+    // K is player 3's: refused, and the cap still waits.
+    key(sf::Keyboard::K);
+    EXPECT_EQ(message->getText(), "K is already Player 3's Down: press another key");
+    EXPECT_EQ(dash->getText(), "?");
+    EXPECT_EQ(settings.keyBinding("player2", "dash"), sf::Keyboard::RShift);
+    // A key of another action of the same player is refused too.
+    key(sf::Keyboard::Up);
+    EXPECT_EQ(message->getText(), "Up is already Player 2's Up: press another key");
+
+    key(sf::Keyboard::P);
+    EXPECT_EQ(settings.keyBinding("player2", "dash"), sf::Keyboard::P);
+    EXPECT_EQ(dash->getText(), "P");
+    EXPECT_EQ(message->getText(), "Player 2 Dash is now P");
+    EXPECT_FALSE(gui->isCapturingKey());
+
+    // A click starts it as well; Escape cancels and the cap shows its key again.
+    clickCentre(*dash);
+    EXPECT_EQ(dash->getText(), "?");
+    key(sf::Keyboard::Escape);
+    EXPECT_EQ(dash->getText(), "P");
+    EXPECT_EQ(message->getText(), "");
+    EXPECT_EQ(current(), "OptionsState");
+    // Escape again is Back.
+    key(sf::Keyboard::Escape);
+    EXPECT_EQ(current(), "MainMenuState");
+
+    settings.save();
+    std::ifstream in(folder->path("config/settings.txt"));
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("\nplayer2.dash = P\n"), std::string::npos);
+    EXPECT_NE(text.find("\nplayer3.down = K\n"), std::string::npos);
+    EXPECT_NE(text.find("# Player 2\n"), std::string::npos);
 }

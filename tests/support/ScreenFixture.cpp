@@ -134,6 +134,15 @@ void ScreenTest::click(int x, int y)
     release(x, y);
 }
 
+void ScreenTest::key(sf::Keyboard::Key code, bool pressed)
+{
+    sf::Event event;
+    event.type = pressed ? sf::Event::KeyPressed : sf::Event::KeyReleased;
+    event.key = {code, false, false, false, false};
+    const std::shared_ptr<ui::Gui> held = GuiContext::instance()->gui;
+    held->handleEvent(event);
+}
+
 sf::Vector2i ScreenTest::centreOf(const ui::Widget& widget)
 {
     const sf::Vector2f centre = widget.getAbsolutePosition() + widget.getSize() / 2.f;

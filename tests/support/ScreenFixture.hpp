@@ -6,6 +6,7 @@
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/Rect.hpp>
 #include <SFML/System/Vector2.hpp>
+#include <SFML/Window/Keyboard.hpp>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,8 @@ protected:
     void click(int x, int y);
     // Clicks the middle of the widget's box.
     void clickCentre(const ui::Widget& widget);
+    // A synthetic key press (or release), as the window's event pump delivers it.
+    void key(sf::Keyboard::Key code, bool pressed = true);
     static sf::Vector2i centreOf(const ui::Widget& widget);
 
     void enter(const std::string& stateName);
