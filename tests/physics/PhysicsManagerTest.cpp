@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -226,6 +227,74 @@ TEST_F(PhysicsStep, PlayerPushingIntoAWallIsHeldWithASmallOverlapReportedEverySt
     EXPECT_GT(centreX, 100.f - 16.f);
     EXPECT_LT(centreX, 100.f - 16.f + 4.f);
     EXPECT_EQ(box.object->getPosition(), sf::Vector2f(100.f, 0.f));
+}
+
+// A move that would carry a player's centre into a box ends one radius off
+// the face it meets, and the speed into that face is gone; along the face it
+// keeps what it had. Each case is one step from a standstill.
+struct StopCase {
+    const char* name;
+    sf::Vector2f centre;    // player's, radius 16; the wall spans (100, 0)..(132, 300)
+    sf::Vector2f velocity;  // what the step's push gives it
+    sf::Vector2f stopCentre;
+    sf::Vector2f stopVelocity;
+};
+
+void PrintTo(const StopCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class ThinWall : public PhysicsStep, public ::testing::WithParamInterface<StopCase> { };
+
+TEST_P(ThinWall, FastMoveStopsAtTheFaceItWouldCross)
+{
+    const StopCase c = GetParam();
+    CircleBody p = playerCentredAt(c.centre, 16.f);
+    wall({100.f, 0.f}, {32.f, 300.f});
+    // A push like a dash's, after the contacts; one whole second, so the move
+    // is the damped velocity itself.
+    p.body->stepForces.push_back(c.velocity / (0.95f * 4.f));
+    physics.step(1.f);
+    const sf::Vector2f centre = p.circle->position + sf::Vector2f(16.f, 16.f);
+    EXPECT_NEAR(centre.x, c.stopCentre.x, 1e-3f);
+    EXPECT_NEAR(centre.y, c.stopCentre.y, 1e-3f);
+    EXPECT_EQ(p.circle->position, p.object->getPosition());
+    EXPECT_NEAR(p.body->velocity.x, c.stopVelocity.x, 1e-3f);
+    EXPECT_NEAR(p.body->velocity.y, c.stopVelocity.y, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, ThinWall,
+                         ::testing::Values(
+                             // From the left, 200 px in one step: the circle ends touching the left face.
+                             StopCase{"FromTheLeft", {50.f, 100.f}, {200.f, 0.f}, {84.f, 100.f}, {0.f, 0.f}},
+                             StopCase{"FromTheRight", {200.f, 100.f}, {-200.f, 0.f}, {148.f, 100.f}, {0.f, 0.f}},
+                             // Diagonal: cut where the x face is met, the y speed kept.
+                             StopCase{"Diagonal", {50.f, 100.f}, {200.f, 100.f}, {84.f, 117.f}, {0.f, 100.f}},
+                             // Coming down onto the wall's top end.
+                             StopCase{"OntoTheTop", {116.f, -100.f}, {0.f, 200.f}, {116.f, -16.f}, {0.f, 0.f}},
+                             // Resting 1 px deep against the face: the contact pushes it out by a
+                             // fifth of that, then the dash does not move it on.
+                             StopCase{
+                                 "Resting", {85.f, 100.f}, {2000.f, 0.f}, {85.f - 0.2f * 0.99f, 100.f}, {0.f, 0.f}}),
+                         [](const ::testing::TestParamInfo<StopCase>& param) { return std::string(param.param.name); });
+
+TEST_F(PhysicsStep, MovesThatStayOutOfTheBoxAreNotStopped)
+{
+    // A dash that ends short of the face, one that passes beside the wall,
+    // and a bullet, which walls never stop.
+    CircleBody shortOfIt = playerCentredAt({40.f, 100.f}, 16.f);
+    CircleBody beside = playerCentredAt({50.f, 340.f}, 16.f);
+    CircleBody shot = addCircleBody("Bullet", bullet, {39.f, 189.f}, 11.f, scene::bulletMass);
+    wall({100.f, 0.f}, {32.f, 330.f});
+    shortOfIt.body->velocity = {55.f, 0.f};
+    beside.body->velocity = {400.f, 0.f};
+    shot.body->velocity = {400.f, 0.f};
+    physics.step(1.f);
+    EXPECT_EQ(shortOfIt.object->getPosition(), sf::Vector2f(24.f + 55.f * 0.95f, 84.f));
+    EXPECT_EQ(beside.object->getPosition(), sf::Vector2f(34.f + 400.f * 0.95f, 324.f));
+    EXPECT_EQ(beside.body->velocity, sf::Vector2f(400.f * 0.95f, 0.f));
+    EXPECT_EQ(shot.object->getPosition(), sf::Vector2f(39.f + 400.f * 0.95f, 189.f));
 }
 
 struct NoTouchCase {
