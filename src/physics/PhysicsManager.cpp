@@ -28,7 +28,10 @@ float movableInverseMass(const RigidBodyComponent& body)
 
 bool circlesTouch(const Circle& p, const Circle& q)
 {
-    const sf::Vector2f d = q.position - p.position;
+    // From centre to centre (each stored corner plus its radius), written so
+    // that circles of one radius see exactly the corners' difference.
+    const float radiusStep = q.radius - p.radius;
+    const sf::Vector2f d(q.position.x - p.position.x + radiusStep, q.position.y - p.position.y + radiusStep);
     const float distanceSquared = d.x * d.x + d.y * d.y;
     // The sum of the squared radii, not the square of their sum.
     return p.radius * p.radius + q.radius * q.radius > distanceSquared;

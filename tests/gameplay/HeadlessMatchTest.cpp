@@ -288,7 +288,7 @@ std::uint64_t runScriptedMatch(int* alive = nullptr)
 // meant, check the new behaviour and store the new value.
 TEST_F(Match, ScriptedMatchHashIsStable)
 {
-    constexpr std::uint64_t stored = 0x8526b3f1676af660ull;
+    constexpr std::uint64_t stored = 0x8b4e22551bc8e667ull;
     int alive = -1;
     const std::uint64_t first = runScriptedMatch(&alive);
     EXPECT_EQ(first, stored) << std::hex << "hash 0x" << first;

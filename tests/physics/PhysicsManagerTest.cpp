@@ -68,18 +68,20 @@ struct CircleCase {
 
 class CircleCircle : public PhysicsStep, public ::testing::WithParamInterface<CircleCase> { };
 
-// Radii 3 and 4: a hit while 9 + 16 > distance squared.
+// Radii 3 and 4, centres `distance` apart: a hit while 9 + 16 > distance squared.
 TEST_P(CircleCircle, PlayerAndBulletTouchByTheSumOfSquaredRadii)
 {
     const CircleCase c = GetParam();
     CircleBody shooter;
     CircleBody target;
+    // The player's centre is (103, 103); a collider is placed by its corner.
+    const sf::Vector2f shooterCorner(103.f + c.distance - 4.f, 103.f - 4.f);
     if (c.bulletFirst) {
-        shooter = addCircleBody("Bullet", bullet, {100.f + c.distance, 100.f}, 4.f, 1.f);
+        shooter = addCircleBody("Bullet", bullet, shooterCorner, 4.f, 1.f);
         target = addCircleBody("Player", player, {100.f, 100.f}, 3.f, 0.25f);
     } else {
         target = addCircleBody("Player", player, {100.f, 100.f}, 3.f, 0.25f);
-        shooter = addCircleBody("Bullet", bullet, {100.f + c.distance, 100.f}, 4.f, 1.f);
+        shooter = addCircleBody("Bullet", bullet, shooterCorner, 4.f, 1.f);
     }
     target.body->velocity = {5.f, 0.f};
     shooter.body->velocity = {-7.f, 0.f};
@@ -100,6 +102,33 @@ TEST_P(CircleCircle, PlayerAndBulletTouchByTheSumOfSquaredRadii)
 INSTANTIATE_TEST_SUITE_P(Distances, CircleCircle,
                          ::testing::Values(CircleCase{4.9f, false, true}, CircleCase{4.9f, true, true},
                                            CircleCase{5.1f, false, false}, CircleCase{5.1f, true, false}));
+
+// A ship (radius 16) and a bullet (radius 11) whose centres are 12 px apart
+// on both axes hit on every side alike: 288 < 256 + 121.
+class OffCentreBullet : public PhysicsStep, public ::testing::WithParamInterface<sf::Vector2f> { };
+
+TEST_P(OffCentreBullet, HitsTheShipOnEverySideAlike)
+{
+    const sf::Vector2f shipCentre(500.f, 500.f);
+    const sf::Vector2f bulletCentre = shipCentre + GetParam();
+    CircleBody ship = playerCentredAt(shipCentre, scene::playerRadius);
+    addCircleBody("Bullet", bullet, bulletCentre - sf::Vector2f(11.f, 11.f), scene::bulletRadius, scene::bulletMass);
+    physics.step(0.f);
+    EXPECT_FALSE(ship.object->isActive());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, OffCentreBullet,
+                         ::testing::Values(sf::Vector2f(12.f, 12.f), sf::Vector2f(-12.f, -12.f),
+                                           sf::Vector2f(12.f, -12.f), sf::Vector2f(-12.f, 12.f)));
+
+TEST_F(PhysicsStep, BulletJustOutOfReachOfTheShipCentreMisses)
+{
+    // 14 px on both axes: 392 > 377.
+    CircleBody ship = playerCentredAt({500.f, 500.f}, scene::playerRadius);
+    addCircleBody("Bullet", bullet, {514.f - 11.f, 514.f - 11.f}, scene::bulletRadius, scene::bulletMass);
+    physics.step(0.f);
+    EXPECT_TRUE(ship.object->isActive());
+}
 
 struct BoxCircleCase {
     const char* what;
@@ -364,8 +393,9 @@ TEST_F(PhysicsStep, ARowGoesOnAfterItsBodyWasSwitchedOffAndItsContactsStillResol
 
 TEST_F(PhysicsStep, BIsReadForEveryPair)
 {
-    addCircleBody("Bullet", bullet, {0.f, 0.f}, 4.f, 1.f);
-    addCircleBody("Bullet", bullet, {0.f, 0.f}, 4.f, 1.f);
+    // Both bullets centred on the player.
+    addCircleBody("Bullet", bullet, {12.f, 12.f}, 4.f, 1.f);
+    addCircleBody("Bullet", bullet, {12.f, 12.f}, 4.f, 1.f);
     CircleBody p = addCircleBody("Player", player, {0.f, 0.f}, 16.f, 0.25f);
     physics.step(dt);
     EXPECT_FALSE(p.object->isActive());

@@ -64,7 +64,8 @@ BoxCircle boxCircle(const BoxCollisionComponent& box, const Circle& circle)
 
 bool circleCircle(const Circle& p, const Circle& q)
 {
-    const sf::Vector2f d(q.position.x - p.position.x, q.position.y - p.position.y);
+    const sf::Vector2f d((q.position.x - p.position.x) + (q.radius - p.radius),
+                         (q.position.y - p.position.y) + (q.radius - p.radius));
     const float dist2 = d.x * d.x + d.y * d.y;
     return p.radius * p.radius + q.radius * q.radius > dist2;
 }
