@@ -27,9 +27,11 @@ int refuse(const std::string& why)
     return 1;
 }
 
+// Before the settings are read, saving would put the defaults in their place.
 void saveSettings()
 {
-    SettingsManager::instance()->save();
+    if (SettingsManager::instance()->loaded)
+        SettingsManager::instance()->save();
 }
 
 }  // namespace

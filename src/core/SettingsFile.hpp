@@ -15,7 +15,7 @@ public:
     ~SettingsFile();
 
     // Largest file read; a bigger one is refused.
-    static constexpr std::size_t maxSize = 1 << 20;
+    static constexpr std::size_t maxSize = 16 << 20;
     // A temporary file of write() is `path` + tempMark + the process id.
     static constexpr const char* tempMark = ".tmp-";
 

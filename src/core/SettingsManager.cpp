@@ -159,7 +159,7 @@ void SettingsManager::saveUnsigned(const std::string& key, std::uint32_t value)
 
 void SettingsManager::save()
 {
-    if (!loaded || !writeBack)
+    if (!writeBack)
         return;
     saveUnsigned("fps", fps);
     saveUnsigned("width", width);

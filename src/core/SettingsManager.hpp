@@ -76,7 +76,7 @@ public:
     // sets them before load. X11 cannot make a window of 32768 pixels or more.
     std::uint32_t maxWidth = 16384;
     std::uint32_t maxHeight = 16384;
-    // Set by a load that worked; save() writes nothing before.
+    // Set by a load that worked.
     bool loaded = false;
 
 private:
