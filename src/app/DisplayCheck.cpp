@@ -2,19 +2,26 @@
 
 #include "core/Debug.hpp"
 
-#include <SFML/Graphics/Texture.hpp>
-#include <SFML/Window/VideoMode.hpp>
-
 #include <GL/glx.h>
 #include <X11/Xlib.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 namespace {
 
 void (*saveOnLoss)() = nullptr;
+sf::Vector2u screenSize;
+
+// GL drivers give at least this texture size nowadays (llvmpipe's is the
+// same); a render window of window size must fit in one.
+constexpr unsigned largestTexture = 16384;
+// A busy X server turns a new client away now and then; only a display that
+// keeps refusing is taken as refusing.
+constexpr int connectAttempts = 5;
 
 std::string displayName()
 {
@@ -44,7 +51,12 @@ bool DisplayCheck::check(std::string& error)
         error = "no X display: DISPLAY is not set; start the game from a desktop session";
         return false;
     }
-    ::Display* display = XOpenDisplay(nullptr);
+    ::Display* display = nullptr;
+    for (int attempt = 0; attempt < connectAttempts && !display; ++attempt) {
+        if (attempt > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        display = XOpenDisplay(nullptr);
+    }
     if (!display) {
         error = "cannot open the X display \"" + name + "\": no X server there, or it refused the connection";
         return false;
@@ -52,6 +64,9 @@ bool DisplayCheck::check(std::string& error)
     int errorBase = 0;
     int eventBase = 0;
     const bool hasGlx = glXQueryExtension(display, &errorBase, &eventBase);
+    const int screen = DefaultScreen(display);
+    screenSize = {static_cast<unsigned>(DisplayWidth(display, screen)),
+                  static_cast<unsigned>(DisplayHeight(display, screen))};
     XCloseDisplay(display);
     if (!hasGlx) {
         error = "the X display \"" + name + "\" has no OpenGL support (GLX), which the game needs";
@@ -62,9 +77,7 @@ bool DisplayCheck::check(std::string& error)
 
 sf::Vector2u DisplayCheck::largestWindow()
 {
-    const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
-    const unsigned texture = sf::Texture::getMaximumSize();
-    return {std::min(desktop.width, texture), std::min(desktop.height, texture)};
+    return {std::min(screenSize.x, largestTexture), std::min(screenSize.y, largestTexture)};
 }
 
 void DisplayCheck::onLoss(void (*save)())

@@ -10,12 +10,13 @@
 // process on the spot.
 class DisplayCheck {
 public:
-    // Opens the display named by DISPLAY and asks for GLX. False, with
-    // `error` naming the display and what is missing, when either fails.
+    // Opens the display named by DISPLAY (trying a few times within a second)
+    // and asks for GLX. False, with `error` naming the display and what is
+    // missing, when either fails.
     static bool check(std::string& error);
 
-    // The largest window worth making: the desktop's size, no more than the
-    // GL driver's largest texture. Only after check() succeeded.
+    // The largest window worth making: the screen's size, at most 16384 (the
+    // texture size GL drivers give). Only after check() succeeded.
     static sf::Vector2u largestWindow();
 
     // From now on a lost display connection logs an ERROR, calls `save`,

@@ -78,7 +78,7 @@ start_game() {
     launch_game && break
     # A virtual display that is busy may refuse a new client now and then;
     # that is the machine, not the game, so only that case is retried.
-    grep -q "Failed to open X11 display" "$E2E_TMP/stderr.txt" 2>/dev/null \
+    grep -qE "Failed to open X11 display|cannot open the X display" "$E2E_TMP/stderr.txt" 2>/dev/null \
       || fail "the game exited before opening its window"
     echo "the display refused the game (attempt $attempt); starting it again" >&2
     sleep 1
