@@ -54,8 +54,7 @@ std::optional<std::uint32_t> SettingsManager::toUnsigned(const std::string& text
     return static_cast<std::uint32_t>(number);
 }
 
-void SettingsManager::loadUnsigned(const std::string& key, std::uint32_t& field, Range range,
-                                   std::uint32_t fallback)
+void SettingsManager::loadUnsigned(const std::string& key, std::uint32_t& field, Range range, std::uint32_t fallback)
 {
     const auto entry = file.entries.find(key);
     if (entry == file.entries.end())
@@ -67,9 +66,9 @@ void SettingsManager::loadUnsigned(const std::string& key, std::uint32_t& field,
     }
     field = std::clamp(fallback, range.minimum, range.maximum);
     refused[key] = field;
-    Debug::log<SettingsManager>("Invalid value \"" + entry->second + "\" for " + key + ": it must be a whole number from "
-                                    + std::to_string(range.minimum) + " to " + std::to_string(range.maximum)
-                                    + "; using " + std::to_string(field),
+    Debug::log<SettingsManager>("Invalid value \"" + entry->second + "\" for " + key
+                                    + ": it must be a whole number from " + std::to_string(range.minimum) + " to "
+                                    + std::to_string(range.maximum) + "; using " + std::to_string(field),
                                 LogLevel::Warning);
 }
 

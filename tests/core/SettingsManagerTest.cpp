@@ -267,19 +267,20 @@ TEST_F(SettingsManagerTest, NumbersOutsideTheirRangeWarnAndUseTheDefault)
         writeSettings(c.key + " = " + c.text + "\n");
         logLines.clear();
         ASSERT_TRUE(settings.load());
-        const std::uint32_t value = c.key == "fps"   ? settings.fps
-            : c.key == "width"                       ? settings.width
-            : c.key == "height"                      ? settings.height
-            : c.key == "players"                     ? settings.players
-                                                     : settings.volume;
+        const std::uint32_t value = c.key == "fps" ? settings.fps
+            : c.key == "width"                     ? settings.width
+            : c.key == "height"                    ? settings.height
+            : c.key == "players"                   ? settings.players
+                                                   : settings.volume;
         EXPECT_EQ(value, c.expected);
         const auto warned = messagesWith("[WARNING][SettingsManager]Invalid value");
         if (c.range.empty()) {
             EXPECT_TRUE(warned.empty());
         } else {
-            EXPECT_EQ(warned, (std::vector<std::string>{"[WARNING][SettingsManager]Invalid value \"" + c.text
-                                                        + "\" for " + c.key + ": it must be a whole number from "
-                                                        + c.range + "; using " + std::to_string(c.expected)}));
+            EXPECT_EQ(warned,
+                      (std::vector<std::string>{"[WARNING][SettingsManager]Invalid value \"" + c.text + "\" for "
+                                                + c.key + ": it must be a whole number from " + c.range + "; using "
+                                                + std::to_string(c.expected)}));
         }
     }
 }
@@ -561,7 +562,8 @@ struct SpecialFileCase {
 TEST_F(SettingsManagerTest, ASettingsPathThatIsNoRegularFileIsNeitherReadNorWritten)
 {
     const std::vector<SpecialFileCase> cases = {
-        {"FIFO", [](const TempRuntimeFolder& f) { ASSERT_EQ(::mkfifo(f.path("config/settings.txt").c_str(), 0644), 0); },
+        {"FIFO",
+         [](const TempRuntimeFolder& f) { ASSERT_EQ(::mkfifo(f.path("config/settings.txt").c_str(), 0644), 0); },
          "it is a FIFO, not a regular file"},
         {"link to a device",
          [](const TempRuntimeFolder& f) { fs::create_symlink("/dev/zero", f.path("config/settings.txt")); },
@@ -590,8 +592,8 @@ TEST_F(SettingsManagerTest, ASettingsPathThatIsNoRegularFileIsNeitherReadNorWrit
         EXPECT_EQ(local.keyBinding("player1", "up"), Key::W);
         const auto warned = warnings();
         ASSERT_EQ(warned.size(), 1u);
-        EXPECT_EQ(warned[0], "[WARNING][SettingsManager]Settings file \"../config/settings.txt\" was not read: "
-                      + c.reason
+        EXPECT_EQ(warned[0],
+                  "[WARNING][SettingsManager]Settings file \"../config/settings.txt\" was not read: " + c.reason
                       + ". Using the default settings; the file will not be written. Replace it with a plain "
                         "text file to keep your settings");
 
@@ -629,8 +631,9 @@ TEST_F(SettingsManagerTest, AFailedSaveSaysWhyOnStandardErrorAndInTheLog)
     settings.filePath = settings.file.path = "../config/blocker/settings.txt";
     CerrCapture errors;
     settings.save();
-    EXPECT_EQ(errors.text(),
-              "Error: Unable to open settings file \"../config/blocker/settings.txt\" for writing! (Not a directory)\n");
+    EXPECT_EQ(
+        errors.text(),
+        "Error: Unable to open settings file \"../config/blocker/settings.txt\" for writing! (Not a directory)\n");
     EXPECT_EQ(messagesWith("[ERROR]"),
               (std::vector<std::string>{"[ERROR][SettingsManager]Couldn't save settings file "
                                         "\"../config/blocker/settings.txt\": Not a directory"}));
