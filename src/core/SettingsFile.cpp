@@ -281,7 +281,8 @@ bool SettingsFile::write()
     std::string text;
     if (result == Reading::Read) {
         std::istringstream in(old);
-        forEachLine(in, [this, &text](const std::string& line) {
+        std::set<std::string> written;
+        forEachLine(in, [this, &text, &written](const std::string& line) {
             const auto [key, value] = parseLine(line);
             if (key.empty()) {
                 text += line;
@@ -290,7 +291,12 @@ bool SettingsFile::write()
             }
             const auto entry = entries.find(key);
             appendEntry(text, key, entry != entries.end() ? entry->second : value);
+            written.insert(key);
         });
+        for (const std::string& key : required) {
+            if (written.count(key) == 0)
+                appendEntry(text, key, entries.at(key));
+        }
     } else {
         for (const auto& [key, value] : entries)
             appendEntry(text, key, value);
@@ -350,5 +356,6 @@ void SettingsFile::setBool(const std::string& key, bool flag)
 void SettingsFile::setString(const std::string& key, const std::string& value)
 {
     entries[key] = value;
+    required.insert(key);
     dirty = true;
 }
