@@ -5,6 +5,7 @@
 #include "audio/AudioComponent.hpp"
 #include "core/InputNames.hpp"
 #include "core/SettingsManager.hpp"
+#include "input/InputManager.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "states/ButtonStyle.hpp"
@@ -22,6 +23,7 @@
 #include <SFML/Graphics/RenderWindow.hpp>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -146,6 +148,30 @@ std::shared_ptr<ui::CheckBoxRenderer> makeCheckBoxRenderer()
     return renderer;
 }
 
+// The text of player `player` (from 0) in its controller panel.
+std::string plannedGamepadText(std::size_t player)
+{
+    const SettingsManager& settings = *SettingsManager::instance();
+    if (player >= settings.players)
+        return "Not in the match";
+    const std::vector<unsigned int> connected = InputManager::instance()->connectedControllers();
+    const int pad = InputManager::plannedControllers(settings.useController, settings.players, connected)[player];
+    if (pad != InputManager::noController)
+        return "Gets gamepad " + std::to_string(pad + 1);
+    return connected.empty() ? "No gamepad connected" : "All gamepads taken";
+}
+
+// Sits in the free corner of the controller panel, under the buttons.
+std::shared_ptr<ui::Label> makeGamepadLabel()
+{
+    auto label = ui::Label::create("");
+    label->setPosition(100.f, 205.f);
+    label->setTextSize(18);
+    label->setBold(true);
+    label->setTextColor(sf::Color::Black);
+    return label;
+}
+
 void recreateWindow()
 {
     if (sf::RenderWindow* window = GuiContext::instance()->window)
@@ -222,6 +248,7 @@ bool OptionsState::init(Game*)
                                            controllerLabelHeight);
         auto keyboardPanel = makeKeyboardPanel(player);
         auto controllerPanel = makeControllerPanel();
+        controllerPanel->add(gamepadLabels[static_cast<std::size_t>(player - 1)] = makeGamepadLabel());
         keyboardPanel->setVisible(!usesPad);
         controllerPanel->setVisible(usesPad);
         block->add(box);
@@ -230,10 +257,11 @@ bool OptionsState::init(Game*)
         block->add(controllerPanel);
         playersArea->add(block);
 
-        box->onChange = [player, keyboardPanel, controllerPanel](bool checked) {
+        box->onChange = [this, player, keyboardPanel, controllerPanel](bool checked) {
             SettingsManager::instance()->useController[static_cast<std::size_t>(player - 1)] = checked;
             keyboardPanel->setVisible(!checked);
             controllerPanel->setVisible(checked);
+            showPlannedGamepads();
         };
     }
 
@@ -254,6 +282,7 @@ bool OptionsState::init(Game*)
             label->setText(std::to_string(current->volume));
     };
 
+    showPlannedGamepads();
     gui->add(back, "");
     gui->add(fullscreenRow, "");
     gui->add(volumeRow, "");
@@ -263,4 +292,15 @@ bool OptionsState::init(Game*)
 
 void OptionsState::update(float)
 {
+    if (InputManager::instance()->controllerChanges != shownControllerChanges)
+        showPlannedGamepads();
+}
+
+void OptionsState::showPlannedGamepads()
+{
+    shownControllerChanges = InputManager::instance()->controllerChanges;
+    for (std::size_t player = 0; player < gamepadLabels.size(); ++player) {
+        if (gamepadLabels[player])
+            gamepadLabels[player]->setText(plannedGamepadText(player));
+    }
 }
