@@ -95,8 +95,11 @@ void Game::pollEvents()
         if (event.type == sf::Event::Closed) {
             window.close();
         } else if (event.type == sf::Event::Resized) {
-            window.setView(sf::View(
-                sf::FloatRect(0.f, 0.f, static_cast<float>(event.size.width), static_cast<float>(event.size.height))));
+            GuiContext::fitView(window);
+        } else if (event.type == sf::Event::JoystickConnected) {
+            inputManager->controllerConnected(event.joystickConnect.joystickId);
+        } else if (event.type == sf::Event::JoystickDisconnected) {
+            inputManager->controllerDisconnected(event.joystickConnect.joystickId);
         }
         // The callback may replace the GUI's widgets; hold the GUI itself.
         const std::shared_ptr<ui::Gui> current = *gui;

@@ -5,6 +5,7 @@
 #include "audio/AudioComponent.hpp"
 #include "core/InputNames.hpp"
 #include "core/SettingsManager.hpp"
+#include "input/InputManager.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "states/ButtonStyle.hpp"
@@ -27,6 +28,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -278,6 +280,30 @@ std::shared_ptr<ui::CheckBoxRenderer> makeCheckBoxRenderer()
     return renderer;
 }
 
+// The text of player `player` (from 0) in its controller panel.
+std::string plannedGamepadText(std::size_t player)
+{
+    const SettingsManager& settings = *SettingsManager::instance();
+    if (player >= settings.players)
+        return "Not in the match";
+    const std::vector<unsigned int> connected = InputManager::instance()->connectedControllers();
+    const int pad = InputManager::plannedControllers(settings.useController, settings.players, connected)[player];
+    if (pad != InputManager::noController)
+        return "Gets gamepad " + std::to_string(pad + 1);
+    return connected.empty() ? "No gamepad connected" : "All gamepads taken";
+}
+
+// Sits in the free corner of the controller panel, under the buttons.
+std::shared_ptr<ui::Label> makeGamepadLabel()
+{
+    auto label = ui::Label::create("");
+    label->setPosition(100.f, 205.f);
+    label->setTextSize(18);
+    label->setBold(true);
+    label->setTextColor(sf::Color::Black);
+    return label;
+}
+
 void recreateWindow()
 {
     if (sf::RenderWindow* window = GuiContext::instance()->window)
@@ -354,9 +380,13 @@ std::shared_ptr<ui::Group> makeSliderRow(const std::string& labelTexture, float 
     return row;
 }
 
+// `gamepadLabel` receives the panel's line that says which pad the player
+// gets; `onControllerChange` runs after the Controller box changed.
 std::shared_ptr<ui::Group> makePlayerBlock(const std::shared_ptr<ui::CheckBoxRenderer>& renderer,
                                            const std::shared_ptr<Rebinding>& rebinding, std::size_t player,
-                                           sf::Vector2f position, sf::Vector2f size)
+                                           sf::Vector2f position, sf::Vector2f size,
+                                           std::shared_ptr<ui::Label>& gamepadLabel,
+                                           const std::function<void()>& onControllerChange)
 {
     auto block = makeGroup(position.x, position.y, size.x, size.y);
     const bool usesPad = SettingsManager::instance()->usesController(player);
@@ -365,6 +395,7 @@ std::shared_ptr<ui::Group> makePlayerBlock(const std::shared_ptr<ui::CheckBoxRen
                                        controllerLabelHeight);
     auto keyboardPanel = makeKeyboardPanel(rebinding, player);
     auto controllerPanel = makeControllerPanel();
+    controllerPanel->add(gamepadLabel = makeGamepadLabel());
     keyboardPanel->setVisible(!usesPad);
     controllerPanel->setVisible(usesPad);
     block->add(box);
@@ -372,16 +403,19 @@ std::shared_ptr<ui::Group> makePlayerBlock(const std::shared_ptr<ui::CheckBoxRen
     block->add(keyboardPanel);
     block->add(controllerPanel);
 
-    box->onChange = [player, keyboardPanel, controllerPanel](bool checked) {
+    box->onChange = [player, keyboardPanel, controllerPanel, onControllerChange](bool checked) {
         SettingsManager::instance()->useController[player] = checked;
         keyboardPanel->setVisible(!checked);
         controllerPanel->setVisible(checked);
+        onControllerChange();
     };
     return block;
 }
 
 std::shared_ptr<ui::Group> makePlayersArea(const std::shared_ptr<ui::CheckBoxRenderer>& renderer,
-                                           const std::shared_ptr<Rebinding>& rebinding)
+                                           const std::shared_ptr<Rebinding>& rebinding,
+                                           std::array<std::shared_ptr<ui::Label>, 4>& gamepadLabels,
+                                           const std::function<void()>& onControllerChange)
 {
     const sf::Vector2f areaSize(2000.f, 1000.f);
     auto area = makeGroup(800.f, 200.f, areaSize.x, areaSize.y);
@@ -389,7 +423,8 @@ std::shared_ptr<ui::Group> makePlayersArea(const std::shared_ptr<ui::CheckBoxRen
     for (std::size_t player = 0; player < SettingsManager::playerCount; ++player) {
         const sf::Vector2f position(static_cast<float>(player % 2) * blockSize.x,
                                     static_cast<float>(player / 2) * blockSize.y);
-        area->add(makePlayerBlock(renderer, rebinding, player, position, blockSize));
+        area->add(makePlayerBlock(renderer, rebinding, player, position, blockSize, gamepadLabels[player],
+                                  onControllerChange));
     }
     return area;
 }
@@ -437,12 +472,24 @@ bool OptionsState::init(Game*)
     gui->add(makeBackButton(), "");
     gui->add(makeFullscreenRow(checkBoxRenderer), "");
     gui->add(volumeRow, "");
-    gui->add(makePlayersArea(checkBoxRenderer, rebinding), "");
+    gui->add(makePlayersArea(checkBoxRenderer, rebinding, gamepadLabels, [this] { showPlannedGamepads(); }), "");
     gui->add(message, "");
+    showPlannedGamepads();
     gui->setBackAction([] { GameStateManager::instance()->changeState("MainMenuState"); });
     return true;
 }
 
 void OptionsState::update(float)
 {
+    if (InputManager::instance()->controllerChanges != shownControllerChanges)
+        showPlannedGamepads();
+}
+
+void OptionsState::showPlannedGamepads()
+{
+    shownControllerChanges = InputManager::instance()->controllerChanges;
+    for (std::size_t player = 0; player < gamepadLabels.size(); ++player) {
+        if (gamepadLabels[player])
+            gamepadLabels[player]->setText(plannedGamepadText(player));
+    }
 }

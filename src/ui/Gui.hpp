@@ -20,8 +20,8 @@ namespace ui {
 // The root of a widget tree bound to one render target (the window, or a
 // render texture in tests). Widgets are drawn in the target's current view
 // with (0, 0) at the view's top-left corner, and mouse pixels are mapped
-// through the same view, so after the view is reset to a resized window's
-// pixels (or a fullscreen one) the widgets are hit where they are drawn.
+// through the same view (its viewport included), so in a scaled or
+// letterboxed view the widgets are hit where they are drawn.
 // Top-level relative layouts ("100%") resolve against the view's size.
 //
 // Every screen also works without a mouse. The focusable widgets (buttons,

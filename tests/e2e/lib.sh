@@ -140,6 +140,31 @@ click() {
   sleep 0.5
 }
 
+# The window's size as "width height".
+window_size() {
+  xdotool getwindowgeometry "$WINDOW" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p'
+}
+
+# "x y": the window pixel where the scene point ($1, $2) is drawn. The game
+# scales its 1920 x 1080 scene uniformly into the window and centres it
+# between black bars.
+scene_to_window() {
+  window_size | awk -v sx="$1" -v sy="$2" '{
+    w = $1; h = $2; scale = w / 1920; if (h / 1080 < scale) scale = h / 1080
+    cw = int(1920 * scale + 0.5); if (cw > w) cw = w
+    ch = int(1080 * scale + 0.5); if (ch > h) ch = h
+    printf "%d %d\n", int((w - cw) / 2) + int(sx * cw / 1920), int((h - ch) / 2) + int(sy * ch / 1080)
+  }'
+}
+
+# Clicks where the scene point ($1, $2) is drawn, whatever the window's size.
+click_scene() {
+  local at
+  at="$(scene_to_window "$1" "$2")"
+  # shellcheck disable=SC2086
+  click $at
+}
+
 hover() {
   xdotool mousemove --window "$WINDOW" "$1" "$2"
   sleep 0.5

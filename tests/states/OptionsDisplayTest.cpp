@@ -1,3 +1,4 @@
+#include "states/GameStateManager.hpp"
 #include "states/OptionsState.hpp"
 
 #include "states/KeyCapText.hpp"
@@ -7,8 +8,10 @@
 #include "audio/AudioComponent.hpp"
 #include "core/InputNames.hpp"
 #include "core/SettingsManager.hpp"
+#include "input/InputManager.hpp"
 #include "objects/GameObject.hpp"
 #include "support/ScreenFixture.hpp"
+#include "support/ScriptedDevices.hpp"
 #include "ui/BitmapButton.hpp"
 #include "ui/CheckBox.hpp"
 #include "ui/CheckBoxRenderer.hpp"
@@ -299,7 +302,8 @@ TEST_F(Options, ControllerPanelShowsTheGamepadControls)
         ASSERT_TRUE(group);
         const auto panel = child<ui::Group>(*group, controllerPanelIndex);
         ASSERT_TRUE(panel);
-        ASSERT_EQ(panel->getWidgets().size(), std::size(shown));
+        // And the gamepad line last (below).
+        ASSERT_EQ(panel->getWidgets().size(), std::size(shown) + 1);
         for (std::size_t i = 0; i < std::size(shown); ++i) {
             SCOPED_TRACE(i);
             const ui::Widget& widget = *panel->getWidgets()[i];
@@ -561,4 +565,45 @@ TEST_F(Options, ACapRebindsItsKeyAndRefusesOneThatIsTaken)
     EXPECT_NE(text.find("\nplayer2.dash = P\n"), std::string::npos);
     EXPECT_NE(text.find("\nplayer3.down = K\n"), std::string::npos);
     EXPECT_NE(text.find("# Player 2\n"), std::string::npos);
+}
+
+TEST_F(Options, GamepadLinesSayWhichPadEachPlayerGets)
+{
+    ScriptedDevices devices;
+    ScopedDevices scoped(devices);
+    InputManager& input = *InputManager::instance();
+    settings.players = 3;
+    settings.useController = {true, false, true, true};
+    devices.connect(2);
+    enter("OptionsState");
+    const auto line = [this](int player) {
+        const auto panel = child<ui::Group>(*block(player), controllerPanelIndex);
+        const auto label = panel ? child<ui::Label>(*panel, panel->getWidgets().size() - 1) : nullptr;
+        return label ? label->getText() : std::string("(no label)");
+    };
+    const auto lines = [&line] { return std::vector<std::string>{line(1), line(3), line(4)}; };
+    EXPECT_EQ(lines(), (std::vector<std::string>{"Gets gamepad 3", "All gamepads taken", "Not in the match"}));
+    const auto label = child<ui::Label>(*child<ui::Group>(*block(1), controllerPanelIndex), 7);
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->getPosition(), sf::Vector2f(100.f, 205.f));
+
+    // A pad plugged in while the screen is open, as the frame loop reports it.
+    devices.connect(0);
+    input.controllerConnected(0);
+    states.current->update(0.f);
+    EXPECT_EQ(lines(), (std::vector<std::string>{"Gets gamepad 1", "Gets gamepad 3", "Not in the match"}));
+
+    // Player 2 taking a pad moves player 3 down the line at once.
+    const auto box = child<ui::CheckBox>(*block(2), controllerBoxIndex);
+    ASSERT_TRUE(box);
+    clickCentre(*box);
+    EXPECT_EQ(line(2), "Gets gamepad 3");
+    EXPECT_EQ(line(3), "All gamepads taken");
+
+    devices.disconnect(0);
+    devices.disconnect(2);
+    input.controllerDisconnected(0);
+    input.controllerDisconnected(2);
+    states.current->update(0.f);
+    EXPECT_EQ(lines(), (std::vector<std::string>{"No gamepad connected", "No gamepad connected", "Not in the match"}));
 }
