@@ -1,4 +1,5 @@
 #include "support/HeadlessMatch.hpp"
+#include "assets/tmx/TmxParser.hpp"
 #include "gameplay/ProjectileController.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "gameplay/SpawnerController.hpp"
@@ -12,6 +13,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -167,4 +169,42 @@ TEST_F(Match, ScriptedMatchHashIsStable)
     EXPECT_EQ(alive, 1);
     // A second run in the same process: no state leaks from one match to the next.
     EXPECT_EQ(runScriptedMatch(), first);
+}
+
+namespace {
+
+const std::string fixtures = KORVATH_SOURCE_DIR "/tests/gameplay/fixtures/";
+// Far outside the field, where no bullet reaches: the match runs on.
+const sf::Vector2f parked(-1000.f, -1000.f);
+
+TmxMap readMap(const std::string& path)
+{
+    std::string text;
+    TmxMap map;
+    if (!tmxReadFile(path, text)) {
+        map.error = "cannot read " + path;
+        return map;
+    }
+    return parseTmx(text.c_str());
+}
+
+}  // namespace
+
+// The arena as it was before its spawners got timing properties: a map
+// without them must keep playing exactly as it did, to the bit.
+TEST_F(Match, ArenaWithoutTimingPropertiesPlaysAsBefore)
+{
+    const TmxMap map = readMap(fixtures + "arena_specified_timing.tmx");
+    ASSERT_EQ(map.error, "");
+    std::srand(1);
+    HeadlessMatch match;
+    std::string error;
+    ASSERT_TRUE(match.addMap(map, 2, error)) << error;
+    match.addPlayer(parked);
+    ASSERT_EQ(match.spawners.size(), 10u);
+    ASSERT_TRUE(match.start());
+    match.run(60.f);
+
+    constexpr std::uint64_t stored = 0xdee248ef2a3fed02ull;
+    EXPECT_EQ(match.hash(), stored) << std::hex << "hash 0x" << match.hash();
 }

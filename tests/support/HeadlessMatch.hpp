@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class GameObject;
 class SpawnerController;
+struct TmxMap;
 
 // A match without a window: the bullet pool, scripted players, blockers and
 // spawners built with the game's own components and constants, run frame by
@@ -54,6 +56,10 @@ public:
     // The spawner's random fire phase is drawn here, from std::rand.
     std::shared_ptr<GameObject> addSpawner(sf::Vector2f position, sf::Vector2f facing, float fullAngle);
     SpawnerController& spawner(std::size_t index) const;
+    // The blockers and spawners of a parsed map, and its players whose id is
+    // below `players` as players standing still, in map order. False, with
+    // `error` saying why, for a map the game's loader would refuse.
+    bool addMap(const TmxMap& map, int players, std::string& error);
 
     // Start-up's component init (once), then the match set-up: everything
     // off, then every play-scene object that is not a bullet respawned.
