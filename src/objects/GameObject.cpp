@@ -2,6 +2,7 @@
 
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/ScoreComponent.hpp"
+#include "gameplay/SpawnerController.hpp"
 #include "physics/CollisionComponent.hpp"
 #include "physics/RigidBodyComponent.hpp"
 #include "render/SpriteComponent.hpp"
@@ -53,6 +54,8 @@ void GameObject::respawn()
     }
     if (auto score = getComponent<ScoreComponent>())
         score->score = 0;
+    if (auto spawner = getComponent<SpawnerController>())
+        spawner->respawn();
     if (auto controller = getComponent<PlayerController>()) {
         controller->direction = {0.f, 0.f};
         controller->init();

@@ -1,5 +1,6 @@
 #include "support/HeadlessMatch.hpp"
 
+#include "assets/MapLoader.hpp"
 #include "assets/tmx/TmxMap.hpp"
 #include "assets/tmx/TmxNumbers.hpp"
 #include "core/SettingsManager.hpp"
@@ -150,9 +151,10 @@ std::shared_ptr<GameObject> HeadlessMatch::addBlocker(sf::Vector2f position, sf:
     return blockers.back();
 }
 
-std::shared_ptr<GameObject> HeadlessMatch::addSpawner(sf::Vector2f position, sf::Vector2f facing, float fullAngle)
+std::shared_ptr<GameObject> HeadlessMatch::addSpawner(sf::Vector2f position, sf::Vector2f facing, float fullAngle,
+                                                      const SpawnerTiming& timing)
 {
-    spawners.push_back(buildSpawner(position, facing, fullAngle));
+    spawners.push_back(buildSpawner(position, facing, fullAngle, timing));
     return spawners.back();
 }
 
@@ -185,7 +187,10 @@ bool HeadlessMatch::addMap(const TmxMap& map, int playerCount, std::string& erro
             } else if (object.type == "Blocker") {
                 addBlocker(position, sf::Vector2f(static_cast<float>(object.width), static_cast<float>(object.height)));
             } else if (object.type == "Spawner") {
-                addSpawner(position, facing, fullAngle);
+                SpawnerTiming timing;
+                if (!MapLoader::readSpawnerTiming(object, timing, error))
+                    return false;
+                addSpawner(position, facing, fullAngle, timing);
             }
         }
     }
