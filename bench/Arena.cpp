@@ -47,17 +47,11 @@ float fraction(double value)
 // The registries back to empty, as at start-up (the object ids go on).
 void emptyRegistries()
 {
-    GameObjectManager* objects = GameObjectManager::instance();
-    objects->objects.clear();
-    objects->players.clear();
-    objects->bullets.clear();
-    objects->nextBullet = 0;
-    UpdateManager::instance()->objects.clear();
-    RenderManager::instance()->renderComponents.clear();
-    PhysicsManager* physics = PhysicsManager::instance();
-    physics->bodies.clear();
-    physics->contacts.clear();
-    physics->accumulatedTime = 0.f;
+    // The clears break the cycles among objects, components and colliders too.
+    GameObjectManager::instance()->clear();
+    UpdateManager::instance()->clear();
+    RenderManager::instance()->clear();
+    PhysicsManager::instance()->clear();
     GameStateManager* states = GameStateManager::instance();
     states->current.reset();
 }
@@ -96,13 +90,6 @@ bool Arena::loadScene()
 
 void Arena::tearDownScene()
 {
-    for (const auto& object : GameObjectManager::instance()->objects) {
-        for (const auto& component : object->components) {
-            if (auto body = std::dynamic_pointer_cast<RigidBodyComponent>(component))
-                body->colliders.clear();
-        }
-        object->components.clear();
-    }
     emptyRegistries();
     resetInput();
     AssetManager& assets = *AssetManager::instance();

@@ -44,15 +44,9 @@ public:
 
     ~SpriteScene()
     {
-        for (const auto& object : objects)
-            object->components.clear();
-        GameObjectManager* registry = GameObjectManager::instance();
-        registry->objects.clear();
-        registry->bullets.clear();
-        registry->players.clear();
-        registry->nextBullet = 0;
-        UpdateManager::instance()->objects.clear();
-        RenderManager::instance()->renderComponents.clear();
+        GameObjectManager::instance()->clear();
+        UpdateManager::instance()->clear();
+        RenderManager::instance()->clear();
     }
 
     SpriteScene(const SpriteScene&) = delete;

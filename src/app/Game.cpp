@@ -10,7 +10,6 @@
 #include "objects/GameObjectManager.hpp"
 #include "objects/UpdateManager.hpp"
 #include "physics/PhysicsManager.hpp"
-#include "physics/RigidBodyComponent.hpp"
 #include "render/RenderManager.hpp"
 #include "states/GameState.hpp"
 #include "states/GameStateManager.hpp"
@@ -142,12 +141,12 @@ void Game::shutdown()
 {
     Debug::log<Game>("Shutdown", LogLevel::Info);
     settingsManager->save();
-    for (const auto& object : gameObjectManager->objects)
-        object->components.clear();
-    // A body and its colliders hold each other as well; let go of them too, so
-    // nothing outlives the run.
-    for (const auto& body : physicsManager->bodies)
-        body->colliders.clear();
+    // The clears break the cycles among objects, components and colliders,
+    // so nothing outlives the run.
+    gameObjectManager->clear();
+    updateManager->clear();
+    renderManager->clear();
+    physicsManager->clear();
     if (Debug::logFile.is_open())
         Debug::logFile.close();
 }

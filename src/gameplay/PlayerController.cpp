@@ -49,8 +49,12 @@ PlayerController::PlayerController(std::shared_ptr<GameObject> gameObject, int p
 
 bool PlayerController::init()
 {
-    if (!ControllerComponent::init())
+    rigidBody = gameObject->getComponent<RigidBodyComponent>();
+    if (!rigidBody) {
+        Debug::log<PlayerController>(gameObject->name + " has no RigidBodyComponent to move; add one before init",
+                                     LogLevel::Error);
         return false;
+    }
 
     keyPressed = [this](sf::Keyboard::Key key) { onKeyPressed(key); };
     keyReleased = [this](sf::Keyboard::Key key) { onKeyReleased(key); };
@@ -94,9 +98,14 @@ bool PlayerController::init()
     }
 
     cacheBindings();
-    if (rigidBody)
-        rigidBody->stepForces.reserve(stepForceRoom);
+    rigidBody->stepForces.reserve(stepForceRoom);
     return true;
+}
+
+void PlayerController::respawn()
+{
+    direction = {0.f, 0.f};
+    init();
 }
 
 void PlayerController::cacheBindings()
@@ -120,8 +129,7 @@ void PlayerController::update(float deltaTime)
     timeSinceDash += deltaTime;
     if (length(direction) == 0.f)
         return;
-    if (rigidBody)
-        rigidBody->stepForces.push_back(direction * moveForce);
+    rigidBody->stepForces.push_back(direction * moveForce);
 
     // Up is 0 degrees, clockwise positive. The clamp keeps a hair of rounding
     // beyond 1 from turning into NaN.
@@ -179,8 +187,7 @@ void PlayerController::onKeyPressed(sf::Keyboard::Key key)
     if (!playing())
         return;
     if (code == dashKey && timeSinceDash >= dashCooldown && length(direction) != 0.f) {
-        if (rigidBody)
-            rigidBody->stepForces.push_back(direction * dashForce);
+        rigidBody->stepForces.push_back(direction * dashForce);
         timeSinceDash = 0.f;
     }
 }
@@ -192,8 +199,7 @@ void PlayerController::onButtonPressed(Button button)
     if (!playing())
         return;
     if (timeSinceDash >= dashCooldown && length(direction) != 0.f) {
-        if (rigidBody)
-            rigidBody->stepForces.push_back(normalize(direction) * dashForce);
+        rigidBody->stepForces.push_back(normalize(direction) * dashForce);
         timeSinceDash = 0.f;
     }
 }

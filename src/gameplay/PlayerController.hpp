@@ -17,9 +17,12 @@ class PlayerController : public ControllerComponent {
 public:
     PlayerController(std::shared_ptr<GameObject> gameObject, int playerId, sf::Vector2f direction, float speed);
 
-    // Registers the player's keys or gamepad with the input manager.
+    // Registers the player's keys or gamepad with the input manager. Fails
+    // without a rigid body on the object, which the handlers push.
     bool init() override;
     void update(float deltaTime) override;
+    // Stands still and registers the controls again.
+    void respawn() override;
 
     int playerId;
     float moveForce = 500.f;

@@ -1,9 +1,11 @@
 #include "gameplay/ProjectileController.hpp"
 
+#include "core/Debug.hpp"
 #include "gameplay/VectorMath.hpp"
 #include "objects/GameObject.hpp"
 #include "physics/RigidBodyComponent.hpp"
 
+#include <cassert>
 #include <utility>
 
 ProjectileController::ProjectileController(std::shared_ptr<GameObject> gameObject, float speed, sf::Vector2f direction,
@@ -15,18 +17,21 @@ ProjectileController::ProjectileController(std::shared_ptr<GameObject> gameObjec
 
 bool ProjectileController::init()
 {
-    const bool result = ControllerComponent::init();
-    if (rigidBody)
-        rigidBody->forces.reserve(1);
-    return result;
+    rigidBody = gameObject->getComponent<RigidBodyComponent>();
+    if (!rigidBody) {
+        Debug::log<ProjectileController>(gameObject->name + " has no RigidBodyComponent to launch; add one before init",
+                                         LogLevel::Error);
+        return false;
+    }
+    rigidBody->forces.reserve(1);
+    return true;
 }
 
 void ProjectileController::launch(float x, float y)
 {
     direction = normalize({x, y});
     // The velocity is kept: the new force bends an old bullet onto its new course.
-    if (!rigidBody)
-        return;
+    assert(rigidBody && "ProjectileController::launch before a successful init");
     rigidBody->forces.clear();
     rigidBody->forces.push_back(direction * speed);
 }

@@ -10,8 +10,10 @@ public:
 
     // Runs the base init, then makes room for the one persistent force a
     // launch sets, so a bullet's first launch during play allocates nothing.
+    // Fails without a rigid body on the object.
     bool init() override;
-    // Replaces the body's persistent force with normalize(x, y) * speed.
+    // Replaces the body's persistent force with normalize(x, y) * speed; only
+    // after a successful init.
     void launch(float x, float y);
     // Retires the bullet once it is outside [0, bounds] on either axis.
     void update(float deltaTime) override;

@@ -21,3 +21,8 @@ void ScoreComponent::update(float deltaTime)
     score += 1;
     sincePoint = 0.f;  // whatever ran past the interval is dropped
 }
+
+void ScoreComponent::respawn()
+{
+    score = 0;
+}

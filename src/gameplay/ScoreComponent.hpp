@@ -8,6 +8,8 @@ public:
     explicit ScoreComponent(std::shared_ptr<GameObject> gameObject);
 
     void update(float deltaTime) override;
+    // Only the score starts again; the point rate keeps its pace.
+    void respawn() override;
 
     int score = 0;
     float aliveTime = 0.f;       // seconds updated

@@ -53,12 +53,11 @@ SpawnerController::SpawnerController(std::shared_ptr<GameObject> gameObject, sf:
 
 bool SpawnerController::init()
 {
-    const bool result = ControllerComponent::init();
     shots.clear();
     shots.reserve(objects.bullets.size());
     for (const auto& bullet : objects.bullets)
         shots.push_back({bullet.get(), bullet->getComponent<ProjectileController>().get()});
-    return result;
+    return true;
 }
 
 void SpawnerController::respawn()

@@ -25,7 +25,7 @@ public:
     void update(float deltaTime) override;
     // A new match: the start delay and the ramp begin again. The fire and
     // pattern timers carry over, as they always have.
-    void respawn();
+    void respawn() override;
 
     // Fires pattern `id` now; the sweeping patterns take their angle from
     // patternTimer (seconds). An unknown id fires nothing.

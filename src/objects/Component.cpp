@@ -19,3 +19,11 @@ bool Component::init()
 void Component::update(float)
 {
 }
+
+void Component::respawn()
+{
+}
+
+void Component::release()
+{
+}

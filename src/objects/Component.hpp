@@ -5,8 +5,8 @@
 class GameObject;
 
 // Base of every component. A component holds its object and the object holds
-// its components, so each pair is a cycle that the shutdown sequence breaks by
-// clearing the objects' component lists.
+// its components, so each pair is a cycle; GameObject::release breaks it, and
+// release() here lets go of the cycles a component makes with its siblings.
 class Component {
 public:
     explicit Component(std::shared_ptr<GameObject> gameObject);
@@ -17,6 +17,13 @@ public:
     virtual bool init();
     // Runs once per frame while the object is active; deltaTime in seconds.
     virtual void update(float deltaTime);
+    // Back to the starting condition of a match; GameObject::respawn calls it
+    // for every component in list order, after placing the object.
+    virtual void respawn();
+    // Drops the references to siblings that lead back to this component (a
+    // body's colliders, a collider's body). Only for tearing down: the
+    // component is not used afterwards.
+    virtual void release();
 
     std::shared_ptr<GameObject> gameObject;
 };

@@ -1,7 +1,6 @@
 #include "objects/ControllerComponent.hpp"
 
 #include "objects/GameObject.hpp"
-#include "physics/RigidBodyComponent.hpp"
 
 #include <utility>
 
@@ -10,10 +9,4 @@ ControllerComponent::ControllerComponent(std::shared_ptr<GameObject> gameObject,
     , direction(direction)
     , speed(speed)
 {
-}
-
-bool ControllerComponent::init()
-{
-    rigidBody = gameObject->getComponent<RigidBodyComponent>();
-    return true;
 }

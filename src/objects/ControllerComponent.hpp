@@ -8,12 +8,12 @@
 
 class RigidBodyComponent;
 
-// Base of the behaviour components; finds the owner's rigid body in init.
+// Base of the behaviour components. A controller that moves its object binds
+// `rigidBody` to the owner's body in its own init.
 class ControllerComponent : public Component {
 public:
     ControllerComponent(std::shared_ptr<GameObject> gameObject, sf::Vector2f direction, float speed);
 
-    bool init() override;
     void update(float deltaTime) override = 0;
 
     std::shared_ptr<RigidBodyComponent> rigidBody;

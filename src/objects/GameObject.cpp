@@ -1,12 +1,5 @@
 #include "objects/GameObject.hpp"
 
-#include "gameplay/PlayerController.hpp"
-#include "gameplay/ScoreComponent.hpp"
-#include "gameplay/SpawnerController.hpp"
-#include "physics/CollisionComponent.hpp"
-#include "physics/RigidBodyComponent.hpp"
-#include "render/SpriteComponent.hpp"
-
 #include <utility>
 
 int GameObject::nextId = 0;
@@ -40,24 +33,13 @@ void GameObject::respawn()
     setActive(true);
     setPosition(spawnPosition);
     setRotation(0.f);
-    if (auto body = getComponent<RigidBodyComponent>()) {
-        for (const auto& collider : body->colliders)
-            collider->setPosition(spawnPosition);
-        body->forces.clear();
-        body->stepForces.clear();
-        body->acceleration = {0.f, 0.f};
-        body->velocity = {0.f, 0.f};
-    }
-    if (auto sprite = getComponent<SpriteComponent>()) {
-        if (sprite->sprite)
-            sprite->sprite->setPosition(spawnPosition);
-    }
-    if (auto score = getComponent<ScoreComponent>())
-        score->score = 0;
-    if (auto spawner = getComponent<SpawnerController>())
-        spawner->respawn();
-    if (auto controller = getComponent<PlayerController>()) {
-        controller->direction = {0.f, 0.f};
-        controller->init();
-    }
+    for (const auto& component : components)
+        component->respawn();
+}
+
+void GameObject::release()
+{
+    for (const auto& component : components)
+        component->release();
+    components.clear();
 }

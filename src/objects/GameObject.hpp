@@ -34,8 +34,11 @@ public:
     }
 
     // Back to the starting condition of a match: active, at spawnPosition,
-    // body at rest, score 0, player controls registered again.
+    // unturned, then every component's respawn in list order.
     void respawn();
+    // Releases every component and empties the list, which breaks the cycles
+    // between the object and its components. For tearing down only.
+    void release();
 
     int id;
     int flags;

@@ -26,6 +26,18 @@ void GameObjectManager::add(std::shared_ptr<GameObject> object)
         bullets.push_back(std::move(object));
 }
 
+void GameObjectManager::clear()
+{
+    for (const auto* list : {&objects, &players, &bullets}) {
+        for (const auto& object : *list)
+            object->release();
+    }
+    objects.clear();
+    players.clear();
+    bullets.clear();
+    nextBullet = 0;
+}
+
 std::shared_ptr<GameObject> GameObjectManager::getObject(const std::string& name) const
 {
     for (const auto& object : objects) {

@@ -13,6 +13,9 @@ public:
     static GameObjectManager* instance();
 
     void add(std::shared_ptr<GameObject> object);
+    // Releases every registered object (see GameObject::release) and empties
+    // the lists and the bullet ring.
+    void clear();
     // The first object registered under exactly this name, or empty.
     std::shared_ptr<GameObject> getObject(const std::string& name) const;
     // A copy of the player list.

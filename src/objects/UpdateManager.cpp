@@ -22,6 +22,13 @@ void UpdateManager::add(std::shared_ptr<GameObject> object)
     objects.push_back(std::move(object));
 }
 
+void UpdateManager::clear()
+{
+    for (const auto& object : objects)
+        object->release();
+    objects.clear();
+}
+
 void UpdateManager::update(float deltaTime)
 {
     // Indexed walk: the list never grows during the pass, and an object

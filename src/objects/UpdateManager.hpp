@@ -11,6 +11,8 @@ public:
     static UpdateManager* instance();
 
     void add(std::shared_ptr<GameObject> object);
+    // Releases every registered object (see GameObject::release) and empties the list.
+    void clear();
     // Updates every component of every active registered object, in order.
     void update(float deltaTime);
 

@@ -13,3 +13,8 @@ CollisionComponent::CollisionComponent(bool muted, std::shared_ptr<GameObject> g
     , muted(muted)
 {
 }
+
+void CollisionComponent::release()
+{
+    body.reset();
+}

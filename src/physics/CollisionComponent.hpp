@@ -18,6 +18,8 @@ public:
     virtual void setPosition(sf::Vector2f point) = 0;
     // Moves the collider by delta.
     virtual void move(sf::Vector2f delta) = 0;
+    // Lets go of the body, which holds this collider.
+    void release() override;
 
     // The concrete shape, set by the subclass constructor, so the physics
     // step can pick its test without casting every pair.

@@ -122,6 +122,20 @@ PhysicsManager* PhysicsManager::instance()
     return &manager;
 }
 
+void PhysicsManager::clear()
+{
+    // A body may have left its object's list, so it lets go of its colliders
+    // itself as well.
+    for (const auto& body : bodies) {
+        body->release();
+        body->gameObject->release();
+    }
+    bodies.clear();
+    contacts.clear();
+    playerBodies.clear();
+    accumulatedTime = 0.f;
+}
+
 void PhysicsManager::step(float dt)
 {
     // Clear: the list keeps its capacity from step to step.
@@ -132,8 +146,6 @@ void PhysicsManager::step(float dt)
     integrate(dt);
 }
 
-// The hot loops read GameObject::active itself: isActive is defined out of
-// line, and a call per pair costs as much as the test.
 void PhysicsManager::findPlayerBodies()
 {
     // A rescan costs one flag read per body, far less than the pairs it saves,
@@ -163,7 +175,7 @@ void PhysicsManager::detect()
         const std::shared_ptr<RigidBodyComponent>& bodyA = bodies[i];
         const GameObject& objectA = *bodyA->gameObject;
         // Read once: a callback that switches A off does not end its row.
-        if (!objectA.active)
+        if (!objectA.isActive())
             continue;
         // A's kind, mass and colliders stay as they are for the whole row:
         // a callback only switches objects off.
@@ -172,7 +184,7 @@ void PhysicsManager::detect()
             for (std::size_t j = i + 1; j < count; ++j) {
                 const std::shared_ptr<RigidBodyComponent>& bodyB = bodies[j];
                 const GameObject& objectB = *bodyB->gameObject;
-                if (objectB.active)
+                if (objectB.isActive())
                     testPair(bodyA, tA, bodyB, objectB.flags);
             }
         } else if (const CircleCollisionComponent* circleA = onlyCircle(*bodyA)) {
@@ -180,7 +192,7 @@ void PhysicsManager::detect()
         } else {
             for (std::size_t p = laterPlayer; p < playerCount; ++p) {
                 const PlayerBody& player = playerBodies[p];
-                if (player.object->active)
+                if (player.object->isActive())
                     testPair(bodyA, tA, bodies[player.index], player.flags);
             }
         }
@@ -199,7 +211,7 @@ void PhysicsManager::circleRow(const std::shared_ptr<RigidBodyComponent>& bodyA,
     const std::size_t playerCount = playerBodies.size();
     for (std::size_t k = firstPlayer; k < playerCount; ++k) {
         const PlayerBody& player = playerBodies[k];
-        if (!player.object->active)
+        if (!player.object->isActive())
             continue;
         const std::shared_ptr<RigidBodyComponent>& bodyB = bodies[player.index];
         if (!player.circle) {
@@ -296,7 +308,7 @@ void PhysicsManager::integrate(float dt)
 {
     for (const auto& bodyPointer : bodies) {
         RigidBodyComponent& body = *bodyPointer;
-        if (!body.gameObject->active)
+        if (!body.gameObject->isActive())
             continue;
         sf::Vector2f sum(0.f, 0.f);
         for (const sf::Vector2f& force : body.forces)

@@ -22,6 +22,9 @@ public:
 
     // One step of dt seconds: clear contacts, detect, resolve, integrate.
     void step(float dt);
+    // Releases every body and its object (see GameObject::release), which
+    // also lets go of the colliders, and empties the lists and the time owed.
+    void clear();
 
     std::vector<std::shared_ptr<RigidBodyComponent>> bodies;  // registration order
     std::vector<std::shared_ptr<CollisionData>> contacts;     // found by the last step

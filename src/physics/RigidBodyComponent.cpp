@@ -25,6 +25,21 @@ void RigidBodyComponent::update(float)
         collider->setPosition(position);
 }
 
+void RigidBodyComponent::respawn()
+{
+    for (const auto& collider : colliders)
+        collider->setPosition(gameObject->spawnPosition);
+    forces.clear();
+    stepForces.clear();
+    acceleration = {0.f, 0.f};
+    velocity = {0.f, 0.f};
+}
+
+void RigidBodyComponent::release()
+{
+    colliders.clear();
+}
+
 void RigidBodyComponent::onCollision(const std::shared_ptr<RigidBodyComponent>& other)
 {
     GameObject& self = *gameObject;

@@ -18,6 +18,10 @@ public:
 
     // Places every collider at the object's position (plus its offset).
     void update(float deltaTime) override;
+    // Puts the colliders on the spawn position and brings the body to rest.
+    void respawn() override;
+    // Lets go of the colliders, which hold this body.
+    void release() override;
 
     // Called by collision detection with the other body of a hit.
     void onCollision(const std::shared_ptr<RigidBodyComponent>& other);

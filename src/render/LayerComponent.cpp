@@ -17,7 +17,7 @@ void LayerComponent::draw(sf::RenderTarget& window)
     batch.flush(window);
 }
 
-void LayerComponent::addTo(SpriteBatch& target, sf::RenderTarget& window) const
+void LayerComponent::addTo(SpriteBatch& target, sf::RenderTarget& window)
 {
     for (const auto& tile : tiles)
         target.add(*tile, window);

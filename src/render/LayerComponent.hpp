@@ -20,7 +20,7 @@ public:
     void draw(sf::RenderTarget& window) override;
     // The same into a batch the caller flushes, so the tiles can join the
     // sprites drawn before and after them.
-    void addTo(SpriteBatch& batch, sf::RenderTarget& window) const;
+    void addTo(SpriteBatch& batch, sf::RenderTarget& window) override;
 
     std::vector<std::shared_ptr<sf::Sprite>> tiles;
 

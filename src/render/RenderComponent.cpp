@@ -1,9 +1,17 @@
 #include "render/RenderComponent.hpp"
 
+#include "render/SpriteBatch.hpp"
+
 #include <utility>
 
 RenderComponent::RenderComponent(int layer, std::shared_ptr<GameObject> gameObject)
     : Component(std::move(gameObject))
     , layer(layer)
 {
+}
+
+void RenderComponent::addTo(SpriteBatch& batch, sf::RenderTarget& window)
+{
+    batch.flush(window);
+    draw(window);
 }

@@ -19,6 +19,9 @@ public:
 
     // Appends and re-sorts by layer (not stable).
     void add(std::shared_ptr<RenderComponent> component);
+    // Releases the object of every component (see GameObject::release) and
+    // empties the list.
+    void clear();
     void draw(sf::RenderTarget& window);
 
     std::vector<std::shared_ptr<RenderComponent>> renderComponents;

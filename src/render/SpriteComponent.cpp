@@ -1,6 +1,7 @@
 #include "render/SpriteComponent.hpp"
 
 #include "objects/GameObject.hpp"
+#include "render/SpriteBatch.hpp"
 
 #include <SFML/Graphics/RenderTarget.hpp>
 
@@ -28,9 +29,21 @@ void SpriteComponent::update(float)
     sprite->setRotation(gameObject->getRotation());
 }
 
+void SpriteComponent::respawn()
+{
+    if (sprite)
+        sprite->setPosition(gameObject->spawnPosition);
+}
+
 void SpriteComponent::draw(sf::RenderTarget& window)
 {
     // Nothing to draw before the creator handed over the sprite.
     if (sprite)
         window.draw(*sprite);
+}
+
+void SpriteComponent::addTo(SpriteBatch& batch, sf::RenderTarget& window)
+{
+    if (sprite)
+        batch.add(*sprite, window);
 }

@@ -18,7 +18,11 @@ public:
     void setSprite(std::shared_ptr<sf::Sprite> value);
 
     void update(float deltaTime) override;
+    // Puts the sprite on the object's spawn position.
+    void respawn() override;
     void draw(sf::RenderTarget& window) override;
+    // Adds the sprite to the batch's run.
+    void addTo(SpriteBatch& batch, sf::RenderTarget& window) override;
 
     std::shared_ptr<sf::Sprite> sprite;
     sf::Vector2f halfSize;

@@ -25,18 +25,18 @@ public:
     static Ptr create(const std::string& text = "");
 
     void setText(const std::string& text);
-    const std::string& getText() const { return m_string; }
+    const std::string& getText() const { return string; }
     void setTextSize(unsigned size);
-    unsigned getTextSize() const { return m_textSize; }
+    unsigned getTextSize() const { return textSize; }
 
     // Null or unloaded: no image. A hover image that is not loaded falls back to the image.
     void setImage(std::shared_ptr<Texture> texture);
     void setHoverImage(std::shared_ptr<Texture> texture);
-    const std::shared_ptr<Texture>& getImage() const { return m_image; }
-    const std::shared_ptr<Texture>& getHoverImage() const { return m_hoverImage; }
+    const std::shared_ptr<Texture>& getImage() const { return image; }
+    const std::shared_ptr<Texture>& getHoverImage() const { return hoverImage; }
 
     // The renderer may be shared; setRenderer(nullptr) is ignored.
-    const std::shared_ptr<ButtonRenderer>& getRenderer() const { return m_renderer; }
+    const std::shared_ptr<ButtonRenderer>& getRenderer() const { return renderer; }
     void setRenderer(std::shared_ptr<ButtonRenderer> renderer);
 
     ButtonState getState() const;
@@ -49,29 +49,29 @@ public:
 
 protected:
     BitmapButton() = default;
-    void sizeChanged() override { m_dirty = true; }
+    void sizeChanged() override { dirty = true; }
 
 private:
     void updateAutoSize();
     void rebuild();
     const Texture* shownImage() const;
 
-    std::string m_string;
-    unsigned m_textSize = 18;
-    std::shared_ptr<Texture> m_image;
-    std::shared_ptr<Texture> m_hoverImage;
-    std::shared_ptr<ButtonRenderer> m_renderer = std::make_shared<ButtonRenderer>();
+    std::string string;
+    unsigned textSize = 18;
+    std::shared_ptr<Texture> image;
+    std::shared_ptr<Texture> hoverImage;
+    std::shared_ptr<ButtonRenderer> renderer = std::make_shared<ButtonRenderer>();
 
     // Drawing cache, rebuilt only when something above changes.
-    BoxShape m_box;
-    sf::Sprite m_sprite;
-    sf::Text m_text;
-    bool m_hasText = false;
-    bool m_dirty = true;
-    unsigned m_rendererVersion = 0;
-    unsigned m_fontGeneration = 0;
-    ButtonState m_shownState = ButtonState::Normal;
-    const Texture* m_shownImage = nullptr;
+    BoxShape box;
+    sf::Sprite sprite;
+    sf::Text text;
+    bool hasText = false;
+    bool dirty = true;
+    unsigned rendererVersion = 0;
+    unsigned fontGeneration = 0;
+    ButtonState shownState = ButtonState::Normal;
+    const Texture* drawnImage = nullptr;
 };
 
 }  // namespace ui

@@ -28,35 +28,35 @@ void BoxShape::setGeometry(sf::Vector2f position, sf::Vector2f size, const Borde
     const float top = std::min(borders.top, size.y);
     const float bottom = std::min(borders.bottom, size.y - top);
 
-    sf::Vertex* v = m_vertices.data();
+    sf::Vertex* v = vertices.data();
     putQuad(v, {position.x + left, position.y + top}, {end.x - right, end.y - bottom});
     putQuad(v + 6, position, {end.x, position.y + top});
     putQuad(v + 12, {position.x, end.y - bottom}, end);
     putQuad(v + 18, {position.x, position.y + top}, {position.x + left, end.y - bottom});
     putQuad(v + 24, {end.x - right, position.y + top}, {end.x, end.y - bottom});
-    setColors(m_background, m_border);
+    setColors(background, border);
 }
 
 void BoxShape::setColors(sf::Color background, sf::Color border)
 {
-    m_background = background;
-    m_border = border;
+    this->background = background;
+    this->border = border;
     for (std::size_t i = 0; i < backgroundVertices; ++i)
-        m_vertices[i].color = background;
-    for (std::size_t i = backgroundVertices; i < m_vertices.size(); ++i)
-        m_vertices[i].color = border;
+        vertices[i].color = background;
+    for (std::size_t i = backgroundVertices; i < vertices.size(); ++i)
+        vertices[i].color = border;
 }
 
 void BoxShape::drawBackground(sf::RenderTarget& target, const sf::RenderStates& states) const
 {
-    if (m_background.a > 0)
-        target.draw(m_vertices.data(), backgroundVertices, sf::Triangles, states);
+    if (background.a > 0)
+        target.draw(vertices.data(), backgroundVertices, sf::Triangles, states);
 }
 
 void BoxShape::drawBorder(sf::RenderTarget& target, const sf::RenderStates& states) const
 {
-    if (m_border.a > 0)
-        target.draw(m_vertices.data() + backgroundVertices, borderVertices, sf::Triangles, states);
+    if (border.a > 0)
+        target.draw(vertices.data() + backgroundVertices, borderVertices, sf::Triangles, states);
 }
 
 }  // namespace ui

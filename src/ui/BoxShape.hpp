@@ -29,9 +29,9 @@ private:
     static constexpr std::size_t backgroundVertices = 6;
     static constexpr std::size_t borderVertices = 24;
 
-    std::array<sf::Vertex, backgroundVertices + borderVertices> m_vertices;
-    sf::Color m_background = sf::Color::Transparent;
-    sf::Color m_border = sf::Color::Transparent;
+    std::array<sf::Vertex, backgroundVertices + borderVertices> vertices;
+    sf::Color background = sf::Color::Transparent;
+    sf::Color border = sf::Color::Transparent;
 };
 
 }  // namespace ui

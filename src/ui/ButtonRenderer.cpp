@@ -14,8 +14,8 @@ ButtonRenderer::ButtonRenderer()
     const sf::Color faded(140, 140, 140);
 
     auto set = [this](ButtonState state, sf::Color background, sf::Color border) {
-        m_background[index(state)] = background;
-        m_border[index(state)] = border;
+        this->background[index(state)] = background;
+        this->border[index(state)] = border;
     };
     set(ButtonState::Normal, face, frame);
     set(ButtonState::Hover, light, dark);
@@ -29,26 +29,26 @@ ButtonRenderer::ButtonRenderer()
 
 void ButtonRenderer::setBackgroundColor(ButtonState state, sf::Color color)
 {
-    m_background[index(state)] = color;
-    ++m_version;
+    background[index(state)] = color;
+    ++version;
 }
 
 void ButtonRenderer::setBorderColor(ButtonState state, sf::Color color)
 {
-    m_border[index(state)] = color;
-    ++m_version;
+    border[index(state)] = color;
+    ++version;
 }
 
 void ButtonRenderer::setBorders(const Borders& borders)
 {
-    m_borders = borders;
-    ++m_version;
+    this->borders = borders;
+    ++version;
 }
 
 void ButtonRenderer::setTextColor(sf::Color color)
 {
-    m_textColor = color;
-    ++m_version;
+    textColor = color;
+    ++version;
 }
 
 }  // namespace ui

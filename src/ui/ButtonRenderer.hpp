@@ -28,8 +28,8 @@ public:
 
     void setBackgroundColor(ButtonState state, sf::Color color);
     void setBorderColor(ButtonState state, sf::Color color);
-    sf::Color getBackgroundColor(ButtonState state) const { return m_background[index(state)]; }
-    sf::Color getBorderColor(ButtonState state) const { return m_border[index(state)]; }
+    sf::Color getBackgroundColor(ButtonState state) const { return background[index(state)]; }
+    sf::Color getBorderColor(ButtonState state) const { return border[index(state)]; }
 
     void setBackgroundColor(sf::Color color) { setBackgroundColor(ButtonState::Normal, color); }
     void setBackgroundColorHover(sf::Color color) { setBackgroundColor(ButtonState::Hover, color); }
@@ -51,22 +51,22 @@ public:
 
     // Pixels; the frame is drawn inside the button's edges, over its image. Default 2.
     void setBorders(const Borders& borders);
-    const Borders& getBorders() const { return m_borders; }
+    const Borders& getBorders() const { return borders; }
 
     void setTextColor(sf::Color color);
-    sf::Color getTextColor() const { return m_textColor; }
+    sf::Color getTextColor() const { return textColor; }
 
     // Changes with every setter, so widgets can tell when to rebuild.
-    unsigned getVersion() const { return m_version; }
+    unsigned getVersion() const { return version; }
 
 private:
     static std::size_t index(ButtonState state) { return static_cast<std::size_t>(state); }
 
-    std::array<sf::Color, buttonStateCount> m_background;
-    std::array<sf::Color, buttonStateCount> m_border;
-    Borders m_borders{2.f};
-    sf::Color m_textColor{0, 0, 0};
-    unsigned m_version = 0;
+    std::array<sf::Color, buttonStateCount> background;
+    std::array<sf::Color, buttonStateCount> border;
+    Borders borders{2.f};
+    sf::Color textColor{0, 0, 0};
+    unsigned version = 0;
 };
 
 }  // namespace ui

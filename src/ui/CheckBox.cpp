@@ -42,9 +42,9 @@ CheckBox::CheckBox()
 
 void CheckBox::setChecked(bool checked)
 {
-    if (checked == m_checked)
+    if (checked == this->checked)
         return;
-    m_checked = checked;
+    this->checked = checked;
     if (onChange) {
         const std::function<void(bool)> callback = onChange;
         callback(checked);
@@ -55,67 +55,66 @@ void CheckBox::setRenderer(std::shared_ptr<CheckBoxRenderer> renderer)
 {
     if (!renderer)
         return;
-    m_renderer = std::move(renderer);
-    m_dirty = true;
+    this->renderer = std::move(renderer);
+    dirty = true;
 }
 
 CheckBoxState CheckBox::getState() const
 {
     if (!isEnabled())
-        return m_checked ? CheckBoxState::CheckedDisabled : CheckBoxState::Disabled;
-    if (m_mouseHover)
-        return m_checked ? CheckBoxState::CheckedHover : CheckBoxState::Hover;
-    return m_checked ? CheckBoxState::Checked : CheckBoxState::Normal;
+        return checked ? CheckBoxState::CheckedDisabled : CheckBoxState::Disabled;
+    if (mouseHover)
+        return checked ? CheckBoxState::CheckedHover : CheckBoxState::Hover;
+    return checked ? CheckBoxState::Checked : CheckBoxState::Normal;
 }
 
 void CheckBox::leftMouseReleased(sf::Vector2f pos)
 {
-    const bool clicked = m_mouseDown && isMouseOnWidget(pos);
+    const bool clicked = mouseDown && isMouseOnWidget(pos);
     leftMouseButtonNoLongerDown();
     if (clicked)
-        setChecked(!m_checked);
+        setChecked(!checked);
 }
 
 void CheckBox::rebuild()
 {
-    m_dirty = false;
-    m_rendererVersion = m_renderer->getVersion();
+    dirty = false;
+    rendererVersion = renderer->getVersion();
     const sf::Vector2f size = getSize();
-    m_box.setGeometry({}, size, m_renderer->getBorders());
-    fitSprite(m_uncheckedSprite, m_renderer->getTextureUnchecked(), size);
-    fitSprite(m_checkedSprite, m_renderer->getTextureChecked(), size);
+    box.setGeometry({}, size, renderer->getBorders());
+    fitSprite(uncheckedSprite, renderer->getTextureUnchecked(), size);
+    fitSprite(checkedSprite, renderer->getTextureChecked(), size);
 
     const float thickness = std::max(2.f, std::min(size.x, size.y) / 8.f);
     const sf::Vector2f start(size.x * 0.22f, size.y * 0.52f);
     const sf::Vector2f corner(size.x * 0.42f, size.y * 0.72f);
     const sf::Vector2f end(size.x * 0.8f, size.y * 0.28f);
-    putSegment(m_tick.data(), start, corner, thickness, m_renderer->getCheckColor());
-    putSegment(m_tick.data() + 6, corner, end, thickness, m_renderer->getCheckColor());
-    m_shownState = getState();
-    m_box.setColors(m_renderer->getBackgroundColor(m_shownState), m_renderer->getBorderColor(m_shownState));
+    putSegment(tick.data(), start, corner, thickness, renderer->getCheckColor());
+    putSegment(tick.data() + 6, corner, end, thickness, renderer->getCheckColor());
+    shownState = getState();
+    box.setColors(renderer->getBackgroundColor(shownState), renderer->getBorderColor(shownState));
 }
 
 void CheckBox::draw(sf::RenderTarget& target, sf::RenderStates states)
 {
-    if (m_dirty || m_rendererVersion != m_renderer->getVersion())
+    if (dirty || rendererVersion != renderer->getVersion())
         rebuild();
     const CheckBoxState state = getState();
-    if (state != m_shownState) {
-        m_shownState = state;
-        m_box.setColors(m_renderer->getBackgroundColor(state), m_renderer->getBorderColor(state));
+    if (state != shownState) {
+        shownState = state;
+        box.setColors(renderer->getBackgroundColor(state), renderer->getBorderColor(state));
     }
 
-    m_box.drawBackground(target, states);
+    box.drawBackground(target, states);
     // A texture that is set but failed to load shows nothing, rather than the drawn look.
-    const std::shared_ptr<Texture>& face = m_checked ? m_renderer->getTextureChecked()
-                                                     : m_renderer->getTextureUnchecked();
+    const std::shared_ptr<Texture>& face = checked ? renderer->getTextureChecked() : renderer->getTextureUnchecked();
     if (face) {
         if (face->isLoaded())
-            target.draw(m_checked ? m_checkedSprite : m_uncheckedSprite, states);
-    } else if (m_checked) {
-        target.draw(m_tick.data(), m_tick.size(), sf::Triangles, states);
+            target.draw(checked ? checkedSprite : uncheckedSprite, states);
+    } else if (checked) {
+        target.draw(tick.data(), tick.size(), sf::Triangles, states);
     }
-    m_box.drawBorder(target, states);
+    box.drawBorder(target, states);
 }
 
 }  // namespace ui

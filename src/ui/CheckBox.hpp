@@ -23,10 +23,10 @@ public:
 
     // Fires onChange when the state actually changes.
     void setChecked(bool checked);
-    bool isChecked() const { return m_checked; }
+    bool isChecked() const { return checked; }
 
     // Boxes may share one renderer; setRenderer(nullptr) is ignored.
-    const std::shared_ptr<CheckBoxRenderer>& getRenderer() const { return m_renderer; }
+    const std::shared_ptr<CheckBoxRenderer>& getRenderer() const { return renderer; }
     void setRenderer(std::shared_ptr<CheckBoxRenderer> renderer);
 
     CheckBoxState getState() const;
@@ -39,22 +39,22 @@ public:
 
 protected:
     CheckBox();
-    void sizeChanged() override { m_dirty = true; }
+    void sizeChanged() override { dirty = true; }
 
 private:
     void rebuild();
 
-    bool m_checked = false;
-    std::shared_ptr<CheckBoxRenderer> m_renderer = std::make_shared<CheckBoxRenderer>();
+    bool checked = false;
+    std::shared_ptr<CheckBoxRenderer> renderer = std::make_shared<CheckBoxRenderer>();
 
     // Drawing cache.
-    BoxShape m_box;
-    sf::Sprite m_uncheckedSprite;
-    sf::Sprite m_checkedSprite;
-    std::array<sf::Vertex, 12> m_tick;
-    bool m_dirty = true;
-    unsigned m_rendererVersion = 0;
-    CheckBoxState m_shownState = CheckBoxState::Normal;
+    BoxShape box;
+    sf::Sprite uncheckedSprite;
+    sf::Sprite checkedSprite;
+    std::array<sf::Vertex, 12> tick;
+    bool dirty = true;
+    unsigned rendererVersion = 0;
+    CheckBoxState shownState = CheckBoxState::Normal;
 };
 
 }  // namespace ui

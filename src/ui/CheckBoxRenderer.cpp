@@ -10,44 +10,44 @@ CheckBoxRenderer::CheckBoxRenderer()
     const sf::Color frame(60, 60, 60);
     const sf::Color dark(20, 20, 20);
     const sf::Color faded(140, 140, 140);
-    m_background = {face, hover, disabled, face, hover, disabled};
-    m_border = {frame, dark, faded, frame, dark, faded};
+    background = {face, hover, disabled, face, hover, disabled};
+    border = {frame, dark, faded, frame, dark, faded};
 }
 
 void CheckBoxRenderer::setTextureUnchecked(std::shared_ptr<Texture> texture)
 {
-    m_unchecked = std::move(texture);
-    ++m_version;
+    unchecked = std::move(texture);
+    ++version;
 }
 
 void CheckBoxRenderer::setTextureChecked(std::shared_ptr<Texture> texture)
 {
-    m_checked = std::move(texture);
-    ++m_version;
+    checked = std::move(texture);
+    ++version;
 }
 
 void CheckBoxRenderer::setBackgroundColor(CheckBoxState state, sf::Color color)
 {
-    m_background[index(state)] = color;
-    ++m_version;
+    background[index(state)] = color;
+    ++version;
 }
 
 void CheckBoxRenderer::setBorderColor(CheckBoxState state, sf::Color color)
 {
-    m_border[index(state)] = color;
-    ++m_version;
+    border[index(state)] = color;
+    ++version;
 }
 
 void CheckBoxRenderer::setCheckColor(sf::Color color)
 {
-    m_checkColor = color;
-    ++m_version;
+    checkColor = color;
+    ++version;
 }
 
 void CheckBoxRenderer::setBorders(const Borders& borders)
 {
-    m_borders = borders;
-    ++m_version;
+    this->borders = borders;
+    ++version;
 }
 
 }  // namespace ui

@@ -27,13 +27,13 @@ public:
 
     void setTextureUnchecked(std::shared_ptr<Texture> texture);
     void setTextureChecked(std::shared_ptr<Texture> texture);
-    const std::shared_ptr<Texture>& getTextureUnchecked() const { return m_unchecked; }
-    const std::shared_ptr<Texture>& getTextureChecked() const { return m_checked; }
+    const std::shared_ptr<Texture>& getTextureUnchecked() const { return unchecked; }
+    const std::shared_ptr<Texture>& getTextureChecked() const { return checked; }
 
     void setBackgroundColor(CheckBoxState state, sf::Color color);
     void setBorderColor(CheckBoxState state, sf::Color color);
-    sf::Color getBackgroundColor(CheckBoxState state) const { return m_background[index(state)]; }
-    sf::Color getBorderColor(CheckBoxState state) const { return m_border[index(state)]; }
+    sf::Color getBackgroundColor(CheckBoxState state) const { return background[index(state)]; }
+    sf::Color getBorderColor(CheckBoxState state) const { return border[index(state)]; }
 
     void setBackgroundColor(sf::Color color) { setBackgroundColor(CheckBoxState::Normal, color); }
     void setBackgroundColorHover(sf::Color color) { setBackgroundColor(CheckBoxState::Hover, color); }
@@ -54,24 +54,24 @@ public:
 
     // Colour of the drawn tick (used only without a ticked texture).
     void setCheckColor(sf::Color color);
-    sf::Color getCheckColor() const { return m_checkColor; }
+    sf::Color getCheckColor() const { return checkColor; }
 
     // Pixels; default 1.
     void setBorders(const Borders& borders);
-    const Borders& getBorders() const { return m_borders; }
+    const Borders& getBorders() const { return borders; }
 
-    unsigned getVersion() const { return m_version; }
+    unsigned getVersion() const { return version; }
 
 private:
     static std::size_t index(CheckBoxState state) { return static_cast<std::size_t>(state); }
 
-    std::shared_ptr<Texture> m_unchecked;
-    std::shared_ptr<Texture> m_checked;
-    std::array<sf::Color, checkBoxStateCount> m_background;
-    std::array<sf::Color, checkBoxStateCount> m_border;
-    sf::Color m_checkColor{40, 40, 40};
-    Borders m_borders{1.f};
-    unsigned m_version = 0;
+    std::shared_ptr<Texture> unchecked;
+    std::shared_ptr<Texture> checked;
+    std::array<sf::Color, checkBoxStateCount> background;
+    std::array<sf::Color, checkBoxStateCount> border;
+    sf::Color checkColor{40, 40, 40};
+    Borders borders{1.f};
+    unsigned version = 0;
 };
 
 }  // namespace ui

@@ -15,33 +15,33 @@ Fonts* Fonts::instance()
 void Fonts::setFolder(const std::string& folder)
 {
     Fonts* self = instance();
-    self->m_folder = folder;
-    for (Face* face : {&self->m_regular, &self->m_bold}) {
+    self->folder = folder;
+    for (Face* face : {&self->regularFace, &self->boldFace}) {
         if (face->font)
-            self->m_retired.push_back(std::move(face->font));
+            self->retired.push_back(std::move(face->font));
         face->tried = false;
     }
-    ++self->m_generation;
+    ++self->folderGeneration;
 }
 
 const std::string& Fonts::getFolder()
 {
-    return instance()->m_folder;
+    return instance()->folder;
 }
 
 const sf::Font* Fonts::regular()
 {
-    return instance()->get(instance()->m_regular);
+    return instance()->get(instance()->regularFace);
 }
 
 const sf::Font* Fonts::bold()
 {
-    return instance()->get(instance()->m_bold);
+    return instance()->get(instance()->boldFace);
 }
 
 unsigned Fonts::generation()
 {
-    return instance()->m_generation;
+    return instance()->folderGeneration;
 }
 
 const sf::Font* Fonts::get(Face& face)
@@ -50,7 +50,7 @@ const sf::Font* Fonts::get(Face& face)
         return face.font.get();
     face.tried = true;
 
-    const std::string path = m_folder + "/" + face.fileName;
+    const std::string path = folder + "/" + face.fileName;
     auto font = std::make_unique<sf::Font>();
     // SFML's own complaint is silenced so the one message below is all the user sees.
     std::streambuf* previous = sf::err().rdbuf(nullptr);

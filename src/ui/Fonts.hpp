@@ -36,12 +36,12 @@ private:
 
     const sf::Font* get(Face& face);
 
-    std::string m_folder = "../assets/Fonts";
-    Face m_regular{"DejaVuSans.ttf", nullptr};
-    Face m_bold{"DejaVuSans-Bold.ttf", nullptr};
+    std::string folder = "../assets/Fonts";
+    Face regularFace{"DejaVuSans.ttf", nullptr};
+    Face boldFace{"DejaVuSans-Bold.ttf", nullptr};
     // Faces dropped by setFolder stay alive: texts built on them may still point there.
-    std::vector<std::unique_ptr<sf::Font>> m_retired;
-    unsigned m_generation = 0;
+    std::vector<std::unique_ptr<sf::Font>> retired;
+    unsigned folderGeneration = 0;
 };
 
 }  // namespace ui

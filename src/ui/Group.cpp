@@ -19,42 +19,42 @@ Group::Ptr Group::create(Layout width, Layout height)
 
 Group::~Group()
 {
-    for (const auto& widget : m_widgets)
-        widget->m_parent = nullptr;
+    for (const auto& widget : widgets)
+        widget->parent = nullptr;
 }
 
 void Group::add(const Widget::Ptr& widget, const std::string& name)
 {
     if (!widget)
         return;
-    for (const Widget* ancestor = this; ancestor; ancestor = ancestor->m_parent) {
+    for (const Widget* ancestor = this; ancestor; ancestor = ancestor->parent) {
         if (ancestor == widget.get()) {
             std::cerr << "ui::Group: a group cannot be added to itself or to one of its own children\n";
             return;
         }
     }
-    if (widget->m_parent)
-        widget->m_parent->remove(widget);
-    m_widgets.push_back(widget);
-    m_names.push_back(name);
-    widget->m_parent = this;
+    if (widget->parent)
+        widget->parent->remove(widget);
+    widgets.push_back(widget);
+    names.push_back(name);
+    widget->parent = this;
     widget->updateLayout();
 }
 
 bool Group::remove(const Widget::Ptr& widget)
 {
-    const auto it = std::find(m_widgets.begin(), m_widgets.end(), widget);
-    if (it == m_widgets.end())
+    const auto it = std::find(widgets.begin(), widgets.end(), widget);
+    if (it == widgets.end())
         return false;
     const Widget::Ptr keep = widget;
-    m_names.erase(m_names.begin() + (it - m_widgets.begin()));
-    m_widgets.erase(it);
-    if (m_hovered == keep)
-        m_hovered.reset();
-    if (m_pressed == keep)
-        m_pressed.reset();
-    if (m_focusedChild == keep)
-        m_focusedChild.reset();
+    names.erase(names.begin() + (it - widgets.begin()));
+    widgets.erase(it);
+    if (hovered == keep)
+        hovered.reset();
+    if (pressed == keep)
+        pressed.reset();
+    if (focusedChild == keep)
+        focusedChild.reset();
     detach(*keep);
     return true;
 }
@@ -62,18 +62,18 @@ bool Group::remove(const Widget::Ptr& widget)
 void Group::removeAllWidgets()
 {
     std::vector<Widget::Ptr> removed;
-    removed.swap(m_widgets);
-    m_names.clear();
-    m_hovered.reset();
-    m_pressed.reset();
-    m_focusedChild.reset();
+    removed.swap(widgets);
+    names.clear();
+    hovered.reset();
+    pressed.reset();
+    focusedChild.reset();
     for (const auto& widget : removed)
         detach(*widget);
 }
 
 void Group::detach(Widget& widget)
 {
-    widget.m_parent = nullptr;
+    widget.parent = nullptr;
     // Forget hover and press so the widget looks normal if it is ever added again.
     widget.mouseNoLongerOnWidget();
     widget.leftMouseButtonNoLongerDown();
@@ -82,11 +82,11 @@ void Group::detach(Widget& widget)
 
 Widget::Ptr Group::get(const std::string& name) const
 {
-    for (std::size_t i = 0; i < m_widgets.size(); ++i) {
-        if (m_names[i] == name)
-            return m_widgets[i];
+    for (std::size_t i = 0; i < widgets.size(); ++i) {
+        if (names[i] == name)
+            return widgets[i];
     }
-    for (const auto& widget : m_widgets) {
+    for (const auto& widget : widgets) {
         if (const auto* group = dynamic_cast<const Group*>(widget.get())) {
             if (Widget::Ptr found = group->get(name))
                 return found;
@@ -97,9 +97,9 @@ Widget::Ptr Group::get(const std::string& name) const
 
 void Group::setFocused(bool focused)
 {
-    if (!focused && m_focusedChild) {
-        const Widget::Ptr child = std::move(m_focusedChild);
-        m_focusedChild.reset();
+    if (!focused && focusedChild) {
+        const Widget::Ptr child = std::move(focusedChild);
+        focusedChild.reset();
         child->setFocused(false);
     }
     Widget::setFocused(focused);
@@ -107,7 +107,7 @@ void Group::setFocused(bool focused)
 
 void Group::draw(sf::RenderTarget& target, sf::RenderStates states)
 {
-    for (const auto& widget : m_widgets) {
+    for (const auto& widget : widgets) {
         if (!widget->isVisible())
             continue;
         sf::RenderStates childStates = states;
@@ -125,12 +125,12 @@ void Group::mouseMoved(sf::Vector2f pos)
 {
     const Widget* tree = root();
     const Widget::Ptr under = widgetAt(pos);
-    const Widget::Ptr pressed = m_pressed;
-    m_mouseHover = under != nullptr;
+    const Widget::Ptr pressed = this->pressed;
+    mouseHover = under != nullptr;
 
-    if (m_hovered != under) {
-        const Widget::Ptr previous = m_hovered;
-        m_hovered = under;
+    if (hovered != under) {
+        const Widget::Ptr previous = hovered;
+        hovered = under;
         if (previous)
             previous->mouseNoLongerOnWidget();
     }
@@ -143,10 +143,10 @@ void Group::mouseMoved(sf::Vector2f pos)
 
 void Group::mouseNoLongerOnWidget()
 {
-    m_mouseHover = false;
-    if (m_hovered) {
-        const Widget::Ptr previous = std::move(m_hovered);
-        m_hovered.reset();
+    mouseHover = false;
+    if (hovered) {
+        const Widget::Ptr previous = std::move(hovered);
+        hovered.reset();
         previous->mouseNoLongerOnWidget();
     }
 }
@@ -155,12 +155,12 @@ void Group::leftMousePressed(sf::Vector2f pos)
 {
     const Widget* tree = root();
     const Widget::Ptr under = widgetAt(pos);
-    m_pressed = under;
-    m_mouseDown = under != nullptr;
+    pressed = under;
+    mouseDown = under != nullptr;
 
-    if (m_focusedChild != under) {
-        const Widget::Ptr previous = m_focusedChild;
-        m_focusedChild = under;
+    if (focusedChild != under) {
+        const Widget::Ptr previous = focusedChild;
+        focusedChild = under;
         if (previous)
             previous->setFocused(false);
         if (under && stillHolds(under, tree))
@@ -174,9 +174,9 @@ void Group::leftMouseReleased(sf::Vector2f pos)
 {
     const Widget* tree = root();
     const Widget::Ptr under = widgetAt(pos);
-    const Widget::Ptr pressed = std::move(m_pressed);
-    m_pressed.reset();
-    m_mouseDown = false;
+    const Widget::Ptr pressed = std::move(this->pressed);
+    this->pressed.reset();
+    mouseDown = false;
 
     if (under && stillHolds(under, tree))
         under->leftMouseReleased(pos - under->getBoxPosition());
@@ -186,10 +186,10 @@ void Group::leftMouseReleased(sf::Vector2f pos)
 
 void Group::leftMouseButtonNoLongerDown()
 {
-    m_mouseDown = false;
-    if (m_pressed) {
-        const Widget::Ptr pressed = std::move(m_pressed);
-        m_pressed.reset();
+    mouseDown = false;
+    if (this->pressed) {
+        const Widget::Ptr pressed = std::move(this->pressed);
+        this->pressed.reset();
         pressed->leftMouseButtonNoLongerDown();
     }
 }
@@ -202,13 +202,13 @@ bool Group::mouseWheelScrolled(float delta, sf::Vector2f pos)
 
 void Group::sizeChanged()
 {
-    for (const auto& widget : m_widgets)
+    for (const auto& widget : widgets)
         widget->updateLayout();
 }
 
 Widget::Ptr Group::widgetAt(sf::Vector2f pos) const
 {
-    for (auto it = m_widgets.rbegin(); it != m_widgets.rend(); ++it) {
+    for (auto it = widgets.rbegin(); it != widgets.rend(); ++it) {
         const Widget& widget = **it;
         if (widget.isVisible() && widget.isEnabled() && widget.isMouseOnWidget(pos - widget.getBoxPosition()))
             return *it;
@@ -218,14 +218,14 @@ Widget::Ptr Group::widgetAt(sf::Vector2f pos) const
 
 bool Group::stillHolds(const Widget::Ptr& widget, const Widget* tree) const
 {
-    return widget->m_parent == this && root() == tree && widget->isVisible() && widget->isEnabled();
+    return widget->parent == this && root() == tree && widget->isVisible() && widget->isEnabled();
 }
 
 const Widget* Group::root() const
 {
     const Widget* top = this;
-    while (top->m_parent)
-        top = top->m_parent;
+    while (top->parent)
+        top = top->parent;
     return top;
 }
 

@@ -23,7 +23,7 @@ public:
     void add(const Widget::Ptr& widget, const std::string& name = "");
     bool remove(const Widget::Ptr& widget);
     void removeAllWidgets();
-    const std::vector<Widget::Ptr>& getWidgets() const { return m_widgets; }
+    const std::vector<Widget::Ptr>& getWidgets() const { return widgets; }
 
     // First widget with that name, searched in this group and then its subgroups; null if none.
     Widget::Ptr get(const std::string& name) const;
@@ -56,11 +56,11 @@ private:
     const Widget* root() const;
     void detach(Widget& widget);
 
-    std::vector<Widget::Ptr> m_widgets;
-    std::vector<std::string> m_names;
-    Widget::Ptr m_hovered;
-    Widget::Ptr m_pressed;
-    Widget::Ptr m_focusedChild;
+    std::vector<Widget::Ptr> widgets;
+    std::vector<std::string> names;
+    Widget::Ptr hovered;
+    Widget::Ptr pressed;
+    Widget::Ptr focusedChild;
 };
 
 }  // namespace ui

@@ -3,7 +3,7 @@
 namespace ui {
 
 Gui::Gui()
-    : m_root(Group::create(0.f, 0.f))
+    : root(Group::create(0.f, 0.f))
 {
 }
 
@@ -15,18 +15,18 @@ Gui::Gui(sf::RenderTarget& target)
 
 void Gui::setTarget(sf::RenderTarget& target)
 {
-    m_target = &target;
+    this->target = &target;
     updateSize();
 }
 
 bool Gui::handleEvent(const sf::Event& event)
 {
-    if (!m_target)
+    if (!target)
         return false;
     updateSize();
 
     // Keeps the root alive even if a callback replaces this Gui's contents.
-    const Group::Ptr root = m_root;
+    const Group::Ptr root = this->root;
     switch (event.type) {
     case sf::Event::MouseMoved: {
         const sf::Vector2f pos = mapPixel(event.mouseMove.x, event.mouseMove.y);
@@ -66,43 +66,43 @@ bool Gui::handleEvent(const sf::Event& event)
 
 void Gui::draw()
 {
-    if (!m_target)
+    if (!target)
         return;
     updateSize();
-    const sf::View& view = m_target->getView();
+    const sf::View& view = target->getView();
     sf::RenderStates states;
     states.transform.translate(view.getCenter() - view.getSize() / 2.f);
-    m_root->draw(*m_target, states);
+    root->draw(*target, states);
 }
 
 void Gui::add(const Widget::Ptr& widget, const std::string& name)
 {
-    m_root->add(widget, name);
+    root->add(widget, name);
 }
 
 bool Gui::remove(const Widget::Ptr& widget)
 {
-    return m_root->remove(widget);
+    return root->remove(widget);
 }
 
 void Gui::removeAllWidgets()
 {
-    m_root->removeAllWidgets();
+    root->removeAllWidgets();
 }
 
 void Gui::updateSize()
 {
-    const sf::Vector2f viewSize = m_target->getView().getSize();
-    if (viewSize != m_root->getSize())
-        m_root->setSize(viewSize);
+    const sf::Vector2f viewSize = target->getView().getSize();
+    if (viewSize != root->getSize())
+        root->setSize(viewSize);
 }
 
 sf::Vector2f Gui::mapPixel(int x, int y) const
 {
     // The root sits at the view's top-left corner.
-    const sf::View& view = m_target->getView();
+    const sf::View& view = target->getView();
     const sf::Vector2f topLeft = view.getCenter() - view.getSize() / 2.f;
-    return m_target->mapPixelToCoords({x, y}) - topLeft;
+    return target->mapPixelToCoords({x, y}) - topLeft;
 }
 
 }  // namespace ui

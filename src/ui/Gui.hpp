@@ -27,7 +27,7 @@ public:
 
     // The target must outlive the Gui or be replaced first.
     void setTarget(sf::RenderTarget& target);
-    sf::RenderTarget* getTarget() const { return m_target; }
+    sf::RenderTarget* getTarget() const { return target; }
 
     // Handles MouseMoved, MouseButtonPressed/Released (left button),
     // MouseWheelScrolled (vertical wheel) and MouseLeft; other events are
@@ -41,18 +41,18 @@ public:
     void add(const Widget::Ptr& widget, const std::string& name = "");
     bool remove(const Widget::Ptr& widget);
     void removeAllWidgets();
-    const std::vector<Widget::Ptr>& getWidgets() const { return m_root->getWidgets(); }
+    const std::vector<Widget::Ptr>& getWidgets() const { return root->getWidgets(); }
 
     // First widget with that name anywhere in the tree; null if none.
-    Widget::Ptr get(const std::string& name) const { return m_root->get(name); }
-    template <typename T> std::shared_ptr<T> get(const std::string& name) const { return m_root->get<T>(name); }
+    Widget::Ptr get(const std::string& name) const { return root->get(name); }
+    template <typename T> std::shared_ptr<T> get(const std::string& name) const { return root->get<T>(name); }
 
 private:
     void updateSize();
     sf::Vector2f mapPixel(int x, int y) const;
 
-    sf::RenderTarget* m_target = nullptr;
-    Group::Ptr m_root;
+    sf::RenderTarget* target = nullptr;
+    Group::Ptr root;
 };
 
 }  // namespace ui

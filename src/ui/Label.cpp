@@ -10,7 +10,7 @@ namespace ui {
 Label::Ptr Label::create(const std::string& text)
 {
     Ptr label(new Label());
-    label->m_string = text;
+    label->string = text;
     label->updateText();
     return label;
 }
@@ -23,44 +23,44 @@ Label::Label()
 void Label::setText(const std::string& text)
 {
     // Scores are set every frame; an unchanged text costs nothing.
-    if (text == m_string)
+    if (text == string)
         return;
-    m_string = text;
+    string = text;
     updateText();
 }
 
 void Label::setTextSize(unsigned size)
 {
-    if (size == m_textSize)
+    if (size == textSize)
         return;
-    m_textSize = size;
+    textSize = size;
     updateText();
 }
 
 void Label::setTextColor(sf::Color color)
 {
-    m_textColor = color;
-    m_text.setFillColor(color);
+    textColor = color;
+    text.setFillColor(color);
 }
 
 void Label::setTextStyle(TextStyle style)
 {
-    if (style == m_style)
+    if (style == this->style)
         return;
-    m_style = style;
+    this->style = style;
     updateText();
 }
 
 void Label::setHorizontalAlignment(HorizontalAlignment alignment)
 {
-    m_horizontal = alignment;
-    m_placementDirty = true;
+    horizontal = alignment;
+    placementDirty = true;
 }
 
 void Label::setVerticalAlignment(VerticalAlignment alignment)
 {
-    m_vertical = alignment;
-    m_placementDirty = true;
+    vertical = alignment;
+    placementDirty = true;
 }
 
 void Label::setPadding(float left, float top, float right, float bottom)
@@ -70,7 +70,7 @@ void Label::setPadding(float left, float top, float right, float bottom)
 
 void Label::setPadding(const Borders& padding)
 {
-    m_padding = padding;
+    this->padding = padding;
     updateText();
 }
 
@@ -78,79 +78,79 @@ void Label::setRenderer(std::shared_ptr<LabelRenderer> renderer)
 {
     if (!renderer)
         return;
-    m_renderer = std::move(renderer);
+    this->renderer = std::move(renderer);
     updateText();
 }
 
 sf::Vector2f Label::getAnchorOffset() const
 {
-    if (!hasFixedSize() && m_horizontal == HorizontalAlignment::Right)
+    if (!hasFixedSize() && horizontal == HorizontalAlignment::Right)
         return {-getSize().x, 0.f};
     return {};
 }
 
 void Label::updateText()
 {
-    m_fontGeneration = Fonts::generation();
-    m_rendererVersion = m_renderer->getVersion();
-    const sf::Font* font = m_style == TextStyle::Bold ? Fonts::bold() : Fonts::regular();
-    m_hasFont = font != nullptr;
-    m_textExtent = {};
-    if (m_hasFont) {
-        m_text.setFont(*font);
-        m_text.setCharacterSize(m_textSize);
-        m_text.setFillColor(m_textColor);
-        m_text.setString(sf::String::fromUtf8(m_string.begin(), m_string.end()));
-        const sf::FloatRect bounds = m_text.getLocalBounds();
-        const auto lines = 1 + std::count(m_string.begin(), m_string.end(), '\n');
-        m_textExtent = {bounds.left + bounds.width, static_cast<float>(lines) * font->getLineSpacing(m_textSize)};
+    fontGeneration = Fonts::generation();
+    rendererVersion = renderer->getVersion();
+    const sf::Font* font = style == TextStyle::Bold ? Fonts::bold() : Fonts::regular();
+    hasFont = font != nullptr;
+    textExtent = {};
+    if (hasFont) {
+        text.setFont(*font);
+        text.setCharacterSize(textSize);
+        text.setFillColor(textColor);
+        text.setString(sf::String::fromUtf8(string.begin(), string.end()));
+        const sf::FloatRect bounds = text.getLocalBounds();
+        const auto lines = 1 + std::count(string.begin(), string.end(), '\n');
+        textExtent = {bounds.left + bounds.width, static_cast<float>(lines) * font->getLineSpacing(textSize)};
     }
 
-    const Borders& borders = m_renderer->getBorders();
-    setAutoSize({m_textExtent.x + m_padding.left + m_padding.right + borders.left + borders.right,
-                 m_textExtent.y + m_padding.top + m_padding.bottom + borders.top + borders.bottom});
-    m_placementDirty = true;
+    const Borders& borders = renderer->getBorders();
+    setAutoSize({textExtent.x + padding.left + padding.right + borders.left + borders.right,
+                 textExtent.y + padding.top + padding.bottom + borders.top + borders.bottom});
+    placementDirty = true;
 }
 
 void Label::placeText()
 {
-    m_placementDirty = false;
-    const Borders& borders = m_renderer->getBorders();
-    m_box.setGeometry({}, getSize(), borders);
-    m_box.setColors(m_renderer->getBackgroundColor(), m_renderer->getBorderColor());
+    placementDirty = false;
+    const Borders& borders = renderer->getBorders();
+    box.setGeometry({}, getSize(), borders);
+    box.setColors(renderer->getBackgroundColor(), renderer->getBorderColor());
 
-    const float left = borders.left + m_padding.left;
-    const float top = borders.top + m_padding.top;
-    const float right = getSize().x - borders.right - m_padding.right;
-    const float bottom = getSize().y - borders.bottom - m_padding.bottom;
+    const float left = borders.left + padding.left;
+    const float top = borders.top + padding.top;
+    const float right = getSize().x - borders.right - padding.right;
+    const float bottom = getSize().y - borders.bottom - padding.bottom;
 
     float x = left;
-    if (m_horizontal == HorizontalAlignment::Center)
-        x = left + (right - left - m_textExtent.x) / 2.f;
-    else if (m_horizontal == HorizontalAlignment::Right)
-        x = right - m_textExtent.x;
+    if (horizontal == HorizontalAlignment::Center)
+        x = left + (right - left - textExtent.x) / 2.f;
+    else if (horizontal == HorizontalAlignment::Right)
+        x = right - textExtent.x;
 
     float y = top;
-    if (m_vertical == VerticalAlignment::Center)
-        y = top + (bottom - top - m_textExtent.y) / 2.f;
-    else if (m_vertical == VerticalAlignment::Bottom)
-        y = bottom - m_textExtent.y;
+    if (vertical == VerticalAlignment::Center)
+        y = top + (bottom - top - textExtent.y) / 2.f;
+    else if (vertical == VerticalAlignment::Bottom)
+        y = bottom - textExtent.y;
 
     // Whole pixels keep the glyphs sharp.
-    m_text.setPosition(std::round(x), std::round(y));
+    text.setPosition(std::round(x), std::round(y));
 }
 
 void Label::draw(sf::RenderTarget& target, sf::RenderStates states)
 {
-    if (m_fontGeneration != Fonts::generation() || m_rendererVersion != m_renderer->getVersion())
+    if (fontGeneration != Fonts::generation() || rendererVersion != renderer->getVersion())
         updateText();
-    if (m_placementDirty)
+    if (placementDirty)
         placeText();
 
-    m_box.drawBackground(target, states);
-    m_box.drawBorder(target, states);
-    if (m_hasFont && !m_string.empty())
-        target.draw(m_text, states);
+    box.drawBackground(target, states);
+    box.drawBorder(target, states);
+    if (hasFont && !string.empty())
+        target.draw(text, states);
 }
 
 }  // namespace ui

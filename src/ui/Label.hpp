@@ -31,28 +31,28 @@ public:
     static Ptr create(const std::string& text = "");
 
     void setText(const std::string& text);
-    const std::string& getText() const { return m_string; }
+    const std::string& getText() const { return string; }
 
     void setTextSize(unsigned size);  // character size in pixels, default 18
-    unsigned getTextSize() const { return m_textSize; }
+    unsigned getTextSize() const { return textSize; }
     void setTextColor(sf::Color color);  // default black
-    sf::Color getTextColor() const { return m_textColor; }
+    sf::Color getTextColor() const { return textColor; }
     void setTextStyle(TextStyle style);
     void setBold(bool bold) { setTextStyle(bold ? TextStyle::Bold : TextStyle::Regular); }
-    bool isBold() const { return m_style == TextStyle::Bold; }
+    bool isBold() const { return style == TextStyle::Bold; }
 
     void setHorizontalAlignment(HorizontalAlignment alignment);
-    HorizontalAlignment getHorizontalAlignment() const { return m_horizontal; }
+    HorizontalAlignment getHorizontalAlignment() const { return horizontal; }
     void setVerticalAlignment(VerticalAlignment alignment);
-    VerticalAlignment getVerticalAlignment() const { return m_vertical; }
+    VerticalAlignment getVerticalAlignment() const { return vertical; }
 
     // Space between the borders and the text, in pixels; default 0.
     void setPadding(float left, float top, float right, float bottom);
     void setPadding(const Borders& padding);
-    const Borders& getPadding() const { return m_padding; }
+    const Borders& getPadding() const { return padding; }
 
     // May be shared between labels; setRenderer(nullptr) is ignored.
-    const std::shared_ptr<LabelRenderer>& getRenderer() const { return m_renderer; }
+    const std::shared_ptr<LabelRenderer>& getRenderer() const { return renderer; }
     void setRenderer(std::shared_ptr<LabelRenderer> renderer);
 
     void draw(sf::RenderTarget& target, sf::RenderStates states) override;
@@ -60,30 +60,30 @@ public:
 protected:
     Label();
     sf::Vector2f getAnchorOffset() const override;
-    void sizeChanged() override { m_placementDirty = true; }
+    void sizeChanged() override { placementDirty = true; }
 
 private:
     // Lays the text out again and, for a self-sized label, resizes it.
     void updateText();
     void placeText();
 
-    std::string m_string;
-    unsigned m_textSize = 18;
-    sf::Color m_textColor = sf::Color::Black;
-    TextStyle m_style = TextStyle::Regular;
-    HorizontalAlignment m_horizontal = HorizontalAlignment::Left;
-    VerticalAlignment m_vertical = VerticalAlignment::Top;
-    Borders m_padding;
-    std::shared_ptr<LabelRenderer> m_renderer = std::make_shared<LabelRenderer>();
+    std::string string;
+    unsigned textSize = 18;
+    sf::Color textColor = sf::Color::Black;
+    TextStyle style = TextStyle::Regular;
+    HorizontalAlignment horizontal = HorizontalAlignment::Left;
+    VerticalAlignment vertical = VerticalAlignment::Top;
+    Borders padding;
+    std::shared_ptr<LabelRenderer> renderer = std::make_shared<LabelRenderer>();
 
     // Drawing cache.
-    sf::Text m_text;
-    bool m_hasFont = false;
-    sf::Vector2f m_textExtent;  // width of the widest line, height of all lines
-    BoxShape m_box;
-    bool m_placementDirty = true;
-    unsigned m_rendererVersion = 0;
-    unsigned m_fontGeneration = 0;
+    sf::Text text;
+    bool hasFont = false;
+    sf::Vector2f textExtent;  // width of the widest line, height of all lines
+    BoxShape box;
+    bool placementDirty = true;
+    unsigned rendererVersion = 0;
+    unsigned fontGeneration = 0;
 };
 
 }  // namespace ui

@@ -4,20 +4,20 @@ namespace ui {
 
 void LabelRenderer::setBackgroundColor(sf::Color color)
 {
-    m_background = color;
-    ++m_version;
+    background = color;
+    ++version;
 }
 
 void LabelRenderer::setBorderColor(sf::Color color)
 {
-    m_border = color;
-    ++m_version;
+    border = color;
+    ++version;
 }
 
 void LabelRenderer::setBorders(const Borders& borders)
 {
-    m_borders = borders;
-    ++m_version;
+    this->borders = borders;
+    ++version;
 }
 
 }  // namespace ui

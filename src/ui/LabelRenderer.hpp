@@ -13,18 +13,18 @@ public:
     void setBorderColor(sf::Color color);
     void setBorders(const Borders& borders);
 
-    sf::Color getBackgroundColor() const { return m_background; }
-    sf::Color getBorderColor() const { return m_border; }
-    const Borders& getBorders() const { return m_borders; }
+    sf::Color getBackgroundColor() const { return background; }
+    sf::Color getBorderColor() const { return border; }
+    const Borders& getBorders() const { return borders; }
 
     // Changes with every setter, so labels can tell when to rebuild.
-    unsigned getVersion() const { return m_version; }
+    unsigned getVersion() const { return version; }
 
 private:
-    sf::Color m_background = sf::Color::Transparent;
-    sf::Color m_border = sf::Color::Transparent;
-    Borders m_borders;
-    unsigned m_version = 0;
+    sf::Color background = sf::Color::Transparent;
+    sf::Color border = sf::Color::Transparent;
+    Borders borders;
+    unsigned version = 0;
 };
 
 }  // namespace ui

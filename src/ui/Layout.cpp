@@ -37,8 +37,8 @@ Layout::Layout(const std::string& text)
         return;
     }
 
-    m_relative = relative;
-    m_value = relative ? value / 100.f : value;
+    this->relative = relative;
+    this->value = relative ? value / 100.f : value;
 }
 
 }  // namespace ui

@@ -15,7 +15,7 @@ public:
 
     template <typename T, std::enable_if_t<std::is_arithmetic_v<T>, int> = 0>
     Layout(T pixels)
-        : m_value(static_cast<float>(pixels))
+        : value(static_cast<float>(pixels))
     {
     }
 
@@ -23,14 +23,14 @@ public:
     Layout(const std::string& text);
 
     // Pixels this layout stands for inside a parent of the given length.
-    float resolve(float parentLength) const { return m_relative ? m_value * parentLength : m_value; }
+    float resolve(float parentLength) const { return relative ? value * parentLength : value; }
 
-    bool isRelative() const { return m_relative; }
-    float getValue() const { return m_value; }  // pixels, or the fraction (1 = "100%")
+    bool isRelative() const { return relative; }
+    float getValue() const { return value; }  // pixels, or the fraction (1 = "100%")
 
 private:
-    float m_value = 0.f;
-    bool m_relative = false;
+    float value = 0.f;
+    bool relative = false;
 };
 
 }  // namespace ui

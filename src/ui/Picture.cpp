@@ -16,22 +16,22 @@ Picture::Picture()
 
 void Picture::setTexture(std::shared_ptr<Texture> texture)
 {
-    m_texture = std::move(texture);
-    m_dirty = true;
-    setAutoSize(m_texture ? sf::Vector2f(m_texture->getImageSize()) : sf::Vector2f());
+    this->texture = std::move(texture);
+    dirty = true;
+    setAutoSize(this->texture ? sf::Vector2f(this->texture->getImageSize()) : sf::Vector2f());
 }
 
 void Picture::draw(sf::RenderTarget& target, sf::RenderStates states)
 {
-    if (!m_texture || !m_texture->isLoaded())
+    if (!texture || !texture->isLoaded())
         return;
-    if (m_dirty) {
-        m_dirty = false;
-        const sf::Vector2u imageSize = m_texture->getImageSize();
-        m_sprite.setTexture(m_texture->getTexture(), true);
-        m_sprite.setScale(getSize().x / static_cast<float>(imageSize.x), getSize().y / static_cast<float>(imageSize.y));
+    if (dirty) {
+        dirty = false;
+        const sf::Vector2u imageSize = texture->getImageSize();
+        sprite.setTexture(texture->getTexture(), true);
+        sprite.setScale(getSize().x / static_cast<float>(imageSize.x), getSize().y / static_cast<float>(imageSize.y));
     }
-    target.draw(m_sprite, states);
+    target.draw(sprite, states);
 }
 
 }  // namespace ui

@@ -19,18 +19,18 @@ public:
     static Ptr create(std::shared_ptr<Texture> texture = nullptr);
 
     void setTexture(std::shared_ptr<Texture> texture);
-    const std::shared_ptr<Texture>& getTexture() const { return m_texture; }
+    const std::shared_ptr<Texture>& getTexture() const { return texture; }
 
     void draw(sf::RenderTarget& target, sf::RenderStates states) override;
 
 protected:
     Picture();
-    void sizeChanged() override { m_dirty = true; }
+    void sizeChanged() override { dirty = true; }
 
 private:
-    std::shared_ptr<Texture> m_texture;
-    sf::Sprite m_sprite;
-    bool m_dirty = true;
+    std::shared_ptr<Texture> texture;
+    sf::Sprite sprite;
+    bool dirty = true;
 };
 
 }  // namespace ui

@@ -28,20 +28,20 @@ public:
     // other way round); the value is clamped and snapped again.
     void setMinimum(float minimum);
     void setMaximum(float maximum);
-    float getMinimum() const { return m_minimum; }
-    float getMaximum() const { return m_maximum; }
+    float getMinimum() const { return minimum; }
+    float getMaximum() const { return maximum; }
     // 0 means continuous; negative values count as 0.
     void setStep(float step);
-    float getStep() const { return m_step; }
+    float getStep() const { return step; }
     // Clamped and snapped; fires onValueChange when the stored value changes.
     // Non-finite values are ignored.
     void setValue(float value);
-    float getValue() const { return m_value; }
+    float getValue() const { return value; }
 
-    void setChangeValueOnScroll(bool enabled) { m_changeOnScroll = enabled; }
-    bool getChangeValueOnScroll() const { return m_changeOnScroll; }
+    void setChangeValueOnScroll(bool enabled) { changeOnScroll = enabled; }
+    bool getChangeValueOnScroll() const { return changeOnScroll; }
 
-    const std::shared_ptr<SliderRenderer>& getRenderer() const { return m_renderer; }
+    const std::shared_ptr<SliderRenderer>& getRenderer() const { return renderer; }
     void setRenderer(std::shared_ptr<SliderRenderer> renderer);
 
     // The thumb's rectangle relative to the slider's top-left corner.
@@ -57,29 +57,29 @@ public:
 
 protected:
     Slider();
-    void sizeChanged() override { m_dirty = true; }
+    void sizeChanged() override { dirty = true; }
 
 private:
     float valueAt(float x) const;
     sf::Vector2f thumbSize() const;
     void rebuild();
 
-    float m_minimum = 0.f;
-    float m_maximum = 10.f;
-    float m_step = 1.f;
-    float m_value = 0.f;
-    bool m_changeOnScroll = true;
-    float m_grabOffset = 0.f;  // where on the thumb it was grabbed, from its centre
-    std::shared_ptr<SliderRenderer> m_renderer = std::make_shared<SliderRenderer>();
+    float minimum = 0.f;
+    float maximum = 10.f;
+    float step = 1.f;
+    float value = 0.f;
+    bool changeOnScroll = true;
+    float grabOffset = 0.f;  // where on the thumb it was grabbed, from its centre
+    std::shared_ptr<SliderRenderer> renderer = std::make_shared<SliderRenderer>();
 
     // Drawing cache.
-    BoxShape m_trackBox;
-    BoxShape m_thumbBox;
-    sf::Sprite m_trackSprite;
-    sf::Sprite m_thumbSprite;
-    bool m_dirty = true;
-    unsigned m_rendererVersion = 0;
-    bool m_shownHover = false;
+    BoxShape trackBox;
+    BoxShape thumbBox;
+    sf::Sprite trackSprite;
+    sf::Sprite thumbSprite;
+    bool dirty = true;
+    unsigned rendererVersion = 0;
+    bool shownHover = false;
 };
 
 }  // namespace ui

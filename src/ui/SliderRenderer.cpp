@@ -3,67 +3,67 @@
 namespace ui {
 
 SliderRenderer::SliderRenderer()
-    : m_trackColor(200, 200, 200)
-    , m_trackHover(215, 215, 215)
-    , m_thumbColor(240, 240, 240)
-    , m_thumbHover(255, 255, 255)
-    , m_borderColor(60, 60, 60)
-    , m_borderHover(20, 20, 20)
+    : trackColor(200, 200, 200)
+    , trackHover(215, 215, 215)
+    , thumbColor(240, 240, 240)
+    , thumbHover(255, 255, 255)
+    , borderColor(60, 60, 60)
+    , borderHover(20, 20, 20)
 {
 }
 
 void SliderRenderer::setTextureTrack(std::shared_ptr<Texture> texture)
 {
-    m_track = std::move(texture);
-    ++m_version;
+    track = std::move(texture);
+    ++version;
 }
 
 void SliderRenderer::setTextureThumb(std::shared_ptr<Texture> texture)
 {
-    m_thumb = std::move(texture);
-    ++m_version;
+    thumb = std::move(texture);
+    ++version;
 }
 
 void SliderRenderer::setTrackColor(sf::Color color)
 {
-    m_trackColor = color;
-    ++m_version;
+    trackColor = color;
+    ++version;
 }
 
 void SliderRenderer::setTrackColorHover(sf::Color color)
 {
-    m_trackHover = color;
-    ++m_version;
+    trackHover = color;
+    ++version;
 }
 
 void SliderRenderer::setThumbColor(sf::Color color)
 {
-    m_thumbColor = color;
-    ++m_version;
+    thumbColor = color;
+    ++version;
 }
 
 void SliderRenderer::setThumbColorHover(sf::Color color)
 {
-    m_thumbHover = color;
-    ++m_version;
+    thumbHover = color;
+    ++version;
 }
 
 void SliderRenderer::setBorderColor(sf::Color color)
 {
-    m_borderColor = color;
-    ++m_version;
+    borderColor = color;
+    ++version;
 }
 
 void SliderRenderer::setBorderColorHover(sf::Color color)
 {
-    m_borderHover = color;
-    ++m_version;
+    borderHover = color;
+    ++version;
 }
 
 void SliderRenderer::setBorders(const Borders& borders)
 {
-    m_borders = borders;
-    ++m_version;
+    this->borders = borders;
+    ++version;
 }
 
 }  // namespace ui

@@ -20,8 +20,8 @@ public:
 
     void setTextureTrack(std::shared_ptr<Texture> texture);
     void setTextureThumb(std::shared_ptr<Texture> texture);
-    const std::shared_ptr<Texture>& getTextureTrack() const { return m_track; }
-    const std::shared_ptr<Texture>& getTextureThumb() const { return m_thumb; }
+    const std::shared_ptr<Texture>& getTextureTrack() const { return track; }
+    const std::shared_ptr<Texture>& getTextureThumb() const { return thumb; }
 
     void setTrackColor(sf::Color color);
     void setTrackColorHover(sf::Color color);
@@ -29,27 +29,27 @@ public:
     void setThumbColorHover(sf::Color color);
     void setBorderColor(sf::Color color);
     void setBorderColorHover(sf::Color color);
-    sf::Color getTrackColor(bool hover) const { return hover ? m_trackHover : m_trackColor; }
-    sf::Color getThumbColor(bool hover) const { return hover ? m_thumbHover : m_thumbColor; }
-    sf::Color getBorderColor(bool hover) const { return hover ? m_borderHover : m_borderColor; }
+    sf::Color getTrackColor(bool hover) const { return hover ? trackHover : trackColor; }
+    sf::Color getThumbColor(bool hover) const { return hover ? thumbHover : thumbColor; }
+    sf::Color getBorderColor(bool hover) const { return hover ? borderHover : borderColor; }
 
     // Pixels; default 1.
     void setBorders(const Borders& borders);
-    const Borders& getBorders() const { return m_borders; }
+    const Borders& getBorders() const { return borders; }
 
-    unsigned getVersion() const { return m_version; }
+    unsigned getVersion() const { return version; }
 
 private:
-    std::shared_ptr<Texture> m_track;
-    std::shared_ptr<Texture> m_thumb;
-    sf::Color m_trackColor;
-    sf::Color m_trackHover;
-    sf::Color m_thumbColor;
-    sf::Color m_thumbHover;
-    sf::Color m_borderColor;
-    sf::Color m_borderHover;
-    Borders m_borders{1.f};
-    unsigned m_version = 0;
+    std::shared_ptr<Texture> track;
+    std::shared_ptr<Texture> thumb;
+    sf::Color trackColor;
+    sf::Color trackHover;
+    sf::Color thumbColor;
+    sf::Color thumbHover;
+    sf::Color borderColor;
+    sf::Color borderHover;
+    Borders borders{1.f};
+    unsigned version = 0;
 };
 
 }  // namespace ui

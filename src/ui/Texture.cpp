@@ -9,12 +9,12 @@ bool Texture::load(const std::string& file, bool smooth)
     sf::Image image;
     std::string error;
     if (!decodeImage(file, image, error)) {
-        m_loaded = false;
-        m_error = error;
+        loaded = false;
+        this->error = error;
         return false;
     }
     if (!loadFromImage(image, smooth)) {
-        m_error = "image \"" + file + "\" cannot be uploaded as a texture";
+        this->error = "image \"" + file + "\" cannot be uploaded as a texture";
         return false;
     }
     return true;
@@ -22,13 +22,13 @@ bool Texture::load(const std::string& file, bool smooth)
 
 bool Texture::loadFromImage(const sf::Image& image, bool smooth)
 {
-    m_loaded = image.getSize().x > 0 && image.getSize().y > 0 && m_texture.loadFromImage(image);
-    if (!m_loaded) {
-        m_error = "image cannot be uploaded as a texture";
+    loaded = image.getSize().x > 0 && image.getSize().y > 0 && texture.loadFromImage(image);
+    if (!loaded) {
+        error = "image cannot be uploaded as a texture";
         return false;
     }
-    m_texture.setSmooth(smooth);
-    m_error.clear();
+    texture.setSmooth(smooth);
+    error.clear();
     return true;
 }
 

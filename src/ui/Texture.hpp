@@ -22,15 +22,15 @@ public:
     bool load(const std::string& file, bool smooth = true);
     bool loadFromImage(const sf::Image& image, bool smooth = true);
 
-    bool isLoaded() const { return m_loaded; }
-    sf::Vector2u getImageSize() const { return m_loaded ? m_texture.getSize() : sf::Vector2u(); }
-    const sf::Texture& getTexture() const { return m_texture; }
-    const std::string& getError() const { return m_error; }
+    bool isLoaded() const { return loaded; }
+    sf::Vector2u getImageSize() const { return loaded ? texture.getSize() : sf::Vector2u(); }
+    const sf::Texture& getTexture() const { return texture; }
+    const std::string& getError() const { return error; }
 
 private:
-    sf::Texture m_texture;
-    bool m_loaded = false;
-    std::string m_error;
+    sf::Texture texture;
+    bool loaded = false;
+    std::string error;
 };
 
 }  // namespace ui

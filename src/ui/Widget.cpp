@@ -10,32 +10,32 @@ Widget::~Widget() = default;
 
 void Widget::setPosition(Layout x, Layout y)
 {
-    m_x = x;
-    m_y = y;
+    this->x = x;
+    this->y = y;
     updateLayout();
 }
 
 void Widget::setSize(Layout width, Layout height)
 {
-    m_width = width;
-    m_height = height;
-    m_fixedSize = true;
+    this->width = width;
+    this->height = height;
+    fixedSize = true;
     updateLayout();
 }
 
 sf::Vector2f Widget::getAbsolutePosition() const
 {
     sf::Vector2f position = getBoxPosition();
-    for (const Widget* parent = m_parent; parent; parent = parent->m_parent)
+    for (const Widget* parent = this->parent; parent; parent = parent->parent)
         position += parent->getBoxPosition();
     return position;
 }
 
 void Widget::setVisible(bool visible)
 {
-    if (m_visible == visible)
+    if (this->visible == visible)
         return;
-    m_visible = visible;
+    this->visible = visible;
     if (!visible) {
         mouseNoLongerOnWidget();
         leftMouseButtonNoLongerDown();
@@ -44,9 +44,9 @@ void Widget::setVisible(bool visible)
 
 void Widget::setEnabled(bool enabled)
 {
-    if (m_enabled == enabled)
+    if (this->enabled == enabled)
         return;
-    m_enabled = enabled;
+    this->enabled = enabled;
     if (!enabled) {
         mouseNoLongerOnWidget();
         leftMouseButtonNoLongerDown();
@@ -57,9 +57,9 @@ void Widget::setEnabled(bool enabled)
 
 void Widget::setFocused(bool focused)
 {
-    if (m_focused == focused)
+    if (this->focused == focused)
         return;
-    m_focused = focused;
+    this->focused = focused;
     stateChanged();
 }
 
@@ -69,31 +69,31 @@ void Widget::draw(sf::RenderTarget&, sf::RenderStates)
 
 bool Widget::isMouseOnWidget(sf::Vector2f pos) const
 {
-    return m_acceptsMouse && pos.x >= 0.f && pos.y >= 0.f && pos.x < m_size.x && pos.y < m_size.y;
+    return acceptsMouse && pos.x >= 0.f && pos.y >= 0.f && pos.x < size.x && pos.y < size.y;
 }
 
 void Widget::mouseMoved(sf::Vector2f pos)
 {
     // Also called while dragging outside the widget, so hover follows the real position.
     const bool on = isMouseOnWidget(pos);
-    if (on != m_mouseHover) {
-        m_mouseHover = on;
+    if (on != mouseHover) {
+        mouseHover = on;
         stateChanged();
     }
 }
 
 void Widget::mouseNoLongerOnWidget()
 {
-    if (m_mouseHover) {
-        m_mouseHover = false;
+    if (mouseHover) {
+        mouseHover = false;
         stateChanged();
     }
 }
 
 void Widget::leftMousePressed(sf::Vector2f)
 {
-    m_mouseDown = true;
-    m_mouseHover = true;
+    mouseDown = true;
+    mouseHover = true;
     stateChanged();
 }
 
@@ -103,8 +103,8 @@ void Widget::leftMouseReleased(sf::Vector2f)
 
 void Widget::leftMouseButtonNoLongerDown()
 {
-    if (m_mouseDown) {
-        m_mouseDown = false;
+    if (mouseDown) {
+        mouseDown = false;
         stateChanged();
     }
 }
@@ -116,25 +116,25 @@ bool Widget::mouseWheelScrolled(float, sf::Vector2f)
 
 void Widget::setAutoSize(sf::Vector2f size)
 {
-    if (!m_fixedSize)
+    if (!fixedSize)
         applySize(size);
 }
 
 void Widget::updateLayout()
 {
-    const sf::Vector2f parentSize = m_parent ? m_parent->getSize() : sf::Vector2f();
-    m_position = {m_x.resolve(parentSize.x), m_y.resolve(parentSize.y)};
-    if (m_fixedSize)
-        applySize({m_width.resolve(parentSize.x), m_height.resolve(parentSize.y)});
+    const sf::Vector2f parentSize = parent ? parent->getSize() : sf::Vector2f();
+    position = {x.resolve(parentSize.x), y.resolve(parentSize.y)};
+    if (fixedSize)
+        applySize({width.resolve(parentSize.x), height.resolve(parentSize.y)});
 }
 
 void Widget::applySize(sf::Vector2f size)
 {
     size.x = std::max(size.x, 0.f);
     size.y = std::max(size.y, 0.f);
-    if (size == m_size)
+    if (size == this->size)
         return;
-    m_size = size;
+    this->size = size;
     sizeChanged();
 }
 

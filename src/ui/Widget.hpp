@@ -33,13 +33,13 @@ public:
     void setPosition(Layout x, Layout y);
     void setPosition(sf::Vector2f position) { setPosition(position.x, position.y); }
     // Resolved position in pixels, relative to the parent's top-left corner.
-    sf::Vector2f getPosition() const { return m_position; }
+    sf::Vector2f getPosition() const { return position; }
 
     // Fixes the size; until this is called a widget sizes itself to its
     // content (texture, text) or to a default.
     void setSize(Layout width, Layout height);
     void setSize(sf::Vector2f size) { setSize(size.x, size.y); }
-    sf::Vector2f getSize() const { return m_size; }
+    sf::Vector2f getSize() const { return size; }
 
     // Top-left corner of the widget's box in GUI coordinates (the target's view).
     // Equal to the position summed over the parents, except for widgets that
@@ -48,20 +48,20 @@ public:
 
     // Hidden widgets (and everything in a hidden group) are neither drawn nor given events.
     void setVisible(bool visible);
-    bool isVisible() const { return m_visible; }
+    bool isVisible() const { return visible; }
 
     // Disabled widgets are drawn in their disabled colours and get no events.
     void setEnabled(bool enabled);
-    bool isEnabled() const { return m_enabled; }
+    bool isEnabled() const { return enabled; }
 
     // A left press on a widget focuses it and unfocuses the one focused before.
     virtual void setFocused(bool focused);
-    bool isFocused() const { return m_focused; }
+    bool isFocused() const { return focused; }
 
-    bool isMouseHovering() const { return m_mouseHover; }
-    bool isLeftMouseDown() const { return m_mouseDown; }
+    bool isMouseHovering() const { return mouseHover; }
+    bool isLeftMouseDown() const { return mouseDown; }
 
-    Group* getParent() const { return m_parent; }
+    Group* getParent() const { return parent; }
 
     // Draws the widget with its top-left corner at the origin of `states`.
     virtual void draw(sf::RenderTarget& target, sf::RenderStates states);
@@ -82,10 +82,10 @@ protected:
 
     // Size used while setSize has not been called.
     void setAutoSize(sf::Vector2f size);
-    bool hasFixedSize() const { return m_fixedSize; }
+    bool hasFixedSize() const { return fixedSize; }
 
     // Decorations (labels, pictures) let the mouse through to what lies below.
-    void setAcceptsMouse(bool accepts) { m_acceptsMouse = accepts; }
+    void setAcceptsMouse(bool accepts) { acceptsMouse = accepts; }
 
     // Offset from the position to the box's top-left corner.
     virtual sf::Vector2f getAnchorOffset() const { return {}; }
@@ -94,28 +94,28 @@ protected:
     virtual void sizeChanged() { }
     virtual void stateChanged() { }
 
-    bool m_mouseHover = false;
-    bool m_mouseDown = false;
+    bool mouseHover = false;
+    bool mouseDown = false;
 
 private:
     friend class Group;
 
-    sf::Vector2f getBoxPosition() const { return m_position + getAnchorOffset(); }
+    sf::Vector2f getBoxPosition() const { return position + getAnchorOffset(); }
     void updateLayout();
     void applySize(sf::Vector2f size);
 
-    Group* m_parent = nullptr;
-    Layout m_x;
-    Layout m_y;
-    Layout m_width;
-    Layout m_height;
-    sf::Vector2f m_position;
-    sf::Vector2f m_size;
-    bool m_fixedSize = false;
-    bool m_visible = true;
-    bool m_enabled = true;
-    bool m_focused = false;
-    bool m_acceptsMouse = true;
+    Group* parent = nullptr;
+    Layout x;
+    Layout y;
+    Layout width;
+    Layout height;
+    sf::Vector2f position;
+    sf::Vector2f size;
+    bool fixedSize = false;
+    bool visible = true;
+    bool enabled = true;
+    bool focused = false;
+    bool acceptsMouse = true;
 };
 
 }  // namespace ui

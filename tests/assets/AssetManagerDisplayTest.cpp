@@ -51,13 +51,8 @@ protected:
 
     void reset()
     {
-        // Break the object/component and body/collider cycles so streams and
-        // textures go away.
-        for (const auto& object : GameObjectManager::instance()->objects) {
-            if (auto body = object->getComponent<RigidBodyComponent>())
-                body->colliders.clear();
-            object->components.clear();
-        }
+        // Also breaks the object/component and body/collider cycles, so
+        // streams and textures go away.
         resetRegistries();
         assets.textures.clear();
         assets.guiTextures.clear();

@@ -72,23 +72,11 @@ std::string groupXml(const std::string& name, const std::string& objects)
     return " <objectgroup id=\"1\" name=\"" + name + "\">\n" + objects + " </objectgroup>\n";
 }
 
-// Empties the registries, first breaking the object/component and
-// body/collider cycles so the objects of one case do not outlive it.
-void clearObjects()
-{
-    for (const auto& object : GameObjectManager::instance()->objects) {
-        if (auto body = object->getComponent<RigidBodyComponent>())
-            body->colliders.clear();
-        object->components.clear();
-    }
-    resetRegistries();
-}
-
 class MapLoad : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        clearObjects();
+        resetRegistries();
         resetAssets();
         savedPlayers = settings.players;
         settings.players = 4;
@@ -103,7 +91,7 @@ protected:
     void TearDown() override
     {
         settings.players = savedPlayers;
-        clearObjects();
+        resetRegistries();
         resetAssets();
     }
 
@@ -427,7 +415,7 @@ TEST_F(MapLoad, EveryFailureIsReportedAndStopsTheLoad)
 
     for (const Failure& failure : failures) {
         SCOPED_TRACE(failure.name);
-        clearObjects();
+        resetRegistries();
         log.clear();
         std::filesystem::remove(folder.path("assets/Maps/test.tmx"));
         const bool loaded = failure.xml.empty() ? assets.loadMap(mapFile) : load(failure.xml);
@@ -452,7 +440,7 @@ TEST_F(MapLoad, WhatWasBuiltBeforeAFailureStays)
     EXPECT_TRUE(objects.objects.empty());
 
     // Layers and earlier objects stay when a later object fails.
-    clearObjects();
+    resetRegistries();
     EXPECT_FALSE(load(mapXml(tilesetXml(1, "floor", "tiles.png") + layerXml("Background", 2, 1, "1,1")
                              + groupXml("o",
                                         objectXml("Wall", "Blocker", "0", "0", {}, " width=\"32\" height=\"32\"")

@@ -104,7 +104,10 @@ void expectSameLines(const std::vector<std::string>& expected, const std::vector
     }
 }
 
-void expectSameImage(const sf::Image& expected, const sf::Image& actual, const std::string& what)
+// `tolerance` is how far a channel may be off: Qt blends translucent tiles in
+// premultiplied integers and rounds some edge pixels one step away from
+// OpenGL, so comparisons with Tiled's own rasterizer allow 1.
+void expectSameImage(const sf::Image& expected, const sf::Image& actual, const std::string& what, int tolerance = 0)
 {
     ASSERT_EQ(actual.getSize(), expected.getSize()) << what;
     const sf::Vector2u size = expected.getSize();
@@ -113,7 +116,10 @@ void expectSameImage(const sf::Image& expected, const sf::Image& actual, const s
     unsigned firstY = 0;
     for (unsigned y = 0; y < size.y; ++y) {
         for (unsigned x = 0; x < size.x; ++x) {
-            if (expected.getPixel(x, y) != actual.getPixel(x, y)) {
+            const sf::Color e = expected.getPixel(x, y);
+            const sf::Color a = actual.getPixel(x, y);
+            const auto off = [tolerance](sf::Uint8 p, sf::Uint8 q) { return std::abs(int(p) - int(q)) > tolerance; };
+            if (off(e.r, a.r) || off(e.g, a.g) || off(e.b, a.b) || off(e.a, a.a)) {
                 if (differing++ == 0) {
                     firstX = x;
                     firstY = y;
@@ -815,7 +821,7 @@ TEST_F(TiledMaps, FlippedTilesLookAsTiledShowsThem)
         ours.create(tiled.getSize().x, tiled.getSize().y);
         ours.copy(shot, 0, 0,
                   sf::IntRect(0, 0, static_cast<int>(tiled.getSize().x), static_cast<int>(tiled.getSize().y)));
-        expectSameImage(tiled, ours, what + " against tmxrasterizer");
+        expectSameImage(tiled, ours, what + " against tmxrasterizer", 1);
     }
     if (!haveRasterizer())
         GTEST_SKIP() << "tmxrasterizer (Tiled) is not installed; compared with flipped images only";
@@ -850,7 +856,7 @@ TEST_F(TiledMaps, ArenaLooksAsTiledShowsIt)
             }
         }
         expectSameImage(shown, ours,
-                        v == 0 ? "shipped map against tmxrasterizer" : "flipped arena against tmxrasterizer");
+                        v == 0 ? "shipped map against tmxrasterizer" : "flipped arena against tmxrasterizer", 1);
     }
 }
 

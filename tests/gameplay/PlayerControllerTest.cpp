@@ -180,7 +180,20 @@ TEST_F(PlayerControllerTest, PlayerIdWithoutSettingsFailsInit)
     EXPECT_TRUE(log.contains("[ERROR][PlayerController]No settings for player5: its PlayerID is out of range"));
     EXPECT_TRUE(input.keyOwners.empty());
     // Not registered, so no reset breaks the object/component cycle.
-    object->components.clear();
+    object->release();
+}
+
+TEST_F(PlayerControllerTest, InitWithoutABodyFailsBeforeRegisteringAnything)
+{
+    auto object = std::make_shared<GameObject>("Player1", ObjectFlag::Player);
+    auto controller = std::make_shared<PlayerController>(object, 0, sf::Vector2f(0.f, 0.f), 500.f);
+    object->addComponent(controller);
+    EXPECT_FALSE(controller->init());
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{"[ERROR][PlayerController]Player1 has no RigidBodyComponent to "
+                                        "move; add one before init"}));
+    EXPECT_TRUE(input.keyOwners.empty());
+    object->release();
 }
 
 TEST_F(PlayerControllerTest, MovementStartsOnTheSecondFrameOfAKey)

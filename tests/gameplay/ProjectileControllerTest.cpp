@@ -66,6 +66,20 @@ TEST_F(Projectile, LaunchReplacesTheForceButKeepsTheVelocity)
     EXPECT_EQ(body->velocity, sf::Vector2f(-30.f, 12.f));
 }
 
+TEST(ProjectileControllerInit, FailsWithoutABody)
+{
+    LogCapture log;
+    auto object = std::make_shared<GameObject>("Bullet", 0);
+    auto controller = std::make_shared<ProjectileController>(object, 1000.f, sf::Vector2f(0.f, -1.f),
+                                                             sf::Vector2f(1920.f, 1080.f));
+    object->addComponent(controller);
+    EXPECT_FALSE(controller->init());
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{"[ERROR][ProjectileController]Bullet has no RigidBodyComponent to "
+                                        "launch; add one before init"}));
+    object->release();
+}
+
 struct FieldCase {
     sf::Vector2f position;
     bool inside;

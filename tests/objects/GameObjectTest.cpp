@@ -5,14 +5,18 @@
 #include "objects/ObjectFlag.hpp"
 #include "objects/UpdateManager.hpp"
 #include "physics/CircleCollisionComponent.hpp"
+#include "physics/PhysicsManager.hpp"
 #include "physics/RigidBodyComponent.hpp"
 #include "render/RenderComponent.hpp"
+#include "render/RenderManager.hpp"
 #include "render/SpriteComponent.hpp"
 #include "support/Registries.hpp"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -27,6 +31,20 @@ public:
     }
     void update(float) override { log.push_back(tag); }
     std::vector<int>& log;
+    int tag;
+};
+
+// Notes its tag and where its object stands when respawned.
+class RespawnProbe : public Component {
+public:
+    RespawnProbe(std::shared_ptr<GameObject> owner, std::vector<std::pair<int, sf::Vector2f>>& log, int tag)
+        : Component(std::move(owner))
+        , log(log)
+        , tag(tag)
+    {
+    }
+    void respawn() override { log.emplace_back(tag, gameObject->getPosition()); }
+    std::vector<std::pair<int, sf::Vector2f>>& log;
     int tag;
 };
 
@@ -84,7 +102,7 @@ TEST_F(ObjectModel, GetComponentReturnsFirstMatchAndMatchesDerivedClasses)
     EXPECT_EQ(object->getComponent<Counter>(), first);
     EXPECT_EQ(object->getComponent<RenderComponent>(), sprite);
     EXPECT_EQ(object->getComponent<ControllerComponent>(), nullptr);
-    object->components.clear();
+    object->release();
 }
 
 TEST_F(ObjectModel, ControllerInitWithoutBodyLeavesItEmpty)
@@ -94,7 +112,7 @@ TEST_F(ObjectModel, ControllerInitWithoutBodyLeavesItEmpty)
     object->addComponent(steering);
     EXPECT_TRUE(steering->init());
     EXPECT_EQ(steering->rigidBody, nullptr);
-    object->components.clear();
+    object->release();
 }
 
 TEST_F(ObjectModel, RegistrySortsKindsIntoLists)
@@ -177,8 +195,7 @@ TEST_F(ObjectModel, UpdatePassRunsActiveObjectsInOrder)
     // b is inactive and skipped; late was activated earlier in the same pass.
     EXPECT_EQ(log, (std::vector<int>{1, 2, 4}));
     EXPECT_EQ(updates->objects.size(), 3u);
-    for (const auto& object : {a, b, late})
-        object->components.clear();
+    releaseObjects({a, b, late});
 }
 
 TEST_F(ObjectModel, RespawnRestoresTheStartingCondition)
@@ -219,9 +236,20 @@ TEST_F(ObjectModel, RespawnRestoresTheStartingCondition)
     EXPECT_EQ(sprite->sprite->getPosition(), spawn);
     EXPECT_EQ(score->score, 0);
 
-    // Cut the component cycles this case made.
-    body->colliders.clear();
-    object->components.clear();
+    object->release();
+}
+
+TEST_F(ObjectModel, RespawnRunsEveryComponentInListOrderAfterPlacing)
+{
+    const sf::Vector2f spawn(10.f, 20.f);
+    auto object = std::make_shared<GameObject>("Thing", 0, spawn);
+    std::vector<std::pair<int, sf::Vector2f>> log;
+    for (int tag : {3, 1, 2})
+        object->addComponent(std::make_shared<RespawnProbe>(object, log, tag));
+    object->setPosition(0.f, 0.f);
+    object->respawn();
+    EXPECT_EQ(log, (std::vector<std::pair<int, sf::Vector2f>>{{3, spawn}, {1, spawn}, {2, spawn}}));
+    object->release();
 }
 
 TEST_F(ObjectModel, RespawnWithoutComponentsOnlyActivatesAndPlaces)
@@ -235,3 +263,87 @@ TEST_F(ObjectModel, RespawnWithoutComponentsOnlyActivatesAndPlaces)
     EXPECT_EQ(object->getPosition(), sf::Vector2f(30.f, 40.f));
     EXPECT_EQ(object->getRotation(), 0.f);
 }
+
+namespace {
+
+struct ClearCase {
+    const char* manager;
+    // Registers the parts of one object with just this manager, then clears it.
+    std::function<void(const std::shared_ptr<GameObject>&, const std::shared_ptr<SpriteComponent>&,
+                       const std::shared_ptr<RigidBodyComponent>&)>
+        registerAndClear;
+};
+
+void PrintTo(const ClearCase& c, std::ostream* out)
+{
+    *out << c.manager;
+}
+
+class ManagerClear : public ObjectModel, public ::testing::WithParamInterface<ClearCase> { };
+
+}  // namespace
+
+// Each manager's clear alone lets go of everything an object it holds is made
+// of, the body-collider cycle included.
+TEST_P(ManagerClear, FreesTheObjectItsComponentsAndColliders)
+{
+    std::weak_ptr<GameObject> object;
+    std::weak_ptr<RigidBodyComponent> body;
+    std::weak_ptr<CollisionComponent> circle;
+    {
+        auto thing = std::make_shared<GameObject>("Player", ObjectFlag::Player, sf::Vector2f(1.f, 2.f));
+        auto sprite = std::make_shared<SpriteComponent>(0, thing);
+        auto rigid = std::make_shared<RigidBodyComponent>(thing, 0.f, 1.f);
+        auto collider = std::make_shared<CircleCollisionComponent>(false, thing, rigid, 4.f);
+        rigid->colliders.push_back(collider);
+        thing->addComponent(sprite);
+        thing->addComponent(rigid);
+        thing->addComponent(collider);
+        object = thing;
+        body = rigid;
+        circle = collider;
+        GetParam().registerAndClear(thing, sprite, rigid);
+    }
+    EXPECT_TRUE(object.expired());
+    EXPECT_TRUE(body.expired());
+    EXPECT_TRUE(circle.expired());
+}
+
+INSTANTIATE_TEST_SUITE_P(Managers, ManagerClear,
+                         ::testing::Values(ClearCase{"GameObjectManager",
+                                                     [](const auto& object, const auto&, const auto&) {
+                                                         GameObjectManager* registry = GameObjectManager::instance();
+                                                         registry->add(object);
+                                                         registry->takeBullet();
+                                                         registry->clear();
+                                                         EXPECT_TRUE(registry->objects.empty());
+                                                         EXPECT_TRUE(registry->players.empty());
+                                                         EXPECT_EQ(registry->nextBullet, 0u);
+                                                     }},
+                                           ClearCase{"UpdateManager",
+                                                     [](const auto& object, const auto&, const auto&) {
+                                                         UpdateManager::instance()->add(object);
+                                                         UpdateManager::instance()->clear();
+                                                         EXPECT_TRUE(UpdateManager::instance()->objects.empty());
+                                                     }},
+                                           ClearCase{"RenderManager",
+                                                     [](const auto&, const auto& sprite, const auto&) {
+                                                         RenderManager::instance()->add(sprite);
+                                                         RenderManager::instance()->clear();
+                                                         EXPECT_TRUE(
+                                                             RenderManager::instance()->renderComponents.empty());
+                                                     }},
+                                           ClearCase{"PhysicsManager",
+                                                     [](const auto&, const auto&, const auto& body) {
+                                                         PhysicsManager* physics = PhysicsManager::instance();
+                                                         physics->bodies.push_back(body);
+                                                         body->gameObject->setActive(true);
+                                                         physics->step(0.01f);
+                                                         physics->clear();
+                                                         EXPECT_TRUE(physics->bodies.empty());
+                                                         EXPECT_TRUE(physics->contacts.empty());
+                                                         EXPECT_EQ(physics->accumulatedTime, 0.f);
+                                                     }}),
+                         [](const ::testing::TestParamInfo<ClearCase>& param) {
+                             return std::string(param.param.manager);
+                         });

@@ -20,7 +20,7 @@ TEST(BoxCollisionComponent, StartsCentredOnTheObjectThenFollowsItsTopLeftCorner)
 
     body->update(0.f);
     EXPECT_EQ(box->position, sf::Vector2f(96.f, 128.f));
-    body->colliders.clear();
+    body->release();
 }
 
 TEST(CircleCollisionComponent, StoresTheObjectPositionAsItsCorner)

@@ -53,13 +53,7 @@ struct Scene {
     Scene() = default;
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
-    ~Scene()
-    {
-        for (const auto& body : bodies)
-            body->colliders.clear();
-        for (const auto& object : objects)
-            object->components.clear();
-    }
+    ~Scene() { releaseObjects(objects); }
 };
 
 void build(const std::vector<BodyPlan>& plans, Scene& scene)

@@ -50,11 +50,7 @@ protected:
     std::vector<std::shared_ptr<GameObject>> owned;
     NullTarget target;
 
-    ~DrawList() override
-    {
-        for (const auto& object : owned)
-            object->components.clear();
-    }
+    ~DrawList() override { releaseObjects(owned); }
 };
 
 }  // namespace
@@ -98,7 +94,7 @@ TEST_F(DrawList, SpriteFollowsItsObjectFromTheTopLeftCorner)
     component->update(0.f);
     EXPECT_EQ(sprite->getPosition(), sf::Vector2f(216.f, 310.f));
     EXPECT_FLOAT_EQ(sprite->getRotation(), 45.f);
-    object->components.clear();
+    object->release();
 }
 
 TEST_F(DrawList, ComponentsWithoutContentDrawNothing)
@@ -113,5 +109,5 @@ TEST_F(DrawList, ComponentsWithoutContentDrawNothing)
     // Neither touches the (never created) target.
     sprite->draw(target);
     layer->draw(target);
-    object->components.clear();
+    object->release();
 }

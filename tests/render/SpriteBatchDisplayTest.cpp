@@ -96,8 +96,7 @@ protected:
     void SetUp() override { resetRegistries(); }
     void TearDown() override
     {
-        for (const auto& object : owned)
-            object->components.clear();
+        releaseObjects(owned);
         resetRegistries();
     }
 
@@ -243,11 +242,6 @@ TEST(SpriteBatchMatchDrawing, ShippedMatchFrameMatchesLoneDraws)
     const sf::Image reference = render(1920, 1080, [](sf::RenderTarget& target) { drawEachSprite(target); });
     EXPECT_TRUE(samePixels(batched, reference));
 
-    for (const auto& object : GameObjectManager::instance()->objects) {
-        if (auto body = object->getComponent<RigidBodyComponent>())
-            body->colliders.clear();
-        object->components.clear();
-    }
     resetRegistries();
     assets.textures.clear();
     assets.guiTextures.clear();

@@ -27,22 +27,10 @@
 
 namespace {
 
-// Empties the registries, first breaking the object/component and
-// body/collider cycles so the objects of one case do not outlive it.
-void clearObjects()
-{
-    for (const auto& object : GameObjectManager::instance()->objects) {
-        if (auto body = object->getComponent<RigidBodyComponent>())
-            body->colliders.clear();
-        object->components.clear();
-    }
-    resetRegistries();
-}
-
 class Factory : public ::testing::Test {
 protected:
-    void SetUp() override { clearObjects(); }
-    void TearDown() override { clearObjects(); }
+    void SetUp() override { resetRegistries(); }
+    void TearDown() override { resetRegistries(); }
 
     GameObjectManager& objects = *GameObjectManager::instance();
     PhysicsManager& physics = *PhysicsManager::instance();
@@ -227,7 +215,7 @@ TEST_F(Factory, LayerNameFollowsItsFlags)
     const Case cases[] = {{0x102, "Background"}, {0x202, "Foreground"}, {0x302, "Background"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.flags);
-        clearObjects();
+        resetRegistries();
         const std::vector<std::shared_ptr<sf::Sprite>> tiles = {std::make_shared<sf::Sprite>(),
                                                                 std::make_shared<sf::Sprite>()};
         factory.createLayer(c.flags, tiles, 6);

@@ -79,29 +79,15 @@ HeadlessMatch::~HeadlessMatch()
         *SettingsManager::instance() = saved->settings;
         GameStateManager::instance()->current = saved->state;
     }
-    // Break the object/component and body/collider cycles so the scene is freed.
-    for (const auto& object : GameObjectManager::instance()->objects) {
-        for (const auto& component : object->components) {
-            if (auto body = std::dynamic_pointer_cast<RigidBodyComponent>(component))
-                body->colliders.clear();
-        }
-        object->components.clear();
-    }
     resetRegistries();
 }
 
 void HeadlessMatch::resetRegistries()
 {
-    GameObjectManager* objects = GameObjectManager::instance();
-    objects->objects.clear();
-    objects->players.clear();
-    objects->bullets.clear();
-    objects->nextBullet = 0;
-    UpdateManager::instance()->objects.clear();
-    PhysicsManager* physics = PhysicsManager::instance();
-    physics->bodies.clear();
-    physics->contacts.clear();
-    physics->accumulatedTime = 0.f;
+    // The clears break the object/component and body/collider cycles too.
+    GameObjectManager::instance()->clear();
+    UpdateManager::instance()->clear();
+    PhysicsManager::instance()->clear();
 }
 
 std::shared_ptr<GameObject> HeadlessMatch::addPlayer(sf::Vector2f position, ScriptedMover::Script script)

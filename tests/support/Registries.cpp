@@ -4,59 +4,11 @@
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "objects/UpdateManager.hpp"
-#include "physics/CollisionComponent.hpp"
 #include "physics/PhysicsManager.hpp"
-#include "physics/RigidBodyComponent.hpp"
-#include "render/RenderComponent.hpp"
 #include "render/RenderManager.hpp"
 #include "states/GameStateManager.hpp"
 
 #include <algorithm>
-
-namespace {
-
-// Objects and their components, and bodies and their colliders, hold each
-// other; without breaking those cycles every case's objects would outlive it
-// and show up as leaks under LeakSanitizer.
-void breakCycles(GameObject& object)
-{
-    for (const auto& component : object.components) {
-        if (auto* body = dynamic_cast<RigidBodyComponent*>(component.get()))
-            body->colliders.clear();
-        else if (auto* collider = dynamic_cast<CollisionComponent*>(component.get()))
-            collider->body.reset();
-    }
-    object.components.clear();
-}
-
-void breakRegisteredCycles()
-{
-    GameObjectManager* objects = GameObjectManager::instance();
-    for (const auto* list :
-         {&objects->objects, &objects->players, &objects->bullets, &UpdateManager::instance()->objects}) {
-        for (const auto& object : *list) {
-            if (object)
-                breakCycles(*object);
-        }
-    }
-    for (const auto& component : RenderManager::instance()->renderComponents) {
-        if (component && component->gameObject)
-            breakCycles(*component->gameObject);
-    }
-    for (const auto& body : PhysicsManager::instance()->bodies) {
-        if (!body)
-            continue;
-        for (const auto& collider : body->colliders) {
-            if (collider)
-                collider->body.reset();
-        }
-        body->colliders.clear();
-        if (body->gameObject)
-            breakCycles(*body->gameObject);
-    }
-}
-
-}  // namespace
 
 void resetRegistries()
 {
@@ -64,22 +16,23 @@ void resetRegistries()
     // what a test wants to see.
     std::vector<std::string>* const observer = Debug::capture;
     Debug::capture = nullptr;
-    breakRegisteredCycles();
-    GameObjectManager* objects = GameObjectManager::instance();
-    objects->objects.clear();
-    objects->players.clear();
-    objects->bullets.clear();
-    objects->nextBullet = 0;
-    UpdateManager::instance()->objects.clear();
-    RenderManager::instance()->renderComponents.clear();
-    PhysicsManager* physics = PhysicsManager::instance();
-    physics->bodies.clear();
-    physics->contacts.clear();
-    physics->accumulatedTime = 0.f;
+    // The clears also break the object-component and body-collider cycles;
+    // without that every case's objects would outlive it and show up as leaks
+    // under LeakSanitizer.
+    GameObjectManager::instance()->clear();
+    UpdateManager::instance()->clear();
+    RenderManager::instance()->clear();
+    PhysicsManager::instance()->clear();
     GameStateManager* states = GameStateManager::instance();
     states->current.reset();
     states->game = nullptr;
     Debug::capture = observer;
+}
+
+void releaseObjects(const std::vector<std::shared_ptr<GameObject>>& objects)
+{
+    for (const auto& object : objects)
+        object->release();
 }
 
 LogCapture::LogCapture()

@@ -1,11 +1,18 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
+
+class GameObject;
 
 // Brings the process-wide registries (objects, updates, drawables, bodies,
 // states, log capture) back to empty, so tests do not depend on their order.
 void resetRegistries();
+
+// Releases objects a case built outside the registries (see
+// GameObject::release), so they do not outlive it.
+void releaseObjects(const std::vector<std::shared_ptr<GameObject>>& objects);
 
 // Captures every log line while alive.
 class LogCapture {

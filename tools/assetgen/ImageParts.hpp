@@ -11,7 +11,7 @@ struct Fonts {
 };
 
 // One palette for the whole game: a dark blue-steel arena lit by cyan
-// neon, with amber fire for everything that hurts.
+// neon, with amber fire for everything that hurts (and nothing else amber).
 namespace palette {
 constexpr std::uint32_t Deep = 0x070a12;
 constexpr std::uint32_t Night = 0x0d1422;
@@ -27,6 +27,7 @@ constexpr std::uint32_t Fire = 0xff6a1a;
 constexpr std::uint32_t Text = 0xeaf6ff;
 constexpr std::uint32_t TextDim = 0x8ea2b8;
 constexpr std::uint32_t Danger = 0xff3b4e;
+constexpr std::uint32_t Violet = 0xa468ff;
 }  // namespace palette
 
 struct PilotColours {
@@ -36,9 +37,9 @@ struct PilotColours {
 PilotColours pilotColours(int player);
 const char* pilotName(int player);  // "black", "white", "green", "red"
 
-// A pilot pod facing up, drawn so that at `scale` 1 it fills a 32 x 32 cell
-// centred on (cx, cy).
-void drawPilot(draw::Image& img, float cx, float cy, float scale, const PilotColours& c);
+// Player `player`'s pod (in its colours and its own shape) facing up, drawn so
+// that at `scale` 1 it fills a 32 x 32 cell centred on (cx, cy).
+void drawPilot(draw::Image& img, float cx, float cy, float scale, int player);
 // A glowing bullet centred on (cx, cy); `radius` 11 is the in-game size.
 void drawBullet(draw::Image& img, float cx, float cy, float radius);
 

@@ -225,10 +225,10 @@ bool mainScreen(const std::string& path, const Fonts& fonts)
         trail(img, x, y, left ? 0.55f : -0.55f, 1.0f, rng.range(90, 220), rng.range(4.5f, 7.0f),
               hex(palette::Fire, 0.8f));
     }
-    drawPilot(img, 470, 700, 5.0f, pilotColours(0));
-    drawPilot(img, 330, 880, 3.2f, pilotColours(2));
-    drawPilot(img, 1460, 720, 5.0f, pilotColours(1));
-    drawPilot(img, 1620, 900, 3.2f, pilotColours(3));
+    drawPilot(img, 470, 700, 5.0f, 0);
+    drawPilot(img, 330, 880, 3.2f, 2);
+    drawPilot(img, 1460, 720, 5.0f, 1);
+    drawPilot(img, 1620, 900, 3.2f, 3);
     panel(img, 818, 428, 1102, 1018, 26, hex(palette::Cyan), 0.6f);
     drawText(img, fonts.bold, "KORVATH", 210, 960, 225, 0.5f, 0.5f,
              titleStyle(hex(0xffffff), hex(0x7fe8ff), hex(palette::Cyan, 0.9f)));
@@ -290,7 +290,7 @@ bool creditsScreen(const std::string& path, const Fonts& fonts)
         const float x = 960 + (f(p) - 1.5f) * 130.0f;
         const int pilot = p < 2 ? p : 5 - p;  // black, white, red, green: the players' order
         glow(img, x, 800, 70, withAlpha(pilotColours(pilot).body, 0.25f));
-        drawPilot(img, x, 800, 2.6f, pilotColours(pilot));
+        drawPilot(img, x, 800, 2.6f, pilot);
     }
     drawText(img, fonts.regular, "Thank you for playing!", 32, 960, 990, 0.5f, 0.5f, plainStyle(hex(palette::TextDim)));
     return img.savePng(path);
@@ -376,7 +376,7 @@ bool optionsScreen(const std::string& path, const Fonts& fonts)
             img, around(bx + 373, by + 100, bx + 473, by + 200),
             [=](float x, float y) { return std::fabs(sdCircle(x, y, bx + 423, by + 150, 50)) - 1.0f; },
             withAlpha(accent, 0.5f));
-        drawPilot(img, bx + 423, by + 150, 2.4f, c);
+        drawPilot(img, bx + 423, by + 150, 2.4f, pilotOfPlayer[n]);
     }
     drawText(img, fonts.regular, "Tick Controller to fly a pilot with a gamepad", 24, 1296, 742, 0.5f, 0.5f,
              plainStyle(hex(palette::TextDim)));

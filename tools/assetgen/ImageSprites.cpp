@@ -26,27 +26,86 @@ const char* pilotName(int player)
 }
 
 namespace {
-// Hull of the pod in its own 32-unit frame: a round cabin with a pointed nose.
-float hullSdf(float u, float v)
+float smoothUnion(float a, float b, float k)
 {
-    static const std::vector<Pt> nose = {{16.0f, 2.5f}, {24.0f, 15.0f}, {8.0f, 15.0f}};
-    const float cabin = sdCircle(u, v, 16.0f, 18.0f, 9.5f);
-    const float tip = sdPolygon(u, v, nose) - 1.2f;
-    // Smooth union so the nose blends into the cabin.
-    const float k = 3.0f;
-    const float hh = clamp01(0.5f + 0.5f * (tip - cabin) / k);
-    return tip + (cabin - tip) * hh - k * hh * (1.0f - hh);
+    const float h = clamp01(0.5f + 0.5f * (b - a) / k);
+    return b + (a - b) * h - k * h * (1.0f - h);
 }
-float podsSdf(float u, float v)
+
+// Each player flies its own shape, so two pods of similar colour still read
+// apart at 32 pixels: P1 a dart, P2 a wide wing, P3 a saucer with a nose, P4
+// a twin-pronged fork. All face up in a 32-unit frame; `wings` are the darker
+// parts under the hull.
+struct ShipShape {
+    float (*hull)(float u, float v);
+    float (*wings)(float u, float v);
+    std::vector<Pt> engines;
+    Pt visor;
+    float visorWidth, visorHeight;
+    float stripeFrom, stripeTo;  // the accent line down the hull's back
+};
+
+float dartHull(float u, float v)
 {
-    const float left = sdRoundRect(u, v, 3.0f, 13.0f, 9.5f, 27.0f, 3.0f);
-    const float right = sdRoundRect(u, v, 22.5f, 13.0f, 29.0f, 27.0f, 3.0f);
-    return std::min(left, right);
+    static const std::vector<Pt> arrow = {{16.0f, 1.5f}, {22.0f, 19.0f}, {16.0f, 24.0f}, {10.0f, 19.0f}};
+    return sdPolygon(u, v, arrow) - 1.0f;
+}
+float dartWings(float u, float v)
+{
+    static const std::vector<Pt> barbs = {{16.0f, 8.0f}, {28.5f, 28.0f}, {16.0f, 22.5f}, {3.5f, 28.0f}};
+    return sdPolygon(u, v, barbs) - 0.8f;
+}
+
+float wingHull(float u, float v)
+{
+    return smoothUnion(sdRoundRect(u, v, 12.0f, 7.0f, 20.0f, 27.0f, 3.5f), sdCircle(u, v, 16.0f, 7.5f, 3.5f), 2.0f);
+}
+float wingWings(float u, float v)
+{
+    static const std::vector<Pt> wing = {{16.0f, 11.0f}, {30.5f, 21.0f}, {30.5f, 25.5f}, {1.5f, 25.5f}, {1.5f, 21.0f}};
+    return sdPolygon(u, v, wing) - 1.0f;
+}
+
+float saucerHull(float u, float v)
+{
+    static const std::vector<Pt> nose = {{16.0f, 1.5f}, {20.5f, 10.0f}, {11.5f, 10.0f}};
+    return smoothUnion(sdCircle(u, v, 16.0f, 18.0f, 8.0f), sdPolygon(u, v, nose) - 1.0f, 2.5f);
+}
+float saucerWings(float u, float v)
+{
+    return sdCircle(u, v, 16.0f, 18.5f, 12.5f);
+}
+
+float forkHull(float u, float v)
+{
+    return sdRoundRect(u, v, 11.0f, 12.0f, 21.0f, 27.0f, 4.0f);
+}
+float forkWings(float u, float v)
+{
+    const float left = sdRoundRect(u, v, 3.5f, 2.5f, 10.0f, 28.0f, 3.0f);
+    const float right = sdRoundRect(u, v, 22.0f, 2.5f, 28.5f, 28.0f, 3.0f);
+    const float bridge = sdRoundRect(u, v, 6.0f, 15.0f, 26.0f, 24.0f, 2.0f);
+    return std::min({left, right, bridge});
+}
+
+const ShipShape& shipShape(int player)
+{
+    static const ShipShape shapes[4] = {
+        {dartHull, dartWings, {{16.0f, 26.0f}}, {16.0f, 12.5f}, 2.6f, 3.4f, 15.5f, 21.0f},
+        {wingHull, wingWings, {{7.0f, 27.0f}, {25.0f, 27.0f}}, {16.0f, 10.0f}, 3.0f, 3.0f, 15.0f, 24.5f},
+        {saucerHull, saucerWings, {{16.0f, 30.0f}}, {16.0f, 15.5f}, 4.6f, 3.4f, 20.0f, 24.5f},
+        {forkHull, forkWings, {{6.75f, 29.0f}, {25.25f, 29.0f}}, {16.0f, 17.0f}, 3.6f, 3.0f, 21.0f, 25.0f},
+    };
+    // Players 1..4 fly black, white, red, green: shapes follow the player number.
+    static const int number[4] = {0, 1, 3, 2};
+    return shapes[number[player & 3]];
 }
 }  // namespace
 
-void drawPilot(Image& img, float cx, float cy, float scale, const PilotColours& c)
+void drawPilot(Image& img, float cx, float cy, float scale, int player)
 {
+    const PilotColours c = pilotColours(player);
+    const ShipShape& shape = shipShape(player);
     const float s = scale;
     const float ox = cx - 16.0f * s, oy = cy - 16.0f * s;
     auto local = [&](float x, float y, float& u, float& v) {
@@ -55,10 +114,17 @@ void drawPilot(Image& img, float cx, float cy, float scale, const PilotColours& 
     };
     const Box box{static_cast<int>(ox) - 2, static_cast<int>(oy) - 2, static_cast<int>(ox + 32 * s) + 3,
                   static_cast<int>(oy + 32 * s) + 3};
+    auto part = [&](float (*sdf)(float, float)) {
+        return [&, sdf](float x, float y) {
+            float u, v;
+            local(x, y, u, v);
+            return sdf(u, v) * s;
+        };
+    };
     auto whole = [&](float x, float y) {
         float u, v;
         local(x, y, u, v);
-        return std::min(hullSdf(u, v), podsSdf(u, v)) * s;
+        return std::min(shape.hull(u, v), shape.wings(u, v)) * s;
     };
 
     // Soft shadow below and to the right, as if lit from the top-left.
@@ -72,7 +138,10 @@ void drawPilot(Image& img, float cx, float cy, float scale, const PilotColours& 
         Mask glow = shapeMaskAt(box, [&](float x, float y) {
             float u, v;
             local(x, y, u, v);
-            return std::min(sdCircle(u, v, 6.25f, 28.5f, 2.2f), sdCircle(u, v, 25.75f, 28.5f, 2.2f)) * s;
+            float d = 1e9f;
+            for (const Pt& engine : shape.engines)
+                d = std::min(d, sdCircle(u, v, engine.x, engine.y, 2.2f));
+            return d * s;
         });
         glow.blur(static_cast<int>(std::max(1.0f, 1.5f * s)));
         glow.scale(1.6f);
@@ -81,50 +150,49 @@ void drawPilot(Image& img, float cx, float cy, float scale, const PilotColours& 
     // Outline first, then the parts over it.
     fill(
         img, box, [&](float x, float y) { return whole(x, y) - 1.1f * s; }, c.outline);
+    fill(img, box, part(shape.wings), [&](float x, float y) {
+        float u, v;
+        local(x, y, u, v);
+        return mix(scaled(c.dark, 1.3f), c.dark, clamp01((v - 8.0f) / 20.0f));
+    });
+    // A lit edge along the wings' front keeps them apart from the hull.
     fill(
         img, box,
         [&](float x, float y) {
             float u, v;
             local(x, y, u, v);
-            return podsSdf(u, v) * s;
+            const float w = shape.wings(u, v);
+            return std::max(std::fabs(w + 0.9f) - 0.45f, 0.6f - (shape.wings(u, v - 1.2f) - w)) * s;
         },
-        [&](float x, float y) {
-            float u, v;
-            local(x, y, u, v);
-            return mix(scaled(c.dark, 1.25f), c.dark, clamp01((v - 13.0f) / 14.0f));
-        });
-    // Pod nozzles.
+        withAlpha(c.accent, 0.55f));
+    // Nozzles.
     fill(
         img, box,
         [&](float x, float y) {
             float u, v;
             local(x, y, u, v);
-            return std::min(sdRoundRect(u, v, 4.5f, 24.5f, 8.0f, 28.0f, 1.0f),
-                            sdRoundRect(u, v, 24.0f, 24.5f, 27.5f, 28.0f, 1.0f))
-                * s;
+            float d = 1e9f;
+            for (const Pt& engine : shape.engines)
+                d = std::min(d, sdRoundRect(u, v, engine.x - 1.8f, engine.y - 3.0f, engine.x + 1.8f, engine.y, 1.0f));
+            return d * s;
         },
         hex(0xbff6ff));
-    fill(
-        img, box,
-        [&](float x, float y) {
-            float u, v;
-            local(x, y, u, v);
-            return hullSdf(u, v) * s;
-        },
-        [&](float x, float y) {
-            float u, v;
-            local(x, y, u, v);
-            // Light from the top-left.
-            const float t = clamp01(((u - 8.0f) + (v - 4.0f)) / 30.0f);
-            return mix(scaled(c.body, 1.18f), mix(c.body, c.dark, 0.55f), t);
-        });
+    fill(img, box, part(shape.hull), [&](float x, float y) {
+        float u, v;
+        local(x, y, u, v);
+        // Light from the top-left.
+        const float t = clamp01(((u - 8.0f) + (v - 4.0f)) / 30.0f);
+        return mix(scaled(c.body, 1.18f), mix(c.body, c.dark, 0.55f), t);
+    });
     // Accent stripe down the back of the hull.
     fill(
         img, box,
         [&](float x, float y) {
             float u, v;
             local(x, y, u, v);
-            return std::max(sdSegment(u, v, 16.0f, 17.0f, 16.0f, 26.0f, 2.2f), hullSdf(u, v) + 1.5f) * s;
+            return std::max(sdSegment(u, v, 16.0f, shape.stripeFrom, 16.0f, shape.stripeTo, 1.6f),
+                            shape.hull(u, v) + 1.5f)
+                * s;
         },
         withAlpha(c.accent, 0.85f));
     // Visor: the "eyes" at the front.
@@ -133,20 +201,22 @@ void drawPilot(Image& img, float cx, float cy, float scale, const PilotColours& 
         [&](float x, float y) {
             float u, v;
             local(x, y, u, v);
-            const float du = (u - 16.0f) / 4.6f, dv = (v - 11.5f) / 3.4f;
-            return (std::sqrt(du * du + dv * dv) - 1.0f) * 3.4f * s;
+            const float du = (u - shape.visor.x) / shape.visorWidth, dv = (v - shape.visor.y) / shape.visorHeight;
+            return (std::sqrt(du * du + dv * dv) - 1.0f) * std::min(shape.visorWidth, shape.visorHeight) * s;
         },
         [&](float x, float y) {
             float u, v;
             local(x, y, u, v);
-            return mix(hex(0x9ff3ff), hex(0x0b4a66), clamp01((v - 8.5f) / 6.0f));
+            return mix(hex(0x9ff3ff), hex(0x0b4a66), clamp01((v - shape.visor.y + shape.visorHeight) / 6.0f));
         });
     fill(
         img, box,
         [&](float x, float y) {
             float u, v;
             local(x, y, u, v);
-            return sdCircle(u, v, 14.6f, 10.4f, 1.1f) * s;
+            return sdCircle(u, v, shape.visor.x - 0.35f * shape.visorWidth, shape.visor.y - 0.3f * shape.visorHeight,
+                            0.9f)
+                * s;
         },
         hex(0xffffff, 0.9f));
 }
@@ -211,7 +281,7 @@ bool writePortrait(const std::string& path, int player, const Fonts& fonts)
             return std::max(sdRoundRect(x, y, 8, 8, 86, 86, 9), std::fabs(std::fmod(y, 4.0f) - 2.0f) - 0.5f);
         },
         hex(0xffffff, 0.04f));
-    drawPilot(img, 50, 43, 1.95f, c);
+    drawPilot(img, 50, 43, 1.95f, player);
     // Player number badge.
     fill(
         img, all, [](float x, float y) { return sdRoundRect(x, y, 9, 68, 36, 85, 5); }, hex(0x05080d, 0.85f));
@@ -238,7 +308,7 @@ bool writeSprites(const std::string& assets, const Fonts& fonts)
     bool ok = true;
     for (int p = 0; p < 4; ++p) {
         Image sprite(32, 32);
-        drawPilot(sprite, 16, 16, 1.0f, pilotColours(p));
+        drawPilot(sprite, 16, 16, 1.0f, p);
         ok = sprite.savePng(assets + "Player/" + pilotName(p) + ".png") && ok;
         ok = writePortrait(assets + "Player/" + pilotName(p) + "-portrait.png", p, fonts) && ok;
     }

@@ -5,7 +5,7 @@
 //   gids 25..28  plain floor in the shadow of a wall above, left, both, up-left corner
 //   gids 29..40  see-through decorations for the foreground layer: emitter port,
 //                crack, pipe across, pipe down, lamp, scorch, debris, cables,
-//                pipe valve, floor ring, wall console, amber beacon
+//                pipe valve, floor ring, wall console, status lamp
 #include "ImageParts.hpp"
 
 using namespace draw;
@@ -181,14 +181,15 @@ void wallTile(Image& t, int mask)
             const float nx = sd(x + e, y) - sd(x - e, y), ny = sd(x, y + e) - sd(x, y - e);
             const float nlen = std::max(1e-4f, len(nx, ny));
             const float lit = clamp01(0.5f - 0.5f * (nx + ny) / (nlen * 1.4142f));
-            return mix(hex(0x141b26), hex(0x7d8fa8), lit);
+            return mix(hex(0x121821), hex(0x65768d), lit);
         });
     fill(
         t, Cell, [&](float x, float y) { return sd(x, y) + 4.0f; },
         [](float x, float y) {
             const float brushed = valueNoise(x * 0.15f, y * 2.2f, 31u) * 0.06f;
             const float n = fbm(x * 0.12f, y * 0.12f, 37u, 3) * 0.08f;
-            return scaled(mix(hex(0x344257), hex(0x273345), clamp01((x + y) / 64.0f)), 0.96f + brushed + n);
+            // Dark enough that a bullet crossing a wall keeps its 7:1 contrast.
+            return scaled(mix(hex(0x2a3647), hex(0x1f2938), clamp01((x + y) / 64.0f)), 0.96f + brushed + n);
         });
     // Neon trim along every side that faces the floor, with a halo.
     auto trim = [&](float x, float y) { return std::max(std::fabs(sd(x, y) + 7.5f) - 0.8f, -8.0f - sd(x, y) + 0.0f); };
@@ -196,8 +197,8 @@ void wallTile(Image& t, int mask)
         Mask halo = shapeMask(T, T, Cell, trim);
         halo.blur(3);
         halo.scale(1.3f);
-        fillMask(t, halo, 0, 0, hex(palette::Cyan, 0.55f), Blend::Add);
-        fill(t, Cell, trim, hex(0x9ef2ff, 0.95f));
+        fillMask(t, halo, 0, 0, hex(palette::Cyan, 0.3f), Blend::Add);
+        fill(t, Cell, trim, hex(0x7fe6ff, 0.9f));
     }
     // Panel joint and corner screws on the top face give big blocks some structure.
     fill(
@@ -234,17 +235,25 @@ void decoration(Image& t, int kind)
 {
     switch (kind) {
     case 0: {  // emitter port where bullets come from
-        glow(t, 16, 16, 16, hex(palette::Fire, 0.9f));
+        // Danger red with a dark mouth: it marks the source without a bright
+        // core that could pass for a bullet sitting still.
+        glow(t, 16, 16, 16, hex(palette::Danger, 0.55f));
         fill(
             t, Cell, [](float x, float y) { return sdCircle(x, y, 16, 16, 11); }, hex(0x07090d, 0.95f));
         fill(
             t, Cell, [](float x, float y) { return std::fabs(sdCircle(x, y, 16, 16, 9.2f)) - 1.3f; },
-            [](float, float y) { return mix(hex(0xffe08a), hex(palette::Fire), clamp01((y - 6) / 20)); });
+            [](float, float y) { return mix(hex(0xff5a6e), hex(0xb3122a), clamp01((y - 6) / 20)); });
         fill(
             t, Cell, [](float x, float y) { return sdCircle(x, y, 16, 16, 5.0f); },
-            [](float x, float y) {
-                return mix(hex(0xfff6d8), hex(0xff7a1a, 0.9f), clamp01(len(x - 16, y - 16) / 5.0f));
-            });
+            [](float x, float y) { return mix(hex(0x3a0610), hex(0x12040a), clamp01(len(x - 16, y - 16) / 5.0f)); });
+        for (int i = 0; i < 4; ++i) {
+            const float a = 1.570796f * fx(i);
+            const float x0 = 16 + std::cos(a) * 2.0f, y0 = 16 + std::sin(a) * 2.0f;
+            const float x1 = 16 + std::cos(a) * 5.5f, y1 = 16 + std::sin(a) * 5.5f;
+            fill(
+                t, Cell, [=](float x, float y) { return sdSegment(x, y, x0, y0, x1, y1, 0.6f); },
+                hex(palette::Danger, 0.9f));
+        }
         for (int i = 0; i < 4; ++i) {
             const float a = 0.785398f + 1.570796f * fx(i);
             const float cx = 16 + std::cos(a) * 13.2f, cy = 16 + std::sin(a) * 13.2f;
@@ -392,14 +401,16 @@ void decoration(Image& t, int kind)
         }
         break;
     }
-    case 11: {  // amber beacon
-        glow(t, 16, 16, 16, hex(palette::Amber, 0.75f));
+    case 11: {  // status lamp on the walls
+        // Violet and square: amber and round belong to the bullets alone.
+        glow(t, 16, 16, 14, hex(palette::Violet, 0.6f));
         fill(
-            t, Cell, [](float x, float y) { return sdCircle(x, y, 16, 16, 5.5f); }, hex(0x0b1017));
+            t, Cell, [](float x, float y) { return sdRoundRect(x, y, 10.5f, 10.5f, 21.5f, 21.5f, 1.5f); },
+            hex(0x0b1017));
         fill(
-            t, Cell, [](float x, float y) { return sdCircle(x, y, 16, 16, 4.0f); },
+            t, Cell, [](float x, float y) { return sdRoundRect(x, y, 12.5f, 12.5f, 19.5f, 19.5f, 1.0f); },
             [](float x, float y) {
-                return mix(hex(0xfff4d0), hex(palette::Amber), clamp01(len(x - 15, y - 15) / 4.0f));
+                return mix(hex(0xf1dcff), hex(palette::Violet), clamp01(len(x - 15, y - 15) / 5.0f));
             });
         break;
     }

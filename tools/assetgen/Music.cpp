@@ -48,6 +48,18 @@ float rmsOf(const StereoBuffer& audio)
     return static_cast<float>(std::sqrt(sum / (2.0 * static_cast<double>(audio.frames()))));
 }
 
+// Takes out what is left of a constant offset (the kick's first half-wave is the
+// strongest), so the speaker sits centred; shifting a whole loop adds no seam.
+void removeOffset(std::vector<float>& channel)
+{
+    double sum = 0.0;
+    for (float sample : channel)
+        sum += static_cast<double>(sample);
+    const auto mean = static_cast<float>(sum / static_cast<double>(channel.size()));
+    for (float& sample : channel)
+        sample -= mean;
+}
+
 // Smooth above the knee and never reaching 1: the rare spike where kick, crash
 // and lead coincide is rounded off rather than turning the whole track down.
 float softKnee(float x)
@@ -84,6 +96,8 @@ TrackResult makeTrack(const Song& song, const std::string& path)
     try {
         MusicRenderer renderer(song);
         StereoBuffer audio = renderer.render();
+        removeOffset(audio.left);
+        removeOffset(audio.right);
         const float rms = rmsOf(audio);
         if (!(rms > 0.0f) || !std::isfinite(rms)) {
             result.error = path + ": rendered silent or invalid audio";

@@ -96,15 +96,19 @@ void addOscillator(Wave wave, float& phase, float dt, float pulseWidth, float le
         for (std::size_t i = 0; i < count; ++i, advance(phase, dt))
             out[i] += level * (2.0f * phase - 1.0f - polyBlep(phase, dt));
         break;
-    case Wave::Square:
+    case Wave::Square: {
+        // A pulse narrower than half spends longer low than high; taking out
+        // that offset keeps the wave centred without changing how it sounds.
+        const float centre = 2.0f * pulseWidth - 1.0f;
         for (std::size_t i = 0; i < count; ++i, advance(phase, dt)) {
             float shifted = phase + 1.0f - pulseWidth;
             if (shifted >= 1.0f)
                 shifted -= 1.0f;
             const float value = (phase < pulseWidth ? 1.0f : -1.0f) + polyBlep(phase, dt) - polyBlep(shifted, dt);
-            out[i] += level * value;
+            out[i] += level * (value - centre);
         }
         break;
+    }
     }
 }
 

@@ -1,7 +1,8 @@
-// Generates every image and music track the game loads.
+// Generates every image, music track and sound effect the game loads.
 // Usage: assetgen <assets folder> <DejaVu font folder>
 #include "Images.hpp"
 #include "Music.hpp"
+#include "SoundEffects.hpp"
 
 #include <cstdio>
 #include <string>
@@ -17,6 +18,8 @@ int main(int argc, char** argv)
     if (!writeImages(assets, fonts))
         return 1;
     if (!writeMusic(assets))
+        return 1;
+    if (!writeSoundEffects(assets))
         return 1;
     return 0;
 }

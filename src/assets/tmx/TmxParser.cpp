@@ -2,6 +2,7 @@
 
 #include "assets/tmx/TileDataDecoder.hpp"
 #include "assets/tmx/TmxNumbers.hpp"
+#include "assets/tmx/XmlNestingScan.hpp"
 
 #include <rapidxml/rapidxml.hpp>
 
@@ -17,157 +18,12 @@
 
 namespace {
 using XmlNode = rapidxml::xml_node<char>;
-using XmlTables = rapidxml::internal::lookup_tables<0>;
 
 constexpr std::uint32_t maxPlainGid = 0x0FFFFFFFu;
 
 std::string inQuotes(const std::string& text)
 {
     return "\"" + text + "\"";
-}
-
-// --- Nesting check --------------------------------------------------------
-
-bool isXmlSpace(char c)
-{
-    return XmlTables::lookup_whitespace[static_cast<unsigned char>(c)] != 0;
-}
-bool isNameChar(char c)
-{
-    return XmlTables::lookup_node_name[static_cast<unsigned char>(c)] != 0;
-}
-bool isAttributeNameChar(char c)
-{
-    return XmlTables::lookup_attribute_name[static_cast<unsigned char>(c)] != 0;
-}
-
-const char* findText(const char* p, const char* needle)
-{
-    return std::strstr(p, needle);
-}
-
-// Walks the text with the same lexical rules as rapidxml (its own character
-// tables), counting open elements, so that the recursive parser never sees
-// more than `limit` levels. Where rapidxml would stop with an error the scan
-// stops too and leaves the error to rapidxml. False with the offset of the
-// first element that is one level too deep.
-bool nestingWithin(const char* text, int limit, std::size_t& tooDeepAt)
-{
-    const char* p = text;
-    int depth = 0;
-    for (;;) {
-        while (*p != '\0' && *p != '<')
-            ++p;
-        if (*p == '\0')
-            return true;
-        const char* const tagStart = p;
-        ++p;
-        if (*p == '/') {
-            if (depth == 0)
-                return true;
-            ++p;
-            while (isNameChar(*p))
-                ++p;
-            while (isXmlSpace(*p))
-                ++p;
-            if (*p != '>')
-                return true;
-            ++p;
-            --depth;
-            continue;
-        }
-        if (*p == '?') {
-            p = findText(p + 1, "?>");
-            if (p == nullptr)
-                return true;
-            p += 2;
-            continue;
-        }
-        if (*p == '!') {
-            const char* end = nullptr;
-            if (p[1] == '-' && p[2] == '-') {
-                end = findText(p + 3, "-->");
-                if (end == nullptr)
-                    return true;
-                p = end + 3;
-            } else if (std::strncmp(p + 1, "[CDATA[", 7) == 0) {
-                end = findText(p + 8, "]]>");
-                if (end == nullptr)
-                    return true;
-                p = end + 3;
-            } else if (std::strncmp(p + 1, "DOCTYPE", 7) == 0 && isXmlSpace(p[8])) {
-                p += 9;
-                while (*p != '>') {
-                    if (*p == '\0')
-                        return true;
-                    if (*p == '[') {
-                        ++p;
-                        int brackets = 1;
-                        while (brackets > 0) {
-                            if (*p == '\0')
-                                return true;
-                            if (*p == '[')
-                                ++brackets;
-                            else if (*p == ']')
-                                --brackets;
-                            ++p;
-                        }
-                    } else
-                        ++p;
-                }
-                ++p;
-            } else {
-                ++p;
-                while (*p != '>') {
-                    if (*p == '\0')
-                        return true;
-                    ++p;
-                }
-                ++p;
-            }
-            continue;
-        }
-        // An element: name, attributes, then ">" (opens a level) or "/>".
-        const char* const name = p;
-        while (isNameChar(*p))
-            ++p;
-        if (p == name)
-            return true;
-        while (isXmlSpace(*p))
-            ++p;
-        while (isAttributeNameChar(*p)) {
-            while (isAttributeNameChar(*p))
-                ++p;
-            while (isXmlSpace(*p))
-                ++p;
-            if (*p != '=')
-                return true;
-            ++p;
-            while (isXmlSpace(*p))
-                ++p;
-            const char quote = *p;
-            if (quote != '"' && quote != '\'')
-                return true;
-            ++p;
-            while (*p != '\0' && *p != quote)
-                ++p;
-            if (*p == '\0')
-                return true;
-            ++p;
-            while (isXmlSpace(*p))
-                ++p;
-        }
-        if (*p == '>') {
-            if (++depth > limit) {
-                tooDeepAt = static_cast<std::size_t>(tagStart - text);
-                return false;
-            }
-            ++p;
-        } else if (p[0] == '/' && p[1] == '>')
-            p += 2;
-        else
-            return true;
-    }
 }
 
 // --- One parsed XML file ----------------------------------------------------
@@ -183,29 +39,28 @@ public:
         if (std::strncmp(text, "\xEF\xBB\xBF", 3) == 0)
             skipped = 3;
         const std::size_t length = std::strlen(text + skipped);
-        buffer_.assign(text + skipped, text + skipped + length + 1);
+        buffer.assign(text + skipped, text + skipped + length + 1);
 
-        std::size_t tooDeepAt = 0;
-        if (!nestingWithin(buffer_.data(), tmxMaxNesting, tooDeepAt)) {
+        if (const auto tooDeepAt = XmlNestingScan(tmxMaxNesting).firstTooDeep(buffer.data())) {
             error = "elements nested deeper than " + std::to_string(tmxMaxNesting) + " levels at "
-                + position(text, skipped + tooDeepAt);
+                + position(text, skipped + *tooDeepAt);
             return false;
         }
-        document_ = std::make_unique<rapidxml::xml_document<char>>();
+        document = std::make_unique<rapidxml::xml_document<char>>();
         try {
-            document_->parse<rapidxml::parse_validate_closing_tags>(buffer_.data());
+            document->parse<rapidxml::parse_validate_closing_tags>(buffer.data());
         } catch (const rapidxml::parse_error& e) {
             const char* where = e.where<char>();
             std::size_t offset = length;
-            if (where >= buffer_.data() && where < buffer_.data() + buffer_.size())
-                offset = static_cast<std::size_t>(where - buffer_.data());
+            if (where >= buffer.data() && where < buffer.data() + buffer.size())
+                offset = static_cast<std::size_t>(where - buffer.data());
             error = std::string("malformed XML at ") + position(text, skipped + offset) + ": " + e.what();
             return false;
         }
         return true;
     }
 
-    const XmlNode* root(const char* name) const { return document_->first_node(name); }
+    const XmlNode* root(const char* name) const { return document->first_node(name); }
 
 private:
     // "line 3, byte 57" for an offset into the original text.
@@ -218,8 +73,8 @@ private:
         return "line " + std::to_string(line) + ", byte " + std::to_string(offset);
     }
 
-    std::vector<char> buffer_;
-    std::unique_ptr<rapidxml::xml_document<char>> document_;
+    std::vector<char> buffer;
+    std::unique_ptr<rapidxml::xml_document<char>> document;
 };
 
 // --- Small accessors -----------------------------------------------------------
@@ -289,39 +144,39 @@ struct ObjectTemplate {
 class TmxParser {
 public:
     TmxParser(std::string folder, const TmxFileReader* readFile, TmxMap& map)
-        : folder_(std::move(folder))
-        , readFile_(readFile)
-        , map_(map)
+        : folder(std::move(folder))
+        , readFile(readFile)
+        , map(map)
     {
-        if (!folder_.empty() && folder_.back() != '/')
-            folder_ += '/';
+        if (!this->folder.empty() && this->folder.back() != '/')
+            this->folder += '/';
     }
 
     void parse(const char* text)
     {
         if (text == nullptr) {
-            map_.error = "no map text";
+            map.error = "no map text";
             return;
         }
         XmlFile file;
         std::string error;
         if (!file.parse(text, error)) {
-            map_.error = error;
+            map.error = error;
             return;
         }
         const XmlNode* root = file.root("map");
         if (root == nullptr) {
-            map_.error = "no \"map\" element";
+            map.error = "no \"map\" element";
             return;
         }
         if (!readMap(root))
-            map_.error = error_;
+            map.error = failure;
     }
 
 private:
     bool fail(const std::string& message)
     {
-        error_ = message;
+        failure = message;
         return false;
     }
 
@@ -330,7 +185,7 @@ private:
     {
         if (std::filesystem::path(relative).is_absolute())
             return relative;
-        return folder_ + relative;
+        return folder + relative;
     }
 
     bool required(const XmlNode* node, const char* name, const std::string& where, std::string& value)
@@ -382,11 +237,11 @@ private:
         if (auto infinite = attribute(root, "infinite"); infinite && tmxAttributeInt(infinite->c_str()) != 0)
             return fail(where
                         + ": infinite maps are not supported (in Tiled: Map > Map Properties, untick \"Infinite\")");
-        if (!requiredInt(root, "width", where, 0, tmxMaxTilesPerSide, map_.width)
-            || !requiredInt(root, "height", where, 0, tmxMaxTilesPerSide, map_.height)
-            || !checkCells(map_.width, map_.height, where)
-            || !requiredInt(root, "tilewidth", where, 1, tmxMaxTilePixels, map_.tileWidth)
-            || !requiredInt(root, "tileheight", where, 1, tmxMaxTilePixels, map_.tileHeight))
+        if (!requiredInt(root, "width", where, 0, tmxMaxTilesPerSide, map.width)
+            || !requiredInt(root, "height", where, 0, tmxMaxTilesPerSide, map.height)
+            || !checkCells(map.width, map.height, where)
+            || !requiredInt(root, "tilewidth", where, 1, tmxMaxTilePixels, map.tileWidth)
+            || !requiredInt(root, "tileheight", where, 1, tmxMaxTilePixels, map.tileHeight))
             return false;
 
         // Tilesets first: a template's tile gid is translated through them.
@@ -419,13 +274,13 @@ private:
     bool readTileset(const XmlNode* node)
     {
         TmxTileset tileset;
-        std::string where = "tileset #" + std::to_string(map_.tilesets.size() + 1);
+        std::string where = "tileset #" + std::to_string(map.tilesets.size() + 1);
         if (!requiredInt(node, "firstgid", where, 1, static_cast<int>(maxPlainGid), tileset.firstGid))
             return false;
         where += " (firstgid " + std::to_string(tileset.firstGid) + ")";
 
         if (auto source = attribute(node, "source")) {
-            if (readFile_ == nullptr)
+            if (readFile == nullptr)
                 return fail(where + " is stored in the external file " + inQuotes(*source)
                             + ", and this parse reads no files");
             if (!readExternalTileset(besideFile("", *source), where, tileset))
@@ -436,7 +291,7 @@ private:
             if (!readTilesetContent(node, where, tileset))
                 return false;
         }
-        map_.tilesets.push_back(std::move(tileset));
+        map.tilesets.push_back(std::move(tileset));
         return true;
     }
 
@@ -444,12 +299,12 @@ private:
     // firstGid. Each file is read once per map, however often it is named.
     bool readExternalTileset(const std::string& relative, const std::string& where, TmxTileset& tileset)
     {
-        auto found = tilesetFiles_.find(relative);
-        if (found == tilesetFiles_.end()) {
+        auto found = tilesetFiles.find(relative);
+        if (found == tilesetFiles.end()) {
             TilesetFile entry;
             if (!loadTilesetFile(relative, entry.tileset))
-                entry.error = error_;
-            found = tilesetFiles_.emplace(relative, std::move(entry)).first;
+                entry.error = failure;
+            found = tilesetFiles.emplace(relative, std::move(entry)).first;
         }
         if (!found->second.error.empty())
             return fail(where + ": " + found->second.error);
@@ -459,13 +314,14 @@ private:
         return true;
     }
 
-    // False with error_ naming the file (not the map element that names it).
+    // False, with the message in failure naming the file (not the map element
+    // that names it).
     bool loadTilesetFile(const std::string& relative, TmxTileset& tileset)
     {
         tileset.source = relative;
         const std::string path = readPath(relative);
         std::string text;
-        if (!(*readFile_)(path, text))
+        if (!(*readFile)(path, text))
             return fail("the tileset file " + inQuotes(path) + " could not be read");
         XmlFile file;
         std::string error;
@@ -504,7 +360,7 @@ private:
     bool readLayer(const XmlNode* node)
     {
         TmxLayer layer;
-        std::string where = "layer #" + std::to_string(map_.layers.size() + 1);
+        std::string where = "layer #" + std::to_string(map.layers.size() + 1);
         if (!required(node, "name", where, layer.name))
             return false;
         where = "layer " + inQuotes(layer.name);
@@ -527,7 +383,7 @@ private:
                                 error))
                 return fail(where + ": " + error);
         }
-        map_.layers.push_back(std::move(layer));
+        map.layers.push_back(std::move(layer));
         return true;
     }
 
@@ -556,7 +412,7 @@ private:
     bool readObjectGroup(const XmlNode* node)
     {
         TmxObjectGroup group;
-        std::string where = "object group #" + std::to_string(map_.objectGroups.size() + 1);
+        std::string where = "object group #" + std::to_string(map.objectGroups.size() + 1);
         if (!required(node, "name", where, group.name))
             return false;
         where = "object group " + inQuotes(group.name);
@@ -569,7 +425,7 @@ private:
                 return false;
             group.objects.push_back(std::move(object));
         }
-        map_.objectGroups.push_back(std::move(group));
+        map.objectGroups.push_back(std::move(group));
         return true;
     }
 
@@ -698,7 +554,7 @@ private:
         if (plain == 0 || !objectTemplate.tilesetSource)
             return true;
         const TmxTileset* match = nullptr;
-        for (const TmxTileset& tileset : map_.tilesets)
+        for (const TmxTileset& tileset : map.tilesets)
             if (tileset.source == *objectTemplate.tilesetSource) {
                 match = &tileset;
                 break;
@@ -710,7 +566,7 @@ private:
                 objectTemplate.tileset.reset();
                 return false;
             }
-            for (const TmxTileset& tileset : map_.tilesets)
+            for (const TmxTileset& tileset : map.tilesets)
                 if (tileset.name == objectTemplate.tileset->name
                     && tileset.imageSource == objectTemplate.tileset->imageSource) {
                     match = &tileset;
@@ -732,18 +588,19 @@ private:
         return true;
     }
 
-    // Loads a .tx file once per map; null with error_ set when it cannot be used.
+    // Loads a .tx file once per map; null, with the message in failure, when it
+    // cannot be used.
     ObjectTemplate* loadTemplate(const std::string& source, const std::string& where)
     {
-        if (readFile_ == nullptr) {
+        if (readFile == nullptr) {
             fail(where + " uses the template file " + inQuotes(source) + ", and this parse reads no files");
             return nullptr;
         }
         const std::string relative = besideFile("", source);
         const std::string path = readPath(relative);
-        auto found = templates_.find(relative);
-        if (found == templates_.end())
-            found = templates_.emplace(relative, readTemplate(relative, path)).first;
+        auto found = templates.find(relative);
+        if (found == templates.end())
+            found = templates.emplace(relative, readTemplate(relative, path)).first;
         if (!found->second.error.empty()) {
             fail(where + ": " + found->second.error);
             return nullptr;
@@ -756,7 +613,7 @@ private:
         ObjectTemplate result;
         const std::string where = "template file " + inQuotes(path);
         std::string text;
-        if (!(*readFile_)(path, text)) {
+        if (!(*readFile)(path, text)) {
             result.error = "the template file " + inQuotes(path) + " could not be read";
             return result;
         }
@@ -776,7 +633,7 @@ private:
             if (!requiredInt(tileset, "firstgid", where + ", element \"tileset\"", 1, static_cast<int>(maxPlainGid),
                              result.tilesetFirstGid)
                 || !required(tileset, "source", where + ", element \"tileset\"", source)) {
-                result.error = error_;
+                result.error = failure;
                 return result;
             }
             result.tilesetSource = besideFile(relative, source);
@@ -787,21 +644,21 @@ private:
             return result;
         }
         if (!readObjectText(object, where, result.object))
-            result.error = error_;
+            result.error = failure;
         return result;
     }
 
-    std::string folder_;
-    const TmxFileReader* readFile_;
-    TmxMap& map_;
-    std::string error_;
-    std::map<std::string, ObjectTemplate> templates_;
+    std::string folder;
+    const TmxFileReader* readFile;
+    TmxMap& map;
+    std::string failure;
+    std::map<std::string, ObjectTemplate> templates;
 
     struct TilesetFile {
         std::string error;  // empty when the file was read
         TmxTileset tileset;
     };
-    std::map<std::string, TilesetFile> tilesetFiles_;
+    std::map<std::string, TilesetFile> tilesetFiles;
 };
 }  // namespace
 
