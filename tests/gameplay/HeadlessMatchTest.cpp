@@ -237,7 +237,8 @@ std::vector<int> shippedArenaCurve(unsigned seed)
     std::vector<int> curve;
     for (int second = 5; second <= 90; second += 5) {
         match.run(5.f);
-        curve.push_back(bulletsInFlight(match));
+        // A count only while the parked player is still in: the match runs on.
+        curve.push_back(match.alivePlayers() == 1 ? bulletsInFlight(match) : -1);
     }
     return curve;
 }
