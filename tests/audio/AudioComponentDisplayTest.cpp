@@ -133,21 +133,21 @@ TEST_F(Jukebox, FirstUpdatePicksATrackOfTheShuffleAndTheNextStartsIt)
 TEST_F(Jukebox, PlayingTrackIsLeftAloneUntilItsLengthHasElapsed)
 {
     audio.update(0.f);  // the first choice
-    audio.current = 1;
+    const unsigned chosen = audio.current;
     audio.duration = 180.f;
     audio.elapsed = 10.f;
-    tracks[1]->play();
+    tracks[chosen]->play();
 
     audio.update(0.5f);
-    EXPECT_EQ(audio.current, 1u);
+    EXPECT_EQ(audio.current, chosen);
     EXPECT_EQ(audio.elapsed, 10.5f);
     EXPECT_EQ(audio.duration, 180.f);
-    EXPECT_EQ(tracks[1]->getStatus(), playing);
+    EXPECT_EQ(tracks[chosen]->getStatus(), playing);
 
     // Once the length is reached the track is stopped and another chosen.
     audio.update(170.f);
-    EXPECT_EQ(tracks[1]->getStatus(), stopped);
-    EXPECT_NE(audio.current, 1u);
+    EXPECT_EQ(tracks[chosen]->getStatus(), stopped);
+    EXPECT_NE(audio.current, chosen);
     EXPECT_EQ(audio.elapsed, 0.f);
 }
 
