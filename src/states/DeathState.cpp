@@ -111,9 +111,7 @@ bool DeathState::init(Game*)
         addRow(*gui, summary.players[i], top + static_cast<float>(i) * rowHeight);
 
     gui->add(centred(makeText(summary.winnerText(), 46, winnerColour, true), 775.f, 80.f), "");
-    gui->add(centred(makeText("Match length " + formatSeconds(summary.seconds) + "  \u00b7  "
-                                  + std::to_string(summary.bulletsFired) + " bullets fired, at most "
-                                  + std::to_string(summary.mostInFlight) + " in flight",
+    gui->add(centred(makeText("Match length " + formatSeconds(summary.seconds) + "  \u00b7  " + summary.bulletText(),
                               22, dimText, false),
                      1030.f, 40.f),
              "");

@@ -28,9 +28,13 @@ std::string MatchSummary::logLine(const std::string& opening) const
         line += i == 0 ? ": " : ", ";
         line += "player" + std::to_string(players[i].number) + " " + std::to_string(players[i].score);
     }
-    line += "; " + std::to_string(bulletsFired) + (bulletsFired == 1 ? " bullet" : " bullets") + " fired, at most "
+    return line + "; " + bulletText();
+}
+
+std::string MatchSummary::bulletText() const
+{
+    return std::to_string(bulletsFired) + (bulletsFired == 1 ? " bullet" : " bullets") + " fired, at most "
         + std::to_string(mostInFlight) + " in flight";
-    return line;
 }
 
 std::string MatchSummary::winnerText() const

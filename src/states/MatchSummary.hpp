@@ -21,6 +21,8 @@ public:
     // One log line: "<opening> after 48.3 s: player1 1203, player2 877; 412
     // bullets fired, at most 96 in flight".
     std::string logLine(const std::string& opening) const;
+    // "412 bullets fired, at most 96 in flight"
+    std::string bulletText() const;
     // "Player 2 wins", "Players 1 and 3 share the win", or "" without players.
     std::string winnerText() const;
 
