@@ -1,9 +1,11 @@
 #include "app/Game.hpp"
 
 #include "app/GuiContext.hpp"
+#include "app/SignalWatch.hpp"
 #include "assets/AssetManager.hpp"
 #include "core/Debug.hpp"
 #include "core/SettingsManager.hpp"
+#include "core/SfmlErrorLog.hpp"
 #include "input/InputManager.hpp"
 #include "objects/Component.hpp"
 #include "objects/GameObject.hpp"
@@ -33,8 +35,10 @@ int Game::run()
         }
         return 1;
     }
-    while (window.isOpen())
+    while (window.isOpen()) {
         frame();
+        stopOnSignal();
+    }
     shutdown();
     return 0;
 }
@@ -43,6 +47,7 @@ bool Game::init()
 {
     if (!Debug::init())
         return false;
+    SfmlErrorLog::install();
 
     settingsManager = SettingsManager::instance();
     if (!settingsManager->load())
@@ -117,6 +122,14 @@ void Game::frame()
     render();
 }
 
+void Game::stopOnSignal()
+{
+    if (const int signal = SignalWatch::received()) {
+        Debug::log<Game>(std::string("Stopping on ") + SignalWatch::name(signal), LogLevel::Info);
+        window.close();
+    }
+}
+
 int Game::advancePhysics(PhysicsManager& physics, float deltaTime)
 {
     int steps = 0;
@@ -150,6 +163,7 @@ void Game::shutdown()
     updateManager->clear();
     renderManager->clear();
     physicsManager->clear();
+    SfmlErrorLog::finishInstalled();
     if (Debug::logFile.is_open())
         Debug::logFile.close();
 }

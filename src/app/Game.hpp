@@ -51,4 +51,6 @@ public:
 
 private:
     void pollEvents();
+    // A SIGTERM, SIGINT or SIGHUP closes the window, as the close button does.
+    void stopOnSignal();
 };

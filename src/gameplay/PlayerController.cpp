@@ -94,8 +94,10 @@ bool PlayerController::init()
             input.registerKey(switchStateKey, 0);
             bindings["close game"] = closeGameKey;
             input.registerKey(closeGameKey, 0);
-            input.registerKeyboardAction(InputEvent::Pressed, keyPressed, 0);
         }
+        // Every keyboard player dashes with its own key; only player 1 also
+        // has the close-game key behind this action.
+        input.registerKeyboardAction(InputEvent::Pressed, keyPressed, playerId);
     }
 
     cacheBindings();

@@ -25,9 +25,10 @@ std::string readingError(const std::string& path)
     return "Error: Unable to open settings file \"" + path + "\" for reading!\n";
 }
 
-std::string writingError(const std::string& path)
+// A failed write says why.
+std::string writingError(const std::string& path, const std::string& reason)
 {
-    return "Error: Unable to open settings file \"" + path + "\" for writing!\n";
+    return "Error: Unable to open settings file \"" + path + "\" for writing! (" + reason + ")\n";
 }
 
 class SettingsFileTest : public ::testing::Test {
@@ -286,7 +287,8 @@ TEST_F(SettingsFileTest, WriteFailsWhenTheFolderIsAFile)
 
     CerrCapture errors;
     EXPECT_FALSE(file.write());
-    EXPECT_EQ(errors.text(), writingError(file.path));
+    EXPECT_EQ(errors.text(), writingError(file.path, "Not a directory"));
+    EXPECT_EQ(file.writeError, "Not a directory");
     EXPECT_EQ(folder.readFile("config/blocker"), "not a folder\n");
 }
 
@@ -302,7 +304,7 @@ TEST_F(SettingsFileTest, FailedWriteLeavesTheOldFileIntact)
 
     CerrCapture errors;
     EXPECT_FALSE(file.write());
-    EXPECT_EQ(errors.text(), writingError(settingsPath));
+    EXPECT_EQ(errors.text(), writingError(settingsPath, "File exists"));
     EXPECT_EQ(settingsText(), original);
     EXPECT_TRUE(fs::is_directory(blocker / "inside"));
 }
@@ -314,7 +316,7 @@ TEST_F(SettingsFileTest, WriteFailsWhenTheSettingsPathIsAFolder)
 
     CerrCapture errors;
     EXPECT_FALSE(file.write());
-    EXPECT_EQ(errors.text(), writingError(settingsPath));
+    EXPECT_EQ(errors.text(), writingError(settingsPath, "it is a folder, not a regular file"));
     EXPECT_TRUE(fs::is_directory(folder.path("config/settings.txt/inside")));
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.config()), fs::directory_iterator()), 1);
 }

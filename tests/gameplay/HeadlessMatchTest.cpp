@@ -1,4 +1,5 @@
 #include "support/HeadlessMatch.hpp"
+#include "gameplay/PlayerController.hpp"
 #include "gameplay/ProjectileController.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "gameplay/SpawnerController.hpp"
@@ -12,6 +13,9 @@
 
 #include <array>
 #include <cstdlib>
+#include <ostream>
+#include <string>
+#include <tuple>
 
 namespace {
 
@@ -105,6 +109,130 @@ TEST_F(Match, KeyboardPlayersWalkThroughTheRealControllerAndAreStoppedByWalls)
 
 namespace {
 
+// The arena's border as the shipped map has it: 32 px walls around the
+// 1920 x 1080 field, the bottom one reaching 8 px below it.
+void addArenaWalls(HeadlessMatch& match)
+{
+    match.addBlocker({0.f, 0.f}, {1920.f, 32.f});
+    match.addBlocker({0.f, 1056.f}, {1920.f, 32.f});
+    match.addBlocker({0.f, 32.f}, {32.f, 1024.f});
+    match.addBlocker({1888.f, 32.f}, {32.f, 1024.f});
+}
+
+struct Wall {
+    const char* name;
+    int towards;  // index into controlKeys: 0 up, 1 left, 2 down, 3 right
+    int away;
+    sf::Vector2f start;  // player's centre, 1 px short of touching the wall
+};
+
+struct Timing {
+    const char* name;
+    float frameSeconds;
+    bool stalls;  // the dashes come in frames of 0.5 s, after one such frame of pushing
+};
+
+void PrintTo(const Wall& wall, std::ostream* out)
+{
+    *out << wall.name;
+}
+
+void PrintTo(const Timing& timing, std::ostream* out)
+{
+    *out << timing.name;
+}
+
+const Wall walls[] = {{"Top", 0, 2, {960.f, 49.f}},
+                      {"Left", 1, 3, {49.f, 540.f}},
+                      {"Bottom", 2, 0, {960.f, 1039.f}},
+                      {"Right", 3, 1, {1871.f, 540.f}}};
+const Timing timings[] = {{"Fps30", 1.f / 30.f, false},
+                          {"Fps60", 1.f / 60.f, false},
+                          {"Fps144", 1.f / 144.f, false},
+                          {"Unlimited", 1.f / 2000.f, false},
+                          {"Stall", 1.f / 60.f, true}};
+
+class WallDash : public Match, public ::testing::WithParamInterface<std::tuple<Wall, Timing>> { };
+
+sf::Vector2f centreOf(const GameObject& player)
+{
+    return player.getPosition() + sf::Vector2f(16.f, 16.f);
+}
+
+// A player pressed against a wall overlaps it a little (more at low frame
+// rates), but its centre never enters the wall.
+bool insideField(sf::Vector2f centre)
+{
+    return centre.x > 32.f && centre.x < 1888.f && centre.y > 32.f && centre.y < 1056.f;
+}
+
+// How far the centre is from the wall's face, into the field.
+float offTheWall(const Wall& wall, sf::Vector2f centre)
+{
+    const float offsets[] = {centre.y - 32.f, centre.x - 32.f, 1056.f - centre.y, 1888.f - centre.x};
+    return offsets[wall.towards];
+}
+
+}  // namespace
+
+TEST_P(WallDash, DashingIntoAWallLeavesThePlayerInsideTheField)
+{
+    const Wall wall = std::get<0>(GetParam());
+    const Timing timing = std::get<1>(GetParam());
+    HeadlessMatch match(10);
+    auto player = match.addControlledPlayer(wall.start - sf::Vector2f(16.f, 16.f), 0);
+    addArenaWalls(match);
+    ASSERT_TRUE(match.start());
+    const PlayerController& controller = *player->getComponent<PlayerController>();
+    const sf::Keyboard::Key towards = HeadlessMatch::controlKeys[0][wall.towards];
+    const sf::Keyboard::Key dash = HeadlessMatch::controlKeys[0][5];
+
+    int dashes = 0;
+    const auto check = [&] {
+        ASSERT_TRUE(insideField(centreOf(*player)))
+            << "frame " << match.frames << " centre " << centreOf(*player).x << ", " << centreOf(*player).y;
+    };
+    const auto runFor = [&](double seconds, float frameSeconds) {
+        const double end = match.elapsed + seconds;
+        while (match.elapsed < end && !HasFailure()) {
+            match.frame(frameSeconds);
+            check();
+        }
+    };
+    // Pressed against the wall, then three dashes into it, a cooldown apart.
+    match.keyboard.press(towards);
+    runFor(1.0, timing.frameSeconds);
+    if (timing.stalls)
+        runFor(0.5, 0.5f);
+    for (int i = 0; i < 3; ++i) {
+        match.keyboard.press(dash);
+        match.frame(timing.stalls ? 0.5f : timing.frameSeconds);
+        check();
+        dashes += controller.timeSinceDash < 1.f ? 1 : 0;
+        match.keyboard.release(dash);
+        runFor(3.1, timing.frameSeconds);
+        if (HasFailure())
+            return;
+    }
+    EXPECT_EQ(dashes, 3);
+
+    // Holding the opposite key walks the player back into the field.
+    match.keyboard.release(towards);
+    const float rest = offTheWall(wall, centreOf(*player));
+    match.keyboard.press(HeadlessMatch::controlKeys[0][wall.away]);
+    runFor(0.5, timing.frameSeconds);
+    EXPECT_GT(offTheWall(wall, centreOf(*player)), rest + 1.f);
+    EXPECT_TRUE(player->isActive());
+}
+
+INSTANTIATE_TEST_SUITE_P(WallsAndFrames, WallDash,
+                         ::testing::Combine(::testing::ValuesIn(walls), ::testing::ValuesIn(timings)),
+                         [](const ::testing::TestParamInfo<std::tuple<Wall, Timing>>& param) {
+                             return std::string(std::get<0>(param.param).name) + std::get<1>(param.param).name;
+                         });
+
+namespace {
+
 // Eight compass directions, diagonals at unit length.
 sf::Vector2f compass(int index)
 {
@@ -160,7 +288,7 @@ std::uint64_t runScriptedMatch(int* alive = nullptr)
 // meant, check the new behaviour and store the new value.
 TEST_F(Match, ScriptedMatchHashIsStable)
 {
-    constexpr std::uint64_t stored = 0x8526b3f1676af660ull;
+    constexpr std::uint64_t stored = 0x8b4e22551bc8e667ull;
     int alive = -1;
     const std::uint64_t first = runScriptedMatch(&alive);
     EXPECT_EQ(first, stored) << std::hex << "hash 0x" << first;

@@ -129,7 +129,7 @@ TEST_F(PlayerControllerTest, KeyboardPlayerOneRegistersItsKeysThenTheMenuKeys)
     EXPECT_EQ(input.keyActions[0][InputEvent::Pressed].size(), 1u);
 }
 
-TEST_F(PlayerControllerTest, OtherKeyboardPlayersHaveNoPressedAction)
+TEST_F(PlayerControllerTest, OtherKeyboardPlayersRegisterTheirDashButNoMenuKeys)
 {
     addPlayer(0);
     log.clear();
@@ -138,9 +138,9 @@ TEST_F(PlayerControllerTest, OtherKeyboardPlayersHaveNoPressedAction)
     const std::string action = "[INFO][InputManager]Registered action for keyboard event";
     EXPECT_EQ(log.lines(),
               (std::vector<std::string>{key + "Up", key + "Left", key + "Down", key + "Right", key + "RControl",
-                                        key + "RShift", action, action}));
+                                        key + "RShift", action, action, action}));
     EXPECT_EQ(second.bindings.count("close game"), 0u);
-    EXPECT_EQ(input.keyActions[1][InputEvent::Pressed].size(), 0u);
+    EXPECT_EQ(input.keyActions[1][InputEvent::Pressed].size(), 1u);
 }
 
 TEST_F(PlayerControllerTest, GamepadPlayerOneRegistersThePadThenEscape)
@@ -350,13 +350,48 @@ TEST_F(PlayerControllerTest, SecondDashWaitsForTheCooldown)
     EXPECT_EQ(player.rigidBody->stepForces, (std::vector<sf::Vector2f>{{30000.f, 0.f}}));
 }
 
-TEST_F(PlayerControllerTest, OnlyPlayerOneDashesFromTheKeyboard)
+struct OwnDashCase {
+    int playerId;
+    Key right;
+    Key dash;
+};
+
+void PrintTo(const OwnDashCase& c, std::ostream* out)
 {
-    PlayerController& second = addPlayer(1);
-    hold(Key::Right, 2);
-    tap(Key::RShift);
-    EXPECT_TRUE(second.rigidBody->stepForces.empty());
+    *out << "player " << c.playerId + 1;
 }
+
+class OwnDashKey : public PlayerControllerTest, public ::testing::WithParamInterface<OwnDashCase> { };
+
+TEST_P(OwnDashKey, EveryKeyboardPlayerDashesWithItsOwnKeyAndCooldown)
+{
+    // The input manager finds player p at place p of the player list.
+    PlayerController& first = addPlayer(0);
+    for (int id = 1; id < GetParam().playerId; ++id)
+        addPlayer(id);
+    PlayerController& player = addPlayer(GetParam().playerId);
+    devices.press(Key::D);
+    hold(GetParam().right, 2);
+
+    // Player 1's dash key moves only player 1.
+    tap(Key::LShift);
+    EXPECT_TRUE(player.rigidBody->stepForces.empty());
+    EXPECT_EQ(first.rigidBody->stepForces, (std::vector<sf::Vector2f>{{30000.f, 0.f}}));
+
+    tap(GetParam().dash);
+    EXPECT_EQ(player.rigidBody->stepForces, (std::vector<sf::Vector2f>{{30000.f, 0.f}}));
+    EXPECT_FLOAT_EQ(player.timeSinceDash, 0.f);
+    player.rigidBody->stepForces.clear();
+
+    player.update(2.9f);
+    player.rigidBody->stepForces.clear();
+    tap(GetParam().dash);
+    EXPECT_TRUE(player.rigidBody->stepForces.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Players, OwnDashKey,
+                         ::testing::Values(OwnDashCase{1, Key::Right, Key::RShift}, OwnDashCase{2, Key::L, Key::O},
+                                           OwnDashCase{3, Key::Numpad6, Key::Numpad9}));
 
 TEST_F(PlayerControllerTest, EscapeWithoutAGameDoesNotCrash)
 {

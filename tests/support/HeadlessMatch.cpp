@@ -165,25 +165,32 @@ bool HeadlessMatch::start()
     }
     frames = 0;
     steps = 0;
+    elapsed = 0.0;
     return true;
 }
 
 void HeadlessMatch::frame()
 {
+    frame(frameTime);
+}
+
+void HeadlessMatch::frame(float seconds)
+{
     if (controlsInput) {
         if (inputScript)
-            inputScript(static_cast<float>(frames) * frameTime, keyboard);
+            inputScript(static_cast<float>(elapsed), keyboard);
         InputManager::instance()->update();
     }
     PhysicsManager& physics = *PhysicsManager::instance();
-    physics.accumulatedTime += frameTime;
-    while (physics.accumulatedTime > frameTime) {
-        physics.step(frameTime);
-        physics.accumulatedTime -= frameTime;
+    physics.accumulatedTime += seconds;
+    while (physics.accumulatedTime > seconds) {
+        physics.step(seconds);
+        physics.accumulatedTime -= seconds;
         ++steps;
     }
-    UpdateManager::instance()->update(frameTime);
+    UpdateManager::instance()->update(seconds);
     ++frames;
+    elapsed += static_cast<double>(seconds);
 }
 
 void HeadlessMatch::run(float seconds)

@@ -63,6 +63,8 @@ public:
     // One frame of frameTime: physics steps as the accumulator allows, then
     // the components of every active object.
     void frame();
+    // One frame of `seconds`, as at another frame rate or after a stall.
+    void frame(float seconds);
     // Frames until `seconds` of frames have passed (rounded to whole frames).
     void run(float seconds);
 
@@ -84,8 +86,9 @@ public:
     std::vector<std::shared_ptr<GameObject>> blockers;
     std::vector<std::shared_ptr<GameObject>> spawners;
     std::vector<std::shared_ptr<GameObject>> bullets;
-    int frames = 0;  // frames run since start()
-    int steps = 0;   // physics steps run since start()
+    int frames = 0;        // frames run since start()
+    int steps = 0;         // physics steps run since start()
+    double elapsed = 0.0;  // seconds of frames run since start()
 
 private:
     static void resetRegistries();
