@@ -119,15 +119,13 @@ bool DeathState::init(Game*)
     gui->add(
         makeButton("retryTexture", "retryTextureHover", 740.f, buttonY, [states] { states->changeState("PlayState"); }),
         "");
-    gui->add(makeButton("menuTexture", "menuTextureHover", 986.f, buttonY,
-                        [states] { states->changeState("MainMenuState"); }),
-             "");
-    menuKey.arm();
+    const auto toMainMenu = [states] { states->changeState("MainMenuState"); };
+    gui->add(makeButton("menuTexture", "menuTextureHover", 986.f, buttonY, toMainMenu), "");
+    // Escape, or B on a gamepad, leads to the main menu as the button does.
+    gui->setBackAction(toMainMenu);
     return true;
 }
 
 void DeathState::update(float)
 {
-    if (menuKey.pressed())
-        GameStateManager::instance()->changeState("MainMenuState");
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "states/GameState.hpp"
-#include "states/PressWatch.hpp"
 
 // The results screen after a match: the "Gameover" picture with each
 // player's score and time survived, the winner, and "Retry" (a new match
@@ -13,5 +12,4 @@ public:
     void update(float deltaTime) override;
 
 private:
-    PressWatch menuKey{sf::Keyboard::Escape};
 };

@@ -147,15 +147,20 @@ TEST_F(Screens, ResultsStayUntilRetryMenuOrEscape)
     clickCentre(*buttons()[1]);
     EXPECT_EQ(current(), "MainMenuState");
 
-    // Escape, held from before the screen came, counts only once pressed anew.
-    devices.press(sf::Keyboard::Escape);
+    // Escape, and B on a gamepad, lead to the main menu; nothing else does.
     finishWith(5, 3.f, 6, 4.f);
+    key(sf::Keyboard::P);
     states.current->update(0.f);
     EXPECT_EQ(current(), "DeathState");
-    devices.release(sf::Keyboard::Escape);
-    states.current->update(0.f);
-    devices.press(sf::Keyboard::Escape);
-    states.current->update(0.f);
+    key(sf::Keyboard::Escape);
+    EXPECT_EQ(current(), "MainMenuState");
+
+    finishWith(5, 3.f, 6, 4.f);
+    sf::Event padB{};
+    padB.type = sf::Event::JoystickButtonPressed;
+    padB.joystickButton.joystickId = 0;
+    padB.joystickButton.button = 1;
+    gui->handleEvent(padB);
     EXPECT_EQ(current(), "MainMenuState");
 }
 
