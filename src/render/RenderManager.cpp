@@ -21,7 +21,7 @@ RenderManager::RenderManager()
 void RenderManager::add(std::shared_ptr<RenderComponent> component)
 {
     renderComponents.push_back(std::move(component));
-    std::sort(renderComponents.begin(), renderComponents.end(),
+    std::stable_sort(renderComponents.begin(), renderComponents.end(),
               [](const auto& a, const auto& b) { return a->layer < b->layer; });
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "render/LayerComponent.hpp"
+
 #include <SFML/Audio/Music.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/System/Vector2.hpp>
@@ -27,7 +29,11 @@ public:
     void createBullet(const sf::Vector2f& size, const sf::Vector2f& bound, std::shared_ptr<sf::Sprite> sprite);
     void createSpawner(const sf::Vector2f& position, const sf::Vector2f& facing, float fullAngle);
     void createBlocker(const sf::Vector2f& position, const sf::Vector2f& size);
-    void createLayer(int flags, std::vector<std::shared_ptr<sf::Sprite>> tiles, int renderLayer);
+    // A map layer drawn as its sprites. A layer with animated tiles is also
+    // updated, so that its animations play.
+    void createLayer(int flags, std::vector<std::shared_ptr<sf::Sprite>> tiles, int renderLayer,
+                     std::vector<LayerComponent::Animation> animations = {},
+                     std::vector<LayerComponent::AnimatedTile> animatedTiles = {});
     // A full-screen picture: the sprite stretched over a field of fieldSize
     // pixels, drawn under everything, never updated.
     void createScreen(const std::string& name, int flags, std::shared_ptr<sf::Sprite> sprite,

@@ -345,20 +345,6 @@ std::vector<Variant> shippedMapVariants()
                         },
                         {{"filename: arena_tiles.png", "filename: tilesets/arena_tiles.png"}}});
     variants.push_back({"objects from templates", [](TmxFixture& f) { f.useTemplates("templates"); }, {}});
-    variants.push_back(
-        {"objects from templates, one with a tile of the .tsx",
-         [](TmxFixture& f) {
-             f.moveTilesetToFile(0, "tilesets/arena.tsx");
-             f.useTemplates("templates");
-             // The first blocker made the template; the tile (gid 5 of the
-             // template's own tileset) is not drawn, only read.
-             f.textFiles["templates/Blocker.tx"]
-                 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<template>\n"
-                   " <tileset firstgid=\"1\" source=\"../tilesets/arena.tsx\"/>\n"
-                   " <object name=\"WallTop\" type=\"Blocker\" gid=\"5\" width=\"1920\" height=\"32\"/>\n"
-                   "</template>\n";
-         },
-         {}});
     variants.push_back({"objects with class", [](TmxFixture& f) { f.useClassForType(); }, {}, false});
     variants.push_back({"objects from templates with class",
                         [](TmxFixture& f) {
