@@ -202,15 +202,15 @@ bool MapLoader::tileImage(const TmxMap& map, const TmxTileset& tileset, std::uin
 {
     const std::size_t index = static_cast<std::size_t>(&tileset - map.tilesets.data());
     if (tileset.imageSource.empty()) {
-        const auto found = std::lower_bound(tileset.tiles.begin(), tileset.tiles.end(), local,
-                                            [](const TmxTile& tile, std::uint32_t id) {
-                                                return static_cast<std::uint32_t>(tile.id) < id;
-                                            });
+        const auto found = std::lower_bound(
+            tileset.tiles.begin(), tileset.tiles.end(), local,
+            [](const TmxTile& tile, std::uint32_t id) { return static_cast<std::uint32_t>(tile.id) < id; });
         if (found == tileset.tiles.end() || static_cast<std::uint32_t>(found->id) != local
             || found->imageSource.empty())
             return fail(where + " uses tile " + std::to_string(local) + " of the image collection "
-                        + quoted(tileset.name) + ", which has no such tile (in Tiled: erase it, or add the image "
-                        "to the tileset again)");
+                        + quoted(tileset.name)
+                        + ", which has no such tile (in Tiled: erase it, or add the image "
+                          "to the tileset again)");
         image.texture = assets.textures.at(collectionTileKey(tileset, found->id)).get();
         const sf::Vector2u size = image.texture->getSize();
         image.rect = sf::IntRect(0, 0, static_cast<int>(size.x), static_cast<int>(size.y));
@@ -218,9 +218,8 @@ bool MapLoader::tileImage(const TmxMap& map, const TmxTileset& tileset, std::uin
     }
     image.texture = tilesetTextures[index];
     std::string error;
-    if (!tileRect(image.texture->getSize(),
-                  {static_cast<int>(tileset.tileWidth), static_cast<int>(tileset.tileHeight)}, tileset.margin,
-                  tileset.spacing, local, image.rect, error))
+    if (!tileRect(image.texture->getSize(), {static_cast<int>(tileset.tileWidth), static_cast<int>(tileset.tileHeight)},
+                  tileset.margin, tileset.spacing, local, image.rect, error))
         return fail("tileset " + quoted(tileset.name) + ": " + error);
     return true;
 }

@@ -22,7 +22,7 @@ void RenderManager::add(std::shared_ptr<RenderComponent> component)
 {
     renderComponents.push_back(std::move(component));
     std::stable_sort(renderComponents.begin(), renderComponents.end(),
-              [](const auto& a, const auto& b) { return a->layer < b->layer; });
+                     [](const auto& a, const auto& b) { return a->layer < b->layer; });
 }
 
 void RenderManager::clear()

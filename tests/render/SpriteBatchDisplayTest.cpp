@@ -3,7 +3,6 @@
 // and compared pixel by pixel.
 
 #include "assets/AssetManager.hpp"
-#include "render/TilePlacement.hpp"
 #include "assets/tmx/TmxMap.hpp"
 #include "core/SettingsManager.hpp"
 #include "gameplay/ProjectileController.hpp"
@@ -16,6 +15,7 @@
 #include "render/RenderManager.hpp"
 #include "render/SpriteBatch.hpp"
 #include "render/SpriteComponent.hpp"
+#include "render/TilePlacement.hpp"
 #include "support/ReferenceDrawing.hpp"
 #include "support/Registries.hpp"
 #include "support/ScriptedDevices.hpp"

@@ -86,9 +86,9 @@ struct TmxTileset {
     // Empty for an image-collection tileset, whose tiles name their own images.
     std::string imageSource;
     std::optional<TmxColor> transparentColor;  // the image's "trans": pixels of this colour are transparent
-    int margin = 0;   // pixels around the image, 0 when absent
-    int spacing = 0;  // pixels between tiles, 0 when absent
-    int columns = 0;  // tiles per image row, 0 when absent
+    int margin = 0;                            // pixels around the image, 0 when absent
+    int spacing = 0;                           // pixels between tiles, 0 when absent
+    int columns = 0;                           // tiles per image row, 0 when absent
     // The .tsx file relative to the map's folder; empty for an embedded tileset.
     std::string source;
     int tileOffsetX = 0;  // pixels every tile is drawn shifted by ("tileoffset")

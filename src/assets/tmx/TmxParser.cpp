@@ -304,8 +304,8 @@ private:
         const auto times = [](std::uint8_t a, std::uint8_t b) {
             return static_cast<std::uint8_t>((static_cast<unsigned>(a) * b + 127u) / 255u);
         };
-        look.tint = TmxColor{times(around.tint.r, tint.r), times(around.tint.g, tint.g),
-                             times(around.tint.b, tint.b), times(around.tint.a, tint.a)};
+        look.tint = TmxColor{times(around.tint.r, tint.r), times(around.tint.g, tint.g), times(around.tint.b, tint.b),
+                             times(around.tint.a, tint.a)};
         return true;
     }
 
@@ -327,8 +327,7 @@ private:
         return true;
     }
 
-    bool optionalColor(const XmlNode* node, const char* name, const std::string& where,
-                       std::optional<TmxColor>& color)
+    bool optionalColor(const XmlNode* node, const char* name, const std::string& where, std::optional<TmxColor>& color)
     {
         if (node->first_attribute(name) == nullptr)
             return true;
@@ -336,8 +335,7 @@ private:
     }
 
     // An object attribute with its fraction; 0 when absent.
-    bool exactNumber(const std::optional<std::string>& text, const char* name, const std::string& where,
-                     float& value)
+    bool exactNumber(const std::optional<std::string>& text, const char* name, const std::string& where, float& value)
     {
         value = 0.f;
         if (text && !tmxToFloat(*text, value))
@@ -483,7 +481,8 @@ private:
                 for (const XmlNode* frame = animation->first_node("frame"); frame != nullptr;
                      frame = frame->next_sibling("frame")) {
                     TmxFrame entry;
-                    const std::string atFrame = atId + ", animation frame #" + std::to_string(tile.animation.size() + 1);
+                    const std::string atFrame = atId + ", animation frame #"
+                        + std::to_string(tile.animation.size() + 1);
                     if (!requiredInt(frame, "tileid", atFrame, 0, static_cast<int>(maxPlainGid), entry.tileId)
                         || !requiredInt(frame, "duration", atFrame, 0, INT_MAX, entry.duration))
                         return false;
