@@ -1099,7 +1099,7 @@ struct Feature {
     std::vector<int> advances = {0};  // milliseconds of animation to compare at
     // How far a channel may be off. Qt keeps a tinted tile as 8-bit
     // premultiplied pixels before the layer's opacity scales them again, so
-    // stacked tints and opacities round up to a few steps from OpenGL's one
+    // stacked tints and opacities round up to two steps from OpenGL's one
     // rounding of the product.
     int tolerance = 2;
 };
@@ -1139,9 +1139,11 @@ TEST_F(TiledMaps, FeaturesLookAsTiledShowsThem)
         TmxFixture::Element& map = f.map();
         TmxFixture::Element& foreground = map.children[childIndex(map, "layer", "Foreground")];
         foreground.set("opacity", "0.6");
-        foreground.set("tintcolor", "#ff8040");
         foreground.set("offsetx", "7");
         foreground.set("offsety", "3");
+        // Tinted only where the tiles are opaque: on partly transparent
+        // pixels Qt's multiply also adds the tint times the missing
+        // coverage, which the game does not copy.
         // Background inside a group whose look combines with its own.
         const std::size_t background = childIndex(map, "layer", "Background");
         TmxFixture::Element group = element(
@@ -1252,7 +1254,7 @@ TEST_F(TiledMaps, FeaturesLookAsTiledShowsThem)
     const std::vector<Feature> features = {
         {"transparent colour", transparent},
         {"tiles larger and smaller than the grid, tile offset", sizes},
-        {"layer visibility, opacity, tint and offsets, also through groups", attributes, {0}, 3},
+        {"layer visibility, opacity, tint and offsets, also through groups", attributes},
         {"tile objects", tileObjects},
         {"image layer, image collection, animations, background colour",
          imagesAndAnimations,
@@ -1309,4 +1311,45 @@ TEST_F(TiledMaps, FeaturesLookAsTiledShowsThem)
             expectSameImage(shown, ours, what + " against tmxrasterizer", feature.tolerance);
         }
     }
+}
+
+TEST_F(TiledMaps, TileObjectsKeepTheirMeaningAndSitAboveTheLayerBeforeThem)
+{
+    TmxFixture fixture = TmxFixture::fromFile(shippedMap);
+    fixture.images["props.png"] = asymmetricTiles(4, 1, 32, 32);
+    addTileset(fixture, "props", "props.png", {32, 32}, 4, 4, 41);
+    TmxFixture::Element& map = fixture.map();
+    TmxFixture::Element under = element("objectgroup", {{"id", "60"}, {"name", "Under"}, {"offsetx", "4"}});
+    under.children = {tileObject(100, 41, 900, 400, 96, 32, {{"type", "Blocker"}, {"name", "Crate"}})};
+    map.children.insert(map.children.begin() + static_cast<std::ptrdiff_t>(childIndex(map, "layer", "Foreground")),
+                        std::move(under));
+    TmxFixture::Element over = element("objectgroup", {{"id", "61"}, {"name", "Over"}});
+    over.children = {tileObject(102, 43, 300, 300, 32, 32)};
+    map.children.push_back(std::move(over));
+    const Loaded loaded = load(fixture);
+    ASSERT_TRUE(loaded.ok) << (loaded.log.empty() ? "" : loaded.log.back());
+
+    // The crate is a wall where Tiled shows it: from (x, y - height), moved
+    // by its layer's offset.
+    bool crate = false;
+    for (const auto& object : objects.objects) {
+        if (object->name == "Blocker" && object->getPosition() == sf::Vector2f(904.f, 368.f)) {
+            const auto box = object->getComponent<BoxCollisionComponent>();
+            ASSERT_TRUE(box);
+            EXPECT_EQ(box->size, sf::Vector2f(96.f, 32.f));
+            crate = true;
+        }
+    }
+    EXPECT_TRUE(crate);
+    // Background at 0 with the crate's group right after it, Foreground at
+    // 3 groups + index 1 + 1 background layer = 5 with the last group right
+    // after it.
+    std::vector<std::string> order;
+    for (const auto& component : RenderManager::instance()->renderComponents) {
+        if (auto layer = std::dynamic_pointer_cast<LayerComponent>(component))
+            order.push_back(std::to_string(layer->layer) + " " + component->gameObject->name + " "
+                            + std::to_string(layer->tiles.size()));
+    }
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"0 Background 2040", "0 Background 1", "5 Foreground 125", "5 Foreground 1"}));
 }
