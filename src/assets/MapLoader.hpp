@@ -1,6 +1,7 @@
 #pragma once
 
 #include "assets/tmx/TmxMap.hpp"
+#include "gameplay/SpawnerTiming.hpp"
 #include "render/TilePlacement.hpp"
 
 #include <SFML/Graphics/Rect.hpp>
@@ -55,6 +56,13 @@ public:
     // Foreground tile layer, and of the map's background colour below it.
     static constexpr int bottomRenderLayer = -1;
     static constexpr int backgroundColorRenderLayer = -2;
+
+    // The timing properties of a Spawner object (ShotInterval, MinShotInterval,
+    // RampTime, SwitchInterval, StartDelay; absent ones keep SpawnerTiming's
+    // defaults, and MinShotInterval defaults to ShotInterval). False, with
+    // `error` naming the object, the property, its value and the allowed
+    // range, for a value that is not a number or lies outside that range.
+    static bool readSpawnerTiming(const TmxObject& object, SpawnerTiming& timing, std::string& error);
 
 private:
     struct TileImage {

@@ -1,6 +1,10 @@
 #pragma once
 
+<<<<<<< HEAD
 #include "render/LayerComponent.hpp"
+=======
+#include "gameplay/SpawnerTiming.hpp"
+>>>>>>> main
 
 #include <SFML/Audio/Music.hpp>
 #include <SFML/Graphics/Sprite.hpp>
@@ -27,7 +31,9 @@ public:
     void createPlayer(const sf::Vector2f& position, const sf::Vector2f& size, int playerId, float speed,
                       int renderLayer, std::shared_ptr<sf::Sprite> sprite);
     void createBullet(const sf::Vector2f& size, const sf::Vector2f& bound, std::shared_ptr<sf::Sprite> sprite);
-    void createSpawner(const sf::Vector2f& position, const sf::Vector2f& facing, float fullAngle);
+    // Without a timing the spawner keeps the arena's original 10 s rhythm.
+    void createSpawner(const sf::Vector2f& position, const sf::Vector2f& facing, float fullAngle,
+                       const SpawnerTiming& timing = SpawnerTiming());
     void createBlocker(const sf::Vector2f& position, const sf::Vector2f& size);
     // A map layer drawn as its sprites. A layer with animated tiles is also
     // updated, so that its animations play.
