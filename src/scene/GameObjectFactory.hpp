@@ -1,10 +1,7 @@
 #pragma once
 
-<<<<<<< HEAD
-#include "render/LayerComponent.hpp"
-=======
 #include "gameplay/SpawnerTiming.hpp"
->>>>>>> main
+#include "render/LayerComponent.hpp"
 
 #include <SFML/Audio/Music.hpp>
 #include <SFML/Graphics/Sprite.hpp>
