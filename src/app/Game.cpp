@@ -153,7 +153,15 @@ void Game::render()
     if (!window.isOpen())
         return;
     window.clear(sf::Color(0, 0, 0, 255));
-    renderManager->draw(window);
+    if (gameStateManager->current->showsMap()) {
+        // Views are plain values: switching them allocates nothing.
+        const GuiContext& context = *GuiContext::instance();
+        window.setView(context.mapView);
+        renderManager->draw(window);
+        window.setView(context.sceneView);
+    } else {
+        renderManager->draw(window);
+    }
     (*gui)->draw();
     window.display();
 }

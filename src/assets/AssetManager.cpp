@@ -13,6 +13,7 @@
 #include "physics/PhysicsManager.hpp"
 #include "render/RenderManager.hpp"
 #include "scene/GameObjectFactory.hpp"
+#include "scene/MapScene.hpp"
 #include "ui/Texture.hpp"
 
 #include <utility>
@@ -79,8 +80,6 @@ const NamedFile tracks[] = {
 // The jukebox plays the last track first.
 const char* const jukeboxOrder[] = {"Track04", "Track03", "Track02", "Track01", "Track00"};
 
-const char* const mapFileName = "topdowntest01.tmx";
-
 }  // namespace
 
 AssetManager* AssetManager::instance()
@@ -130,6 +129,7 @@ bool AssetManager::loadAssets()
 
     const auto [bulletTexture, bulletSprite] = loadPicture("Bullet", "Projectile/projectile.png");
     const sf::Vector2f bulletSize(bulletTexture->getSize());
+    // The field's bounds until the map gives its own size (MapScene::load).
     for (int i = 0; i < bulletPoolSize; ++i)
         factory.createBullet(bulletSize, fieldSize, std::make_shared<sf::Sprite>(*bulletSprite));
 
@@ -170,7 +170,8 @@ bool AssetManager::loadAssets()
         playList.push_back(music.at(name));
     jukebox = factory.createJukebox(playList);
 
-    return loadMap(mapPath + mapFileName);
+    // The map comes and goes with the map choice; the scene keeps track of it.
+    return MapScene::instance()->loadChosen();
 }
 
 bool AssetManager::loadMap(const std::string& mapFile)

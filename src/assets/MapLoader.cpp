@@ -182,6 +182,14 @@ bool MapLoader::load(const std::string& file)
     }
     if (!map.error.empty())
         return fail(map.error);
+    pixelSize = {static_cast<float>(map.width) * static_cast<float>(map.tileWidth),
+                 static_cast<float>(map.height) * static_cast<float>(map.tileHeight)};
+    tileSize = {static_cast<float>(map.tileWidth), static_cast<float>(map.tileHeight)};
+    mapName.clear();
+    for (const TmxProperty& property : map.properties) {
+        if (property.name == "name")
+            mapName = property.value;
+    }
 
     Debug::log<AssetManager>("Loading tilemap with size: " + std::to_string(map.width) + ", "
                                  + std::to_string(map.height) + " and tile size: " + std::to_string(map.tileWidth)

@@ -131,6 +131,7 @@ bool SettingsManager::load()
         fullscreen = false;
         players = defaultPlayers;
         volume = defaultVolume;
+        map = defaultMap;
     }
 
     loadUnsigned("fps", fps, {0, maxFps}, defaultFps);
@@ -139,11 +140,44 @@ bool SettingsManager::load()
     file.getBool("fullscreen", fullscreen);
     loadUnsigned("players", players, {1, maxPlayers}, defaultPlayers);
     loadUnsigned("volume", volume, {0, maxVolume}, defaultVolume);
+    loadMapName();
     loadBindings();
 
     loaded = true;
     Debug::log<SettingsManager>("Loaded settings file", LogLevel::Info);
     return true;
+}
+
+bool SettingsManager::isPlainMapName(const std::string& name)
+{
+    const std::string suffix = ".tmx";
+    if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return false;
+    if (name.find("..") != std::string::npos)
+        return false;
+    for (const char c : name) {
+        if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            return false;
+    }
+    return true;
+}
+
+void SettingsManager::loadMapName()
+{
+    std::string text = defaultMap;
+    file.getString("map", text);
+    if (isPlainMapName(text)) {
+        map = text;
+        mapRead = map;
+        return;
+    }
+    Debug::log<SettingsManager>("Setting \"map\" is \"" + text
+                                    + "\", which is not the file name of a map in "
+                                      "assets/Maps (a plain name ending in .tmx, without folders); using "
+                                    + defaultMap,
+                                LogLevel::Warning);
+    map = defaultMap;
+    mapRead = map;
 }
 
 void SettingsManager::saveUnsigned(const std::string& key, std::uint32_t value)
@@ -165,6 +199,8 @@ void SettingsManager::save()
     file.setBool("fullscreen", fullscreen);
     saveUnsigned("players", players);
     saveUnsigned("volume", volume);
+    if (map != mapRead)
+        file.setString("map", map);
     // A successful load always leaves four flags; without one there is
     // nothing read to write back.
     for (std::size_t index = 0; index < playerCount && index < useController.size(); ++index)

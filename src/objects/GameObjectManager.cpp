@@ -4,6 +4,7 @@
 #include "objects/GameObject.hpp"
 #include "objects/ObjectFlag.hpp"
 
+#include <algorithm>
 #include <utility>
 
 GameObjectManager* GameObjectManager::instance()
@@ -37,6 +38,15 @@ void GameObjectManager::clear()
     bullets.clear();
     nextBullet = 0;
     bulletsTaken = 0;
+}
+
+void GameObjectManager::remove(const std::unordered_set<const GameObject*>& gone)
+{
+    const auto isGone = [&gone](const std::shared_ptr<GameObject>& object) { return gone.count(object.get()) != 0; };
+    for (auto* list : {&objects, &players, &bullets})
+        list->erase(std::remove_if(list->begin(), list->end(), isGone), list->end());
+    if (nextBullet > bullets.size())
+        nextBullet = 0;
 }
 
 std::shared_ptr<GameObject> GameObjectManager::getObject(const std::string& name) const

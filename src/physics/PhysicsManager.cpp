@@ -221,6 +221,18 @@ void PhysicsManager::clear()
     accumulatedTime = 0.f;
 }
 
+void PhysicsManager::remove(const std::unordered_set<const GameObject*>& gone)
+{
+    bodies.erase(std::remove_if(bodies.begin(), bodies.end(),
+                                [&gone](const std::shared_ptr<RigidBodyComponent>& body) {
+                                    return gone.count(body->gameObject.get()) != 0;
+                                }),
+                 bodies.end());
+    contacts.clear();
+    playerBodies.clear();
+    blockerBoxes.clear();
+}
+
 void PhysicsManager::indexBodies()
 {
     // A rescan costs one flag read per body, far less than the pairs it saves,

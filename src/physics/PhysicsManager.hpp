@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 class BoxCollisionComponent;
@@ -33,6 +34,10 @@ public:
     // Releases every body and its object (see GameObject::release), which
     // also lets go of the colliders, and empties the lists and the time owed.
     void clear();
+
+    // Drops the bodies of these objects (a map being unloaded) and the
+    // contacts of the last step, without releasing them.
+    void remove(const std::unordered_set<const GameObject*>& gone);
 
     std::vector<std::shared_ptr<RigidBodyComponent>> bodies;  // registration order
     std::vector<std::shared_ptr<CollisionData>> contacts;     // found by the last step

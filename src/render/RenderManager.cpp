@@ -32,6 +32,15 @@ void RenderManager::clear()
     renderComponents.clear();
 }
 
+void RenderManager::remove(const std::unordered_set<const GameObject*>& gone)
+{
+    renderComponents.erase(std::remove_if(renderComponents.begin(), renderComponents.end(),
+                                          [&gone](const std::shared_ptr<RenderComponent>& component) {
+                                              return gone.count(component->gameObject.get()) != 0;
+                                          }),
+                           renderComponents.end());
+}
+
 void RenderManager::draw(sf::RenderTarget& window)
 {
     for (const auto& entry : renderComponents) {

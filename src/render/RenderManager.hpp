@@ -3,11 +3,13 @@
 #include "render/SpriteBatch.hpp"
 
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 namespace sf {
 class RenderTarget;
 }
+class GameObject;
 class RenderComponent;
 
 // Every render component, sorted by layer; draws those of active objects.
@@ -23,6 +25,9 @@ public:
     // Releases the object of every component (see GameObject::release) and
     // empties the list.
     void clear();
+    // Drops the components of these objects (a map being unloaded) without
+    // releasing them; the rest keep their order.
+    void remove(const std::unordered_set<const GameObject*>& gone);
     void draw(sf::RenderTarget& window);
 
     std::vector<std::shared_ptr<RenderComponent>> renderComponents;

@@ -373,6 +373,7 @@ TEST_F(SettingsManagerTest, SaveAfterTheFileWasDeletedWritesEveryEntryInByteOrde
               "fps = 144\n"
               "fullscreen = TRUE\n"
               "height = 1080\n"
+              "map = topdowntest01.tmx\n"
               "player1.dash = LShift\n"
               "player1.deflect = Q\n"
               "player1.down = S\n"
