@@ -680,3 +680,73 @@ TEST_F(SettingsManagerTest, AFailedSaveSaysWhyOnStandardErrorAndInTheLog)
               (std::vector<std::string>{"[ERROR][SettingsManager]Couldn't save settings file "
                                         "\"../config/blocker/settings.txt\": Not a directory"}));
 }
+
+TEST_F(SettingsManagerTest, TheMapSettingTakesAPlainMapFileNameAndRefusesPaths)
+{
+    struct Case {
+        const char* line;  // empty: no map line
+        const char* map;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"", "topdowntest01.tmx", false},
+        {"map = crossfire.tmx", "crossfire.tmx", false},
+        {"map = my arena.tmx", "my arena.tmx", false},
+        {"map = ../crossfire.tmx", "topdowntest01.tmx", true},
+        {"map = Maps/crossfire.tmx", "topdowntest01.tmx", true},
+        {"map = Maps\\crossfire.tmx", "topdowntest01.tmx", true},
+        {"map = /etc/passwd.tmx", "topdowntest01.tmx", true},
+        {"map = a..b.tmx", "topdowntest01.tmx", true},
+        {"map = crossfire.txt", "topdowntest01.tmx", true},
+        {"map = .tmx", "topdowntest01.tmx", true},
+        {"map =", "topdowntest01.tmx", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        logLines.clear();
+        settings = SettingsManager();
+        writeSettings(std::string("players = 2\n") + c.line + "\n");
+        ASSERT_TRUE(settings.load());
+        EXPECT_EQ(settings.map, c.map);
+        const auto warned = warnings();
+        ASSERT_EQ(warned.size(), c.warned ? 1u : 0u);
+        if (c.warned) {
+            EXPECT_NE(warned[0].find("\"map\""), std::string::npos) << warned[0];
+            EXPECT_NE(warned[0].find("topdowntest01.tmx"), std::string::npos) << warned[0];
+        }
+    }
+}
+
+TEST_F(SettingsManagerTest, TheMapIsWrittenBackOnceAnotherIsChosen)
+{
+    // Unchanged: nothing is added, and a refused name keeps the user's text.
+    writeSettings("volume = 5\nmap = ../x.tmx\n");
+    ASSERT_TRUE(settings.load());
+    settings.save();
+    EXPECT_EQ(settingsText(), "volume = 5\nmap = ../x.tmx\n");
+
+    settings = SettingsManager();
+    writeSettings("volume = 5\n");
+    ASSERT_TRUE(settings.load());
+    settings.save();
+    EXPECT_EQ(settingsText(), "volume = 5\n");
+
+    // Chosen: the line is rewritten, or added to a file without one.
+    settings = SettingsManager();
+    writeSettings("map = topdowntest01.tmx\nvolume = 5\n");
+    ASSERT_TRUE(settings.load());
+    settings.map = "crossfire.tmx";
+    settings.save();
+    EXPECT_EQ(settingsText(), "map = crossfire.tmx\nvolume = 5\n");
+
+    settings = SettingsManager();
+    writeSettings("volume = 5\n");
+    ASSERT_TRUE(settings.load());
+    settings.map = "crossfire.tmx";
+    settings.save();
+    EXPECT_EQ(settingsText(), "volume = 5\nmap = crossfire.tmx\n");
+
+    settings = SettingsManager();
+    ASSERT_TRUE(settings.load());
+    EXPECT_EQ(settings.map, "crossfire.tmx");
+}
