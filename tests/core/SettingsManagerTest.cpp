@@ -708,11 +708,11 @@ TEST_F(SettingsManagerTest, TheMapSettingTakesAPlainMapFileNameAndRefusesPaths)
         writeSettings(std::string("players = 2\n") + c.line + "\n");
         ASSERT_TRUE(settings.load());
         EXPECT_EQ(settings.map, c.map);
-        const auto warned = warnings();
+        // (The bindings missing from this file have warnings of their own.)
+        const auto warned = messagesWith("[WARNING][SettingsManager]Setting \"map\"");
         ASSERT_EQ(warned.size(), c.warned ? 1u : 0u);
         if (c.warned) {
-            EXPECT_NE(warned[0].find("\"map\""), std::string::npos) << warned[0];
-            EXPECT_NE(warned[0].find("topdowntest01.tmx"), std::string::npos) << warned[0];
+            EXPECT_NE(warned[0].find("using topdowntest01.tmx"), std::string::npos) << warned[0];
         }
     }
 }

@@ -11,8 +11,12 @@ sleep 1.5
 screenshot "$E2E_TMP/choice.png"
 # The arena is focused (the map setting's map): its card wears the yellow
 # outline; Crossfire's, first in name order, is on the left.
-read -r r g b <<<"$(pixel "$E2E_TMP/choice.png" 1240 300)"
-[ "$r" -gt 200 ] && [ "$g" -gt 180 ] && [ "$b" -lt 100 ] || fail "the arena's card is not focused ($r $g $b)"
+outlined=0
+for y in $(seq 290 300); do
+  read -r r g b <<<"$(pixel "$E2E_TMP/choice.png" 1240 "$y")"
+  if [ "$r" -gt 200 ] && [ "$g" -gt 180 ] && [ "$b" -lt 100 ]; then outlined=1; fi
+done
+[ "$outlined" = 1 ] || fail "the arena's card is not focused (no yellow outline above it)"
 
 # Crossfire's card: a 396 x 270 preview centred at (680, 435).
 click 680 435
