@@ -7,13 +7,15 @@
 #include "core/Debug.hpp"
 #include "objects/ObjectFlag.hpp"
 #include "scene/GameObjectFactory.hpp"
+#include "ui/ImageDecoder.hpp"
 
 #include <SFML/Graphics/Texture.hpp>
 
-#include <fstream>
-#include <iterator>
+#include <filesystem>
 #include <limits>
 #include <memory>
+#include <set>
+#include <sstream>
 #include <utility>
 
 namespace {
@@ -33,7 +35,113 @@ std::string quoted(const std::string& text)
 {
     return "\"" + text + "\"";
 }
+
+// Every numeric object property, with the values a map may give it.
+const MapLoader::NumberProperty numberProperties[] = {
+    {"TextureRectLeft", true, 0.0, 8192.0},
+    {"TextureRectTop", true, 0.0, 8192.0},
+    {"PlayerID", true, 0.0, 3.0},  // players 1 to 4
+    {"Bounciness", false, 0.0, 1000.0},
+    {"Mass", false, 0.0, 1000000.0},
+    {"FacingX", false, -1000.0, 1000.0},
+    {"FacingY", false, -1000.0, 1000.0},
+    {"Fullangle", false, 0.0, 360.0},  // degrees
+};
+
+constexpr int maxPlayerId = 3;
+
+std::string numberText(double value)
+{
+    std::ostringstream text;
+    text.precision(15);
+    text << value;
+    return text.str();
+}
+
+// "object "Spawner"", or where an unnamed object lies.
+std::string describe(const TmxObject& object)
+{
+    if (!object.name.empty())
+        return "object " + quoted(object.name);
+    return "the unnamed object at " + std::to_string(object.x) + ", " + std::to_string(object.y);
+}
+
+// One key per file, whatever path names it.
+std::string canonicalKey(const std::string& file)
+{
+    std::error_code error;
+    const std::filesystem::path canonical = std::filesystem::weakly_canonical(file, error);
+    if (error)
+        return std::filesystem::path(file).lexically_normal().string();
+    return canonical.string();
+}
 }  // namespace
+
+const MapLoader::NumberProperty* MapLoader::numberProperty(const std::string& name)
+{
+    for (const NumberProperty& row : numberProperties)
+        if (name == row.name)
+            return &row;
+    return nullptr;
+}
+
+bool MapLoader::readNumber(const TmxObject& object, const TmxProperty& property, const NumberProperty& row,
+                           double& value)
+{
+    const std::string range = "from " + numberText(row.low) + " to " + numberText(row.high);
+    const std::string what = describe(object) + " property " + quoted(property.name) + " value " + quoted(property.value);
+    switch (tmxReadNumber(property.value, row.low, row.high, row.whole, value)) {
+    case TmxNumber::Ok:
+        return true;
+    case TmxNumber::NotANumber:
+        return fail(what + " is not a number; write a plain decimal " + (row.whole ? "whole " : "") + "number "
+                    + range);
+    case TmxNumber::NotWhole:
+        return fail(what + " is not a whole number; write one " + range);
+    case TmxNumber::OutOfRange:
+        break;
+    }
+    return fail(what + " is out of range; it must be " + range);
+}
+
+std::shared_ptr<sf::Texture> MapLoader::textureFile(const std::string& file, std::string& error)
+{
+    const std::string key = canonicalKey(file);
+    const auto found = textureFiles.find(key);
+    if (found != textureFiles.end())
+        return found->second;
+    auto texture = std::make_shared<sf::Texture>();
+    if (!loadTextureFile(*texture, file, error))
+        return nullptr;
+    textureFiles.emplace(key, texture);
+    return texture;
+}
+
+bool MapLoader::checkImagePixels(const TmxMap& map)
+{
+    std::set<std::string> counted;
+    unsigned long long pixels = 0;
+    const auto count = [&](const std::string& file) {
+        if (!counted.insert(canonicalKey(file)).second)
+            return;
+        sf::Vector2u size;
+        std::string ignored;
+        if (ui::readImageSize(file, size, ignored))
+            pixels += static_cast<unsigned long long>(size.x) * size.y;
+    };
+    for (const TmxTileset& tileset : map.tilesets)
+        count(assets.mapPath + tileset.imageSource);
+    for (const TmxObjectGroup& group : map.objectGroups)
+        for (const TmxObject& object : group.objects)
+            for (const TmxProperty& property : object.properties)
+                if (property.name == "Texture")
+                    count(assets.assetPath + property.value);
+    if (pixels > maxImagePixels)
+        return fail("its images (tilesets and \"Texture\" properties, each file once) hold " + std::to_string(pixels)
+                    + " pixels in all; a map may use at most " + std::to_string(maxImagePixels)
+                    + " (use smaller images, or fewer of them)");
+    return true;
+}
 
 MapLoader::MapLoader(AssetManager& assets, GameObjectFactory& factory, std::uint32_t players)
     : assets(assets)
@@ -122,19 +230,20 @@ bool MapLoader::load(const std::string& file)
     mapFile = file;
     TmxMap map;
     {
-        std::ifstream in(mapFile, std::ios::binary);
         std::string text;
-        if (in)
-            text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (!in || in.bad()) {
+        std::string why;
+        if (!tmxReadFile(mapFile, text, why)) {
             Debug::log<AssetManager>("Couldn't load map at: " + assets.mapPath, LogLevel::Error);
-            Debug::log<AssetManager>("Couldn't read map file " + mapFile, LogLevel::Error);
+            Debug::log<AssetManager>("Couldn't read map file " + mapFile + " (" + why + ")", LogLevel::Error);
             return false;
         }
         map = parseTmx(text.c_str(), assets.mapPath, tmxReadFile);
     }
     if (!map.error.empty())
         return fail(map.error);
+    textureFiles.clear();
+    if (!checkImagePixels(map))
+        return false;
 
     Debug::log<AssetManager>("Loading tilemap with size: " + std::to_string(map.width) + ", "
                                  + std::to_string(map.height) + " and tile size: " + std::to_string(map.tileWidth)
@@ -154,10 +263,10 @@ bool MapLoader::loadTilesets(const TmxMap& map)
                                      + ", tile size: " + std::to_string(tileset.tileWidth) + ", "
                                      + std::to_string(tileset.tileHeight),
                                  LogLevel::Info);
-        auto texture = std::make_shared<sf::Texture>();
         const std::string path = assets.mapPath + tileset.imageSource;
         std::string error;
-        if (!loadTextureFile(*texture, path, error)) {
+        std::shared_ptr<sf::Texture> texture = textureFile(path, error);
+        if (!texture) {
             Debug::log<AssetManager>("Couldn't load texture at: " + path, LogLevel::Error);
             Debug::log<AssetManager>(error, LogLevel::Error);
             // The image path comes from the .tsx, which is the file to mend.
@@ -247,6 +356,8 @@ bool MapLoader::buildObjects(const TmxMap& map)
 {
     const int backgroundCount = countLayers(map, "Background");
     unsigned textureCounter = 0;
+    // The map player holding each PlayerID, built or not.
+    const TmxObject* playerHolding[maxPlayerId + 1] = {};
 
     for (const TmxObjectGroup& group : map.objectGroups) {
         for (const TmxObject& object : group.objects) {
@@ -255,43 +366,30 @@ bool MapLoader::buildObjects(const TmxMap& map)
             sf::Vector2f size(0.f, 0.f);
             sf::Vector2f facing(0.f, 0.f);
             float fullAngle = 0.f;
-            std::shared_ptr<sf::Texture> texture;
             std::shared_ptr<sf::Sprite> sprite;
-
-            const auto notANumber = [&](const TmxProperty& property) {
-                return fail("object " + quoted(object.name) + " property " + quoted(property.name) + " value "
-                            + quoted(property.value) + " is not a number");
-            };
 
             for (const TmxProperty& property : object.properties) {
                 const std::string& name = property.name;
-                int intValue = 0;
-                float floatValue = 0.f;
-                if (name == "TextureRectLeft" || name == "TextureRectTop") {
-                    if (!tmxToInt(property.value, intValue))
-                        return notANumber(property);
-                } else if (name == "PlayerID") {
-                    if (!tmxToInt(property.value, playerId))
-                        return notANumber(property);
-                } else if (name == "Bounciness" || name == "Mass") {
-                    if (!tmxToFloat(property.value, floatValue))
-                        return notANumber(property);
-                } else if (name == "FacingX") {
-                    if (!tmxToFloat(property.value, facing.x))
-                        return notANumber(property);
-                } else if (name == "FacingY") {
-                    if (!tmxToFloat(property.value, facing.y))
-                        return notANumber(property);
-                } else if (name == "Fullangle") {
-                    if (!tmxToFloat(property.value, fullAngle))
-                        return notANumber(property);
+                double number = 0.0;
+                if (name == "PlayerID" && tmxReadNumber(property.value, -1.0, -1.0, true, number) == TmxNumber::Ok) {
+                    playerId = -1;  // written out as "not set"
+                } else if (const NumberProperty* row = numberProperty(name)) {
+                    if (!readNumber(object, property, *row, number))
+                        return false;
+                    if (name == "PlayerID")
+                        playerId = static_cast<int>(number);
+                    else if (name == "FacingX")
+                        facing.x = static_cast<float>(number);
+                    else if (name == "FacingY")
+                        facing.y = static_cast<float>(number);
+                    else if (name == "Fullangle")
+                        fullAngle = static_cast<float>(number);
                 } else if (name == "Texture") {
-                    // One texture per object: a second "Texture" reloads it.
-                    if (!texture)
-                        texture = std::make_shared<sf::Texture>();
+                    // A second "Texture" replaces the first.
                     const std::string path = assets.assetPath + property.value;
                     std::string error;
-                    if (!loadTextureFile(*texture, path, error)) {
+                    std::shared_ptr<sf::Texture> texture = textureFile(path, error);
+                    if (!texture) {
                         Debug::log<AssetManager>("Couldn't load texture at: " + path, LogLevel::Error);
                         Debug::log<AssetManager>(error, LogLevel::Error);
                         return false;
@@ -310,6 +408,12 @@ bool MapLoader::buildObjects(const TmxMap& map)
                     Debug::log<AssetManager>("Player ID not set for player!", LogLevel::Error);
                     return false;
                 }
+                const TmxObject*& holder = playerHolding[playerId];
+                if (holder != nullptr)
+                    return fail(describe(object) + " has PlayerID " + std::to_string(playerId) + ", which "
+                                + describe(*holder) + " already has; every Player needs its own PlayerID from 0 to "
+                                + std::to_string(maxPlayerId));
+                holder = &object;
                 if (static_cast<std::uint32_t>(playerId) >= players)
                     continue;
                 if (!sprite)

@@ -7,8 +7,14 @@
 #include <SFML/System/Vector2.hpp>
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace sf {
+class Texture;
+}
 
 class AssetManager;
 class GameObjectFactory;
@@ -45,8 +51,33 @@ public:
     // only the position is set.
     static void placeTile(sf::Sprite& tile, sf::Vector2f cell, sf::Vector2f tileSize, std::uint32_t flips);
 
+    // A numeric object property and the values it may take; a value outside
+    // [low, high], with a fraction where `whole`, or that is not a plain
+    // decimal number refuses the map. Every numeric property is listed here.
+    struct NumberProperty {
+        const char* name;
+        bool whole;
+        double low;
+        double high;
+    };
+    // The row for `name`, or null when the property is not numeric.
+    static const NumberProperty* numberProperty(const std::string& name);
+
+    // Decoded pixels a map's images (tilesets and "Texture" properties, each
+    // file counted once) may hold in all.
+    static constexpr unsigned long long maxImagePixels = 8192ull * 8192ull;
+
 private:
     bool fail(const std::string& what) const;
+    // Refuses the map when its images hold more than maxImagePixels, before
+    // any is decoded. An image that cannot be read is left to its loader.
+    bool checkImagePixels(const TmxMap& map);
+    // The texture of `file`, decoded at most once per map load however often
+    // the map names it (by any path to the same file); null with `error` set
+    // when it cannot be loaded.
+    std::shared_ptr<sf::Texture> textureFile(const std::string& file, std::string& error);
+    // The value of a numeric property, range-checked; false after an ERROR.
+    bool readNumber(const TmxObject& object, const TmxProperty& property, const NumberProperty& row, double& value);
     bool loadTilesets(const TmxMap& map);
     bool buildLayers(const TmxMap& map);
     bool buildObjects(const TmxMap& map);
@@ -55,4 +86,6 @@ private:
     GameObjectFactory& factory;
     std::uint32_t players;
     std::string mapFile;
+    // Decoded images of this load, by canonical path.
+    std::map<std::string, std::shared_ptr<sf::Texture>> textureFiles;
 };

@@ -103,9 +103,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::vector<std::string> parts = splitAtNul(data, size);
     std::size_t served = 1;
-    const TmxFileReader reader = [&parts, &served](const std::string&, std::string& text) {
-        if (served >= parts.size())
+    const TmxFileReader reader = [&parts, &served](const std::string&, std::string& text, std::string& why) {
+        if (served >= parts.size()) {
+            why = "no more parts";
             return false;
+        }
         text = parts[served++];
         return true;
     };

@@ -112,3 +112,39 @@ bool tmxToFloat(const std::string& text, float& value)
     value = result;
     return true;
 }
+
+TmxNumber tmxReadNumber(const std::string& text, double low, double high, bool whole, double& value)
+{
+    const char* p = skipSpace(text.c_str());
+    const char* const end = text.c_str() + text.size();
+    const char* q = p;
+    if (*q == '+' || *q == '-')
+        ++q;
+    // Only plain decimal numbers: no "inf", "nan" or hexadecimal forms.
+    if (!isDigit(*q) && !(*q == '.' && isDigit(q[1])))
+        return TmxNumber::NotANumber;
+    double result = 0.0;
+    const auto [rest, ec] = std::from_chars(q, end, result, std::chars_format::general);
+    if (ec == std::errc::invalid_argument)
+        return TmxNumber::NotANumber;
+    if (skipSpace(rest) != end)
+        return TmxNumber::NotANumber;
+    if (ec == std::errc::result_out_of_range) {
+        // Beyond every double, or (with a negative exponent) so small that
+        // it is zero.
+        const char* exponent = q;
+        while (exponent < rest && *exponent != 'e' && *exponent != 'E')
+            ++exponent;
+        if (exponent + 1 >= rest || exponent[1] != '-')
+            return TmxNumber::OutOfRange;
+        result = 0.0;
+    }
+    if (*p == '-')
+        result = -result;
+    if (!(result >= low && result <= high))
+        return TmxNumber::OutOfRange;
+    if (whole && result != static_cast<double>(static_cast<long long>(result)))
+        return TmxNumber::NotWhole;
+    value = result;
+    return TmxNumber::Ok;
+}

@@ -27,3 +27,13 @@ bool tmxToInt(const std::string& text, int& value);
 // (and value untouched) when no number starts the text, for "inf" and "nan",
 // and when the value does not fit a float.
 bool tmxToFloat(const std::string& text, float& value);
+
+// How a property value compares with its range (tmxReadNumber).
+enum class TmxNumber { Ok, NotANumber, NotWhole, OutOfRange };
+
+// Property values: a plain decimal number (optional sign, digits, optional
+// fraction and exponent) with nothing but white space around it, so "1,5",
+// "0x10", "inf" and "nan" are NotANumber. A number beyond every double
+// ("1e400") or outside [low, high] is OutOfRange; with `whole`, one with a
+// fraction is NotWhole. `value` is set only for Ok.
+TmxNumber tmxReadNumber(const std::string& text, double low, double high, bool whole, double& value);

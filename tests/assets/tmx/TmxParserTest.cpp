@@ -113,11 +113,13 @@ struct MemoryFiles {
 
     TmxFileReader reader()
     {
-        return [this](const std::string& path, std::string& text) {
+        return [this](const std::string& path, std::string& text, std::string& why) {
             requests.push_back(path);
             const auto found = files.find(path);
-            if (found == files.end())
+            if (found == files.end()) {
+                why = "no such file";
                 return false;
+            }
             text = found->second;
             return true;
         };
