@@ -38,13 +38,10 @@ std::string quoted(const std::string& text)
 
 // Every numeric object property, with the values a map may give it.
 const MapLoader::NumberProperty numberProperties[] = {
-    {"TextureRectLeft", true, 0.0, 8192.0},
-    {"TextureRectTop", true, 0.0, 8192.0},
+    {"TextureRectLeft", true, 0.0, 8192.0}, {"TextureRectTop", true, 0.0, 8192.0},
     {"PlayerID", true, 0.0, 3.0},  // players 1 to 4
-    {"Bounciness", false, 0.0, 1000.0},
-    {"Mass", false, 0.0, 1000000.0},
-    {"FacingX", false, -1000.0, 1000.0},
-    {"FacingY", false, -1000.0, 1000.0},
+    {"Bounciness", false, 0.0, 1000.0},     {"Mass", false, 0.0, 1000000.0},
+    {"FacingX", false, -1000.0, 1000.0},    {"FacingY", false, -1000.0, 1000.0},
     {"Fullangle", false, 0.0, 360.0},  // degrees
 };
 
@@ -89,7 +86,8 @@ bool MapLoader::readNumber(const TmxObject& object, const TmxProperty& property,
                            double& value)
 {
     const std::string range = "from " + numberText(row.low) + " to " + numberText(row.high);
-    const std::string what = describe(object) + " property " + quoted(property.name) + " value " + quoted(property.value);
+    const std::string what = describe(object) + " property " + quoted(property.name) + " value "
+        + quoted(property.value);
     switch (tmxReadNumber(property.value, row.low, row.high, row.whole, value)) {
     case TmxNumber::Ok:
         return true;

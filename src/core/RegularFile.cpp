@@ -29,8 +29,7 @@ std::string tooLarge(std::size_t maxSize)
 
 }  // namespace
 
-RegularFile::Result RegularFile::read(const std::string& path, std::size_t maxSize, std::string& text,
-                                      std::string& why)
+RegularFile::Result RegularFile::read(const std::string& path, std::size_t maxSize, std::string& text, std::string& why)
 {
     struct stat info { };
     if (::stat(path.c_str(), &info) != 0) {

@@ -68,6 +68,7 @@ bool PlayerController::init()
         Debug::log<PlayerController>("No settings for " + section + ": its PlayerID is out of range", LogLevel::Error);
         return false;
     }
+    input.registerPlayer(playerId, gameObject.get());
 
     if (settings.usesController(static_cast<std::size_t>(playerId))) {
         input.assignController(playerId);

@@ -1,22 +1,21 @@
 #pragma once
 
 #include "objects/ControllerComponent.hpp"
+#include "objects/GameObjectManager.hpp"
 
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
-class GameObjectManager;
-class ProjectileController;
-
 // Fires bullets from the shared pool in patterns that change at random.
 class SpawnerController : public ControllerComponent {
 public:
     SpawnerController(std::shared_ptr<GameObject> gameObject, sf::Vector2f facing, float fullAngle);
 
-    // Runs the base init, then remembers the projectile controller of every
-    // pooled bullet so firing needs no component lookup.
+    // Runs the base init, then takes the registry's table of pooled bullets
+    // with their controllers (shared by every spawner), so firing needs no
+    // component lookup.
     bool init() override;
     void update(float deltaTime) override;
 
@@ -36,10 +35,7 @@ public:
     std::unordered_map<int, std::string> patternNames;
 
 private:
-    struct Shot {
-        GameObject* bullet = nullptr;
-        ProjectileController* projectile = nullptr;
-    };
+    using Shot = GameObjectManager::PooledShot;
 
     // The next bullet of the pool with its controller; empty when there is none.
     Shot takeShot();
@@ -48,5 +44,6 @@ private:
     // Aims at a random registered player; none when there are no players.
     void pickTarget();
 
-    std::vector<Shot> shots;  // every pooled bullet with its controller, by slot, as at init
+    // The registry's table as at init; null before init.
+    const std::vector<Shot>* shots = nullptr;
 };

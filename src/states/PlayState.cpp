@@ -1,6 +1,8 @@
 #include "states/PlayState.hpp"
 
+#include "app/Game.hpp"
 #include "app/GuiContext.hpp"
+#include "gameplay/PlayerController.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "input/InputManager.hpp"
 #include "objects/GameObject.hpp"
@@ -71,12 +73,20 @@ std::shared_ptr<ui::Label> makeScoreLabel(Corner corner, const ui::Picture& port
     return label;
 }
 
-void showScore(const std::shared_ptr<ui::Label>& label, const std::vector<std::shared_ptr<ScoreComponent>>& scores,
-               std::size_t playerCount, std::size_t index)
+void showScore(const std::shared_ptr<ui::Label>& label, const std::shared_ptr<ScoreComponent>& score)
 {
-    if (!label || index >= playerCount || index >= scores.size() || !scores[index])
+    if (!label || !score)
         return;
-    label->setText(std::to_string(scores[index]->score));
+    label->setText(std::to_string(score->score));
+}
+
+// A player's number is its controller's PlayerID; an object without a
+// controller goes by its place in the player list.
+int playerNumber(const GameObject& player, std::size_t listIndex)
+{
+    if (const auto controller = player.getComponent<PlayerController>())
+        return controller->playerId;
+    return static_cast<int>(listIndex);
 }
 
 }  // namespace
@@ -89,9 +99,16 @@ bool PlayState::init(Game*)
         if ((object->flags & (ObjectFlag::PlayScene | ObjectFlag::Bullet)) == ObjectFlag::PlayScene)
             object->respawn();
     }
-    scores.clear();
-    for (const auto& player : GameObjectManager::instance()->players)
-        scores.push_back(player->getComponent<ScoreComponent>());
+    scores.fill(nullptr);
+    const auto& players = GameObjectManager::instance()->players;
+    for (std::size_t i = 0; i < players.size(); ++i) {
+        const int number = playerNumber(*players[i], i);
+        if (number >= 0 && static_cast<std::size_t>(number) < scores.size())
+            scores[static_cast<std::size_t>(number)] = players[i]->getComponent<ScoreComponent>();
+    }
+    // Escape closes the game through player 1's controls; without a player 1
+    // nobody owns the key and this state reads it itself.
+    escapeOwned = InputManager::instance()->keyOwners.count(sf::Keyboard::Escape) != 0;
 
     const std::shared_ptr<ui::Gui> gui = GuiContext::instance()->gui;
     gui->removeAllWidgets();
@@ -130,8 +147,13 @@ void PlayState::update(float)
     if (allDown)
         GameStateManager::instance()->changeState("MainMenuState");
 
-    showScore(topLeftLabel, scores, players.size(), 0);
-    showScore(topRightLabel, scores, players.size(), 1);
-    showScore(bottomRightLabel, scores, players.size(), 2);
-    showScore(bottomLeftLabel, scores, players.size(), 3);
+    // Corners by PlayerID: players 1 and 2 on top, 3 bottom right, 4 bottom left.
+    showScore(topLeftLabel, scores[0]);
+    showScore(topRightLabel, scores[1]);
+    showScore(bottomRightLabel, scores[2]);
+    showScore(bottomLeftLabel, scores[3]);
+
+    GameStateManager& states = *GameStateManager::instance();
+    if (!escapeOwned && states.game && InputManager::instance()->isKeyDown(sf::Keyboard::Escape))
+        states.game->window.close();
 }

@@ -2,8 +2,8 @@
 
 #include "states/GameState.hpp"
 
+#include <array>
 #include <memory>
-#include <vector>
 
 class ScoreComponent;
 namespace ui {
@@ -23,6 +23,9 @@ public:
     std::shared_ptr<ui::Label> topRightLabel;
 
 private:
-    // Each player's score, in player-list order, found once per match set-up.
-    std::vector<std::shared_ptr<ScoreComponent>> scores;
+    // Each player's score by PlayerID (null where there is no such player),
+    // found once per match set-up.
+    std::array<std::shared_ptr<ScoreComponent>, 4> scores;
+    // Whether a player (player 1) owns Escape; otherwise update reads it.
+    bool escapeOwned = false;
 };

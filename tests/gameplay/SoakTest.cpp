@@ -55,7 +55,8 @@ ScriptedMover::Script wander(int player)
 TEST(Soak, DISABLED_ThirtyMinutesWithFourPlayersAndEverySpawner)
 {
     std::string text;
-    ASSERT_TRUE(tmxReadFile(KORVATH_SOURCE_DIR "/data/maps/topdowntest01.tmx", text));
+    std::string why;
+    ASSERT_TRUE(tmxReadFile(KORVATH_SOURCE_DIR "/data/maps/topdowntest01.tmx", text, why)) << why;
     const TmxMap map = parseTmx(text.c_str(), KORVATH_SOURCE_DIR "/data/maps/", tmxReadFile);
     ASSERT_EQ(map.error, "");
 

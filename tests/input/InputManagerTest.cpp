@@ -55,6 +55,7 @@ protected:
                                                    ObjectFlag::Player | ObjectFlag::PlayScene);
         player->setActive(active);
         GameObjectManager::instance()->add(player);
+        input.registerPlayer(number - 1, player.get());
         return player;
     }
 
@@ -437,12 +438,14 @@ TEST_F(InputManagerTest, ResetForgetsEverythingAndRescansControllers)
     EXPECT_TRUE(input.heldButtons.empty());
     EXPECT_TRUE(input.stickActions.empty());
     EXPECT_TRUE(input.buttonActions.empty());
+    EXPECT_TRUE(input.playerObjects.empty());
 
     keyCalls.clear();
     input.update();
     EXPECT_TRUE(keyCalls.empty());
 
     // Registering again after a reset starts from scratch: a key still down is new.
+    input.registerPlayer(0, GameObjectManager::instance()->players.at(0).get());
     input.registerKey(sf::Keyboard::W, 0);
     recordKeys(0);
     input.update();

@@ -263,7 +263,8 @@ private:
                         + " in all (templates counted once per object); a map may have at most "
                         + std::to_string(tmxMaxProperties));
         if (propertyBytesSpent > tmxMaxPropertyBytes)
-            return fail(where + " brings the objects' property names and values to " + std::to_string(propertyBytesSpent)
+            return fail(where + " brings the objects' property names and values to "
+                        + std::to_string(propertyBytesSpent)
                         + " bytes in all (templates counted once per object); a map may have at most "
                         + std::to_string(tmxMaxPropertyBytes));
         return true;
