@@ -34,9 +34,9 @@ long memoryKb(const std::string& field)
 float property(const TmxObject& object, const std::string& name, float fallback)
 {
     for (const TmxProperty& entry : object.properties) {
-        float value = 0.f;
-        if (entry.name == name && tmxToFloat(entry.value, value))
-            return value;
+        double value = 0.0;
+        if (entry.name == name && tmxReadNumber(entry.value, -1e6, 1e6, false, value) == TmxNumber::Ok)
+            return static_cast<float>(value);
     }
     return fallback;
 }

@@ -76,43 +76,6 @@ bool tmxAttributeGid(const char* begin, const char* end, std::uint32_t& gid)
     return true;
 }
 
-bool tmxToInt(const std::string& text, int& value)
-{
-    const char* p = skipSpace(text.c_str());
-    if (*p == '+' && isDigit(p[1]))
-        ++p;
-    if (!isDigit(*p) && !(*p == '-' && isDigit(p[1])))
-        return false;
-    const char* end = text.c_str() + text.size();
-    int result = 0;
-    const auto [ptr, ec] = std::from_chars(p, end, result);
-    (void)ptr;
-    if (ec != std::errc())
-        return false;
-    value = result;
-    return true;
-}
-
-bool tmxToFloat(const std::string& text, float& value)
-{
-    const char* p = skipSpace(text.c_str());
-    const bool plus = *p == '+';
-    if (plus)
-        ++p;
-    // Only plain decimal numbers: no "inf", "nan" or hexadecimal forms.
-    const char* q = (*p == '-' && !plus) ? p + 1 : p;
-    if (!isDigit(*q) && !(*q == '.' && isDigit(q[1])))
-        return false;
-    const char* end = text.c_str() + text.size();
-    float result = 0.0f;
-    const auto [ptr, ec] = std::from_chars(p, end, result, std::chars_format::general);
-    (void)ptr;
-    if (ec != std::errc())
-        return false;
-    value = result;
-    return true;
-}
-
 TmxNumber tmxReadNumber(const std::string& text, double low, double high, bool whole, double& value)
 {
     const char* p = skipSpace(text.c_str());

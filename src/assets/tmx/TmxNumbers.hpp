@@ -17,17 +17,6 @@ bool tmxAttributeGid(const char* text, std::uint32_t& gid);
 // The same for the characters [begin, end), which need not be zero-terminated.
 bool tmxAttributeGid(const char* begin, const char* end, std::uint32_t& gid);
 
-// Property values: a base-10 integer after optional leading white space;
-// trailing characters are ignored. False (and value untouched) when no number
-// starts the text or it does not fit an int.
-bool tmxToInt(const std::string& text, int& value);
-
-// Property values: a decimal number (digits, optional fraction and exponent)
-// after optional leading white space; trailing characters are ignored. False
-// (and value untouched) when no number starts the text, for "inf" and "nan",
-// and when the value does not fit a float.
-bool tmxToFloat(const std::string& text, float& value);
-
 // How a property value compares with its range (tmxReadNumber).
 enum class TmxNumber { Ok, NotANumber, NotWhole, OutOfRange };
 

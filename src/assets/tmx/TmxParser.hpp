@@ -31,8 +31,8 @@ constexpr int tmxMaxTilesPerSide = 10000;
 // it: tile cells over every tile layer (4 bytes each once decoded, so this
 // also bounds the decompressed tile data), objects, and the properties of
 // every object after its template's are merged in (count and bytes of names
-// and values). A real map stays far below each (the arena: 4 080 cells, 38
-// objects, 60 properties).
+// and values). A real map stays far below each (the arena: 4 080 cells, 24
+// objects, 38 properties).
 constexpr long long tmxMaxCells = 1048576;
 constexpr std::size_t tmxMaxObjects = 65536;
 constexpr std::size_t tmxMaxProperties = 262144;
