@@ -104,8 +104,11 @@ void Game::pollEvents()
         if (event.type == sf::Event::Closed) {
             window.close();
         } else if (event.type == sf::Event::Resized) {
-            window.setView(sf::View(
-                sf::FloatRect(0.f, 0.f, static_cast<float>(event.size.width), static_cast<float>(event.size.height))));
+            GuiContext::fitView(window);
+        } else if (event.type == sf::Event::JoystickConnected) {
+            inputManager->controllerConnected(event.joystickConnect.joystickId);
+        } else if (event.type == sf::Event::JoystickDisconnected) {
+            inputManager->controllerDisconnected(event.joystickConnect.joystickId);
         }
         // The callback may replace the GUI's widgets; hold the GUI itself.
         const std::shared_ptr<ui::Gui> current = *gui;
@@ -122,9 +125,14 @@ void Game::frame()
     frameTime = clock.restart();
     deltaTime = frameTime.asSeconds();
     inputManager->update();
-    advancePhysics(*physicsManager, deltaTime);
-    updateManager->update(deltaTime);
+    // A paused match stands still: no physics, no timers, no scoring.
+    if (gameStateManager->current->runsSimulation()) {
+        advancePhysics(*physicsManager, deltaTime);
+        updateManager->update(deltaTime);
+    }
     gameStateManager->current->update(deltaTime);
+    // Repeats a gamepad direction held on a menu.
+    (*gui)->update(deltaTime);
     render();
 }
 

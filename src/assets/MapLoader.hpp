@@ -1,6 +1,7 @@
 #pragma once
 
 #include "assets/tmx/TmxMap.hpp"
+#include "gameplay/SpawnerTiming.hpp"
 
 #include <SFML/Graphics/Rect.hpp>
 #include <SFML/Graphics/Sprite.hpp>
@@ -66,6 +67,13 @@ public:
     // Decoded pixels a map's images (tilesets and "Texture" properties, each
     // file counted once) may hold in all.
     static constexpr unsigned long long maxImagePixels = 8192ull * 8192ull;
+
+    // The timing properties of a Spawner object (ShotInterval, MinShotInterval,
+    // RampTime, SwitchInterval, StartDelay; absent ones keep SpawnerTiming's
+    // defaults, and MinShotInterval defaults to ShotInterval). False, with
+    // `error` naming the object, the property, its value and the allowed
+    // range, for a value that is not a number or lies outside that range.
+    static bool readSpawnerTiming(const TmxObject& object, SpawnerTiming& timing, std::string& error);
 
 private:
     bool fail(const std::string& what) const;

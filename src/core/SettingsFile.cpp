@@ -227,7 +227,8 @@ bool SettingsFile::write()
     std::string text;
     if (result == RegularFile::Result::Read) {
         std::istringstream in(old);
-        forEachLine(in, [this, &text](const std::string& line) {
+        std::set<std::string> written;
+        forEachLine(in, [this, &text, &written](const std::string& line) {
             const auto [key, value] = parseLine(line);
             if (key.empty()) {
                 text += line;
@@ -236,7 +237,12 @@ bool SettingsFile::write()
             }
             const auto entry = entries.find(key);
             appendEntry(text, key, entry != entries.end() ? entry->second : value);
+            written.insert(key);
         });
+        for (const std::string& key : required) {
+            if (written.count(key) == 0)
+                appendEntry(text, key, entries.at(key));
+        }
     } else {
         for (const auto& [key, value] : entries)
             appendEntry(text, key, value);
@@ -290,5 +296,12 @@ void SettingsFile::setUnsigned(const std::string& key, unsigned int number)
 void SettingsFile::setBool(const std::string& key, bool flag)
 {
     entries[key] = flag ? "TRUE" : "FALSE";
+    dirty = true;
+}
+
+void SettingsFile::setString(const std::string& key, const std::string& value)
+{
+    entries[key] = value;
+    required.insert(key);
     dirty = true;
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <locale>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -51,6 +52,9 @@ public:
     // Insert or replace the key and set `dirty`.
     void setUnsigned(const std::string& key, unsigned int number);
     void setBool(const std::string& key, bool flag);
+    // Like the setters above, and the key is added at the end of an existing
+    // file that has no line for it, so a value the player chose is not lost.
+    void setString(const std::string& key, const std::string& value);
 
     bool dirty = false;
     std::string path;
@@ -59,6 +63,8 @@ public:
     // Why the last write() failed; empty after one that worked.
     std::string writeError;
     std::map<std::string, std::string> entries;
+    // Keys set with setString, in byte order: written even where the file has no line for them.
+    std::set<std::string> required;
     // Only classifies whitespace; the process's default locale.
     std::locale locale;
 };

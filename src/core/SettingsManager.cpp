@@ -11,10 +11,9 @@
 
 namespace {
 
-constexpr std::size_t playerCount = 4;
-constexpr std::size_t actionCount = 6;
-
-const std::array<const char*, actionCount> actionNames = {"up", "left", "down", "right", "deflect", "dash"};
+constexpr std::size_t playerCount = SettingsManager::playerCount;
+constexpr std::size_t actionCount = SettingsManager::actionNames.size();
+constexpr auto& actionNames = SettingsManager::actionNames;
 
 // Used when the file names no known key for an action, in action order.
 const std::array<std::array<const char*, actionCount>, playerCount> defaultKeyNames = {{
@@ -95,14 +94,14 @@ void SettingsManager::loadBindings()
                 keyText = fallback;
             file.getString(key, keyText);
             const auto named = keysByName.find(keyText);
-            if (named != keysByName.end()) {
-                bindings[actionNames[action]] = named->second;
-                continue;
+            if (named == keysByName.end()) {
+                Debug::log<SettingsManager>("Unknown key name \"" + keyText + "\" for " + key
+                                                + "; using the default key " + fallback,
+                                            LogLevel::Warning);
             }
-            Debug::log<SettingsManager>("Unknown key name \"" + keyText + "\" for " + key + "; using the default key "
-                                            + fallback,
-                                        LogLevel::Warning);
-            bindings[actionNames[action]] = keysByName.at(fallback);
+            const sf::Keyboard::Key bound = named != keysByName.end() ? named->second : keysByName.at(fallback);
+            bindings[actionNames[action]] = bound;
+            readBindings[index][action] = bound;
         }
     }
 }
@@ -171,12 +170,40 @@ void SettingsManager::save()
     for (std::size_t index = 0; index < playerCount && index < useController.size(); ++index)
         file.setBool(playerName(index) + ".useController", useController[index]);
 
+    // Only what the user rebound: an untouched line keeps its text, even
+    // one the game could not read and replaced by a default.
+    for (std::size_t index = 0; loaded && index < playerCount; ++index) {
+        const auto bindings = keyBindings.find(playerName(index));
+        if (bindings == keyBindings.end())
+            continue;
+        for (std::size_t action = 0; action < actionCount; ++action) {
+            const auto bound = bindings->second.find(actionNames[action]);
+            if (bound != bindings->second.end() && bound->second != readBindings[index][action])
+                file.setString(playerName(index) + "." + actionNames[action], keyName(bound->second));
+        }
+    }
+
     if (file.dirty) {
         file.dirty = false;
         if (!file.write())
             Debug::log<SettingsManager>("Couldn't save settings file \"" + filePath + "\": " + file.writeError,
                                         LogLevel::Error);
     }
+}
+
+std::optional<SettingsManager::BindingOwner> SettingsManager::findBinding(sf::Keyboard::Key key) const
+{
+    for (std::size_t index = 0; index < playerCount; ++index) {
+        const auto bindings = keyBindings.find(playerName(index));
+        if (bindings == keyBindings.end())
+            continue;
+        for (const char* action : actionNames) {
+            const auto bound = bindings->second.find(action);
+            if (bound != bindings->second.end() && bound->second == key)
+                return BindingOwner{index, action};
+        }
+    }
+    return std::nullopt;
 }
 
 bool SettingsManager::usesController(std::size_t index) const

@@ -4,6 +4,8 @@
 
 #include <SFML/Window/Keyboard.hpp>
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -45,10 +47,22 @@ public:
     // action's default key; each with a warning in the log.
     bool load();
     // Writes the window, volume, player count and gamepad flags back into the
-    // file; key bindings keep the text they were read with, and so does a
-    // number refused at load that nothing has changed since. A failed write
-    // is logged with its reason.
+    // file, and each key binding that differs from the key it was read as
+    // (as its key name); other bindings keep the text they were read with,
+    // and so does a number refused at load that nothing has changed since. A
+    // failed write is logged with its reason.
     void save();
+
+    static constexpr std::size_t playerCount = 4;
+    // In the order they are read and shown.
+    static constexpr std::array<const char*, 6> actionNames = {"up", "left", "down", "right", "deflect", "dash"};
+
+    struct BindingOwner {
+        std::size_t player;  // 0-based
+        const char* action;  // one of actionNames
+    };
+    // Who has `key` bound, players and actions in order; empty if nobody.
+    std::optional<BindingOwner> findBinding(sf::Keyboard::Key key) const;
 
     // Player index is 0-based; throws std::out_of_range past the flags.
     bool usesController(std::size_t index) const;
@@ -80,6 +94,9 @@ public:
     bool loaded = false;
 
 private:
+    // The bindings as load found them, to tell which ones the user changed.
+    std::array<std::array<sf::Keyboard::Key, actionNames.size()>, playerCount> readBindings{};
+
     struct Range {
         std::uint32_t minimum;
         std::uint32_t maximum;

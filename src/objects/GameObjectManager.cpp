@@ -38,6 +38,7 @@ void GameObjectManager::clear()
     bullets.clear();
     shots.clear();
     nextBullet = 0;
+    bulletsTaken = 0;
 }
 
 const std::vector<GameObjectManager::PooledShot>& GameObjectManager::shotTable()
@@ -74,5 +75,6 @@ GameObjectManager::TakenBullet GameObjectManager::takeBullet()
         return {};
     const unsigned int index = nextBullet < bullets.size() ? nextBullet : 0u;
     nextBullet = index + 1;
+    ++bulletsTaken;
     return {bullets[index].get(), index};
 }

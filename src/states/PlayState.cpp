@@ -2,6 +2,7 @@
 
 #include "app/Game.hpp"
 #include "app/GuiContext.hpp"
+#include "core/Debug.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "input/InputManager.hpp"
@@ -21,120 +22,194 @@ namespace {
 constexpr float screenWidth = 1920.f;
 constexpr float screenHeight = 1080.f;
 constexpr float portraitScale = 1.5f;
+constexpr std::size_t cornerCount = 4;
+// A dead player's corner stays readable but clearly out of the match.
+const sf::Color dimmedPortrait(95, 95, 95, 190);
+const sf::Color dimmedText(255, 255, 255, 100);
 
-enum class Corner { TopLeft, TopRight, BottomLeft, BottomRight };
+// Player list order: the first player top left, the second top right, the
+// third bottom right, the fourth bottom left.
+enum class Corner { TopLeft, TopRight, BottomRight, BottomLeft };
 
-const char* portraitFile(Corner corner)
+bool onRight(Corner corner)
 {
-    switch (corner) {
-    case Corner::TopLeft:
-        return "../assets/Player/black-portrait.png";
-    case Corner::TopRight:
-        return "../assets/Player/white-portrait.png";
-    case Corner::BottomLeft:
-        return "../assets/Player/green-portrait.png";
-    case Corner::BottomRight:
-        return "../assets/Player/red-portrait.png";
-    }
-    return "";
+    return corner == Corner::TopRight || corner == Corner::BottomRight;
 }
 
-std::shared_ptr<ui::Picture> makePortrait(Corner corner)
+bool atBottom(Corner corner)
 {
+    return corner == Corner::BottomLeft || corner == Corner::BottomRight;
+}
+
+std::shared_ptr<ui::Picture> makePortrait(std::size_t player)
+{
+    const auto corner = static_cast<Corner>(player);
     auto texture = std::make_shared<ui::Texture>();
-    texture->load(portraitFile(corner));
+    texture->load(PlayState::portraitFile(player));
     auto picture = ui::Picture::create(texture);
     const sf::Vector2u natural = texture->getImageSize();
     const sf::Vector2f size(static_cast<float>(natural.x) * portraitScale,
                             static_cast<float>(natural.y) * portraitScale);
     picture->setSize(size.x, size.y);
-    const bool right = corner == Corner::TopRight || corner == Corner::BottomRight;
-    const bool bottom = corner == Corner::BottomLeft || corner == Corner::BottomRight;
-    picture->setPosition(right ? screenWidth - size.x : 0.f, bottom ? screenHeight - size.y : 0.f);
+    picture->setPosition(onRight(corner) ? screenWidth - size.x : 0.f, atBottom(corner) ? screenHeight - size.y : 0.f);
     return picture;
 }
 
-std::shared_ptr<ui::Label> makeScoreLabel(Corner corner, const ui::Picture& portrait)
+std::shared_ptr<ui::Label> makeScoreLabel(std::size_t player, const ui::Picture& portrait)
 {
+    const auto corner = static_cast<Corner>(player);
     auto label = ui::Label::create();
-    const bool right = corner == Corner::TopRight || corner == Corner::BottomRight;
-    const bool bottom = corner == Corner::BottomLeft || corner == Corner::BottomRight;
     const float emptyHeight = label->getSize().y;
-    const float x = right ? screenWidth - 10.f : 10.f;
-    const float y = bottom ? portrait.getPosition().y - emptyHeight - 30.f : portrait.getSize().y + 10.f;
+    const float x = onRight(corner) ? screenWidth - 10.f : 10.f;
+    const float y = atBottom(corner) ? portrait.getPosition().y - emptyHeight - 30.f : portrait.getSize().y + 10.f;
     label->setPosition(x, y);
     label->getRenderer()->setBackgroundColor(sf::Color::Transparent);
     label->getRenderer()->setBorderColor(sf::Color::Transparent);
     label->setVerticalAlignment(ui::Label::VerticalAlignment::Center);
-    label->setHorizontalAlignment(right ? ui::Label::HorizontalAlignment::Right : ui::Label::HorizontalAlignment::Left);
+    label->setHorizontalAlignment(onRight(corner) ? ui::Label::HorizontalAlignment::Right
+                                                  : ui::Label::HorizontalAlignment::Left);
     label->setTextSize(30);
     label->setTextColor(sf::Color::White);
-    label->setText("1324");
     return label;
 }
 
-void showScore(const std::shared_ptr<ui::Label>& label, const std::shared_ptr<ScoreComponent>& score)
-{
-    if (!label || !score)
-        return;
-    label->setText(std::to_string(score->score));
-}
-
-// A player's number is its controller's PlayerID; an object without a
-// controller goes by its place in the player list.
-int playerNumber(const GameObject& player, std::size_t listIndex)
+// The corner of a player is its PlayerID (the controller's); an object
+// without a controller goes by its place in the player list.
+std::size_t cornerOf(const GameObject& player, std::size_t listIndex)
 {
     if (const auto controller = player.getComponent<PlayerController>())
-        return controller->playerId;
-    return static_cast<int>(listIndex);
+        return controller->playerId < 0 ? cornerCount : static_cast<std::size_t>(controller->playerId);
+    return listIndex;
 }
 
 }  // namespace
+
+const char* PlayState::portraitFile(std::size_t player)
+{
+    switch (static_cast<Corner>(player)) {
+    case Corner::TopLeft:
+        return "../assets/Player/black-portrait.png";
+    case Corner::TopRight:
+        return "../assets/Player/white-portrait.png";
+    case Corner::BottomRight:
+        return "../assets/Player/red-portrait.png";
+    case Corner::BottomLeft:
+        return "../assets/Player/green-portrait.png";
+    }
+    return "";
+}
 
 bool PlayState::init(Game*)
 {
     deactivateAll();
     InputManager::instance()->reset();
-    for (const auto& object : GameObjectManager::instance()->objects) {
+    GameObjectManager* objects = GameObjectManager::instance();
+    for (const auto& object : objects->objects) {
         if ((object->flags & (ObjectFlag::PlayScene | ObjectFlag::Bullet)) == ObjectFlag::PlayScene)
             object->respawn();
     }
-    scores.fill(nullptr);
-    const auto& players = GameObjectManager::instance()->players;
-    for (std::size_t i = 0; i < players.size(); ++i) {
-        const int number = playerNumber(*players[i], i);
-        if (number >= 0 && static_cast<std::size_t>(number) < scores.size())
-            scores[static_cast<std::size_t>(number)] = players[i]->getComponent<ScoreComponent>();
-    }
+    allDown = false;
+    over = false;
+    matchTime = 0.f;
+    sinceAllDown = 0.f;
+    mostInFlight = 0;
+    bulletsAtStart = objects->bulletsTaken;
     // Escape closes the game through player 1's controls; without a player 1
     // nobody owns the key and this state reads it itself.
     escapeOwned = InputManager::instance()->keyOwners.count(sf::Keyboard::Escape) != 0;
-
-    const std::shared_ptr<ui::Gui> gui = GuiContext::instance()->gui;
-    gui->removeAllWidgets();
-
-    const auto topLeft = makePortrait(Corner::TopLeft);
-    topLeftLabel = makeScoreLabel(Corner::TopLeft, *topLeft);
-    const auto topRight = makePortrait(Corner::TopRight);
-    topRightLabel = makeScoreLabel(Corner::TopRight, *topRight);
-    const auto bottomLeft = makePortrait(Corner::BottomLeft);
-    bottomLeftLabel = makeScoreLabel(Corner::BottomLeft, *bottomLeft);
-    const auto bottomRight = makePortrait(Corner::BottomRight);
-    bottomRightLabel = makeScoreLabel(Corner::BottomRight, *bottomRight);
-
-    gui->add(bottomLeft, "");
-    gui->add(bottomRight, "");
-    gui->add(topRight, "");
-    gui->add(topLeft, "");
-    gui->add(bottomLeftLabel, "");
-    gui->add(bottomRightLabel, "");
-    gui->add(topLeftLabel, "");
-    gui->add(topRightLabel, "");
+    buildHud();
+    pauseKey.arm();
     return true;
 }
 
-void PlayState::update(float)
+bool PlayState::resume(Game*)
 {
+    buildHud();
+    pauseKey.arm();
+    return true;
+}
+
+void PlayState::buildHud()
+{
+    const std::shared_ptr<ui::Gui> gui = GuiContext::instance()->gui;
+    gui->removeAllWidgets();
+    corners.clear();
+    const auto& players = GameObjectManager::instance()->players;
+    for (std::size_t i = 0; i < players.size(); ++i) {
+        HudCorner corner;
+        corner.slot = cornerOf(*players[i], i);
+        if (corner.slot >= cornerCount)
+            continue;
+        corner.portrait = makePortrait(corner.slot);
+        corner.label = makeScoreLabel(corner.slot, *corner.portrait);
+        corner.player = players[i].get();
+        corner.score = players[i]->getComponent<ScoreComponent>();
+        corner.shownScore = corner.score ? corner.score->score : 0;
+        corner.label->setText(std::to_string(corner.shownScore));
+        corners.push_back(corner);
+    }
+    const auto cornerAt = [this](std::size_t slot) -> const HudCorner* {
+        for (const HudCorner& corner : corners)
+            if (corner.slot == slot)
+                return &corner;
+        return nullptr;
+    };
+    const auto labelOf = [&cornerAt](std::size_t slot) {
+        const HudCorner* corner = cornerAt(slot);
+        return corner ? corner->label : nullptr;
+    };
+    topLeftLabel = labelOf(0);
+    topRightLabel = labelOf(1);
+    bottomRightLabel = labelOf(2);
+    bottomLeftLabel = labelOf(3);
+
+    // Portraits first, then the labels over them.
+    const std::size_t pictureOrder[] = {3, 2, 1, 0};
+    const std::size_t labelOrder[] = {3, 2, 0, 1};
+    for (const std::size_t slot : pictureOrder) {
+        if (const HudCorner* corner = cornerAt(slot))
+            gui->add(corner->portrait, "");
+    }
+    for (const std::size_t slot : labelOrder) {
+        if (const HudCorner* corner = cornerAt(slot))
+            gui->add(corner->label, "");
+    }
+    refreshHud();
+}
+
+void PlayState::refreshHud()
+{
+    for (HudCorner& corner : corners) {
+        if (corner.score && corner.score->score != corner.shownScore) {
+            corner.shownScore = corner.score->score;
+            corner.label->setText(std::to_string(corner.shownScore));
+        }
+        if (!corner.dimmed && !corner.player->isActive()) {
+            corner.dimmed = true;
+            corner.portrait->setColor(dimmedPortrait);
+            corner.label->setTextColor(dimmedText);
+        }
+    }
+}
+
+void PlayState::countBulletsInFlight()
+{
+    std::size_t inFlight = 0;
+    for (const auto& bullet : GameObjectManager::instance()->bullets) {
+        if (bullet->isActive())
+            ++inFlight;
+    }
+    if (inFlight > mostInFlight)
+        mostInFlight = inFlight;
+}
+
+void PlayState::update(float deltaTime)
+{
+    GameStateManager& states = *GameStateManager::instance();
+    if (!escapeOwned && states.game && InputManager::instance()->getDevices().isKeyPressed(sf::Keyboard::Escape)) {
+        states.game->window.close();
+        return;
+    }
     // The registry's own list: a copy per frame would allocate.
     const auto& players = GameObjectManager::instance()->players;
     if (!players.empty()) {
@@ -144,16 +219,45 @@ void PlayState::update(float)
                 allDown = false;
         }
     }
-    if (allDown)
-        GameStateManager::instance()->changeState("MainMenuState");
+    countBulletsInFlight();
+    refreshHud();
+    if (!allDown) {
+        matchTime += deltaTime;
+        if (pauseKey.pressed())
+            GameStateManager::instance()->changeState("PauseState");
+        return;
+    }
+    // The frame of the last hit is drawn, and the field stays in view a moment.
+    if (!over) {
+        over = true;
+        finish("Match over");
+        return;
+    }
+    sinceAllDown += deltaTime;
+    if (sinceAllDown >= resultsDelay)
+        GameStateManager::instance()->changeState("DeathState");
+}
 
-    // Corners by PlayerID: players 1 and 2 on top, 3 bottom right, 4 bottom left.
-    showScore(topLeftLabel, scores[0]);
-    showScore(topRightLabel, scores[1]);
-    showScore(bottomRightLabel, scores[2]);
-    showScore(bottomLeftLabel, scores[3]);
+void PlayState::leave()
+{
+    finish("Match left");
+}
 
-    GameStateManager& states = *GameStateManager::instance();
-    if (!escapeOwned && states.game && InputManager::instance()->isKeyDown(sf::Keyboard::Escape))
-        states.game->window.close();
+void PlayState::finish(const char* opening)
+{
+    summary = MatchSummary();
+    summary.seconds = matchTime;
+    summary.bulletsFired = GameObjectManager::instance()->bulletsTaken - bulletsAtStart;
+    summary.mostInFlight = mostInFlight;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        PlayerResult result;
+        result.number = static_cast<int>(corners[i].slot) + 1;
+        if (const auto& score = corners[i].score) {
+            result.score = score->score;
+            result.secondsAlive = score->aliveTime;
+        }
+        summary.players.push_back(result);
+    }
+    summary.markWinners();
+    Debug::log<PlayState>(summary.logLine(opening), LogLevel::Info);
 }

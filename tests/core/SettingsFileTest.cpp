@@ -222,6 +222,24 @@ TEST_F(SettingsFileTest, WriteRewritesInPlaceKeepingCommentsAndOrder)
               "width = 1920\n");
 }
 
+// A binding rebound in the game reaches the file even when the file has no
+// line for it; numbers set for a key the file lacks stay out, as before.
+TEST_F(SettingsFileTest, WriteAddsAStringSetForAKeyTheFileLacks)
+{
+    writeSettings("# Keys\n"
+                  "player1.up = W\n");
+    ASSERT_TRUE(file.read());
+    file.setString("player2.dash", "K");
+    file.setString("player1.up", "I");
+    file.setUnsigned("volume", 30);
+
+    ASSERT_TRUE(file.write());
+    EXPECT_EQ(settingsText(),
+              "# Keys\n"
+              "player1.up = I\n"
+              "player2.dash = K\n");
+}
+
 TEST_F(SettingsFileTest, WriteOfMissingFileListsEntriesInByteOrder)
 {
     file.entries = {{"b", "2"}, {"B", "upper"}, {"a", "1"}, {"a.b", "x"}, {"empty", ""}, {"\xc3\xa9", "e"}};

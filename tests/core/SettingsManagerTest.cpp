@@ -327,15 +327,21 @@ TEST_F(SettingsManagerTest, SaveUpdatesExistingLinesOnly)
                   "  # note\n"
                   "player2.useController TRUE\n"
                   "player1.up = Foo\n"
+                  "player1.left=J\n"
+                  "player1.down =  J\n"
                   "custom = kept as it is  \n");
     ASSERT_TRUE(settings.load());
     settings.width = 1024;
     settings.fps = 144;
     settings.useController[1] = false;
-    settings.keyBinding("player1", "up") = Key::Z;
+    settings.keyBinding("player1", "left") = Key::Z;
+    // Changed and changed back: as read.
+    settings.keyBinding("player1", "down") = Key::X;
+    settings.keyBinding("player1", "down") = Key::J;
 
     settings.save();
-    // No "fps" line was there, so none is added; bindings keep the text read.
+    // No "fps" line was there, so none is added. A rebound key is written by
+    // name; the others keep the text read, even one that named no key.
     EXPECT_EQ(settingsText(),
               "# Window\n"
               "width = 1024\n"
@@ -343,6 +349,8 @@ TEST_F(SettingsManagerTest, SaveUpdatesExistingLinesOnly)
               "# = note\n"
               "player2.useController = FALSE\n"
               "player1.up = Foo\n"
+              "player1.left = Z\n"
+              "player1.down = J\n"
               "custom = kept as it is  \n");
     EXPECT_FALSE(settings.file.dirty);
 }
@@ -370,7 +378,7 @@ TEST_F(SettingsManagerTest, SaveAfterTheFileWasDeletedWritesEveryEntryInByteOrde
               "player1.down = S\n"
               "player1.left = A\n"
               "player1.right = D\n"
-              "player1.up = W\n"
+              "player1.up = Z\n"
               "player1.useController = FALSE\n"
               "player1.zoom = 3\n"
               "player2.dash = RShift\n"
@@ -502,6 +510,39 @@ TEST_F(SettingsManagerTest, UnknownKeyNamesWarnAndUseTheActionsDefault)
     EXPECT_NE(settingsText().find("player1.up = Foo\n"), std::string::npos);
     EXPECT_NE(settingsText().find("player3.dash = O \n"), std::string::npos);
     EXPECT_NE(settingsText().find("\nplayer4.left\n"), std::string::npos);
+}
+
+TEST_F(SettingsManagerTest, FindBindingNamesWhoHasAKey)
+{
+    folder.copyIn(KORVATH_SOURCE_DIR "/data/config/settings.txt", "config/settings.txt");
+    ASSERT_TRUE(settings.load());
+    struct Case {
+        Key key;
+        bool bound;
+        std::size_t player;
+        const char* action;
+    };
+    const Case cases[] = {
+        {Key::W, true, 0, "up"},   {Key::RControl, true, 1, "deflect"},
+        {Key::K, true, 2, "down"}, {Key::Numpad9, true, 3, "dash"},
+        {Key::Z, false, 0, ""},    {Key::Escape, false, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.key));
+        const auto owner = settings.findBinding(c.key);
+        ASSERT_EQ(owner.has_value(), c.bound);
+        if (!owner)
+            continue;
+        EXPECT_EQ(owner->player, c.player);
+        EXPECT_STREQ(owner->action, c.action);
+    }
+    // A rebinding moves the key to its new owner at once.
+    settings.keyBinding("player3", "down") = Key::Z;
+    settings.keyBinding("player2", "dash") = Key::K;
+    const auto moved = settings.findBinding(Key::K);
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->player, 1u);
+    EXPECT_STREQ(moved->action, "dash");
 }
 
 TEST_F(SettingsManagerTest, LookupsOfAbsentEntriesThrow)
