@@ -21,10 +21,19 @@
 #include <SFML/Window/Event.hpp>
 
 #include <iostream>
+#include <new>
 
 int Game::run()
 {
-    if (!init()) {
+    bool started = false;
+    try {
+        started = init();
+    } catch (const std::bad_alloc&) {
+        // Whatever asked for the memory (a huge map, image or file) is
+        // refused as a whole; the small allocations of a log line still work.
+        Debug::log<Game>("Out of memory during start-up; the map or an asset file is too large", LogLevel::Error);
+    }
+    if (!started) {
         // Start-up failure is an error for whoever started us, not a clean exit.
         if (Debug::logFile.is_open()) {
             Debug::logFile.flush();

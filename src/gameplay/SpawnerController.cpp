@@ -53,10 +53,7 @@ SpawnerController::SpawnerController(std::shared_ptr<GameObject> gameObject, sf:
 
 bool SpawnerController::init()
 {
-    shots.clear();
-    shots.reserve(objects.bullets.size());
-    for (const auto& bullet : objects.bullets)
-        shots.push_back({bullet.get(), bullet->getComponent<ProjectileController>().get()});
+    shots = &objects.shotTable();
     return true;
 }
 
@@ -112,8 +109,8 @@ SpawnerController::Shot SpawnerController::takeShot()
     const GameObjectManager::TakenBullet taken = objects.takeBullet();
     if (!taken.object)
         return {};
-    if (taken.slot < shots.size() && shots[taken.slot].bullet == taken.object)
-        return shots[taken.slot];
+    if (shots && taken.slot < shots->size() && (*shots)[taken.slot].bullet == taken.object)
+        return (*shots)[taken.slot];
     // The pool changed after init.
     return {taken.object, taken.object->getComponent<ProjectileController>().get()};
 }
@@ -123,8 +120,10 @@ void SpawnerController::launch(const Shot& shot, sf::Vector2f d)
     // A pooled object that cannot steer is left alone rather than fired blind.
     if (!shot.bullet || !shot.projectile)
         return;
+    // A course that is not finite leaves the bullet in the pool.
+    if (!shot.projectile->launch(d.x, d.y))
+        return;
     shot.bullet->setPosition(gameObject->getPosition());
-    shot.projectile->launch(d.x, d.y);
     shot.bullet->setActive(true);
 }
 

@@ -2,14 +2,12 @@
 
 #include "gameplay/SpawnerTiming.hpp"
 #include "objects/ControllerComponent.hpp"
+#include "objects/GameObjectManager.hpp"
 
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-class GameObjectManager;
-class ProjectileController;
 
 // Fires bullets from the shared pool in patterns that change at random.
 class SpawnerController : public ControllerComponent {
@@ -19,8 +17,9 @@ public:
     SpawnerController(std::shared_ptr<GameObject> gameObject, sf::Vector2f facing, float fullAngle,
                       const SpawnerTiming& timing = SpawnerTiming());
 
-    // Runs the base init, then remembers the projectile controller of every
-    // pooled bullet so firing needs no component lookup.
+    // Runs the base init, then takes the registry's table of pooled bullets
+    // with their controllers (shared by every spawner), so firing needs no
+    // component lookup.
     bool init() override;
     void update(float deltaTime) override;
     // A new match: the start delay and the ramp begin again. The fire and
@@ -45,10 +44,7 @@ public:
     float matchTime = 0.f;  // seconds run in this match; only counted with a start delay or a ramp
 
 private:
-    struct Shot {
-        GameObject* bullet = nullptr;
-        ProjectileController* projectile = nullptr;
-    };
+    using Shot = GameObjectManager::PooledShot;
 
     // The next bullet of the pool with its controller; empty when there is none.
     Shot takeShot();
@@ -57,5 +53,6 @@ private:
     // Aims at a random registered player; none when there are no players.
     void pickTarget();
 
-    std::vector<Shot> shots;  // every pooled bullet with its controller, by slot, as at init
+    // The registry's table as at init; null before init.
+    const std::vector<Shot>* shots = nullptr;
 };

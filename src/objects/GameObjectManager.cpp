@@ -1,6 +1,7 @@
 #include "objects/GameObjectManager.hpp"
 
 #include "core/Debug.hpp"
+#include "gameplay/ProjectileController.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/ObjectFlag.hpp"
 
@@ -35,8 +36,23 @@ void GameObjectManager::clear()
     objects.clear();
     players.clear();
     bullets.clear();
+    shots.clear();
     nextBullet = 0;
     bulletsTaken = 0;
+}
+
+const std::vector<GameObjectManager::PooledShot>& GameObjectManager::shotTable()
+{
+    bool current = shots.size() == bullets.size();
+    for (std::size_t i = 0; current && i < bullets.size(); ++i)
+        current = shots[i].bullet == bullets[i].get();
+    if (!current) {
+        shots.clear();
+        shots.reserve(bullets.size());
+        for (const auto& bullet : bullets)
+            shots.push_back({bullet.get(), bullet->getComponent<ProjectileController>().get()});
+    }
+    return shots;
 }
 
 std::shared_ptr<GameObject> GameObjectManager::getObject(const std::string& name) const

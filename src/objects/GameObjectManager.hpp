@@ -6,6 +6,7 @@
 #include <vector>
 
 class GameObject;
+class ProjectileController;
 
 // Registry of every game object, with the players and the bullet pool.
 class GameObjectManager {
@@ -29,6 +30,15 @@ public:
     // The next pooled bullet, in a ring; none (and nothing moves) when the pool is empty.
     TakenBullet takeBullet();
 
+    // A pooled bullet with its projectile controller (null when it has none).
+    struct PooledShot {
+        GameObject* bullet = nullptr;
+        ProjectileController* projectile = nullptr;
+    };
+    // The pool as firing needs it, by slot: one table for every spawner,
+    // rebuilt when the pool has changed since the last call. Not for a frame.
+    const std::vector<PooledShot>& shotTable();
+
     std::vector<std::shared_ptr<GameObject>> objects;
     std::vector<std::shared_ptr<GameObject>> players;
     std::vector<std::shared_ptr<GameObject>> bullets;
@@ -38,4 +48,6 @@ public:
 
 private:
     GameObjectManager();
+
+    std::vector<PooledShot> shots;
 };

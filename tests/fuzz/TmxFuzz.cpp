@@ -87,11 +87,10 @@ void interpret(const TmxMap& map)
     for (const TmxObjectGroup& group : map.objectGroups) {
         for (const TmxObject& object : group.objects) {
             for (const TmxProperty& property : object.properties) {
-                int number = 0;
-                float real = 0.f;
-                tmxToInt(property.value, number);
-                if (tmxToFloat(property.value, real))
-                    check(std::isfinite(real), "a property read as a non-finite float");
+                double number = 0.0;
+                if (tmxReadNumber(property.value, -1e6, 1e6, false, number) == TmxNumber::Ok)
+                    check(std::isfinite(number) && number >= -1e6 && number <= 1e6,
+                          "a property read outside its range");
             }
         }
     }
@@ -103,9 +102,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::vector<std::string> parts = splitAtNul(data, size);
     std::size_t served = 1;
-    const TmxFileReader reader = [&parts, &served](const std::string&, std::string& text) {
-        if (served >= parts.size())
+    const TmxFileReader reader = [&parts, &served](const std::string&, std::string& text, std::string& why) {
+        if (served >= parts.size()) {
+            why = "no more parts";
             return false;
+        }
         text = parts[served++];
         return true;
     };
