@@ -53,7 +53,7 @@ SpawnerController::SpawnerController(std::shared_ptr<GameObject> gameObject, sf:
 
 bool SpawnerController::init()
 {
-    shots = &objects.shotTable();
+    shots = &objects.shotTable<ProjectileController>();
     return true;
 }
 
@@ -110,7 +110,8 @@ SpawnerController::Shot SpawnerController::takeShot()
     if (!taken.object)
         return {};
     if (shots && taken.slot < shots->size() && (*shots)[taken.slot].bullet == taken.object)
-        return (*shots)[taken.slot];
+        // The table holds each bullet's ProjectileController (see init).
+        return {taken.object, static_cast<ProjectileController*>((*shots)[taken.slot].projectile)};
     // The pool changed after init.
     return {taken.object, taken.object->getComponent<ProjectileController>().get()};
 }

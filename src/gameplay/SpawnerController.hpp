@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+class ProjectileController;
+
 // Fires bullets from the shared pool in patterns that change at random.
 class SpawnerController : public ControllerComponent {
 public:
@@ -44,7 +46,10 @@ public:
     float matchTime = 0.f;  // seconds run in this match; only counted with a start delay or a ramp
 
 private:
-    using Shot = GameObjectManager::PooledShot;
+    struct Shot {
+        GameObject* bullet = nullptr;
+        ProjectileController* projectile = nullptr;  // null when the bullet has none
+    };
 
     // The next bullet of the pool with its controller; empty when there is none.
     Shot takeShot();
@@ -54,5 +59,5 @@ private:
     void pickTarget();
 
     // The registry's table as at init; null before init.
-    const std::vector<Shot>* shots = nullptr;
+    const std::vector<GameObjectManager::PooledShot>* shots = nullptr;
 };

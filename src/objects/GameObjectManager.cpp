@@ -1,7 +1,6 @@
 #include "objects/GameObjectManager.hpp"
 
 #include "core/Debug.hpp"
-#include "gameplay/ProjectileController.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/ObjectFlag.hpp"
 
@@ -41,18 +40,15 @@ void GameObjectManager::clear()
     bulletsTaken = 0;
 }
 
-const std::vector<GameObjectManager::PooledShot>& GameObjectManager::shotTable()
+bool GameObjectManager::shotsMatchPool() const
 {
-    bool current = shots.size() == bullets.size();
-    for (std::size_t i = 0; current && i < bullets.size(); ++i)
-        current = shots[i].bullet == bullets[i].get();
-    if (!current) {
-        shots.clear();
-        shots.reserve(bullets.size());
-        for (const auto& bullet : bullets)
-            shots.push_back({bullet.get(), bullet->getComponent<ProjectileController>().get()});
+    if (shots.size() != bullets.size())
+        return false;
+    for (std::size_t i = 0; i < bullets.size(); ++i) {
+        if (shots[i].bullet != bullets[i].get())
+            return false;
     }
-    return shots;
+    return true;
 }
 
 std::shared_ptr<GameObject> GameObjectManager::getObject(const std::string& name) const
