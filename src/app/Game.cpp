@@ -2,6 +2,7 @@
 
 #include "app/GuiContext.hpp"
 #include "assets/AssetManager.hpp"
+#include "audio/SoundEffects.hpp"
 #include "core/Debug.hpp"
 #include "core/SettingsManager.hpp"
 #include "input/InputManager.hpp"
@@ -14,6 +15,7 @@
 #include "states/GameState.hpp"
 #include "states/GameStateManager.hpp"
 #include "states/MainMenuState.hpp"
+#include "ui/Cues.hpp"
 #include "ui/Gui.hpp"
 
 #include <SFML/Window/Event.hpp>
@@ -55,6 +57,9 @@ bool Game::init()
     context->window = &window;
     context->gui = std::make_shared<ui::Gui>();
     context->gui->setTarget(window);
+    // The menus' sounds; the GUI layer only gives its cues.
+    ui::Cues::focusMoved = [] { SoundEffects::instance()->play(SoundEffect::MenuMove); };
+    ui::Cues::activated = [] { SoundEffects::instance()->play(SoundEffect::MenuConfirm); };
 
     gameObjectManager = GameObjectManager::instance();
 
@@ -147,6 +152,7 @@ void Game::shutdown()
     updateManager->clear();
     renderManager->clear();
     physicsManager->clear();
+    SoundEffects::instance()->clear();
     if (Debug::logFile.is_open())
         Debug::logFile.close();
 }

@@ -183,17 +183,24 @@ bool SettingsFile::write()
     std::string text;
     std::ifstream in;
     if (openForReading(in, target)) {
-        forEachLine(in, [this, &text](const std::string& line) {
+        std::set<std::string> missing = appendedKeys;
+        forEachLine(in, [this, &text, &missing](const std::string& line) {
             const auto [key, value] = parseLine(line);
             if (key.empty()) {
                 text += line;
                 text += '\n';
                 return;
             }
+            missing.erase(key);
             const auto entry = entries.find(key);
             appendEntry(text, key, entry != entries.end() ? entry->second : value);
         });
         in.close();
+        for (const std::string& key : missing) {
+            const auto entry = entries.find(key);
+            if (entry != entries.end())
+                appendEntry(text, key, entry->second);
+        }
     } else {
         for (const auto& [key, value] : entries)
             appendEntry(text, key, value);

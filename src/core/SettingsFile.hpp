@@ -2,6 +2,7 @@
 
 #include <locale>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -20,6 +21,7 @@ public:
 
     // Rewrites `path`: comment and blank lines unchanged and in place, entry
     // lines as "key = value" with the value from `entries` when it has the key.
+    // Keys of `appendedKeys` the file has no line for follow at its end.
     // When the file is gone, writes every entry in key byte order instead.
     // The new text goes to a temporary file beside it that then replaces the
     // old one, so an interrupted write never leaves a truncated file. A
@@ -41,6 +43,9 @@ public:
     bool dirty = false;
     std::string path;
     std::map<std::string, std::string> entries;
+    // Keys that write adds to an existing file lacking them (settings newer
+    // than the file); any other key reaches only a file written anew.
+    std::set<std::string> appendedKeys;
     // Only classifies whitespace; the process's default locale.
     std::locale locale;
 };

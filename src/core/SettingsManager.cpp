@@ -53,18 +53,22 @@ std::optional<std::uint32_t> SettingsManager::toUnsigned(const std::string& text
     return static_cast<std::uint32_t>(number);
 }
 
-void SettingsManager::loadUnsigned(const std::string& key, std::uint32_t& field, std::uint32_t minimum)
+void SettingsManager::loadUnsigned(const std::string& key, std::uint32_t& field, std::uint32_t minimum,
+                                   std::uint32_t maximum)
 {
     const auto entry = file.entries.find(key);
     if (entry == file.entries.end())
         return;
     if (const auto number = toUnsigned(entry->second)) {
-        if (*number >= minimum) {
+        if (*number >= minimum && *number <= maximum) {
             field = *number;
             return;
         }
-        Debug::log<SettingsManager>("Invalid value \"" + entry->second + "\" for " + key + ": it must be at least "
-                                        + std::to_string(minimum) + "; keeping " + std::to_string(field),
+        const std::string range = maximum == UINT32_MAX
+            ? "at least " + std::to_string(minimum)
+            : "from " + std::to_string(minimum) + " to " + std::to_string(maximum);
+        Debug::log<SettingsManager>("Invalid value \"" + entry->second + "\" for " + key + ": it must be " + range
+                                        + "; keeping " + std::to_string(field),
                                     LogLevel::Warning);
         return;
     }
@@ -89,6 +93,7 @@ bool SettingsManager::load()
     file.getBool("fullscreen", fullscreen);
     loadUnsigned("players", players);
     loadUnsigned("volume", volume);
+    loadUnsigned("effects", effects, 0, maxEffects);
 
     // An absent key repeats the value read just before it, so both carry over
     // from one player to the next.
@@ -131,6 +136,12 @@ void SettingsManager::save()
     file.setBool("fullscreen", fullscreen);
     file.setUnsigned("players", players);
     file.setUnsigned("volume", volume);
+    file.setUnsigned("effects", effects);
+    // Files from before the setting have no line for it; one is added only
+    // once the player has changed the volume, so such a file otherwise stays
+    // exactly as it was.
+    if (effects != defaultEffects)
+        file.appendedKeys.insert("effects");
     // A successful load always leaves four flags; without one there is
     // nothing read to write back.
     for (std::size_t index = 0; index < playerCount && index < useController.size(); ++index)

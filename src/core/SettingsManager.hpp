@@ -26,7 +26,8 @@ public:
     // with a warning in the log.
     bool load();
     // Writes the window, volume, player count and gamepad flags back into the
-    // file; key bindings keep the text they were read with.
+    // file; key bindings keep the text they were read with. An effects volume
+    // other than the default is added to a file that has no line for it.
     void save();
 
     // Player index is 0-based; throws std::out_of_range past the flags.
@@ -51,9 +52,14 @@ public:
     std::unordered_map<std::string, std::unordered_map<std::string, sf::Keyboard::Key>> keyBindings;
     std::uint32_t players = 1;
     std::uint32_t volume = 1;
+    // Sound effects volume, 0..100; a file without the key keeps the default.
+    static constexpr std::uint32_t defaultEffects = 70;
+    static constexpr std::uint32_t maxEffects = 100;
+    std::uint32_t effects = defaultEffects;
 
 private:
-    // Reads key into field; a value that is no number, or below minimum, is
-    // reported and leaves field as it is.
-    void loadUnsigned(const std::string& key, std::uint32_t& field, std::uint32_t minimum = 0);
+    // Reads key into field; a value that is no number, or outside minimum to
+    // maximum, is reported and leaves field as it is.
+    void loadUnsigned(const std::string& key, std::uint32_t& field, std::uint32_t minimum = 0,
+                      std::uint32_t maximum = UINT32_MAX);
 };

@@ -94,10 +94,12 @@ void SpawnerController::launch(const Shot& shot, sf::Vector2f d)
     shot.bullet->setPosition(gameObject->getPosition());
     shot.projectile->launch(d.x, d.y);
     shot.bullet->setActive(true);
+    ++bulletsFired;
 }
 
 void SpawnerController::fire(int id)
 {
+    firedPattern = id;
     const sf::Vector2f f = direction;
     const float t = patternTimer;
     const float P = patternPeriod;

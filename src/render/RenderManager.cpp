@@ -21,8 +21,10 @@ RenderManager::RenderManager()
 void RenderManager::add(std::shared_ptr<RenderComponent> component)
 {
     renderComponents.push_back(std::move(component));
-    std::sort(renderComponents.begin(), renderComponents.end(),
-              [](const auto& a, const auto& b) { return a->layer < b->layer; });
+    // Stable: on one layer, what was added first is drawn first (a ship's
+    // effects are added before its sprite, to lie under it).
+    std::stable_sort(renderComponents.begin(), renderComponents.end(),
+                     [](const auto& a, const auto& b) { return a->layer < b->layer; });
 }
 
 void RenderManager::clear()

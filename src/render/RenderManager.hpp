@@ -17,7 +17,8 @@ class RenderManager {
 public:
     static RenderManager* instance();
 
-    // Appends and re-sorts by layer (not stable).
+    // Appends and re-sorts by layer; components of one layer keep the order
+    // they were added in.
     void add(std::shared_ptr<RenderComponent> component);
     // Releases the object of every component (see GameObject::release) and
     // empties the list.

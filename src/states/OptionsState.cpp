@@ -3,6 +3,7 @@
 #include "app/GuiContext.hpp"
 #include "assets/AssetManager.hpp"
 #include "audio/AudioComponent.hpp"
+#include "audio/SoundEffects.hpp"
 #include "core/InputNames.hpp"
 #include "core/SettingsManager.hpp"
 #include "objects/GameObject.hpp"
@@ -146,6 +147,46 @@ std::shared_ptr<ui::CheckBoxRenderer> makeCheckBoxRenderer()
     return renderer;
 }
 
+// The sound effects' volume, in a row like the music's under it. Moving the
+// slider sets the volume at once and lets a short blip be heard at it.
+std::shared_ptr<ui::Group> makeEffectsRow()
+{
+    const std::uint32_t effects = SettingsManager::instance()->effects;
+    auto row = makeGroup(200.f, 500.f, rowWidth, rowHeight);
+    auto label = ui::Picture::create(guiTexture("effectsLabel"));
+    label->setPosition(0.f, 0.f);
+    auto slider = ui::Slider::create(0.f, 100.f);
+    slider->setSize(sliderWidth, boxSize);
+    slider->setPosition(rowWidth - sliderWidth - 85.f, rowHeight - 1.25f * boxSize);
+    slider->setStep(1.f);
+    slider->setChangeValueOnScroll(true);
+    slider->setValue(static_cast<float>(effects));
+    slider->getRenderer()->setTextureTrack(guiTexture("sliderTrack"));
+    slider->getRenderer()->setTextureThumb(guiTexture("sliderThumb"));
+    slider->getRenderer()->setBorderColor(sf::Color::Transparent);
+    slider->getRenderer()->setBorderColorHover(sf::Color::Transparent);
+    auto value = ui::Label::create(std::to_string(effects));
+    value->setTextSize(35);
+    value->setTextColor(sf::Color::White);
+    value->setHorizontalAlignment(ui::Label::HorizontalAlignment::Right);
+    value->setPosition(rowWidth - 5.f, 0.f);
+    row->add(label);
+    row->add(slider);
+    row->add(value);
+
+    std::weak_ptr<ui::Label> valueLabel = value;
+    slider->onValueChange = [valueLabel](float level) {
+        SettingsManager* settings = SettingsManager::instance();
+        settings->effects = static_cast<std::uint32_t>(level);
+        SoundEffects* sounds = SoundEffects::instance();
+        sounds->applyVolumeSetting();
+        sounds->play(SoundEffect::MenuMove);
+        if (auto shown = valueLabel.lock())
+            shown->setText(std::to_string(settings->effects));
+    };
+    return row;
+}
+
 void recreateWindow()
 {
     if (sf::RenderWindow* window = GuiContext::instance()->window)
@@ -257,6 +298,7 @@ bool OptionsState::init(Game*)
     gui->add(back, "");
     gui->add(fullscreenRow, "");
     gui->add(volumeRow, "");
+    gui->add(makeEffectsRow(), "");
     gui->add(playersArea, "");
     return true;
 }

@@ -1,5 +1,6 @@
 #include "ui/BitmapButton.hpp"
 
+#include "ui/Cues.hpp"
 #include "ui/Fonts.hpp"
 
 #include <cmath>
@@ -78,10 +79,20 @@ ButtonState BitmapButton::getState() const
     return isFocused() ? ButtonState::Focused : ButtonState::Normal;
 }
 
+void BitmapButton::mouseMoved(sf::Vector2f pos)
+{
+    const bool wasHovering = mouseHover;
+    Widget::mouseMoved(pos);
+    if (!wasHovering && mouseHover)
+        Cues::focusMove();
+}
+
 void BitmapButton::leftMouseReleased(sf::Vector2f pos)
 {
     const bool pressed = mouseDown && isMouseOnWidget(pos);
     leftMouseButtonNoLongerDown();
+    if (pressed)
+        Cues::activate();
     if (pressed && onPress) {
         // A copy, because the callback may replace or clear onPress.
         const std::function<void()> callback = onPress;

@@ -45,6 +45,9 @@ public:
     std::function<void()> onPress;
 
     void draw(sf::RenderTarget& target, sf::RenderStates states) override;
+    // Cues::focusMove when the pointer comes onto the button.
+    void mouseMoved(sf::Vector2f pos) override;
+    // Cues::activate, then onPress.
     void leftMouseReleased(sf::Vector2f pos) override;
 
 protected:

@@ -1,5 +1,7 @@
 #include "ui/CheckBox.hpp"
 
+#include "ui/Cues.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -72,8 +74,10 @@ void CheckBox::leftMouseReleased(sf::Vector2f pos)
 {
     const bool clicked = mouseDown && isMouseOnWidget(pos);
     leftMouseButtonNoLongerDown();
-    if (clicked)
+    if (clicked) {
+        Cues::activate();
         setChecked(!checked);
+    }
 }
 
 void CheckBox::rebuild()

@@ -35,6 +35,7 @@ public:
     std::function<void(bool)> onChange;
 
     void draw(sf::RenderTarget& target, sf::RenderStates states) override;
+    // A click toggles the box: Cues::activate, then onChange.
     void leftMouseReleased(sf::Vector2f pos) override;
 
 protected:
