@@ -311,6 +311,7 @@ TEST_F(SettingsManagerTest, SaveAfterTheFileWasDeletedWritesEveryEntryInByteOrde
     EXPECT_EQ(settingsText(),
               "Zed = 9\n"
               "alpha = 1\n"
+              "effects = 70\n"
               "fps = 144\n"
               "fullscreen = TRUE\n"
               "height = 1080\n"
@@ -367,6 +368,7 @@ TEST_F(SettingsManagerTest, SaveBeforeLoadWritesNoControllerFlags)
     settings.file.path = settings.filePath;
     settings.save();
     EXPECT_EQ(settingsText(),
+              "effects = 70\n"
               "fps = 60\n"
               "fullscreen = FALSE\n"
               "height = 480\n"

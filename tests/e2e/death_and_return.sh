@@ -43,9 +43,11 @@ for _ in $(seq 1 30); do
   sleep 0.5
   screenshot "$E2E_TMP/now.png"
   back="$(differing_pixels "$E2E_TMP/menu.png" "$E2E_TMP/now.png" 1920x1080+0+0)"
-  [ "${back%% *}" -lt 2000 ] && break
+  # The menu's stars drift: a few thousand pixels differ between two shots
+  # of the menu, most of the frame between the menu and the match.
+  [ "${back%% *}" -lt 20000 ] && break
 done
-[ "${back%% *}" -lt 2000 ] || fail "the main menu did not come back ($back pixels differ)"
+[ "${back%% *}" -lt 20000 ] || fail "the main menu did not come back ($back pixels differ)"
 
 click $((863 + 97)) $((900 + 48))
 wait_exit 20; code="$EXIT_CODE"

@@ -176,7 +176,7 @@ TEST_F(Match, TwoMapPlayersScoreAtTheTopAndEndTheMatchInTheMenu)
     update();
     EXPECT_EQ(current(), "MainMenuState");
     EXPECT_EQ(gui->getWidgets().size(), 4u);
-    EXPECT_EQ(activeNames(), (std::vector<std::string>{"Mainmenu", "Jukebox"}));
+    EXPECT_EQ(activeNames(), (std::vector<std::string>{"Mainmenu", "Jukebox", "Starfield"}));
     EXPECT_EQ(labelTexts(), (std::vector<std::string>{"7", "121", "1324", "1324"}));
 }
 

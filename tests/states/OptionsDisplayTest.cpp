@@ -1,6 +1,7 @@
 #include "states/OptionsState.hpp"
 
 #include "audio/AudioComponent.hpp"
+#include "audio/SoundEffects.hpp"
 #include "core/InputNames.hpp"
 #include "core/SettingsManager.hpp"
 #include "objects/GameObject.hpp"
@@ -44,7 +45,8 @@ template <class T> std::shared_ptr<T> top(const ui::Gui& gui, std::size_t index)
 constexpr std::size_t backIndex = 0;
 constexpr std::size_t fullscreenRowIndex = 1;
 constexpr std::size_t volumeRowIndex = 2;
-constexpr std::size_t playersAreaIndex = 3;
+constexpr std::size_t effectsRowIndex = 3;
+constexpr std::size_t playersAreaIndex = 4;
 // Children of a player block in add order.
 constexpr std::size_t controllerBoxIndex = 0;
 constexpr std::size_t controllerLabelIndex = 1;
@@ -81,6 +83,16 @@ protected:
         const auto row = top<ui::Group>(*gui, volumeRowIndex);
         return row ? child<ui::Label>(*row, 2) : nullptr;
     }
+    std::shared_ptr<ui::Slider> effectsSlider() const
+    {
+        const auto row = top<ui::Group>(*gui, effectsRowIndex);
+        return row ? child<ui::Slider>(*row, 1) : nullptr;
+    }
+    std::shared_ptr<ui::Label> effectsValue() const
+    {
+        const auto row = top<ui::Group>(*gui, effectsRowIndex);
+        return row ? child<ui::Label>(*row, 2) : nullptr;
+    }
     std::shared_ptr<AudioComponent> jukebox() const
     {
         const auto owner = object("Jukebox");
@@ -101,12 +113,13 @@ protected:
 TEST_F(Options, BuildsTheWidgetTreeFromTheSettings)
 {
     settings.volume = 64;
+    settings.effects = 23;
     settings.useController = {false, false, true, false};
     activateEverything();
     enter("OptionsState");
     ASSERT_EQ(current(), "OptionsState");
     EXPECT_EQ(activeNames(), (std::vector<std::string>{"Options", "Jukebox"}));
-    ASSERT_EQ(gui->getWidgets().size(), 4u);
+    ASSERT_EQ(gui->getWidgets().size(), 5u);
 
     const auto back = top<ui::BitmapButton>(*gui, backIndex);
     ASSERT_TRUE(back);
@@ -162,6 +175,29 @@ TEST_F(Options, BuildsTheWidgetTreeFromTheSettings)
         EXPECT_EQ(value->getText(), "64");
         EXPECT_EQ(value->getTextSize(), 35u);
         EXPECT_EQ(value->getHorizontalAlignment(), ui::Label::HorizontalAlignment::Right);
+    }
+    {
+        SCOPED_TRACE("effects row");
+        const auto row = top<ui::Group>(*gui, effectsRowIndex);
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->getPosition(), sf::Vector2f(200.f, 500.f));
+        EXPECT_EQ(row->getSize(), sf::Vector2f(500.f, 48.f));
+        ASSERT_EQ(row->getWidgets().size(), 3u);
+        const auto label = child<ui::Picture>(*row, 0);
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->getTexture(), guiTexture("effectsLabel"));
+        const auto effects = effectsSlider();
+        ASSERT_TRUE(effects);
+        EXPECT_EQ(effects->getPosition(), sf::Vector2f(215.f, 8.f));
+        EXPECT_EQ(effects->getSize(), sf::Vector2f(200.f, 32.f));
+        EXPECT_EQ(effects->getMinimum(), 0.f);
+        EXPECT_EQ(effects->getMaximum(), 100.f);
+        EXPECT_EQ(effects->getStep(), 1.f);
+        EXPECT_EQ(effects->getValue(), 23.f);
+        EXPECT_EQ(effects->getRenderer()->getTextureThumb(), guiTexture("sliderThumb"));
+        const auto value = effectsValue();
+        ASSERT_TRUE(value);
+        EXPECT_EQ(value->getText(), "23");
     }
 
     const auto area = top<ui::Group>(*gui, playersAreaIndex);
@@ -414,6 +450,38 @@ TEST_F(Options, SliderSetsTheVolumeEverywhereAtOnce)
     EXPECT_EQ(value->getText(), "100");
 }
 
+// The effects slider sets the effects volume alone; the music keeps its own.
+TEST_F(Options, EffectsSliderSetsTheEffectsVolumeAtOnce)
+{
+    settings.volume = 50;
+    settings.effects = 70;
+    enter("OptionsState");
+    const auto effects = effectsSlider();
+    const auto value = effectsValue();
+    ASSERT_TRUE(effects && value);
+    const sf::Vector2i middle = centreOf(*effects);
+    const auto turn = [&](float notches, int times) {
+        for (int i = 0; i < times; ++i) {
+            sf::Event event;
+            event.type = sf::Event::MouseWheelScrolled;
+            event.mouseWheelScroll = {sf::Mouse::VerticalWheel, notches, middle.x, middle.y};
+            gui->handleEvent(event);
+        }
+    };
+
+    turn(-1.f, 33);
+    EXPECT_EQ(settings.effects, 37u);
+    EXPECT_FLOAT_EQ(SoundEffects::instance()->getVolume(), 37.f);
+    EXPECT_EQ(value->getText(), "37");
+    EXPECT_EQ(settings.volume, 50u);
+    expectTrackVolumes(50.f);
+
+    turn(-1.f, 50);
+    EXPECT_EQ(settings.effects, 0u);
+    EXPECT_FLOAT_EQ(SoundEffects::instance()->getVolume(), 0.f);
+    EXPECT_EQ(value->getText(), "0");
+}
+
 TEST_F(Options, FullscreenBoxRecreatesTheWindow)
 {
     enter("OptionsState");
@@ -455,5 +523,5 @@ TEST_F(Options, BackReturnsToTheMainMenu)
 
     EXPECT_EQ(current(), "MainMenuState");
     EXPECT_EQ(gui->getWidgets().size(), 4u);
-    EXPECT_EQ(activeNames(), (std::vector<std::string>{"Mainmenu", "Jukebox"}));
+    EXPECT_EQ(activeNames(), (std::vector<std::string>{"Mainmenu", "Jukebox", "Starfield"}));
 }
