@@ -152,6 +152,20 @@ std::size_t SoundEffects::playing(SoundEffect effect) const
     return sounding;
 }
 
+std::size_t SoundEffects::voiceCount(SoundEffect effect) const
+{
+    const std::size_t index = indexOf(effect);
+    return index < effectCount ? channels[index].voices.size() : 0;
+}
+
+float SoundEffects::voiceVolume(SoundEffect effect) const
+{
+    const std::size_t index = indexOf(effect);
+    if (index >= effectCount || channels[index].voices.empty())
+        return 0.f;
+    return channels[index].voices.front().getVolume();
+}
+
 void SoundEffects::clear()
 {
     for (Channel& channel : channels)

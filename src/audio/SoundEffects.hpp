@@ -68,8 +68,11 @@ public:
     void applyVolumeSetting();
     float getVolume() const { return volume; }
 
-    // Voices of the effect sounding now.
+    // Voices of the effect sounding now, voices it has, and the volume they
+    // play at (0 without voices).
     std::size_t playing(SoundEffect effect) const;
+    std::size_t voiceCount(SoundEffect effect) const;
+    float voiceVolume(SoundEffect effect) const;
     // Stops every voice and lets go of every voice and buffer; the effects
     // are silent until attached again.
     void clear();

@@ -21,9 +21,9 @@ constexpr float ringGap = 3.f;    // pixels between the ship's edge and the ring
 constexpr float ringWidth = 3.f;  // pixels
 // Alpha of the ring's unfilled track, of its filled part, and of the full
 // ring once the dash is ready; the filled part eases to the ready one.
-constexpr float trackAlpha = 45.f;
-constexpr float fillAlpha = 170.f;
-constexpr float readyAlpha = 80.f;
+constexpr float trackAlpha = 40.f;
+constexpr float fillAlpha = 220.f;
+constexpr float readyAlpha = 90.f;
 constexpr float readyEase = 0.5f;  // seconds
 
 // After-images: taken every ghostSpacing during the first ghostWindow of a

@@ -89,6 +89,7 @@ TEST_F(SettingsManagerTest, StartsWithTheDocumentedDefaults)
     EXPECT_TRUE(settings.keyBindings.empty());
     EXPECT_EQ(settings.players, 1u);
     EXPECT_EQ(settings.volume, 1u);
+    EXPECT_EQ(settings.effects, 70u);
     EXPECT_TRUE(settings.file.entries.empty());
     EXPECT_FALSE(settings.file.dirty);
     EXPECT_EQ(SettingsManager::instance(), SettingsManager::instance());
@@ -105,6 +106,7 @@ TEST_F(SettingsManagerTest, LoadsTheShippedSettingsFile)
     EXPECT_FALSE(settings.fullscreen);
     EXPECT_EQ(settings.players, 2u);
     EXPECT_EQ(settings.volume, 50u);
+    EXPECT_EQ(settings.effects, 70u);
     EXPECT_EQ(settings.useController, std::vector<bool>(4, false));
     expectDefaultBindings();
     EXPECT_TRUE(warnings().empty());
@@ -240,6 +242,76 @@ TEST_F(SettingsManagerTest, BadNumbersWarnAndKeepTheValue)
                   "[WARNING][SettingsManager]Invalid number \"4294967296\" for players; keeping 1",
                   "[WARNING][SettingsManager]Invalid number \"\" for volume; keeping 1",
               }));
+}
+
+// The effects volume: 0 to 100; anything else keeps the default with a warning.
+TEST_F(SettingsManagerTest, EffectsVolumeIsReadWithinItsRange)
+{
+    struct Case {
+        const char* line;
+        std::uint32_t effects;
+        const char* warning;  // empty: none
+    };
+    const Case cases[] = {
+        {"", 70, ""},
+        {"effects = 30\n", 30, ""},
+        {"effects = 0\n", 0, ""},
+        {"effects = 100\n", 100, ""},
+        {"effects = 101\n", 70,
+         "[WARNING][SettingsManager]Invalid value \"101\" for effects: it must be from 0 to 100; keeping 70"},
+        {"effects = loud\n", 70, "[WARNING][SettingsManager]Invalid number \"loud\" for effects; keeping 70"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        logLines.clear();
+        SettingsManager fresh;
+        writeSettings(std::string("volume = 20\n") + c.line);
+        ASSERT_TRUE(fresh.load());
+        EXPECT_EQ(fresh.effects, c.effects);
+        EXPECT_EQ(fresh.volume, 20u);
+        const auto warned = messagesWith("[WARNING][SettingsManager]Invalid");
+        if (*c.warning)
+            EXPECT_EQ(warned, std::vector<std::string>{c.warning});
+        else
+            EXPECT_TRUE(warned.empty());
+    }
+}
+
+// Written back in its own line; a file from before the setting stays as it
+// was until the player changes the volume, which then adds the line.
+TEST_F(SettingsManagerTest, EffectsVolumeIsWrittenBack)
+{
+    {
+        SCOPED_TRACE("a line of its own");
+        writeSettings("# Effects\neffects=30\nvolume = 20\n");
+        SettingsManager fresh;
+        ASSERT_TRUE(fresh.load());
+        fresh.effects = 55;
+        fresh.save();
+        EXPECT_EQ(settingsText(), "# Effects\neffects = 55\nvolume = 20\n");
+    }
+    {
+        SCOPED_TRACE("an older file, unchanged");
+        writeSettings("volume = 20\n# the end");
+        SettingsManager fresh;
+        ASSERT_TRUE(fresh.load());
+        fresh.save();
+        EXPECT_EQ(settingsText(), "volume = 20\n# the end\n");
+    }
+    {
+        SCOPED_TRACE("an older file, changed");
+        writeSettings("volume = 20\n# the end");
+        SettingsManager fresh;
+        ASSERT_TRUE(fresh.load());
+        fresh.effects = 40;
+        fresh.save();
+        EXPECT_EQ(settingsText(), "volume = 20\n# the end\neffects = 40\n");
+        SettingsManager again;
+        ASSERT_TRUE(again.load());
+        EXPECT_EQ(again.effects, 40u);
+        again.save();
+        EXPECT_EQ(settingsText(), "volume = 20\n# the end\neffects = 40\n");
+    }
 }
 
 TEST_F(SettingsManagerTest, ZeroWindowSizeWarnsAndKeepsTheValue)

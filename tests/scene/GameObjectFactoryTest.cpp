@@ -74,9 +74,9 @@ TEST_F(Factory, PlayerHasItsComponentsInOrderAndIsRegisteredEverywhere)
     EXPECT_FALSE(player->isActive());
     EXPECT_EQ(player->getPosition(), sf::Vector2f(300.f, 400.f));
 
-    const std::vector<std::type_index> expected = {typeid(SpriteComponent),          typeid(PlayerController),
-                                                   typeid(RigidBodyComponent),       typeid(CircleCollisionComponent),
-                                                   typeid(ScoreComponent),           typeid(ShipEffectsComponent)};
+    const std::vector<std::type_index> expected = {typeid(SpriteComponent),    typeid(PlayerController),
+                                                   typeid(RigidBodyComponent), typeid(CircleCollisionComponent),
+                                                   typeid(ScoreComponent),     typeid(ShipEffectsComponent)};
     EXPECT_EQ(componentTypes(*player), expected);
 
     const auto spriteComponent = player->getComponent<SpriteComponent>();

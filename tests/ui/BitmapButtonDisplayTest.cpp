@@ -1,6 +1,10 @@
 #include "UiTestFixture.hpp"
 
 #include "ui/BitmapButton.hpp"
+#include "ui/CheckBox.hpp"
+#include "ui/Cues.hpp"
+
+#include <string>
 
 namespace {
 
@@ -77,6 +81,35 @@ TEST_F(BitmapButtonTest, IgnoresOtherButtonsAndDisabledState)
     button->setEnabled(true);
     click(140, 70);
     EXPECT_EQ(presses, 1);
+}
+
+// The cues the game hangs its menu sounds on: one focus move each time the
+// pointer comes onto the button, one activation per press, before onPress.
+TEST_F(BitmapButtonTest, GivesTheFocusAndPressCues)
+{
+    std::string cues;
+    ui::Cues::focusMoved = [&cues] { cues += "move "; };
+    ui::Cues::activated = [&cues] { cues += "press "; };
+    button->onPress = [&cues] { cues += "onPress "; };
+    auto box = ui::CheckBox::create();
+    box->setPosition(300, 50);
+    box->onChange = [&cues](bool) { cues += "onChange "; };
+    gui.add(box);
+
+    move(140, 70);
+    move(150, 75);  // still on it
+    move(10, 10);
+    move(140, 70);
+    click(140, 70);
+    press(140, 70);
+    release(300, 200);  // not a press
+    click(310, 60);     // the box: no focus move, an activation
+    EXPECT_EQ(cues, "move move press onPress press onChange ");
+
+    ui::Cues::focusMoved = nullptr;
+    ui::Cues::activated = nullptr;
+    click(140, 70);  // empty cues do nothing
+    EXPECT_EQ(cues, "move move press onPress press onChange onPress ");
 }
 
 TEST_F(BitmapButtonTest, StatesFollowTheMouse)
