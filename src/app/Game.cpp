@@ -1,10 +1,12 @@
 #include "app/Game.hpp"
 
 #include "app/GuiContext.hpp"
+#include "app/SignalWatch.hpp"
 #include "assets/AssetManager.hpp"
 #include "audio/SoundEffects.hpp"
 #include "core/Debug.hpp"
 #include "core/SettingsManager.hpp"
+#include "core/SfmlErrorLog.hpp"
 #include "input/InputManager.hpp"
 #include "objects/Component.hpp"
 #include "objects/GameObject.hpp"
@@ -15,7 +17,6 @@
 #include "states/GameState.hpp"
 #include "states/GameStateManager.hpp"
 #include "states/MainMenuState.hpp"
-#include "ui/Cues.hpp"
 #include "ui/Gui.hpp"
 
 #include <SFML/Window/Event.hpp>
@@ -35,8 +36,10 @@ int Game::run()
         }
         return 1;
     }
-    while (window.isOpen())
+    while (window.isOpen()) {
         frame();
+        stopOnSignal();
+    }
     shutdown();
     return 0;
 }
@@ -45,6 +48,7 @@ bool Game::init()
 {
     if (!Debug::init())
         return false;
+    SfmlErrorLog::install();
 
     settingsManager = SettingsManager::instance();
     if (!settingsManager->load())
@@ -57,9 +61,9 @@ bool Game::init()
     context->window = &window;
     context->gui = std::make_shared<ui::Gui>();
     context->gui->setTarget(window);
-    // The menus' sounds; the GUI layer only gives its cues.
-    ui::Cues::focusMoved = [] { SoundEffects::instance()->play(SoundEffect::MenuMove); };
-    ui::Cues::activated = [] { SoundEffects::instance()->play(SoundEffect::MenuConfirm); };
+    // The menus' sounds; the GUI layer only calls its hooks.
+    context->gui->onFocusMoved = [] { SoundEffects::instance()->play(SoundEffect::MenuMove); };
+    context->gui->onActivated = [] { SoundEffects::instance()->play(SoundEffect::MenuConfirm); };
 
     gameObjectManager = GameObjectManager::instance();
 
@@ -95,8 +99,11 @@ void Game::pollEvents()
         if (event.type == sf::Event::Closed) {
             window.close();
         } else if (event.type == sf::Event::Resized) {
-            window.setView(sf::View(
-                sf::FloatRect(0.f, 0.f, static_cast<float>(event.size.width), static_cast<float>(event.size.height))));
+            GuiContext::fitView(window);
+        } else if (event.type == sf::Event::JoystickConnected) {
+            inputManager->controllerConnected(event.joystickConnect.joystickId);
+        } else if (event.type == sf::Event::JoystickDisconnected) {
+            inputManager->controllerDisconnected(event.joystickConnect.joystickId);
         }
         // The callback may replace the GUI's widgets; hold the GUI itself.
         const std::shared_ptr<ui::Gui> current = *gui;
@@ -113,10 +120,23 @@ void Game::frame()
     frameTime = clock.restart();
     deltaTime = frameTime.asSeconds();
     inputManager->update();
-    advancePhysics(*physicsManager, deltaTime);
-    updateManager->update(deltaTime);
+    // A paused match stands still: no physics, no timers, no scoring.
+    if (gameStateManager->current->runsSimulation()) {
+        advancePhysics(*physicsManager, deltaTime);
+        updateManager->update(deltaTime);
+    }
     gameStateManager->current->update(deltaTime);
+    // Repeats a gamepad direction held on a menu.
+    (*gui)->update(deltaTime);
     render();
+}
+
+void Game::stopOnSignal()
+{
+    if (const int signal = SignalWatch::received()) {
+        Debug::log<Game>(std::string("Stopping on ") + SignalWatch::name(signal), LogLevel::Info);
+        window.close();
+    }
 }
 
 int Game::advancePhysics(PhysicsManager& physics, float deltaTime)
@@ -153,6 +173,7 @@ void Game::shutdown()
     renderManager->clear();
     physicsManager->clear();
     SoundEffects::instance()->clear();
+    SfmlErrorLog::finishInstalled();
     if (Debug::logFile.is_open())
         Debug::logFile.close();
 }

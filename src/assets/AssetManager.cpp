@@ -3,6 +3,8 @@
 #include "assets/MapLoader.hpp"
 #include "assets/TextureFile.hpp"
 #include "assets/WavCheck.hpp"
+#include "audio/AudioComponent.hpp"
+#include "audio/AudioDevice.hpp"
 #include "audio/SoundEffects.hpp"
 #include "core/Debug.hpp"
 #include "core/SettingsManager.hpp"
@@ -51,6 +53,10 @@ const NamedFile guiImages[] = {
     {"backTextureHover", "Buttons/BackButtonHover.png"},
     {"retryTexture", "Buttons/RetryButton.png"},
     {"retryTextureHover", "Buttons/RetryButtonHover.png"},
+    {"resumeTexture", "Buttons/ResumeButton.png"},
+    {"resumeTextureHover", "Buttons/ResumeButtonHover.png"},
+    {"menuTexture", "Buttons/MenuButton.png"},
+    {"menuTextureHover", "Buttons/MenuButtonHover.png"},
     {"fullscreenLabel", "Labels/Fullscreen.png"},
     {"fullscreenHoverLabel", "Labels/FullscreenHover.png"},
     {"checkbox_unchecked", "Other/Checkbox_unchecked.png"},
@@ -140,7 +146,14 @@ bool AssetManager::loadAssets()
                                      LogLevel::Warning);
     }
 
+    // Without a sound device no stream is made at all: each one would call
+    // into the sound API, and the jukebox skips the empty entries.
+    const bool withSound = AudioDevice::available();
     for (const NamedFile& track : tracks) {
+        if (!withSound) {
+            music[track.name] = nullptr;
+            continue;
+        }
         auto stream = std::make_shared<sf::Music>();
         music[track.name] = stream;
         const std::string file = assetPath + track.file;
@@ -158,7 +171,9 @@ bool AssetManager::loadAssets()
     for (const char* name : jukeboxOrder)
         playList.push_back(music.at(name));
     jukebox = factory.createJukebox(playList);
-    loadSoundEffects();
+    // Without a sound device every effect stays silent, never loaded.
+    if (withSound)
+        loadSoundEffects();
 
     if (!loadMap(mapPath + mapFileName))
         return false;

@@ -36,6 +36,7 @@ public:
     std::unordered_map<std::string, std::shared_ptr<sf::Texture>> textures;
     std::unordered_map<std::string, std::shared_ptr<ui::Texture>> guiTextures;
     std::unordered_map<std::string, std::shared_ptr<sf::Sprite>> sprites;
+    // Empty pointers when the machine has no sound device.
     std::unordered_map<std::string, std::shared_ptr<sf::Music>> music;
     // The sound effects' samples under their names ("dash", "hit", ...),
     // shared with SoundEffects; a file that failed to load has no entry.

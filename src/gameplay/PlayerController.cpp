@@ -8,6 +8,7 @@
 #include "objects/GameObject.hpp"
 #include "physics/RigidBodyComponent.hpp"
 #include "states/GameStateManager.hpp"
+#include "states/PauseState.hpp"
 #include "states/PlayState.hpp"
 
 #include <algorithm>
@@ -69,18 +70,31 @@ bool PlayerController::init()
         return false;
     }
 
-    if (settings.usesController(static_cast<std::size_t>(playerId))) {
-        input.assignController(playerId);
+    // A match may hand this player other controls than the last one did.
+    bindings.clear();
+    bool keyboard = !settings.usesController(static_cast<std::size_t>(playerId));
+    if (!keyboard) {
+        if (!input.assignController(playerId)) {
+            // The keys keep the player in the match; the pad registrations
+            // below wait for one to be plugged in.
+            Debug::log<PlayerController>("Player " + std::to_string(playerId + 1)
+                                             + " uses a gamepad, but no free one is connected: playing with the "
+                                               "keyboard keys of "
+                                             + section + " until one is plugged in",
+                                         LogLevel::Warning);
+            keyboard = true;
+        }
         input.registerAxis(moveStick, playerId);
         input.registerButton(dashButton, playerId);
         input.setStickAction(stickMoved, playerId);
         input.registerButtonAction(InputEvent::Pressed, buttonPressed, playerId);
-        if (playerId == 0) {
+        if (playerId == 0 && !keyboard) {
             bindings["close game"] = closeGameKey;
             input.registerKey(closeGameKey, 0);
             input.registerKeyboardAction(InputEvent::Pressed, keyPressed, 0);
         }
-    } else {
+    }
+    if (keyboard) {
         for (const char* action : keyboardActions) {
             const sf::Keyboard::Key key = settings.keyBinding(section, action);
             bindings[action] = key;
@@ -93,8 +107,10 @@ bool PlayerController::init()
             input.registerKey(switchStateKey, 0);
             bindings["close game"] = closeGameKey;
             input.registerKey(closeGameKey, 0);
-            input.registerKeyboardAction(InputEvent::Pressed, keyPressed, 0);
         }
+        // Every keyboard player dashes with its own key; only player 1 also
+        // has the close-game key behind this action.
+        input.registerKeyboardAction(InputEvent::Pressed, keyPressed, playerId);
     }
 
     cacheBindings();
@@ -144,11 +160,18 @@ bool PlayerController::playing() const
     return states.current && states.current == states.playState;
 }
 
+bool PlayerController::steering() const
+{
+    // While paused the direction still follows the keys, so the match carries
+    // on with the keys as they are then; nothing moves until it does.
+    return playing() || (states.current && states.current == states.pauseState);
+}
+
 void PlayerController::onKeyHeld(sf::Keyboard::Key key)
 {
     Debug::log<PlayerController>("Player " + std::to_string(playerId + 1) + " held key " + keyName(key),
                                  LogLevel::Info);
-    if (!playing())
+    if (!steering())
         return;
     const int code = key;
     if (code == upKey)
@@ -164,7 +187,7 @@ void PlayerController::onKeyHeld(sf::Keyboard::Key key)
 
 void PlayerController::onKeyReleased(sf::Keyboard::Key key)
 {
-    if (!playing())
+    if (!steering())
         return;
     const int code = key;
     if (code == upKey || code == downKey) {
@@ -206,7 +229,7 @@ void PlayerController::onButtonPressed(Button button)
 
 void PlayerController::onStickMoved(Joystick stick, sf::Vector2f value)
 {
-    if (!playing())
+    if (!steering())
         return;
     // Not normalized: the force follows the stick's deflection.
     if (stick == moveStick)

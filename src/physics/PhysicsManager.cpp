@@ -28,7 +28,10 @@ float movableInverseMass(const RigidBodyComponent& body)
 
 bool circlesTouch(const Circle& p, const Circle& q)
 {
-    const sf::Vector2f d = q.position - p.position;
+    // From centre to centre (each stored corner plus its radius), written so
+    // that circles of one radius see exactly the corners' difference.
+    const float radiusStep = q.radius - p.radius;
+    const sf::Vector2f d(q.position.x - p.position.x + radiusStep, q.position.y - p.position.y + radiusStep);
     const float distanceSquared = d.x * d.x + d.y * d.y;
     // The sum of the squared radii, not the square of their sum.
     return p.radius * p.radius + q.radius * q.radius > distanceSquared;
@@ -107,6 +110,77 @@ void prefetchRow(const std::vector<std::shared_ptr<RigidBodyComponent>>& bodies,
     }
 }
 
+// Whether a blocker (flags tB) stops a player (flags tP): exactly when the
+// detection would give the pair a box-circle contact.
+bool blocks(int tP, int tB)
+{
+    const int same = tP & tB & kindBits;
+    if (same == ObjectFlag::Player || same == ObjectFlag::Bullet || same == ObjectFlag::Blocker)
+        return false;
+    return ((tP | tB) & playerAndBullet) != playerAndBullet && (tP & ObjectFlag::Player) && (tB & ObjectFlag::Blocker);
+}
+
+// Where a circle's centre moving by delta has to stop so that it stays out of
+// a box: time is the share of delta it may travel (over 1 when the move does
+// not enter the box), axis 0 for x and 1 for y, target the centre's
+// coordinate on that axis at the stop (one radius off the face it meets).
+struct BlockerStop {
+    float time = 2.f;
+    int axis = 0;
+    float target = 0.f;
+};
+
+float along(sf::Vector2f v, int axis)
+{
+    return axis == 0 ? v.x : v.y;
+}
+
+BlockerStop stopBefore(const BoxCollisionComponent& box, sf::Vector2f centre, float radius, sf::Vector2f delta)
+{
+    const sf::Vector2f low = box.position;
+    const sf::Vector2f high = box.position + box.size;
+    BlockerStop none;
+    // A centre already in the box is left to the contact's push-out.
+    if (centre.x >= low.x && centre.x <= high.x && centre.y >= low.y && centre.y <= high.y)
+        return none;
+    // The segment against the two slabs; the slab entered last is the face
+    // met. A tie takes the horizontal face, as the contact normal does.
+    float enter = 0.f;
+    float leave = 1.f;
+    int axis = -1;
+    for (int a = 0; a < 2; ++a) {
+        const float c = along(centre, a);
+        const float d = along(delta, a);
+        const float lo = along(low, a);
+        const float hi = along(high, a);
+        if (d == 0.f) {
+            if (c < lo || c > hi)
+                return none;
+            continue;
+        }
+        float t1 = (lo - c) / d;
+        float t2 = (hi - c) / d;
+        if (t1 > t2)
+            std::swap(t1, t2);
+        if (t1 > enter) {
+            enter = t1;
+            axis = a;
+        }
+        leave = std::min(leave, t2);
+        if (enter > leave)
+            return none;
+    }
+    if (axis < 0)
+        return none;
+    const float d = along(delta, axis);
+    BlockerStop stop;
+    stop.axis = axis;
+    stop.target = d > 0.f ? along(low, axis) - radius : along(high, axis) + radius;
+    // A circle already within a radius of the face does not move on.
+    stop.time = std::max((stop.target - along(centre, axis)) / d, 0.f);
+    return stop;
+}
+
 void moveBody(RigidBodyComponent& body, sf::Vector2f delta)
 {
     body.gameObject->move(delta);
@@ -122,6 +196,16 @@ PhysicsManager* PhysicsManager::instance()
     return &manager;
 }
 
+void PhysicsManager::step(float dt)
+{
+    // Clear: the list keeps its capacity from step to step.
+    contacts.clear();
+    indexBodies();
+    detect();
+    resolve();
+    integrate(dt);
+}
+
 void PhysicsManager::clear()
 {
     // A body may have left its object's list, so it lets go of its colliders
@@ -133,30 +217,29 @@ void PhysicsManager::clear()
     bodies.clear();
     contacts.clear();
     playerBodies.clear();
+    blockerBoxes.clear();
     accumulatedTime = 0.f;
 }
 
-void PhysicsManager::step(float dt)
-{
-    // Clear: the list keeps its capacity from step to step.
-    contacts.clear();
-    findPlayerBodies();
-    detect();
-    resolve();
-    integrate(dt);
-}
-
-void PhysicsManager::findPlayerBodies()
+void PhysicsManager::indexBodies()
 {
     // A rescan costs one flag read per body, far less than the pairs it saves,
     // and stays right even when the list was emptied and refilled to its old size.
     playerBodies.clear();
+    blockerBoxes.clear();
     const std::size_t count = bodies.size();
     for (std::size_t i = 0; i < count; ++i) {
         const RigidBodyComponent& body = *bodies[i];
         const GameObject& object = *body.gameObject;
         if (object.flags & ObjectFlag::Player)
             playerBodies.push_back(PlayerBody{i, &object, object.flags, onlyCircle(body)});
+        if (object.flags & ObjectFlag::Blocker) {
+            for (const auto& collider : body.colliders) {
+                if (collider->shape == CollisionComponent::Shape::Box && !collider->muted)
+                    blockerBoxes.push_back(BlockerBox{&body, &object, object.flags,
+                                                      static_cast<const BoxCollisionComponent*>(collider.get())});
+            }
+        }
     }
 }
 
@@ -306,8 +389,14 @@ void PhysicsManager::resolve()
 
 void PhysicsManager::integrate(float dt)
 {
-    for (const auto& bodyPointer : bodies) {
-        RigidBodyComponent& body = *bodyPointer;
+    const std::size_t count = bodies.size();
+    const std::size_t playerCount = playerBodies.size();
+    std::size_t nextPlayer = 0;  // first entry of playerBodies at or past body i
+    for (std::size_t i = 0; i < count; ++i) {
+        RigidBodyComponent& body = *bodies[i];
+        const PlayerBody* player = nullptr;
+        if (nextPlayer < playerCount && playerBodies[nextPlayer].index == i)
+            player = &playerBodies[nextPlayer++];
         if (!body.gameObject->isActive())
             continue;
         sf::Vector2f sum(0.f, 0.f);
@@ -319,6 +408,53 @@ void PhysicsManager::integrate(float dt)
         body.acceleration = sum * movableInverseMass(body);
         body.velocity += dt * body.acceleration;
         body.velocity *= damping;
-        moveBody(body, dt * body.velocity);
+        sf::Vector2f delta = dt * body.velocity;
+        // Bullets need no check: they only ever meet players.
+        if (player && player->circle && !blockerBoxes.empty())
+            delta = stopAtBlockers(body, player->flags, *player->circle, delta);
+        moveBody(body, delta);
     }
+}
+
+sf::Vector2f PhysicsManager::stopAtBlockers(RigidBodyComponent& body, int flags, const CircleCollisionComponent& circle,
+                                            sf::Vector2f delta) const
+{
+    // One step can carry a body further than a wall is thick, and the contact
+    // of the next step only sees where it ended up: a centre inside a box is
+    // pushed out sideways, or on through the far face.
+    if (circle.muted || (delta.x == 0.f && delta.y == 0.f))
+        return delta;
+    const float r = circle.radius;
+    const sf::Vector2f centre(circle.position.x + r, circle.position.y + r);
+    BlockerStop first;
+    for (const BlockerBox& blocker : blockerBoxes) {
+        if (!blocker.object->isActive() || blocker.body == &body || !blocks(flags, blocker.flags))
+            continue;
+        if (body.mass == 0.f && blocker.body->mass == 0.f)
+            continue;
+        const BlockerStop stop = stopBefore(*blocker.box, centre, r, delta);
+        if (stop.time < first.time)
+            first = stop;
+    }
+    if (first.time > 1.f)
+        return delta;
+
+    sf::Vector2f moved = first.time * delta;
+    if (first.time > 0.f) {
+        if (first.axis == 0)
+            moved.x = first.target - centre.x;
+        else
+            moved.y = first.target - centre.y;
+    }
+    // The face's normal points back along the move; the blocker does not give
+    // way, so the body keeps only what its bounciness returns.
+    sf::Vector2f normal;
+    if (first.axis == 0)
+        normal.x = delta.x > 0.f ? -1.f : 1.f;
+    else
+        normal.y = delta.y > 0.f ? -1.f : 1.f;
+    const float into = body.velocity.x * normal.x + body.velocity.y * normal.y;
+    if (into < 0.f)
+        body.velocity -= (1.f + body.bounciness) * into * normal;
+    return moved;
 }

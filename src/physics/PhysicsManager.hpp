@@ -2,10 +2,13 @@
 
 #include "physics/CollisionData.hpp"
 
+#include <SFML/System/Vector2.hpp>
+
 #include <cstddef>
 #include <memory>
 #include <vector>
 
+class BoxCollisionComponent;
 class CircleCollisionComponent;
 class GameObject;
 class RigidBodyComponent;
@@ -16,6 +19,11 @@ class RigidBodyComponent;
 // are looked at: every test needs a player on one side, so a row A without
 // the player bit only visits the later bodies that have it. The result is
 // the same as testing every pair.
+//
+// A move never carries the centre of a player's circle into a blocker's box:
+// a move that would is cut short where the circle meets the box's face, and
+// the body loses its speed into that face (see stopAtBlockers). Moves that
+// keep the centre out of every box are left exactly as they are.
 class PhysicsManager {
 public:
     static PhysicsManager* instance();
@@ -31,7 +39,7 @@ public:
     float accumulatedTime = 0.f;                              // seconds owed, driven by the frame loop
 
 private:
-    void findPlayerBodies();
+    void indexBodies();
     void detect();
     // One pair whose B is active; tA and tB are the two objects' flags.
     void testPair(const std::shared_ptr<RigidBodyComponent>& bodyA, int tA,
@@ -41,6 +49,11 @@ private:
                    std::size_t firstPlayer);
     void resolve();
     void integrate(float dt);
+    // The part of `delta` that a player body (flags, its one circle) can move
+    // before its centre would enter a blocker's box; when cut short, the
+    // body's velocity into that box's face is taken out as a contact would.
+    sf::Vector2f stopAtBlockers(RigidBodyComponent& body, int flags, const CircleCollisionComponent& circle,
+                                sf::Vector2f delta) const;
 
     // The bodies whose object has the player bit, in list order. Rebuilt at
     // the start of every step: the list is public and may have grown or been
@@ -52,4 +65,14 @@ private:
         const CircleCollisionComponent* circle;  // its one collider, when that is a circle
     };
     std::vector<PlayerBody> playerBodies;
+
+    // Every unmuted box of a body with the blocker bit, in list order, also
+    // rebuilt every step: what a player's move is checked against.
+    struct BlockerBox {
+        const RigidBodyComponent* body;
+        const GameObject* object;
+        int flags;
+        const BoxCollisionComponent* box;
+    };
+    std::vector<BlockerBox> blockerBoxes;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gameplay/SpawnerTiming.hpp"
+
 #include <SFML/Audio/Music.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/System/Vector2.hpp>
@@ -27,8 +29,10 @@ public:
     void createPlayer(const sf::Vector2f& position, const sf::Vector2f& size, int playerId, float speed,
                       int renderLayer, std::shared_ptr<sf::Sprite> sprite);
     void createBullet(const sf::Vector2f& size, const sf::Vector2f& bound, std::shared_ptr<sf::Sprite> sprite);
+    // Without a timing the spawner keeps the arena's original 10 s rhythm.
     // With a muzzle flash (MuzzleFlashComponent) over the arena, under the bullets.
-    void createSpawner(const sf::Vector2f& position, const sf::Vector2f& facing, float fullAngle);
+    void createSpawner(const sf::Vector2f& position, const sf::Vector2f& facing, float fullAngle,
+                       const SpawnerTiming& timing = SpawnerTiming());
     void createBlocker(const sf::Vector2f& position, const sf::Vector2f& size);
     void createLayer(int flags, std::vector<std::shared_ptr<sf::Sprite>> tiles, int renderLayer);
     // A full-screen picture: the sprite stretched over a field of fieldSize

@@ -1,7 +1,5 @@
 #include "ui/CheckBox.hpp"
 
-#include "ui/Cues.hpp"
-
 #include <algorithm>
 #include <cmath>
 
@@ -65,7 +63,7 @@ CheckBoxState CheckBox::getState() const
 {
     if (!isEnabled())
         return checked ? CheckBoxState::CheckedDisabled : CheckBoxState::Disabled;
-    if (mouseHover)
+    if (mouseHover || isFocused())
         return checked ? CheckBoxState::CheckedHover : CheckBoxState::Hover;
     return checked ? CheckBoxState::Checked : CheckBoxState::Normal;
 }
@@ -74,10 +72,14 @@ void CheckBox::leftMouseReleased(sf::Vector2f pos)
 {
     const bool clicked = mouseDown && isMouseOnWidget(pos);
     leftMouseButtonNoLongerDown();
-    if (clicked) {
-        Cues::activate();
+    if (clicked)
         setChecked(!checked);
-    }
+}
+
+bool CheckBox::activate()
+{
+    setChecked(!checked);
+    return true;
 }
 
 void CheckBox::rebuild()

@@ -163,8 +163,8 @@ TEST_F(Registry, ShippedAssetsBuildTheStartUpSceneInOrder)
         EXPECT_EQ(component->sprite->getGlobalBounds(), sf::FloatRect(0.f, 0.f, 1920.f, 1080.f));
     }
 
-    // GUI images: all 26 loaded; lookups of unknown names throw.
-    EXPECT_EQ(assets.guiTextures.size(), 26u);
+    // GUI images: all 30 loaded; lookups of unknown names throw.
+    EXPECT_EQ(assets.guiTextures.size(), 30u);
     for (const auto& [name, texture] : assets.guiTextures)
         EXPECT_TRUE(texture->isLoaded()) << name << ": " << texture->getError();
     const auto play = assets.getGuiTexture("playTexture");
@@ -240,7 +240,7 @@ TEST_F(Registry, MissingAndOddAssetsDoNotStopStartUp)
     }
     EXPECT_EQ(objects.getObject("Jukebox")->getComponent<AudioComponent>()->tracks.size(), 5u);
 
-    EXPECT_EQ(assets.guiTextures.size(), 26u);
+    EXPECT_EQ(assets.guiTextures.size(), 30u);
     EXPECT_FALSE(assets.getGuiTexture("playTexture")->isLoaded());
     // No sound effect is there: all stay silent.
     EXPECT_TRUE(assets.soundBuffers.empty());
@@ -254,7 +254,7 @@ TEST_F(Registry, MissingAndOddAssetsDoNotStopStartUp)
     EXPECT_FALSE(anyLineContains(warnings, "zelk00.wav"));
     EXPECT_FALSE(anyLineContains(warnings, "Mainscreen.png"));
     EXPECT_TRUE(anyLineContains(warnings, "Couldn't load the sound hit: "));
-    EXPECT_EQ(warnings.size(), 3u + 26u + 4u + SoundEffects::effectCount);
+    EXPECT_EQ(warnings.size(), 3u + 30u + 4u + SoundEffects::effectCount);
 }
 
 TEST_F(Registry, MissingMapStopsStartUp)

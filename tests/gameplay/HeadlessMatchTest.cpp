@@ -1,4 +1,6 @@
 #include "support/HeadlessMatch.hpp"
+#include "assets/tmx/TmxParser.hpp"
+#include "gameplay/PlayerController.hpp"
 #include "gameplay/ProjectileController.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "gameplay/SpawnerController.hpp"
@@ -11,7 +13,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdlib>
+#include <ostream>
+#include <string>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -105,6 +112,130 @@ TEST_F(Match, KeyboardPlayersWalkThroughTheRealControllerAndAreStoppedByWalls)
 
 namespace {
 
+// The arena's border as the shipped map has it: 32 px walls around the
+// 1920 x 1080 field, the bottom one reaching 8 px below it.
+void addArenaWalls(HeadlessMatch& match)
+{
+    match.addBlocker({0.f, 0.f}, {1920.f, 32.f});
+    match.addBlocker({0.f, 1056.f}, {1920.f, 32.f});
+    match.addBlocker({0.f, 32.f}, {32.f, 1024.f});
+    match.addBlocker({1888.f, 32.f}, {32.f, 1024.f});
+}
+
+struct Wall {
+    const char* name;
+    int towards;  // index into controlKeys: 0 up, 1 left, 2 down, 3 right
+    int away;
+    sf::Vector2f start;  // player's centre, 1 px short of touching the wall
+};
+
+struct Timing {
+    const char* name;
+    float frameSeconds;
+    bool stalls;  // the dashes come in frames of 0.5 s, after one such frame of pushing
+};
+
+void PrintTo(const Wall& wall, std::ostream* out)
+{
+    *out << wall.name;
+}
+
+void PrintTo(const Timing& timing, std::ostream* out)
+{
+    *out << timing.name;
+}
+
+const Wall walls[] = {{"Top", 0, 2, {960.f, 49.f}},
+                      {"Left", 1, 3, {49.f, 540.f}},
+                      {"Bottom", 2, 0, {960.f, 1039.f}},
+                      {"Right", 3, 1, {1871.f, 540.f}}};
+const Timing timings[] = {{"Fps30", 1.f / 30.f, false},
+                          {"Fps60", 1.f / 60.f, false},
+                          {"Fps144", 1.f / 144.f, false},
+                          {"Unlimited", 1.f / 2000.f, false},
+                          {"Stall", 1.f / 60.f, true}};
+
+class WallDash : public Match, public ::testing::WithParamInterface<std::tuple<Wall, Timing>> { };
+
+sf::Vector2f centreOf(const GameObject& player)
+{
+    return player.getPosition() + sf::Vector2f(16.f, 16.f);
+}
+
+// A player pressed against a wall overlaps it a little (more at low frame
+// rates), but its centre never enters the wall.
+bool insideField(sf::Vector2f centre)
+{
+    return centre.x > 32.f && centre.x < 1888.f && centre.y > 32.f && centre.y < 1056.f;
+}
+
+// How far the centre is from the wall's face, into the field.
+float offTheWall(const Wall& wall, sf::Vector2f centre)
+{
+    const float offsets[] = {centre.y - 32.f, centre.x - 32.f, 1056.f - centre.y, 1888.f - centre.x};
+    return offsets[wall.towards];
+}
+
+}  // namespace
+
+TEST_P(WallDash, DashingIntoAWallLeavesThePlayerInsideTheField)
+{
+    const Wall wall = std::get<0>(GetParam());
+    const Timing timing = std::get<1>(GetParam());
+    HeadlessMatch match(10);
+    auto player = match.addControlledPlayer(wall.start - sf::Vector2f(16.f, 16.f), 0);
+    addArenaWalls(match);
+    ASSERT_TRUE(match.start());
+    const PlayerController& controller = *player->getComponent<PlayerController>();
+    const sf::Keyboard::Key towards = HeadlessMatch::controlKeys[0][wall.towards];
+    const sf::Keyboard::Key dash = HeadlessMatch::controlKeys[0][5];
+
+    int dashes = 0;
+    const auto check = [&] {
+        ASSERT_TRUE(insideField(centreOf(*player)))
+            << "frame " << match.frames << " centre " << centreOf(*player).x << ", " << centreOf(*player).y;
+    };
+    const auto runFor = [&](double seconds, float frameSeconds) {
+        const double end = match.elapsed + seconds;
+        while (match.elapsed < end && !HasFailure()) {
+            match.frame(frameSeconds);
+            check();
+        }
+    };
+    // Pressed against the wall, then three dashes into it, a cooldown apart.
+    match.keyboard.press(towards);
+    runFor(1.0, timing.frameSeconds);
+    if (timing.stalls)
+        runFor(0.5, 0.5f);
+    for (int i = 0; i < 3; ++i) {
+        match.keyboard.press(dash);
+        match.frame(timing.stalls ? 0.5f : timing.frameSeconds);
+        check();
+        dashes += controller.timeSinceDash < 1.f ? 1 : 0;
+        match.keyboard.release(dash);
+        runFor(3.1, timing.frameSeconds);
+        if (HasFailure())
+            return;
+    }
+    EXPECT_EQ(dashes, 3);
+
+    // Holding the opposite key walks the player back into the field.
+    match.keyboard.release(towards);
+    const float rest = offTheWall(wall, centreOf(*player));
+    match.keyboard.press(HeadlessMatch::controlKeys[0][wall.away]);
+    runFor(0.5, timing.frameSeconds);
+    EXPECT_GT(offTheWall(wall, centreOf(*player)), rest + 1.f);
+    EXPECT_TRUE(player->isActive());
+}
+
+INSTANTIATE_TEST_SUITE_P(WallsAndFrames, WallDash,
+                         ::testing::Combine(::testing::ValuesIn(walls), ::testing::ValuesIn(timings)),
+                         [](const ::testing::TestParamInfo<std::tuple<Wall, Timing>>& param) {
+                             return std::string(std::get<0>(param.param).name) + std::get<1>(param.param).name;
+                         });
+
+namespace {
+
 // Eight compass directions, diagonals at unit length.
 sf::Vector2f compass(int index)
 {
@@ -160,11 +291,201 @@ std::uint64_t runScriptedMatch(int* alive = nullptr)
 // meant, check the new behaviour and store the new value.
 TEST_F(Match, ScriptedMatchHashIsStable)
 {
-    constexpr std::uint64_t stored = 0x8526b3f1676af660ull;
+    constexpr std::uint64_t stored = 0x8b4e22551bc8e667ull;
     int alive = -1;
     const std::uint64_t first = runScriptedMatch(&alive);
     EXPECT_EQ(first, stored) << std::hex << "hash 0x" << first;
     EXPECT_EQ(alive, 1);
     // A second run in the same process: no state leaks from one match to the next.
     EXPECT_EQ(runScriptedMatch(), first);
+}
+
+namespace {
+
+const std::string fixtures = KORVATH_SOURCE_DIR "/tests/gameplay/fixtures/";
+// Far outside the field, where no bullet reaches: the match runs on.
+const sf::Vector2f parked(-1000.f, -1000.f);
+
+TmxMap readMap(const std::string& path)
+{
+    std::string text;
+    TmxMap map;
+    if (!tmxReadFile(path, text)) {
+        map.error = "cannot read " + path;
+        return map;
+    }
+    return parseTmx(text.c_str());
+}
+
+}  // namespace
+
+// The arena as it was before its spawners got timing properties: a map
+// without them must keep playing exactly as it did, to the bit. The stored
+// value is the one the code without spawner timing gives; like the scripted
+// match's, it changes only with a meant change to physics, spawners,
+// projectiles or score.
+TEST_F(Match, ArenaWithoutTimingPropertiesPlaysAsBefore)
+{
+    const TmxMap map = readMap(fixtures + "arena_specified_timing.tmx");
+    ASSERT_EQ(map.error, "");
+    std::srand(1);
+    HeadlessMatch match;
+    std::string error;
+    ASSERT_TRUE(match.addMap(map, 2, error)) << error;
+    match.addPlayer(parked);
+    ASSERT_EQ(match.spawners.size(), 10u);
+    ASSERT_TRUE(match.start());
+    match.run(60.f);
+
+    constexpr std::uint64_t stored = 0x66087a89ee9877e0ull;
+    EXPECT_EQ(match.hash(), stored) << std::hex << "hash 0x" << match.hash();
+}
+
+namespace {
+
+int bulletsInFlight(const HeadlessMatch& match)
+{
+    int count = 0;
+    for (const auto& bullet : match.bullets)
+        count += bullet->isActive() ? 1 : 0;
+    return count;
+}
+
+// Bullets in flight every 5 s of the first 90 s on the shipped arena, with
+// one player parked outside the field so the match runs on.
+std::vector<int> shippedArenaCurve(unsigned seed)
+{
+    const TmxMap map = readMap(KORVATH_SOURCE_DIR "/data/maps/topdowntest01.tmx");
+    std::string error;
+    std::srand(seed);
+    HeadlessMatch match;
+    if (!map.error.empty() || !match.addMap(map, 0, error))
+        return {};
+    match.addPlayer(parked);
+    if (!match.start())
+        return {};
+    std::vector<int> curve;
+    for (int second = 5; second <= 90; second += 5) {
+        match.run(5.f);
+        // A count only while the parked player is still in: the match runs on.
+        curve.push_back(match.alivePlayers() == 1 ? bulletsInFlight(match) : -1);
+    }
+    return curve;
+}
+
+}  // namespace
+
+// The arena starts gently and builds: at least 30 bullets in flight by 15 s
+// and 100 by 45 s. Seed 1 is the sequence of the unseeded game.
+TEST_F(Match, ShippedArenaBarrageBuilds)
+{
+    for (const unsigned seed : {1u, 2u, 3u, 4u, 5u}) {
+        const std::vector<int> curve = shippedArenaCurve(seed);
+        ASSERT_EQ(curve.size(), 18u) << "seed " << seed;
+        std::string shown;
+        for (std::size_t i = 0; i < curve.size(); ++i)
+            shown += std::to_string(5 * (i + 1)) + " s: " + std::to_string(curve[i]) + "\n";
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", bullets in flight:\n" + shown);
+        EXPECT_GE(curve[2], 30);   // 15 s
+        EXPECT_GE(curve[8], 100);  // 45 s
+    }
+}
+
+namespace {
+
+SpawnerTiming timingOf(float shot, float floor, float ramp, float delay)
+{
+    SpawnerTiming timing;
+    timing.shotInterval = shot;
+    timing.minShotInterval = floor;
+    timing.rampTime = ramp;
+    timing.startDelay = delay;
+    timing.switchInterval = SpawnerTiming::maxInterval;  // Line throughout: one bullet a shot
+    return timing;
+}
+
+struct ShotTimes {
+    const char* what;
+    SpawnerTiming timing;
+    float seconds;
+    std::vector<float> expected;  // seconds after the match started
+};
+
+// The times, counted in frames, at which the one spawner of a match fires,
+// its random phase set to 0.
+std::vector<float> shotTimes(HeadlessMatch& match, float seconds)
+{
+    std::vector<float> times;
+    std::size_t fired = GameObjectManager::instance()->nextBullet;
+    const int frames = static_cast<int>(std::lround(seconds / HeadlessMatch::frameTime));
+    for (int i = 0; i < frames; ++i) {
+        match.frame();
+        const std::size_t cursor = GameObjectManager::instance()->nextBullet;
+        for (; fired < cursor; ++fired)
+            times.push_back(static_cast<float>(match.frames) * HeadlessMatch::frameTime);
+    }
+    return times;
+}
+
+}  // namespace
+
+// Expected times are those of continuous time: the interval shrinks
+// linearly from ShotInterval to MinShotInterval over RampTime, counted from
+// the end of StartDelay. Counted in frames of 1/60 s, a shot comes within a
+// frame and a half of them.
+TEST_F(Match, SpawnerFiresOnItsTimingTable)
+{
+    const ShotTimes table[] = {
+        {"the specified rhythm", SpawnerTiming(), 35.f, {10.f, 20.f, 30.f}},
+        {"a shorter interval", timingOf(2.f, 2.f, 0.f, 0.f), 11.f, {2.f, 4.f, 6.f, 8.f, 10.f}},
+        {"a ramp from 2 s to 0.5 s over 6 s",
+         timingOf(2.f, 0.5f, 6.f, 0.f),
+         10.f,
+         {1.6f, 2.88f, 3.904f, 4.723f, 5.379f, 5.903f, 6.403f, 6.903f, 7.403f, 7.903f, 8.403f, 8.903f, 9.403f, 9.903f}},
+        {"a start delay", timingOf(2.f, 2.f, 0.f, 3.f), 10.f, {5.f, 7.f, 9.f}},
+        {"a ramp after a delay",
+         timingOf(2.f, 1.f, 4.f, 2.f),
+         10.f,
+         {3.6f, 4.88f, 5.904f, 6.904f, 7.904f, 8.904f, 9.904f}},
+    };
+    for (const ShotTimes& row : table) {
+        SCOPED_TRACE(row.what);
+        HeadlessMatch match(100);
+        match.addPlayer(parked);
+        match.addSpawner(spawnerAt, down, 90.f, row.timing);
+        ASSERT_TRUE(match.start());
+        match.spawner(0).fireTimer = 0.f;
+        const std::vector<float> times = shotTimes(match, row.seconds);
+        ASSERT_EQ(times.size(), row.expected.size());
+        for (std::size_t i = 0; i < times.size(); ++i) {
+            EXPECT_NEAR(times[i], row.expected[i], 1.5f * HeadlessMatch::frameTime) << "shot " << i;
+        }
+    }
+}
+
+// The match set-up starts the delay and the ramp again; the fire timer
+// carries over as it always has.
+TEST_F(Match, NextMatchStartsTheDelayAndTheRampAgain)
+{
+    HeadlessMatch match(100);
+    match.addPlayer(parked);
+    match.addSpawner(spawnerAt, down, 90.f, timingOf(2.f, 0.5f, 6.f, 1.f));
+    ASSERT_TRUE(match.start());
+    match.run(10.f);
+    SpawnerController& spawner = match.spawner(0);
+    EXPECT_EQ(spawner.fireInterval, 0.5f);
+
+    ASSERT_TRUE(match.start());
+    const float carried = spawner.fireTimer;
+    EXPECT_EQ(spawner.fireInterval, 2.f);
+    EXPECT_EQ(spawner.matchTime, 0.f);
+    const std::size_t cursor = GameObjectManager::instance()->nextBullet;
+    const float pattern = spawner.patternTimer;
+    match.run(0.95f);  // still inside the delay: neither timer moves
+    EXPECT_EQ(spawner.fireTimer, carried);
+    EXPECT_EQ(spawner.patternTimer, pattern);
+    EXPECT_EQ(GameObjectManager::instance()->nextBullet, cursor);
+    match.run(1.f);
+    EXPECT_GT(spawner.fireTimer, carried);
+    EXPECT_LT(spawner.fireInterval, 2.f);
 }

@@ -129,7 +129,7 @@ TEST_F(PlayerControllerTest, KeyboardPlayerOneRegistersItsKeysThenTheMenuKeys)
     EXPECT_EQ(input.keyActions[0][InputEvent::Pressed].size(), 1u);
 }
 
-TEST_F(PlayerControllerTest, OtherKeyboardPlayersHaveNoPressedAction)
+TEST_F(PlayerControllerTest, OtherKeyboardPlayersRegisterTheirDashButNoMenuKeys)
 {
     addPlayer(0);
     log.clear();
@@ -138,9 +138,9 @@ TEST_F(PlayerControllerTest, OtherKeyboardPlayersHaveNoPressedAction)
     const std::string action = "[INFO][InputManager]Registered action for keyboard event";
     EXPECT_EQ(log.lines(),
               (std::vector<std::string>{key + "Up", key + "Left", key + "Down", key + "Right", key + "RControl",
-                                        key + "RShift", action, action}));
+                                        key + "RShift", action, action, action}));
     EXPECT_EQ(second.bindings.count("close game"), 0u);
-    EXPECT_EQ(input.keyActions[1][InputEvent::Pressed].size(), 0u);
+    EXPECT_EQ(input.keyActions[1][InputEvent::Pressed].size(), 1u);
 }
 
 TEST_F(PlayerControllerTest, GamepadPlayerOneRegistersThePadThenEscape)
@@ -160,15 +160,41 @@ TEST_F(PlayerControllerTest, GamepadPlayerOneRegistersThePadThenEscape)
     EXPECT_EQ(input.controllerButtons.at(0), (std::vector<Button>{Button::X}));
 }
 
-TEST_F(PlayerControllerTest, GamepadPlayerWithoutAPadIsWarnedAndGetsNoKeys)
+TEST_F(PlayerControllerTest, GamepadPlayerWithoutAPadPlaysWithItsKeys)
 {
     SettingsManager::instance()->useController[1] = true;
-    addPlayer(1);
-    const std::string warning = "[WARNING][InputManager]Player 2 doesn't have a controller assigned!";
-    EXPECT_EQ(log.lines(),
-              (std::vector<std::string>{warning, warning, "[INFO][InputManager]Registered action for controller event",
-                                        "[INFO][InputManager]Registered action for controller event"}));
-    EXPECT_TRUE(input.keyOwners.empty());
+    addPlayer(0);
+    PlayerController& second = addPlayer(1);
+    EXPECT_TRUE(log.contains("[WARNING][PlayerController]Player 2 uses a gamepad, but no free one is connected: "
+                             "playing with the keyboard keys of player2 until one is plugged in"));
+    EXPECT_FALSE(log.contains("[WARNING][InputManager]Player 2 doesn't have a controller assigned!"));
+    EXPECT_EQ(input.keyOwners.size(), 8u + 6u);
+    EXPECT_EQ(second.bindings.at("left"), Key::Left);
+
+    hold(Key::Left, 2);
+    EXPECT_EQ(second.direction, sf::Vector2f(-1.f, 0.f));
+}
+
+TEST_F(PlayerControllerTest, PadPluggedInMidMatchReachesThePlayerWhoHadNone)
+{
+    SettingsManager::instance()->useController[0] = true;
+    SettingsManager::instance()->useController[1] = true;
+    devices.connect(0);
+    input.refreshControllers();
+    PlayerController& first = addPlayer(0);
+    PlayerController& second = addPlayer(1);
+    ASSERT_EQ(input.playerControllers.count(1), 0u);
+
+    devices.connect(3);
+    input.controllerConnected(3);
+    devices.setStick(3, Joystick::LeftStick, 0.f, -100.f);
+    input.update();
+    EXPECT_EQ(second.direction, sf::Vector2f(0.f, -1.f));
+    EXPECT_EQ(first.direction, sf::Vector2f(0.f, 0.f));
+    devices.pressButton(3, Button::X);
+    input.update();
+    EXPECT_TRUE(log.contains("[INFO][PlayerController]Player 2 pressed key X"));
+    EXPECT_EQ(second.rigidBody->stepForces.size(), 1u);
 }
 
 TEST_F(PlayerControllerTest, PlayerIdWithoutSettingsFailsInit)
@@ -350,13 +376,48 @@ TEST_F(PlayerControllerTest, SecondDashWaitsForTheCooldown)
     EXPECT_EQ(player.rigidBody->stepForces, (std::vector<sf::Vector2f>{{30000.f, 0.f}}));
 }
 
-TEST_F(PlayerControllerTest, OnlyPlayerOneDashesFromTheKeyboard)
+struct OwnDashCase {
+    int playerId;
+    Key right;
+    Key dash;
+};
+
+void PrintTo(const OwnDashCase& c, std::ostream* out)
 {
-    PlayerController& second = addPlayer(1);
-    hold(Key::Right, 2);
-    tap(Key::RShift);
-    EXPECT_TRUE(second.rigidBody->stepForces.empty());
+    *out << "player " << c.playerId + 1;
 }
+
+class OwnDashKey : public PlayerControllerTest, public ::testing::WithParamInterface<OwnDashCase> { };
+
+TEST_P(OwnDashKey, EveryKeyboardPlayerDashesWithItsOwnKeyAndCooldown)
+{
+    // The input manager finds player p at place p of the player list.
+    PlayerController& first = addPlayer(0);
+    for (int id = 1; id < GetParam().playerId; ++id)
+        addPlayer(id);
+    PlayerController& player = addPlayer(GetParam().playerId);
+    devices.press(Key::D);
+    hold(GetParam().right, 2);
+
+    // Player 1's dash key moves only player 1.
+    tap(Key::LShift);
+    EXPECT_TRUE(player.rigidBody->stepForces.empty());
+    EXPECT_EQ(first.rigidBody->stepForces, (std::vector<sf::Vector2f>{{30000.f, 0.f}}));
+
+    tap(GetParam().dash);
+    EXPECT_EQ(player.rigidBody->stepForces, (std::vector<sf::Vector2f>{{30000.f, 0.f}}));
+    EXPECT_FLOAT_EQ(player.timeSinceDash, 0.f);
+    player.rigidBody->stepForces.clear();
+
+    player.update(2.9f);
+    player.rigidBody->stepForces.clear();
+    tap(GetParam().dash);
+    EXPECT_TRUE(player.rigidBody->stepForces.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Players, OwnDashKey,
+                         ::testing::Values(OwnDashCase{1, Key::Right, Key::RShift}, OwnDashCase{2, Key::L, Key::O},
+                                           OwnDashCase{3, Key::Numpad6, Key::Numpad9}));
 
 TEST_F(PlayerControllerTest, EscapeWithoutAGameDoesNotCrash)
 {

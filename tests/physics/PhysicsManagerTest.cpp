@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -67,18 +68,20 @@ struct CircleCase {
 
 class CircleCircle : public PhysicsStep, public ::testing::WithParamInterface<CircleCase> { };
 
-// Radii 3 and 4: a hit while 9 + 16 > distance squared.
+// Radii 3 and 4, centres `distance` apart: a hit while 9 + 16 > distance squared.
 TEST_P(CircleCircle, PlayerAndBulletTouchByTheSumOfSquaredRadii)
 {
     const CircleCase c = GetParam();
     CircleBody shooter;
     CircleBody target;
+    // The player's centre is (103, 103); a collider is placed by its corner.
+    const sf::Vector2f shooterCorner(103.f + c.distance - 4.f, 103.f - 4.f);
     if (c.bulletFirst) {
-        shooter = addCircleBody("Bullet", bullet, {100.f + c.distance, 100.f}, 4.f, 1.f);
+        shooter = addCircleBody("Bullet", bullet, shooterCorner, 4.f, 1.f);
         target = addCircleBody("Player", player, {100.f, 100.f}, 3.f, 0.25f);
     } else {
         target = addCircleBody("Player", player, {100.f, 100.f}, 3.f, 0.25f);
-        shooter = addCircleBody("Bullet", bullet, {100.f + c.distance, 100.f}, 4.f, 1.f);
+        shooter = addCircleBody("Bullet", bullet, shooterCorner, 4.f, 1.f);
     }
     target.body->velocity = {5.f, 0.f};
     shooter.body->velocity = {-7.f, 0.f};
@@ -99,6 +102,33 @@ TEST_P(CircleCircle, PlayerAndBulletTouchByTheSumOfSquaredRadii)
 INSTANTIATE_TEST_SUITE_P(Distances, CircleCircle,
                          ::testing::Values(CircleCase{4.9f, false, true}, CircleCase{4.9f, true, true},
                                            CircleCase{5.1f, false, false}, CircleCase{5.1f, true, false}));
+
+// A ship (radius 16) and a bullet (radius 11) whose centres are 12 px apart
+// on both axes hit on every side alike: 288 < 256 + 121.
+class OffCentreBullet : public PhysicsStep, public ::testing::WithParamInterface<sf::Vector2f> { };
+
+TEST_P(OffCentreBullet, HitsTheShipOnEverySideAlike)
+{
+    const sf::Vector2f shipCentre(500.f, 500.f);
+    const sf::Vector2f bulletCentre = shipCentre + GetParam();
+    CircleBody ship = playerCentredAt(shipCentre, scene::playerRadius);
+    addCircleBody("Bullet", bullet, bulletCentre - sf::Vector2f(11.f, 11.f), scene::bulletRadius, scene::bulletMass);
+    physics.step(0.f);
+    EXPECT_FALSE(ship.object->isActive());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, OffCentreBullet,
+                         ::testing::Values(sf::Vector2f(12.f, 12.f), sf::Vector2f(-12.f, -12.f),
+                                           sf::Vector2f(12.f, -12.f), sf::Vector2f(-12.f, 12.f)));
+
+TEST_F(PhysicsStep, BulletJustOutOfReachOfTheShipCentreMisses)
+{
+    // 14 px on both axes: 392 > 377.
+    CircleBody ship = playerCentredAt({500.f, 500.f}, scene::playerRadius);
+    addCircleBody("Bullet", bullet, {514.f - 11.f, 514.f - 11.f}, scene::bulletRadius, scene::bulletMass);
+    physics.step(0.f);
+    EXPECT_TRUE(ship.object->isActive());
+}
 
 struct BoxCircleCase {
     const char* what;
@@ -228,6 +258,74 @@ TEST_F(PhysicsStep, PlayerPushingIntoAWallIsHeldWithASmallOverlapReportedEverySt
     EXPECT_EQ(box.object->getPosition(), sf::Vector2f(100.f, 0.f));
 }
 
+// A move that would carry a player's centre into a box ends one radius off
+// the face it meets, and the speed into that face is gone; along the face it
+// keeps what it had. Each case is one step from a standstill.
+struct StopCase {
+    const char* name;
+    sf::Vector2f centre;    // player's, radius 16; the wall spans (100, 0)..(132, 300)
+    sf::Vector2f velocity;  // what the step's push gives it
+    sf::Vector2f stopCentre;
+    sf::Vector2f stopVelocity;
+};
+
+void PrintTo(const StopCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class ThinWall : public PhysicsStep, public ::testing::WithParamInterface<StopCase> { };
+
+TEST_P(ThinWall, FastMoveStopsAtTheFaceItWouldCross)
+{
+    const StopCase c = GetParam();
+    CircleBody p = playerCentredAt(c.centre, 16.f);
+    wall({100.f, 0.f}, {32.f, 300.f});
+    // A push like a dash's, after the contacts; one whole second, so the move
+    // is the damped velocity itself.
+    p.body->stepForces.push_back(c.velocity / (0.95f * 4.f));
+    physics.step(1.f);
+    const sf::Vector2f centre = p.circle->position + sf::Vector2f(16.f, 16.f);
+    EXPECT_NEAR(centre.x, c.stopCentre.x, 1e-3f);
+    EXPECT_NEAR(centre.y, c.stopCentre.y, 1e-3f);
+    EXPECT_EQ(p.circle->position, p.object->getPosition());
+    EXPECT_NEAR(p.body->velocity.x, c.stopVelocity.x, 1e-3f);
+    EXPECT_NEAR(p.body->velocity.y, c.stopVelocity.y, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, ThinWall,
+                         ::testing::Values(
+                             // From the left, 200 px in one step: the circle ends touching the left face.
+                             StopCase{"FromTheLeft", {50.f, 100.f}, {200.f, 0.f}, {84.f, 100.f}, {0.f, 0.f}},
+                             StopCase{"FromTheRight", {200.f, 100.f}, {-200.f, 0.f}, {148.f, 100.f}, {0.f, 0.f}},
+                             // Diagonal: cut where the x face is met, the y speed kept.
+                             StopCase{"Diagonal", {50.f, 100.f}, {200.f, 100.f}, {84.f, 117.f}, {0.f, 100.f}},
+                             // Coming down onto the wall's top end.
+                             StopCase{"OntoTheTop", {116.f, -100.f}, {0.f, 200.f}, {116.f, -16.f}, {0.f, 0.f}},
+                             // Resting 1 px deep against the face: the contact pushes it out by a
+                             // fifth of that, then the dash does not move it on.
+                             StopCase{
+                                 "Resting", {85.f, 100.f}, {2000.f, 0.f}, {85.f - 0.2f * 0.99f, 100.f}, {0.f, 0.f}}),
+                         [](const ::testing::TestParamInfo<StopCase>& param) { return std::string(param.param.name); });
+
+TEST_F(PhysicsStep, MovesThatStayOutOfTheBoxAreNotStopped)
+{
+    // A dash that ends short of the face, one that passes beside the wall,
+    // and a bullet, which walls never stop.
+    CircleBody shortOfIt = playerCentredAt({40.f, 100.f}, 16.f);
+    CircleBody beside = playerCentredAt({50.f, 340.f}, 16.f);
+    CircleBody shot = addCircleBody("Bullet", bullet, {39.f, 189.f}, 11.f, scene::bulletMass);
+    wall({100.f, 0.f}, {32.f, 330.f});
+    shortOfIt.body->velocity = {55.f, 0.f};
+    beside.body->velocity = {400.f, 0.f};
+    shot.body->velocity = {400.f, 0.f};
+    physics.step(1.f);
+    EXPECT_EQ(shortOfIt.object->getPosition(), sf::Vector2f(24.f + 55.f * 0.95f, 84.f));
+    EXPECT_EQ(beside.object->getPosition(), sf::Vector2f(34.f + 400.f * 0.95f, 324.f));
+    EXPECT_EQ(beside.body->velocity, sf::Vector2f(400.f * 0.95f, 0.f));
+    EXPECT_EQ(shot.object->getPosition(), sf::Vector2f(39.f + 400.f * 0.95f, 189.f));
+}
+
 struct NoTouchCase {
     const char* what;
     int flagsA;
@@ -295,8 +393,9 @@ TEST_F(PhysicsStep, ARowGoesOnAfterItsBodyWasSwitchedOffAndItsContactsStillResol
 
 TEST_F(PhysicsStep, BIsReadForEveryPair)
 {
-    addCircleBody("Bullet", bullet, {0.f, 0.f}, 4.f, 1.f);
-    addCircleBody("Bullet", bullet, {0.f, 0.f}, 4.f, 1.f);
+    // Both bullets centred on the player.
+    addCircleBody("Bullet", bullet, {12.f, 12.f}, 4.f, 1.f);
+    addCircleBody("Bullet", bullet, {12.f, 12.f}, 4.f, 1.f);
     CircleBody p = addCircleBody("Player", player, {0.f, 0.f}, 16.f, 0.25f);
     physics.step(dt);
     EXPECT_FALSE(p.object->isActive());

@@ -64,7 +64,8 @@ BoxCircle boxCircle(const BoxCollisionComponent& box, const Circle& circle)
 
 bool circleCircle(const Circle& p, const Circle& q)
 {
-    const sf::Vector2f d(q.position.x - p.position.x, q.position.y - p.position.y);
+    const sf::Vector2f d((q.position.x - p.position.x) + (q.radius - p.radius),
+                         (q.position.y - p.position.y) + (q.radius - p.radius));
     const float dist2 = d.x * d.x + d.y * d.y;
     return p.radius * p.radius + q.radius * q.radius > dist2;
 }
@@ -83,6 +84,128 @@ bool isCircle(const CollisionComponent& collider)
 bool isBox(const CollisionComponent& collider)
 {
     return collider.shape == CollisionComponent::Shape::Box;
+}
+
+// A player's move is cut short where its circle meets the face of a blocker's
+// box that the move would carry its centre into; the speed into that face goes.
+struct Stop {
+    bool found = false;
+    float time = 0.f;
+    bool vertical = false;
+    float target = 0.f;
+};
+
+Stop stopAtBox(const BoxCollisionComponent& box, sf::Vector2f c, float r, sf::Vector2f d)
+{
+    Stop none;
+    const float left = box.position.x;
+    const float top = box.position.y;
+    const float right = box.position.x + box.size.x;
+    const float bottom = box.position.y + box.size.y;
+    if (c.x >= left && c.x <= right && c.y >= top && c.y <= bottom)
+        return none;
+    float enter = 0.f;
+    float leave = 1.f;
+    bool entered = false;
+    bool vertical = false;
+    if (d.x == 0.f) {
+        if (c.x < left || c.x > right)
+            return none;
+    } else {
+        const float a = (left - c.x) / d.x;
+        const float b = (right - c.x) / d.x;
+        const float near = std::min(a, b);
+        const float far = std::max(a, b);
+        if (near > enter) {
+            enter = near;
+            entered = true;
+        }
+        leave = std::min(leave, far);
+        if (enter > leave)
+            return none;
+    }
+    if (d.y == 0.f) {
+        if (c.y < top || c.y > bottom)
+            return none;
+    } else {
+        const float a = (top - c.y) / d.y;
+        const float b = (bottom - c.y) / d.y;
+        const float near = std::min(a, b);
+        const float far = std::max(a, b);
+        if (near > enter) {
+            enter = near;
+            entered = true;
+            vertical = true;
+        }
+        leave = std::min(leave, far);
+        if (enter > leave)
+            return none;
+    }
+    if (!entered)
+        return none;
+    Stop stop;
+    stop.found = true;
+    stop.vertical = vertical;
+    if (vertical) {
+        stop.target = d.y > 0.f ? top - r : bottom + r;
+        stop.time = std::max((stop.target - c.y) / d.y, 0.f);
+    } else {
+        stop.target = d.x > 0.f ? left - r : right + r;
+        stop.time = std::max((stop.target - c.x) / d.x, 0.f);
+    }
+    return stop;
+}
+
+sf::Vector2f stoppedMove(const std::vector<std::shared_ptr<RigidBodyComponent>>& bodies, RigidBodyComponent& body,
+                         sf::Vector2f delta)
+{
+    const int tP = body.gameObject->flags;
+    if (!(tP & 0x04) || body.colliders.size() != 1 || !isCircle(*body.colliders[0]) || body.colliders[0]->muted)
+        return delta;
+    if (delta.x == 0.f && delta.y == 0.f)
+        return delta;
+    const Circle circle = asCircle(*body.colliders[0]);
+    const float r = circle.radius;
+    const sf::Vector2f c(circle.position.x + r, circle.position.y + r);
+    Stop first;
+    for (const auto& other : bodies) {
+        if (other.get() == &body || !other->gameObject->isActive())
+            continue;
+        const int tB = other->gameObject->flags;
+        if (!(tB & 0x40))
+            continue;
+        const int m = tP & tB & 0x54;
+        if (m == 0x04 || m == 0x10 || m == 0x40)
+            continue;
+        if (((tP | tB) & 0x14) == 0x14)
+            continue;
+        if (body.mass == 0.f && other->mass == 0.f)
+            continue;
+        for (const auto& collider : other->colliders) {
+            if (!isBox(*collider) || collider->muted)
+                continue;
+            const Stop stop = stopAtBox(static_cast<const BoxCollisionComponent&>(*collider), c, r, delta);
+            if (stop.found && (!first.found || stop.time < first.time))
+                first = stop;
+        }
+    }
+    if (!first.found)
+        return delta;
+    sf::Vector2f moved = first.time * delta;
+    sf::Vector2f n(0.f, 0.f);
+    if (first.vertical) {
+        if (first.time > 0.f)
+            moved.y = first.target - c.y;
+        n.y = delta.y > 0.f ? -1.f : 1.f;
+    } else {
+        if (first.time > 0.f)
+            moved.x = first.target - c.x;
+        n.x = delta.x > 0.f ? -1.f : 1.f;
+    }
+    const float vn = body.velocity.x * n.x + body.velocity.y * n.y;
+    if (vn < 0.f)
+        body.velocity -= (1.f + body.bounciness) * vn * n;
+    return moved;
 }
 
 }  // namespace
@@ -173,6 +296,6 @@ void ReferencePhysics::step(std::vector<std::shared_ptr<RigidBodyComponent>>& bo
         body->acceleration = sum * usableInverseMass(*body);
         body->velocity += dt * body->acceleration;
         body->velocity *= 0.95f;
-        moveWith(*body, dt * body->velocity);
+        moveWith(*body, stoppedMove(bodies, *body, dt * body->velocity));
     }
 }

@@ -1,10 +1,6 @@
 #include "UiTestFixture.hpp"
 
 #include "ui/BitmapButton.hpp"
-#include "ui/CheckBox.hpp"
-#include "ui/Cues.hpp"
-
-#include <string>
 
 namespace {
 
@@ -83,35 +79,6 @@ TEST_F(BitmapButtonTest, IgnoresOtherButtonsAndDisabledState)
     EXPECT_EQ(presses, 1);
 }
 
-// The cues the game hangs its menu sounds on: one focus move each time the
-// pointer comes onto the button, one activation per press, before onPress.
-TEST_F(BitmapButtonTest, GivesTheFocusAndPressCues)
-{
-    std::string cues;
-    ui::Cues::focusMoved = [&cues] { cues += "move "; };
-    ui::Cues::activated = [&cues] { cues += "press "; };
-    button->onPress = [&cues] { cues += "onPress "; };
-    auto box = ui::CheckBox::create();
-    box->setPosition(300, 50);
-    box->onChange = [&cues](bool) { cues += "onChange "; };
-    gui.add(box);
-
-    move(140, 70);
-    move(150, 75);  // still on it
-    move(10, 10);
-    move(140, 70);
-    click(140, 70);
-    press(140, 70);
-    release(300, 200);  // not a press
-    click(310, 60);     // the box: no focus move, an activation
-    EXPECT_EQ(cues, "move move press onPress press onChange ");
-
-    ui::Cues::focusMoved = nullptr;
-    ui::Cues::activated = nullptr;
-    click(140, 70);  // empty cues do nothing
-    EXPECT_EQ(cues, "move move press onPress press onChange onPress ");
-}
-
 TEST_F(BitmapButtonTest, StatesFollowTheMouse)
 {
     EXPECT_EQ(button->getState(), ButtonState::Normal);
@@ -137,12 +104,19 @@ TEST_F(BitmapButtonTest, HoverSwapsTheImage)
     button->setImage(solidTexture(sf::Color::Red));
     button->setHoverImage(solidTexture(sf::Color::Blue));
 
+    // The only button takes the focus, and with it the hover look.
+    EXPECT_EQ(render().getPixel(140, 70), sf::Color::Blue);
+    gui.setFocus(nullptr);
     EXPECT_EQ(render().getPixel(140, 70), sf::Color::Red);
     move(140, 70);
     EXPECT_EQ(render().getPixel(140, 70), sf::Color::Blue);
+    // Moving off leaves the focus, so the look stays until the focus goes.
     move(10, 10);
+    EXPECT_EQ(render().getPixel(140, 70), sf::Color::Blue);
+    gui.setFocus(nullptr);
     EXPECT_EQ(render().getPixel(140, 70), sf::Color::Red);
     move(140, 70);
+    gui.setFocus(nullptr);
     mouseLeft();
     EXPECT_EQ(render().getPixel(140, 70), sf::Color::Red);
 }
@@ -178,6 +152,8 @@ TEST_F(BitmapButtonTest, AStyledButtonShowsOnlyItsImage)
 
 TEST_F(BitmapButtonTest, ADefaultButtonHasAVisibleFaceAndFrame)
 {
+    // The look of a button without the focus (the focus adds an outline outside).
+    gui.setFocus(nullptr);
     const sf::Image image = render();
     const sf::Color face = image.getPixel(140, 70);
     const sf::Color frame = image.getPixel(100, 50);
