@@ -3,6 +3,7 @@
 #include "app/GuiContext.hpp"
 #include "app/SignalWatch.hpp"
 #include "assets/AssetManager.hpp"
+#include "audio/SoundEffects.hpp"
 #include "core/Debug.hpp"
 #include "core/SettingsManager.hpp"
 #include "core/SfmlErrorLog.hpp"
@@ -69,6 +70,9 @@ bool Game::init()
     context->window = &window;
     context->gui = std::make_shared<ui::Gui>();
     context->gui->setTarget(window);
+    // The menus' sounds; the GUI layer only calls its hooks.
+    context->gui->onFocusMoved = [] { SoundEffects::instance()->play(SoundEffect::MenuMove); };
+    context->gui->onActivated = [] { SoundEffects::instance()->play(SoundEffect::MenuConfirm); };
 
     gameObjectManager = GameObjectManager::instance();
 
@@ -177,6 +181,7 @@ void Game::shutdown()
     updateManager->clear();
     renderManager->clear();
     physicsManager->clear();
+    SoundEffects::instance()->clear();
     SfmlErrorLog::finishInstalled();
     if (Debug::logFile.is_open())
         Debug::logFile.close();

@@ -126,10 +126,12 @@ void SpawnerController::launch(const Shot& shot, sf::Vector2f d)
         return;
     shot.bullet->setPosition(gameObject->getPosition());
     shot.bullet->setActive(true);
+    ++bulletsFired;
 }
 
 void SpawnerController::fire(int id)
 {
+    firedPattern = id;
     const sf::Vector2f f = direction;
     const float t = patternTimer;
     const float P = patternPeriod;

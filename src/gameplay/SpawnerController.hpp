@@ -31,6 +31,10 @@ public:
     // Fires pattern `id` now; the sweeping patterns take their angle from
     // patternTimer (seconds). An unknown id fires nothing.
     void fire(int id);
+    // For the muzzle flash and the shot sound: bullets launched so far, and
+    // the pattern fired last (-1 before the first).
+    unsigned long bulletsFired = 0;
+    int firedPattern = -1;
 
     GameObjectManager& objects;
     const SpawnerTiming timing;
