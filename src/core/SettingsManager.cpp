@@ -132,6 +132,7 @@ bool SettingsManager::load()
         players = defaultPlayers;
         volume = defaultVolume;
         map = defaultMap;
+        effects = defaultEffects;
     }
 
     loadUnsigned("fps", fps, {0, maxFps}, defaultFps);
@@ -141,6 +142,7 @@ bool SettingsManager::load()
     loadUnsigned("players", players, {1, maxPlayers}, defaultPlayers);
     loadUnsigned("volume", volume, {0, maxVolume}, defaultVolume);
     loadMapName();
+    loadUnsigned("effects", effects, {0, maxVolume}, defaultEffects);
     loadBindings();
 
     loaded = true;
@@ -201,6 +203,11 @@ void SettingsManager::save()
     saveUnsigned("volume", volume);
     if (map != mapRead)
         file.setString("map", map);
+    // The setting is newer than many files: an untouched file stays as it was.
+    if (file.entries.count("effects") != 0)
+        saveUnsigned("effects", effects);
+    else if (effects != defaultEffects)
+        file.setString("effects", std::to_string(effects));
     // A successful load always leaves four flags; without one there is
     // nothing read to write back.
     for (std::size_t index = 0; index < playerCount && index < useController.size(); ++index)

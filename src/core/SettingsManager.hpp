@@ -30,8 +30,9 @@ public:
     static constexpr std::uint32_t defaultPlayers = 1;
     static constexpr std::uint32_t defaultVolume = 1;
     static constexpr const char* defaultMap = "topdowntest01.tmx";
-    // The ranges: fps 0 (no limit) to maxFps; players 1 to 4; volume 0 to
-    // 100; the window from minWidth x minHeight, the smallest the screens
+    static constexpr std::uint32_t defaultEffects = 70;
+    // The ranges: fps 0 (no limit) to maxFps; players 1 to 4; volume and
+    // effects 0 to 100; the window from minWidth x minHeight, the smallest the screens
     // can be used in, to maxWidth x maxHeight.
     static constexpr std::uint32_t maxFps = 1000;
     static constexpr std::uint32_t maxPlayers = 4;
@@ -52,7 +53,8 @@ public:
     // has none), and each key binding that differs from the key it was read as
     // (as its key name); other bindings keep the text they were read with,
     // and so does a number refused at load that nothing has changed since. A
-    // failed write is logged with its reason.
+    // file without an "effects" line gets one only once the effects volume
+    // differs from its default. A failed write is logged with its reason.
     void save();
 
     static constexpr std::size_t playerCount = 4;
@@ -95,6 +97,8 @@ public:
     std::uint32_t volume = defaultVolume;
     // The map file played, in the maps folder; the map choice changes it.
     std::string map = defaultMap;
+    // Sound effects volume on the same scale as `volume`.
+    std::uint32_t effects = defaultEffects;
     // The largest window the display and its GL driver allow; the application
     // sets them before load. X11 cannot make a window of 32768 pixels or more.
     std::uint32_t maxWidth = 16384;

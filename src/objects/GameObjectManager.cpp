@@ -36,6 +36,7 @@ void GameObjectManager::clear()
     objects.clear();
     players.clear();
     bullets.clear();
+    shots.clear();
     nextBullet = 0;
     bulletsTaken = 0;
 }
@@ -47,6 +48,17 @@ void GameObjectManager::remove(const std::unordered_set<const GameObject*>& gone
         list->erase(std::remove_if(list->begin(), list->end(), isGone), list->end());
     if (nextBullet > bullets.size())
         nextBullet = 0;
+}
+
+bool GameObjectManager::shotsMatchPool() const
+{
+    if (shots.size() != bullets.size())
+        return false;
+    for (std::size_t i = 0; i < bullets.size(); ++i) {
+        if (shots[i].bullet != bullets[i].get())
+            return false;
+    }
+    return true;
 }
 
 std::shared_ptr<GameObject> GameObjectManager::getObject(const std::string& name) const

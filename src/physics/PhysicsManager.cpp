@@ -198,6 +198,7 @@ PhysicsManager* PhysicsManager::instance()
 
 void PhysicsManager::step(float dt)
 {
+    ++stepCount;
     // Clear: the list keeps its capacity from step to step.
     contacts.clear();
     indexBodies();

@@ -4,6 +4,8 @@
 
 #include <SFML/System/Vector2.hpp>
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -23,7 +25,9 @@ public:
     // Lets go of the colliders, which hold this body.
     void release() override;
 
-    // Called by collision detection with the other body of a hit.
+    // Called by collision detection with the other body of a hit. The hit is
+    // logged when the contact begins: a pair that already touched in the
+    // previous physics step (PhysicsManager::stepCount) is not logged again.
     void onCollision(const std::shared_ptr<RigidBodyComponent>& other);
 
     std::vector<sf::Vector2f> forces;      // persistent, summed every step
@@ -34,4 +38,15 @@ public:
     float bounciness;
     float mass;
     float inverseMass;
+
+private:
+    // The bodies this one touched lately, with the step of the last touch;
+    // a few, so a player in a corner of two walls logs each wall once.
+    struct RecentContact {
+        const RigidBodyComponent* other = nullptr;
+        std::uint64_t step = 0;
+    };
+    std::array<RecentContact, 4> recentContacts{};
+    // Records a touch of `other` in `step`; true when it is a new contact.
+    bool contactBegins(const RigidBodyComponent* other, std::uint64_t step);
 };

@@ -12,6 +12,7 @@
 #include "objects/Component.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
+#include "objects/ObjectFlag.hpp"
 #include "objects/UpdateManager.hpp"
 #include "physics/PhysicsManager.hpp"
 #include "render/RenderManager.hpp"
@@ -19,6 +20,7 @@
 
 #include <SFML/Graphics/RenderTexture.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <unordered_set>
 
@@ -58,6 +60,7 @@ bool MapScene::loadObjects(const std::string& name)
     AssetManager& assets = *AssetManager::instance();
     GameObjectManager& objects = *GameObjectManager::instance();
     firstObject = objects.objects.size();
+    endObject = firstObject;
     texturesBefore = assets.textures;
     spritesBefore = assets.sprites;
     replacedBefore = assets.replacedTextures.size();
@@ -66,7 +69,9 @@ bool MapScene::loadObjects(const std::string& name)
     GameObjectFactory factory(objects, *PhysicsManager::instance(), *RenderManager::instance(),
                               *UpdateManager::instance());
     MapLoader loader(assets, factory, SettingsManager::instance()->players);
-    if (!loader.load(assets.mapPath + name)) {
+    const bool loaded = loader.load(assets.mapPath + name);
+    endObject = objects.objects.size();
+    if (!loaded) {
         unload();
         return false;
     }
@@ -98,10 +103,10 @@ void MapScene::unload()
     file.clear();
     title.clear();
     GameObjectManager& objects = *GameObjectManager::instance();
-    if (firstObject > objects.objects.size())
-        firstObject = objects.objects.size();
-    const std::vector<std::shared_ptr<GameObject>> gone(objects.objects.begin() + static_cast<long>(firstObject),
-                                                        objects.objects.end());
+    const std::size_t end = std::min(endObject, objects.objects.size());
+    const std::size_t first = std::min(firstObject, end);
+    const std::vector<std::shared_ptr<GameObject>> gone(objects.objects.begin() + static_cast<long>(first),
+                                                        objects.objects.begin() + static_cast<long>(end));
     std::unordered_set<const GameObject*> set;
     for (const auto& object : gone)
         set.insert(object.get());
@@ -126,7 +131,12 @@ void MapScene::unload()
 bool MapScene::initObjects() const
 {
     const auto& objects = GameObjectManager::instance()->objects;
-    for (std::size_t i = firstObject; i < objects.size(); ++i) {
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        const bool ofMap = i >= firstObject && i < endObject;
+        const bool ofMatch = (objects[i]->flags & (ObjectFlag::PlayScene | ObjectFlag::Bullet))
+            == ObjectFlag::PlayScene;
+        if (!ofMap && !ofMatch)
+            continue;
         for (const auto& component : objects[i]->components) {
             if (!component->init())
                 return false;
@@ -169,7 +179,7 @@ std::vector<MapScene::Preview> MapScene::makePreviews(const std::vector<std::str
                 && canvas.create(static_cast<unsigned>(pixels.width), static_cast<unsigned>(pixels.height))) {
                 // Only this map's objects are drawn: the screens and bullets stay off.
                 for (std::size_t i = 0; i < registry.objects.size(); ++i)
-                    registry.objects[i]->setActive(i >= firstObject);
+                    registry.objects[i]->setActive(i >= firstObject && i < endObject);
                 canvas.setView(sf::View(sf::FloatRect(0.f, 0.f, size.x, size.y)));
                 canvas.clear(sf::Color::Black);
                 RenderManager::instance()->draw(canvas);

@@ -62,10 +62,15 @@ public:
 private:
     MapScene() = default;
     bool loadObjects(const std::string& file);
+    // Runs init on the map's components, and again on those of the match's
+    // other objects (the hit effects watch the map's players).
     bool initObjects() const;
 
-    // The registries just before the map was loaded.
+    // The map's objects are objects[firstObject, endObject) of the registry;
+    // objects made after the map at start-up (the effects) follow them.
     std::size_t firstObject = 0;
+    std::size_t endObject = 0;
+    // The registries just before the map was loaded.
     std::unordered_map<std::string, std::shared_ptr<sf::Texture>> texturesBefore;
     std::unordered_map<std::string, std::shared_ptr<sf::Sprite>> spritesBefore;
     std::size_t replacedBefore = 0;

@@ -68,7 +68,7 @@ TEST_F(MapSelect, PlayOffersEveryMapWithItsNameAndPreviewTheSettingsMapFocused)
 {
     play();
     ASSERT_EQ(current(), "MapSelectState");
-    EXPECT_EQ(activeNames(), (std::vector<std::string>{"Mainmenu", "Jukebox"}));
+    EXPECT_EQ(activeNames(), (std::vector<std::string>{"Mainmenu", "Jukebox", "Starfield"}));
     EXPECT_TRUE(showsText("Crossfire"));  // its "name" property
     EXPECT_TRUE(showsText("topdowntest01"));
     EXPECT_TRUE(showsText("1408 x 960 pixels"));
