@@ -9,19 +9,6 @@
 
 namespace {
 
-std::string kindOf(mode_t mode)
-{
-    if (S_ISFIFO(mode))
-        return "a FIFO";
-    if (S_ISSOCK(mode))
-        return "a socket";
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return "a device";
-    if (S_ISDIR(mode))
-        return "a folder";
-    return "something else";
-}
-
 std::string tooLarge(std::size_t maxSize)
 {
     return "it is larger than " + std::to_string(maxSize) + " bytes";
@@ -82,4 +69,17 @@ RegularFile::Result RegularFile::read(const std::string& path, std::size_t maxSi
     }
     ::close(fd);
     return Result::Read;
+}
+
+std::string RegularFile::kindOf(mode_t mode)
+{
+    if (S_ISFIFO(mode))
+        return "a FIFO";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device";
+    if (S_ISDIR(mode))
+        return "a folder";
+    return "something else";
 }

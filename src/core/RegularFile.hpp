@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <string>
 
@@ -20,5 +22,9 @@ enum class Result {
 // FIFO, not a regular file", "it is larger than 16777216 bytes", or the
 // system's reason) and `text` is unspecified.
 Result read(const std::string& path, std::size_t maxSize, std::string& text, std::string& why);
+
+// What a file of this st_mode is, for messages: "a FIFO", "a socket", "a
+// device", "a folder" or "something else".
+std::string kindOf(mode_t mode);
 
 }  // namespace RegularFile

@@ -27,19 +27,6 @@ void printOpenError(const std::string& path, const char* purpose, const std::str
     std::cerr << '\n';
 }
 
-std::string kindOf(mode_t mode)
-{
-    if (S_ISFIFO(mode))
-        return "a FIFO";
-    if (S_ISSOCK(mode))
-        return "a socket";
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return "a device";
-    if (S_ISDIR(mode))
-        return "a folder";
-    return "something else";
-}
-
 // Calls `visit` with every line of `in`: split at LF, a CR right before the LF
 // dropped, a last line without LF included.
 template <class Visit> void forEachLine(std::istream& in, Visit visit)
@@ -138,7 +125,7 @@ bool replaceFile(const fs::path& target, const std::string& text, std::string& w
     struct stat now { };
     if (ok && ::lstat(target.c_str(), &now) == 0 && !S_ISREG(now.st_mode)) {
         ok = false;
-        why = "it is " + kindOf(now.st_mode) + ", not a regular file";
+        why = "it is " + RegularFile::kindOf(now.st_mode) + ", not a regular file";
     } else if (ok && std::rename(tempPath.c_str(), target.c_str()) != 0) {
         ok = false;
         failure = errno;

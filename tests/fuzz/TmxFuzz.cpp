@@ -9,6 +9,7 @@
 #include "assets/MapLoader.hpp"
 #include "assets/tmx/TmxNumbers.hpp"
 #include "assets/tmx/TmxParser.hpp"
+#include "render/TilePlacement.hpp"
 
 #include <SFML/Graphics/Sprite.hpp>
 
@@ -75,11 +76,17 @@ void interpret(const TmxMap& map)
                 check(static_cast<long long>(rect.left) + rect.width <= static_cast<long long>(image.x),
                       "tile rectangle right of the image");
             }
-            const sf::Vector2f cell(static_cast<float>((k % layer.width) * tw),
-                                    static_cast<float>((k / layer.width) * th));
+            // Cells are anchored at their bottom-left corner.
+            const sf::Vector2f anchor(static_cast<float>((k % layer.width) * tw),
+                                      static_cast<float>((k / layer.width + 1) * th));
+            TilePlacement placement;
+            placement.anchor = anchor;
+            placement.size = sf::Vector2f(static_cast<float>(tw), static_cast<float>(th));
+            placement.tileOffset = sf::Vector2f(static_cast<float>(tileset->tileOffsetX),
+                                                static_cast<float>(tileset->tileOffsetY));
+            placement.flips = tmxFlips(raw);
             sf::Sprite sprite;
-            MapLoader::placeTile(sprite, cell, sf::Vector2f(static_cast<float>(tw), static_cast<float>(th)),
-                                 tmxFlips(raw));
+            placement.place(sprite);
             check(std::isfinite(sprite.getPosition().x) && std::isfinite(sprite.getPosition().y),
                   "tile placed at a non-finite position");
         }
