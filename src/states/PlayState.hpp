@@ -56,6 +56,7 @@ private:
         const GameObject* player = nullptr;
         int shownScore = 0;
         bool dimmed = false;
+        bool seeThrough = false;  // a ship is under the portrait
     };
 
     void buildHud();
