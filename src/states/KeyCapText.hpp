@@ -8,19 +8,16 @@ namespace sf {
 class Font;
 }
 
-// What a key cap on the options screen shows for a key: its name at the
-// largest size that fits the cap, or a short form ("Num4" for Numpad4,
-// "RCtrl" for RControl) where the name is too wide even at a small size.
+// What the key caps on the options screen show. Every cap uses one text
+// size, so a row of caps reads evenly; keys whose name would force that size
+// down show a short form a player still recognises ("Dn", "LCtrl", "Np4").
 struct KeyCapText {
-    std::string text;
-    unsigned size = 0;
+    // The text on the cap of `key`: its short form where it has one, the
+    // digit alone for the digit row (so "Np4" is the number pad's 4), else
+    // the settings file's name of the key.
+    static std::string of(sf::Keyboard::Key key);
 
-    // Names follow the settings file's key names, except the digit row,
-    // which shows bare digits so "Num4" means the number pad's 4 alone.
-    // `width` is the room for the text in pixels; the font is bold.
-    static KeyCapText fit(sf::Keyboard::Key key, float width, const sf::Font& font);
-
-    static std::string fullName(sf::Keyboard::Key key);
-    // The short form; the full name for keys that have none.
-    static std::string shortName(sf::Keyboard::Key key);
+    // The largest text size at which the widest cap text fits `width`
+    // pixels in `font` (the bold font of the caps).
+    static unsigned sizeFor(float width, const sf::Font& font);
 };

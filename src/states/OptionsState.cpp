@@ -125,12 +125,18 @@ std::string displayPlayer(std::size_t player)
     return "Player " + std::to_string(player + 1);
 }
 
-void showKey(ui::BitmapButton& cap, sf::Keyboard::Key key)
+// The one text size of every key cap; without the bold font the caps show
+// nothing readable anyway, so any size does.
+unsigned capTextSize()
 {
     const sf::Font* font = ui::Fonts::bold();
-    const KeyCapText text = font ? KeyCapText::fit(key, capTextWidth, *font) : KeyCapText{keyName(key), 10u};
-    cap.setText(text.text);
-    cap.setTextSize(text.size);
+    return font ? KeyCapText::sizeFor(capTextWidth, *font) : 14u;
+}
+
+void showKey(ui::BitmapButton& cap, sf::Keyboard::Key key, unsigned textSize)
+{
+    cap.setText(KeyCapText::of(key));
+    cap.setTextSize(textSize);
     cap.getRenderer()->setTextColor(capTextColor);
 }
 
@@ -147,6 +153,7 @@ void showWaiting(ui::BitmapButton& cap)
 struct Rebinding : std::enable_shared_from_this<Rebinding> {
     std::weak_ptr<ui::Gui> gui;
     std::weak_ptr<ui::Label> message;
+    unsigned capTextSize = 0;
 
     void say(const std::string& text) const
     {
@@ -176,14 +183,14 @@ struct Rebinding : std::enable_shared_from_this<Rebinding> {
             }
             settings->keyBinding(section, action) = key;
             if (const auto shown = waiting.lock())
-                showKey(*shown, key);
+                showKey(*shown, key, self->capTextSize);
             self->say(who + " is now " + keyName(key));
             return true;
         };
         const auto cancel = [self, waiting, player, action] {
             const std::string section = "player" + std::to_string(player + 1);
             if (const auto shown = waiting.lock())
-                showKey(*shown, SettingsManager::instance()->keyBinding(section, action));
+                showKey(*shown, SettingsManager::instance()->keyBinding(section, action), self->capTextSize);
             self->say("");
         };
         // A capture still running for another cap ends first, restoring it.
@@ -202,7 +209,7 @@ std::shared_ptr<ui::BitmapButton> makeKeyCap(const std::shared_ptr<Rebinding>& r
     cap->setTextBold(true);
     cap->setSize(keyWidth, keyHeight);
     cap->setPosition(slot.position.x, slot.position.y);
-    showKey(*cap, settings->keyBinding("player" + std::to_string(player + 1), slot.action));
+    showKey(*cap, settings->keyBinding("player" + std::to_string(player + 1), slot.action), rebinding->capTextSize);
     const std::weak_ptr<ui::BitmapButton> self = cap;
     const std::string action = slot.action;
     cap->onPress = [rebinding, self, player, action] {
@@ -462,6 +469,7 @@ bool OptionsState::init(Game*)
     const auto message = makeMessageLine();
     rebinding->gui = gui;
     rebinding->message = message;
+    rebinding->capTextSize = capTextSize();
 
     auto volumeRow = makeSliderRow("volumeLabel", 400.f, SettingsManager::instance()->volume,
                                    [jukebox](std::uint32_t volume) {

@@ -261,10 +261,10 @@ TEST_F(Options, KeyCapsNameTheBoundKeysAndFitThem)
         sf::Vector2f position;
     };
     // In action order: up, left, down, right, deflect, dash. The digit row's
-    // 4 shows as a bare digit, so "Num4" is the number pad's alone.
+    // 4 shows as a bare digit, so "Np4" is the number pad's alone.
     const Expected shown[] = {
-        {"W", {63.f, 58.f}},   {"Spc", {10.f, 109.f}},   {"LShft", {63.f, 109.f}},
-        {"A", {116.f, 109.f}}, {"Num4", {190.f, 109.f}}, {"4", {260.f, 109.f}},
+        {"W", {63.f, 58.f}},   {"Spc", {10.f, 109.f}},  {"LShf", {63.f, 109.f}},
+        {"A", {116.f, 109.f}}, {"Np4", {190.f, 109.f}}, {"4", {260.f, 109.f}},
     };
     const auto firstBlock = block(1);
     ASSERT_TRUE(firstBlock);
@@ -287,8 +287,8 @@ TEST_F(Options, KeyCapsNameTheBoundKeysAndFitThem)
         const sf::Text probe(text, *bold, cap->getTextSize());
         const sf::FloatRect bounds = probe.getLocalBounds();
         EXPECT_LE(bounds.left + bounds.width, 40.f) << "size " << cap->getTextSize();
-        EXPECT_GE(cap->getTextSize(), 11u);
-        EXPECT_EQ(cap->getTextSize() == 20u, text.size() == 1) << text;
+        // One size for every cap, whether it shows "W" or "LShf".
+        EXPECT_EQ(cap->getTextSize(), KeyCapText::sizeFor(40.f, *bold));
     }
     const char* const captions[] = {"Move", "Deflect", "Dash"};
     for (std::size_t i = 0; i < 3; ++i) {
@@ -312,10 +312,43 @@ TEST_F(Options, KeyCapsNameTheBoundKeysAndFitThem)
             const auto cap = child<ui::BitmapButton>(*keys, i);
             ASSERT_TRUE(cap);
             const sf::Keyboard::Key key = settings.keyBinding(section, SettingsManager::actionNames[i]);
-            EXPECT_TRUE(cap->getText() == KeyCapText::fullName(key) || cap->getText() == KeyCapText::shortName(key))
-                << cap->getText();
+            EXPECT_EQ(cap->getText(), KeyCapText::of(key));
+            EXPECT_EQ(cap->getTextSize(), KeyCapText::sizeFor(40.f, *bold));
         }
     }
+}
+
+TEST_F(Options, KeyCapTextsShareOneReadableSize)
+{
+    const sf::Font* bold = ui::Fonts::bold();
+    ASSERT_TRUE(bold);
+    // The widest text decides the size of all; a new short form that is too
+    // wide would shrink every cap, so the size must stay readable at 1280 x 720.
+    const unsigned size = KeyCapText::sizeFor(40.f, *bold);
+    EXPECT_GE(size, 14u);
+    for (int value = 0; value < sf::Keyboard::KeyCount; ++value) {
+        const auto key = static_cast<sf::Keyboard::Key>(value);
+        const std::string text = KeyCapText::of(key);
+        const sf::FloatRect bounds = sf::Text(text, *bold, size).getLocalBounds();
+        EXPECT_LE(bounds.left + bounds.width, 40.f) << keyName(key) << " as " << text;
+        EXPECT_FALSE(text.empty()) << keyName(key);
+    }
+    // A narrower cap gets a smaller size, never a text that spills over.
+    EXPECT_LT(KeyCapText::sizeFor(30.f, *bold), size);
+
+    struct Case {
+        sf::Keyboard::Key key;
+        const char* text;
+    };
+    const Case cases[] = {
+        {sf::Keyboard::W, "W"},           {sf::Keyboard::Num4, "4"},       {sf::Keyboard::Numpad4, "Np4"},
+        {sf::Keyboard::Up, "Up"},         {sf::Keyboard::Down, "Dn"},      {sf::Keyboard::Left, "Lt"},
+        {sf::Keyboard::Right, "Rt"},      {sf::Keyboard::LShift, "LShf"},  {sf::Keyboard::RControl, "RCtrl"},
+        {sf::Keyboard::Space, "Spc"},     {sf::Keyboard::LAlt, "LAlt"},    {sf::Keyboard::F12, "F12"},
+        {sf::Keyboard::PageDown, "PgDn"}, {sf::Keyboard::Backslash, "\\"}, {sf::Keyboard::Tab, "Tab"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(KeyCapText::of(c.key), c.text) << keyName(c.key);
 }
 
 TEST_F(Options, ControllerPanelShowsTheGamepadControls)
