@@ -246,11 +246,14 @@ std::shared_ptr<ui::Group> makeControllerPanel()
 {
     auto panel = ui::Group::create("100%", "100%");
     panel->setPosition(0.f, 0.f);
-    const sf::Vector2f stick(20.f, 109.f);
+    // The label is wider than the stick and centred under it; the stick sits
+    // far enough in that the label starts at the keys' left column, inside
+    // the grey tray.
+    const float stickLabelWidth = 120.f;
+    const float stickLabelLeft = 10.f;
+    const sf::Vector2f stick(stickLabelLeft + 0.5f * (stickLabelWidth - keyWidth), 109.f);
     panel->add(makePicture("emptyStick", stick.x, stick.y, keyWidth, keyHeight));
-    const float stickLabelWidth = 96.f;
-    panel->add(
-        makeCapLabel("Left Stick", 20u, stick.x - 0.25f * stickLabelWidth, stick.y + keyHeight, stickLabelWidth, 92.f));
+    panel->add(makeCapLabel("Left Stick", 20u, stickLabelLeft, stick.y + keyHeight, stickLabelWidth, 92.f));
     const sf::Vector2f left(4.f * keyWidth + 20.f, 109.f);
     panel->add(makePicture("emptyButton", left.x, left.y, keyWidth, keyHeight));
     panel->add(makeCapLabel("X", 20u, left.x, left.y, keyWidth, keyHeight));

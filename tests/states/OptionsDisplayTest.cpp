@@ -361,7 +361,7 @@ TEST_F(Options, ControllerPanelShowsTheGamepadControls)
         sf::Vector2f position;
     };
     const Expected shown[] = {
-        {"emptyStick", nullptr, {48.f, 46.f}, {20.f, 109.f}},   {nullptr, "Left Stick", {96.f, 92.f}, {-4.f, 155.f}},
+        {"emptyStick", nullptr, {48.f, 46.f}, {46.f, 109.f}},   {nullptr, "Left Stick", {120.f, 92.f}, {10.f, 155.f}},
         {"emptyButton", nullptr, {48.f, 46.f}, {212.f, 109.f}}, {nullptr, "X", {48.f, 46.f}, {212.f, 109.f}},
         {"emptyButton", nullptr, {48.f, 46.f}, {255.f, 63.f}},  {"emptyButton", nullptr, {48.f, 46.f}, {303.f, 109.f}},
         {"emptyButton", nullptr, {48.f, 46.f}, {255.f, 155.f}},
@@ -389,6 +389,12 @@ TEST_F(Options, ControllerPanelShowsTheGamepadControls)
                 EXPECT_EQ(label->getText(), shown[i].text);
                 EXPECT_EQ(label->getTextSize(), 20u);
                 expectCapLabel(*label);
+                // Centred text wider than its label would spill past the
+                // grey tray's left edge, which the keys' left column marks.
+                const sf::FloatRect bounds
+                    = sf::Text(label->getText(), *ui::Fonts::bold(), label->getTextSize()).getLocalBounds();
+                EXPECT_LE(bounds.left + bounds.width, label->getSize().x) << label->getText();
+                EXPECT_GE(label->getPosition().x, 10.f);
             }
         }
     }
