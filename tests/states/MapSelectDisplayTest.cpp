@@ -69,8 +69,10 @@ TEST_F(MapSelect, PlayOffersEveryMapWithItsNameAndPreviewTheSettingsMapFocused)
     play();
     ASSERT_EQ(current(), "MapSelectState");
     EXPECT_EQ(activeNames(), (std::vector<std::string>{"Mainmenu", "Jukebox", "Starfield"}));
-    EXPECT_TRUE(showsText("Crossfire"));  // its "name" property
-    EXPECT_TRUE(showsText("topdowntest01"));
+    // Each card shows its map's "name" property, not the file name.
+    EXPECT_TRUE(showsText("Crossfire"));
+    EXPECT_TRUE(showsText("Arena"));
+    EXPECT_FALSE(showsText("topdowntest01"));
     EXPECT_TRUE(showsText("1408 x 960 pixels"));
     EXPECT_EQ(focusedSize(), arenaCard);
 
