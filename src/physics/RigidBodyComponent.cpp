@@ -4,6 +4,7 @@
 #include "objects/GameObject.hpp"
 #include "objects/ObjectFlag.hpp"
 #include "physics/CollisionComponent.hpp"
+#include "physics/PhysicsManager.hpp"
 
 #include <limits>
 #include <utility>
@@ -16,6 +17,18 @@ RigidBodyComponent::RigidBodyComponent(std::shared_ptr<GameObject> gameObject, f
     , mass(mass)
     , inverseMass(mass == 0.f ? std::numeric_limits<float>::infinity() : 1.f / mass)
 {
+}
+
+RigidBodyComponent::~RigidBodyComponent()
+{
+    if (gameObject && gameObject->activityWatcher == this)
+        gameObject->activityWatcher = nullptr;
+}
+
+void RigidBodyComponent::activeChanged(bool active)
+{
+    if (registry)
+        registry->activityChanged(*this, active);
 }
 
 void RigidBodyComponent::update(float)

@@ -4,10 +4,12 @@
 
 #include <SFML/System/Vector2.hpp>
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
 class CollisionComponent;
+class PhysicsManager;
 
 // Mass, forces and velocity of one object; owns the object's colliders and
 // keeps them on the object's position. Units: pixels, seconds.
@@ -15,6 +17,10 @@ class RigidBodyComponent : public Component {
 public:
     // inverseMass is 1 / mass, or +infinity for a mass of exactly 0.
     RigidBodyComponent(std::shared_ptr<GameObject> gameObject, float bounciness, float mass);
+    // Stops watching the object's active switch.
+    ~RigidBodyComponent() override;
+    RigidBodyComponent(const RigidBodyComponent&) = delete;
+    RigidBodyComponent& operator=(const RigidBodyComponent&) = delete;
 
     // Places every collider at the object's position (plus its offset).
     void update(float deltaTime) override;
@@ -22,6 +28,8 @@ public:
     void respawn() override;
     // Lets go of the colliders, which hold this body.
     void release() override;
+    // Passes the object's new active state on to the physics that indexed this body.
+    void activeChanged(bool active) override;
 
     // Called by collision detection with the other body of a hit.
     void onCollision(const std::shared_ptr<RigidBodyComponent>& other);
@@ -34,4 +42,9 @@ public:
     float bounciness;
     float mass;
     float inverseMass;
+
+    // Set by the physics manager when it indexes its body list: where this
+    // body's activity is kept. Its own, not to be set elsewhere.
+    PhysicsManager* registry = nullptr;
+    std::size_t registrySlot = 0;
 };
