@@ -169,6 +169,8 @@ sf::Vector2f advance(RigidBodyComponent& body, float dt)
     return dt * body.velocity;
 }
 
+// No object has every bit set: the flags of no row.
+constexpr int noFlags = -1;
 constexpr std::size_t noSlot = static_cast<std::size_t>(-1);
 
 std::size_t wordsFor(std::size_t bits)
@@ -217,6 +219,7 @@ void PhysicsManager::step(float dt)
     contacts.clear();
     if (!indexCurrent())
         indexBodies();
+    readPlayers();
     detect(dt);
     resolve();
     integrateRest(dt);
@@ -268,7 +271,7 @@ void PhysicsManager::indexBodies()
     for (std::size_t i = 0; i < count; ++i) {
         RigidBodyComponent& body = *bodies[i];
         GameObject& object = *body.gameObject;
-        Slot slot{&body, &object, nullptr, false, noSlot};
+        Slot slot{&body, &object, nullptr, object.flags, false, noSlot};
         if (body.colliders.size() == 1 && body.colliders.front()->shape == CollisionComponent::Shape::Circle)
             slot.circle = static_cast<CircleCollisionComponent*>(body.colliders.front().get());
         // An object can tell one body only: the later one passes the news on.
@@ -287,7 +290,7 @@ void PhysicsManager::indexBodies()
         if (object.isActive())
             activeBits[i / 64] |= std::uint64_t{1} << (i % 64);
         if (flags & ObjectFlag::Player)
-            playerBodies.push_back(PlayerBody{i, &object, flags, slot.circle});
+            playerBodies.push_back(PlayerBody{i, &object, flags, slot.circle, {}, false, 0.f, PlayerTest::Pair});
         if (flags & ObjectFlag::Blocker) {
             for (const auto& collider : body.colliders) {
                 if (collider->shape == CollisionComponent::Shape::Box)
@@ -296,6 +299,18 @@ void PhysicsManager::indexBodies()
             }
         }
         slots.push_back(slot);
+    }
+}
+
+void PhysicsManager::readPlayers()
+{
+    testsFlags = noFlags;
+    for (PlayerBody& player : playerBodies) {
+        if (!player.circle)
+            continue;
+        player.shape = circleOf(*player.circle);
+        player.muted = player.circle->muted;
+        player.mass = bodies[player.index]->mass;
     }
 }
 
@@ -323,8 +338,8 @@ void PhysicsManager::prefetchSlot(std::size_t i) const
     // a large pool in flight they are not in the nearer caches. The slots
     // ahead are asked for, the forces one stage later (they need the body).
     // Loads only: nothing the step decides depends on it.
-    constexpr std::size_t slotAhead = 12;
-    constexpr std::size_t forcesAhead = 6;
+    constexpr std::size_t slotAhead = 16;
+    constexpr std::size_t forcesAhead = 8;
     const std::size_t count = slots.size();
     if (i + slotAhead < count) {
         const Slot& slot = slots[i + slotAhead];
@@ -332,7 +347,8 @@ void PhysicsManager::prefetchSlot(std::size_t i) const
         const auto* object = reinterpret_cast<const char*>(slot.object);
         __builtin_prefetch(body);
         __builtin_prefetch(body + 64);
-        for (std::size_t line = 0; line < sizeof(GameObject); line += 64)
+        // The transform's position and its two dirty flags, which a move writes.
+        for (std::size_t line = 0; line < sizeof(sf::Transformable) + 64; line += 64)
             __builtin_prefetch(object + line);
         __builtin_prefetch(slot.circle);
     }
@@ -362,7 +378,7 @@ void PhysicsManager::detect(float dt)
             // A's kind, mass and colliders stay as they are for the whole row:
             // a callback only switches objects off, and one that switches A
             // off does not end its row.
-            const int tA = slot.object->flags;
+            const int tA = slot.flags;
             if (tA & ObjectFlag::Player) {
                 playerRow(i, tA);
             } else if (slot.circle) {
@@ -398,7 +414,7 @@ void PhysicsManager::playerRow(std::size_t i, int tA)
         }
         const unsigned bit = lowestBit(word);
         const std::size_t j = w * 64 + bit;
-        testPair(bodyA, tA, bodies[j], slots[j].object->flags);
+        testPair(bodyA, tA, bodies[j], slots[j].flags);
         word = above(activeBits[w], bit);
     }
 }
@@ -409,28 +425,41 @@ void PhysicsManager::circleRow(const std::shared_ptr<RigidBodyComponent>& bodyA,
     // players: testPair's decisions for that case, with A's collider read
     // once. With one circle on each side only the player-and-bullet branch
     // can test anything; a player with other colliders takes the full test.
+    // What the kinds decide is worked out once per step for each kind of row.
+    if (tA != testsFlags)
+        decideTests(tA);
     RigidBodyComponent& a = *bodyA;
     const Circle p = circleOf(circleA);
     const std::size_t playerCount = playerBodies.size();
     for (std::size_t k = firstPlayer; k < playerCount; ++k) {
         const PlayerBody& player = playerBodies[k];
-        if (!player.object->isActive())
+        if (player.test == PlayerTest::None || !player.object->isActive())
             continue;
-        const std::shared_ptr<RigidBodyComponent>& bodyB = bodies[player.index];
-        if (!player.circle) {
-            testPair(bodyA, tA, bodyB, player.flags);
+        if (player.test == PlayerTest::Pair) {
+            testPair(bodyA, tA, bodies[player.index], player.flags);
             continue;
         }
+        if (player.test == PlayerTest::Massless && a.mass == 0.f)
+            continue;
+        if (circlesTouch(p, player.shape) && !(circleA.muted || player.muted))
+            a.onCollision(bodies[player.index]);
+    }
+}
+
+void PhysicsManager::decideTests(int tA)
+{
+    testsFlags = tA;
+    for (PlayerBody& player : playerBodies) {
         const int tB = player.flags;
         const int same = tA & tB & kindBits;
-        if (same == ObjectFlag::Player || same == ObjectFlag::Bullet || same == ObjectFlag::Blocker)
-            continue;
-        if (bodyB->mass == 0.f && a.mass == 0.f)
-            continue;
-        if (((tA | tB) & playerAndBullet) != playerAndBullet)
-            continue;
-        if (circlesTouch(p, circleOf(*player.circle)) && !(circleA.muted || player.circle->muted))
-            a.onCollision(bodyB);
+        if (!player.circle)
+            player.test = PlayerTest::Pair;
+        else if (same == ObjectFlag::Player || same == ObjectFlag::Bullet || same == ObjectFlag::Blocker)
+            player.test = PlayerTest::None;
+        else if (((tA | tB) & playerAndBullet) != playerAndBullet)
+            player.test = PlayerTest::None;
+        else
+            player.test = player.mass == 0.f ? PlayerTest::Massless : PlayerTest::Touch;
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "physics/Circle.hpp"
 #include "physics/CollisionData.hpp"
 
 #include <SFML/System/Vector2.hpp>
@@ -62,6 +63,7 @@ private:
     void indexBodies();
     void reserveIndex(std::size_t count);
     void setActiveBit(std::size_t slot, bool active);
+    void readPlayers();
     void detect(float dt);
     // One pair whose B is active; tA and tB are the two objects' flags.
     void testPair(const std::shared_ptr<RigidBodyComponent>& bodyA, int tA,
@@ -87,6 +89,7 @@ private:
         GameObject* object;
         // Its one collider when it has exactly one and that is a circle.
         CircleCollisionComponent* circle;
+        int flags;            // the object's, kept here so a row need not read the object for them
         bool freeFlying;      // no player or blocker bit and one circle: integrated in its row
         std::size_t sharing;  // an earlier slot with the same object, or none
     };
@@ -97,14 +100,29 @@ private:
     // One bit per slot that is not free-flying.
     std::vector<std::uint64_t> restBits;
 
+    // What a circle row does with a player, decided by the two kinds alone:
+    // nothing, the circles' touch, the touch unless the row's body is
+    // massless too (the player is), or the full pair test (a player without
+    // exactly one circle).
+    enum class PlayerTest : unsigned char { None, Touch, Massless, Pair };
+    // Works out every player's test for circle rows of flags tA.
+    void decideTests(int tA);
+
     // The bodies whose object has the player bit, in list order.
     struct PlayerBody {
         std::size_t index;  // into bodies
         const GameObject* object;
         int flags;
         const CircleCollisionComponent* circle;  // its one collider, when that is a circle
+        // The circle, its muting and the body's mass as the step began: the
+        // detection changes none of them, and a bullet's row reads them here.
+        Circle shape;
+        bool muted;
+        float mass;
+        PlayerTest test;  // against a circle row of flags testsFlags
     };
     std::vector<PlayerBody> playerBodies;
+    int testsFlags = 0;  // the row flags the players' tests were decided for
 
     // Every box of a body with the blocker bit, in list order: what a
     // player's move is checked against (muted boxes are passed over).
