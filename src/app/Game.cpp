@@ -1,9 +1,11 @@
 #include "app/Game.hpp"
 
 #include "app/GuiContext.hpp"
+#include "app/SignalWatch.hpp"
 #include "assets/AssetManager.hpp"
 #include "core/Debug.hpp"
 #include "core/SettingsManager.hpp"
+#include "core/SfmlErrorLog.hpp"
 #include "input/InputManager.hpp"
 #include "objects/Component.hpp"
 #include "objects/GameObject.hpp"
@@ -33,8 +35,10 @@ int Game::run()
         }
         return 1;
     }
-    while (window.isOpen())
+    while (window.isOpen()) {
         frame();
+        stopOnSignal();
+    }
     shutdown();
     return 0;
 }
@@ -43,6 +47,7 @@ bool Game::init()
 {
     if (!Debug::init())
         return false;
+    SfmlErrorLog::install();
 
     settingsManager = SettingsManager::instance();
     if (!settingsManager->load())
@@ -90,8 +95,11 @@ void Game::pollEvents()
         if (event.type == sf::Event::Closed) {
             window.close();
         } else if (event.type == sf::Event::Resized) {
-            window.setView(sf::View(
-                sf::FloatRect(0.f, 0.f, static_cast<float>(event.size.width), static_cast<float>(event.size.height))));
+            GuiContext::fitView(window);
+        } else if (event.type == sf::Event::JoystickConnected) {
+            inputManager->controllerConnected(event.joystickConnect.joystickId);
+        } else if (event.type == sf::Event::JoystickDisconnected) {
+            inputManager->controllerDisconnected(event.joystickConnect.joystickId);
         }
         // The callback may replace the GUI's widgets; hold the GUI itself.
         const std::shared_ptr<ui::Gui> current = *gui;
@@ -111,7 +119,17 @@ void Game::frame()
     advancePhysics(*physicsManager, deltaTime);
     updateManager->update(deltaTime);
     gameStateManager->current->update(deltaTime);
+    // Repeats a gamepad direction held on a menu.
+    (*gui)->update(deltaTime);
     render();
+}
+
+void Game::stopOnSignal()
+{
+    if (const int signal = SignalWatch::received()) {
+        Debug::log<Game>(std::string("Stopping on ") + SignalWatch::name(signal), LogLevel::Info);
+        window.close();
+    }
 }
 
 int Game::advancePhysics(PhysicsManager& physics, float deltaTime)
@@ -147,6 +165,7 @@ void Game::shutdown()
     updateManager->clear();
     renderManager->clear();
     physicsManager->clear();
+    SfmlErrorLog::finishInstalled();
     if (Debug::logFile.is_open())
         Debug::logFile.close();
 }

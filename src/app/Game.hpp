@@ -49,4 +49,6 @@ public:
 private:
     void frame();
     void pollEvents();
+    // A SIGTERM, SIGINT or SIGHUP closes the window, as the close button does.
+    void stopOnSignal();
 };

@@ -1,5 +1,6 @@
 #include "app/GuiContext.hpp"
 
+#include "app/Letterbox.hpp"
 #include "core/SettingsManager.hpp"
 
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -12,9 +13,20 @@ GuiContext* GuiContext::instance()
 
 void GuiContext::createWindow(sf::RenderWindow& window, const SettingsManager& settings)
 {
-    const sf::Uint32 style = settings.fullscreen ? sf::Style::Fullscreen : sf::Style::Default;
-    window.create(sf::VideoMode(settings.width, settings.height, 32), "Korvath", style, sf::ContextSettings());
+    if (settings.fullscreen) {
+        // A fixed size would be refused or changed by screens without that mode.
+        window.create(sf::VideoMode::getDesktopMode(), "Korvath", sf::Style::Fullscreen, sf::ContextSettings());
+    } else {
+        window.create(sf::VideoMode(settings.width, settings.height, 32), "Korvath", sf::Style::Default,
+                      sf::ContextSettings());
+    }
     // A new window starts without a frame-rate limit; without this the game
     // would run unpaced after the options screen recreates it.
     window.setFramerateLimit(settings.fps);
+    fitView(window);
+}
+
+void GuiContext::fitView(sf::RenderWindow& window)
+{
+    window.setView(letterboxView(window.getSize(), instance()->sceneSize));
 }

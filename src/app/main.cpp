@@ -1,4 +1,12 @@
+#include "app/DisplayCheck.hpp"
 #include "app/Game.hpp"
+#include "app/InstanceLock.hpp"
+#include "app/RuntimeFolder.hpp"
+#include "app/SignalWatch.hpp"
+#include "core/SettingsManager.hpp"
+
+#include <iostream>
+#include <string>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define KORVATH_LEAK_CHECK 1
@@ -11,8 +19,42 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+namespace {
+
+int refuse(const std::string& why)
+{
+    std::cerr << "Korvath: " << why << '\n';
+    return 1;
+}
+
+// Before the settings are read, saving would put the defaults in their place.
+void saveSettings()
+{
+    if (SettingsManager::instance()->loaded)
+        SettingsManager::instance()->save();
+}
+
+}  // namespace
+
 int main()
 {
+    // Everything below runs before the log exists, so each refusal is one
+    // line on standard error.
+    std::string error;
+    if (!RuntimeFolder::enter(error))
+        return refuse(error);
+    // Taken before the log is opened: a second game must touch nothing.
+    InstanceLock lock;
+    if (!lock.acquire("../korvath.lock", error))
+        return refuse(error);
+    SignalWatch::install();
+    if (!DisplayCheck::check(error))
+        return refuse(error);
+    const sf::Vector2u largest = DisplayCheck::largestWindow();
+    SettingsManager::instance()->maxWidth = largest.x;
+    SettingsManager::instance()->maxHeight = largest.y;
+    DisplayCheck::onLoss(saveSettings);
+
     // Value-initialised: every manager pointer starts null.
     Game game{};
     const int code = game.run();

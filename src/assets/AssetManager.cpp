@@ -3,6 +3,8 @@
 #include "assets/MapLoader.hpp"
 #include "assets/TextureFile.hpp"
 #include "assets/WavCheck.hpp"
+#include "audio/AudioComponent.hpp"
+#include "audio/AudioDevice.hpp"
 #include "core/Debug.hpp"
 #include "core/SettingsManager.hpp"
 #include "objects/GameObjectManager.hpp"
@@ -138,7 +140,14 @@ bool AssetManager::loadAssets()
                                      LogLevel::Warning);
     }
 
+    // Without a sound device no stream is made at all: each one would call
+    // into the sound API, and the jukebox skips the empty entries.
+    const bool withSound = AudioDevice::available();
     for (const NamedFile& track : tracks) {
+        if (!withSound) {
+            music[track.name] = nullptr;
+            continue;
+        }
         auto stream = std::make_shared<sf::Music>();
         music[track.name] = stream;
         const std::string file = assetPath + track.file;

@@ -31,6 +31,7 @@ public:
     std::unordered_map<std::string, std::shared_ptr<sf::Texture>> textures;
     std::unordered_map<std::string, std::shared_ptr<ui::Texture>> guiTextures;
     std::unordered_map<std::string, std::shared_ptr<sf::Sprite>> sprites;
+    // Empty pointers when the machine has no sound device.
     std::unordered_map<std::string, std::shared_ptr<sf::Music>> music;
     // The jukebox built by loadAssets; its object owns it.
     std::weak_ptr<AudioComponent> jukebox;

@@ -14,6 +14,7 @@
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <sstream>
 #include <utility>
 
 namespace {
@@ -33,6 +34,29 @@ std::string quoted(const std::string& text)
 {
     return "\"" + text + "\"";
 }
+
+// Shortest form for limits in messages: 0.1, 600.
+std::string number(float value)
+{
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
+
+struct TimingProperty {
+    const char* name;
+    float SpawnerTiming::*field;
+    float low;
+    float high;
+};
+
+const TimingProperty timingProperties[] = {
+    {"ShotInterval", &SpawnerTiming::shotInterval, SpawnerTiming::minInterval, SpawnerTiming::maxInterval},
+    {"MinShotInterval", &SpawnerTiming::minShotInterval, SpawnerTiming::minInterval, SpawnerTiming::maxInterval},
+    {"RampTime", &SpawnerTiming::rampTime, 0.f, SpawnerTiming::maxDuration},
+    {"SwitchInterval", &SpawnerTiming::switchInterval, SpawnerTiming::minSwitchInterval, SpawnerTiming::maxInterval},
+    {"StartDelay", &SpawnerTiming::startDelay, 0.f, SpawnerTiming::maxDuration},
+};
 }  // namespace
 
 MapLoader::MapLoader(AssetManager& assets, GameObjectFactory& factory, std::uint32_t players)
@@ -115,6 +139,43 @@ void MapLoader::placeTile(sf::Sprite& tile, sf::Vector2f cell, sf::Vector2f tile
     // Tiled anchors tiles at the cell's bottom-left corner, so a non-square
     // tile turned by the diagonal flip keeps its bottom edge on the cell's.
     tile.setPosition(cell.x + box.x / 2.f, cell.y + tileSize.y - box.y / 2.f);
+}
+
+bool MapLoader::readSpawnerTiming(const TmxObject& object, SpawnerTiming& timing, std::string& error)
+{
+    const std::string where = "spawner object " + quoted(object.name) + " at " + std::to_string(object.x) + ", "
+        + std::to_string(object.y) + " property ";
+    SpawnerTiming read;
+    const TmxProperty* floor = nullptr;
+    for (const TmxProperty& property : object.properties) {
+        for (const TimingProperty& known : timingProperties) {
+            if (property.name != known.name)
+                continue;
+            float value = 0.f;
+            if (!tmxToFloat(property.value, value)) {
+                error = where + quoted(property.name) + " value " + quoted(property.value) + " is not a number";
+                return false;
+            }
+            if (!(value >= known.low && value <= known.high)) {
+                error = where + quoted(property.name) + " value " + quoted(property.value)
+                    + " is out of range: " + number(known.low) + " to " + number(known.high) + " seconds";
+                return false;
+            }
+            read.*known.field = value;
+            if (known.field == &SpawnerTiming::minShotInterval)
+                floor = &property;
+        }
+    }
+    if (!floor) {
+        read.minShotInterval = read.shotInterval;
+    } else if (read.minShotInterval > read.shotInterval) {
+        error = where + quoted(floor->name) + " value " + quoted(floor->value)
+            + " is out of range: " + number(SpawnerTiming::minInterval) + " to " + number(read.shotInterval)
+            + " seconds (the floor cannot lie above ShotInterval)";
+        return false;
+    }
+    timing = read;
+    return true;
 }
 
 bool MapLoader::load(const std::string& file)
@@ -320,7 +381,18 @@ bool MapLoader::buildObjects(const TmxMap& map)
                 factory.createBlocker(
                     position, sf::Vector2f(static_cast<float>(object.width), static_cast<float>(object.height)));
             } else if (object.type == "Spawner") {
-                factory.createSpawner(position, facing, fullAngle);
+                SpawnerTiming timing;
+                std::string error;
+                if (!readSpawnerTiming(object, timing, error))
+                    return fail(error);
+                if (timing.rampTime == 0.f && timing.minShotInterval < timing.shotInterval) {
+                    Debug::log<AssetManager>("Map " + mapFile + ": spawner object " + quoted(object.name) + " at "
+                                                 + std::to_string(object.x) + ", " + std::to_string(object.y)
+                                                 + " has a MinShotInterval but no RampTime, so it keeps firing every "
+                                                 + number(timing.shotInterval) + " s",
+                                             LogLevel::Warning);
+                }
+                factory.createSpawner(position, facing, fullAngle, timing);
             }
         }
     }

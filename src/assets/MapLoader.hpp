@@ -1,6 +1,7 @@
 #pragma once
 
 #include "assets/tmx/TmxMap.hpp"
+#include "gameplay/SpawnerTiming.hpp"
 
 #include <SFML/Graphics/Rect.hpp>
 #include <SFML/Graphics/Sprite.hpp>
@@ -44,6 +45,13 @@ public:
     // sits on the cell's bottom-left corner, as Tiled draws it). Without flags
     // only the position is set.
     static void placeTile(sf::Sprite& tile, sf::Vector2f cell, sf::Vector2f tileSize, std::uint32_t flips);
+
+    // The timing properties of a Spawner object (ShotInterval, MinShotInterval,
+    // RampTime, SwitchInterval, StartDelay; absent ones keep SpawnerTiming's
+    // defaults, and MinShotInterval defaults to ShotInterval). False, with
+    // `error` naming the object, the property, its value and the allowed
+    // range, for a value that is not a number or lies outside that range.
+    static bool readSpawnerTiming(const TmxObject& object, SpawnerTiming& timing, std::string& error);
 
 private:
     bool fail(const std::string& what) const;

@@ -2,8 +2,8 @@
 
 #include "core/SettingsManager.hpp"
 
+#include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <utility>
 
 namespace {
@@ -13,6 +13,8 @@ constexpr float maxVolume = 100.f;
 
 AudioComponent::AudioComponent(std::shared_ptr<GameObject> gameObject)
     : Component(std::move(gameObject))
+    , shuffler(std::random_device{}()
+               ^ static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count()))
 {
 }
 
@@ -25,8 +27,49 @@ AudioComponent::~AudioComponent()
 void AudioComponent::addTrack(std::shared_ptr<sf::Music> track)
 {
     // An empty pointer has nothing to play; keeping it would only break update.
-    if (track)
-        tracks.push_back(std::move(track));
+    if (!track)
+        return;
+    tracks.push_back(std::move(track));
+    // Grown here, so choosing a track during play never allocates.
+    round.push_back(static_cast<unsigned int>(round.size()));
+    played = round.size();
+}
+
+void AudioComponent::seedShuffle(std::uint32_t seed)
+{
+    shuffler.seed(seed);
+    played = round.size();
+}
+
+void AudioComponent::shuffleRound()
+{
+    for (std::size_t i = 0; i < round.size(); ++i)
+        round[i] = static_cast<unsigned int>(i);
+    // Fisher-Yates.
+    for (std::size_t i = round.size() - 1; i > 0; --i) {
+        std::uniform_int_distribution<std::size_t> pick(0, i);
+        std::swap(round[i], round[pick(shuffler)]);
+    }
+    // The round must not open with the track that closed the last one.
+    if (chosen && round.size() > 1 && round[0] == current) {
+        std::uniform_int_distribution<std::size_t> pick(1, round.size() - 1);
+        std::swap(round[0], round[pick(shuffler)]);
+    }
+    played = 0;
+}
+
+unsigned int AudioComponent::nextTrack()
+{
+    // Only a play list changed behind addTrack's back gets here with a round
+    // of another size.
+    if (round.size() != tracks.size()) {
+        round.resize(tracks.size());
+        played = round.size();
+    }
+    if (played >= round.size())
+        shuffleRound();
+    chosen = true;
+    return round[played++];
 }
 
 void AudioComponent::setVolume(float volume)
@@ -64,7 +107,7 @@ void AudioComponent::update(float deltaTime)
 
     if (elapsed >= duration) {
         track.stop();
-        current = static_cast<unsigned int>(std::rand()) % static_cast<unsigned int>(tracks.size());
+        current = nextTrack();
         duration = tracks[current]->getDuration().asSeconds();
         elapsed = 0.f;
     }

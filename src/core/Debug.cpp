@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <system_error>
 
 std::string Debug::logPath = "../logs/";
@@ -94,7 +95,13 @@ void Debug::write(const std::string& className, const std::string& message, LogL
     std::tm localTime{};
     localtime_r(&now, &localTime);
     const std::string line = formatLine(localTime, level, className, message);
+    // SFML's error stream reaches the log from the audio library's threads.
+    static std::mutex writing;
+    const std::lock_guard<std::mutex> lock(writing);
     if (capture)
         capture->push_back(line);
     logFile << line << '\n';
+    // A warning or an error must survive a crash or a kill that follows it.
+    if (level == LogLevel::Warning || level == LogLevel::Error)
+        logFile.flush();
 }

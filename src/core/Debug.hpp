@@ -10,7 +10,9 @@
 enum class LogLevel : int { Info = 0, Warning = 1, Error = 2 };
 
 // The program's log: "../logs/Release.log", truncated at every start.
-// Every line reads [hh:mm:ss][LEVEL][Class]message.
+// Every line reads [hh:mm:ss][LEVEL][Class]message. Warning and error lines
+// reach the file at once; info lines when the buffer fills or the file
+// closes. Any thread may write.
 class Debug {
 public:
     static std::string logPath;

@@ -6,28 +6,92 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <initializer_list>
 #include <iostream>
+#include <sstream>
 #include <system_error>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-void printOpenError(const std::string& path, const char* purpose)
+void printOpenError(const std::string& path, const char* purpose, const std::string& reason = {})
 {
-    std::cerr << "Error: Unable to open settings file \"" << path << "\" for " << purpose << "!\n";
+    std::cerr << "Error: Unable to open settings file \"" << path << "\" for " << purpose << "!";
+    if (!reason.empty())
+        std::cerr << " (" << reason << ")";
+    std::cerr << '\n';
 }
 
-// Opens a file for reading; a directory under that name counts as not opening.
-bool openForReading(std::ifstream& in, const fs::path& path)
+std::string kindOf(mode_t mode)
 {
-    std::error_code error;
-    if (fs::is_directory(path, error))
-        return false;
-    in.open(path, std::ios::in | std::ios::binary);
-    return in.is_open();
+    if (S_ISFIFO(mode))
+        return "a FIFO";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device";
+    if (S_ISDIR(mode))
+        return "a folder";
+    return "something else";
+}
+
+// Unopenable: missing, or could not be opened (`why` says why).
+enum class Reading { Read, Unopenable, Refused };
+
+// Reads a regular file of at most SettingsFile::maxSize bytes into `text`.
+// Anything else (a device, FIFO, socket or folder, also behind a link) is
+// neither opened nor waited for: Refused, with `why` saying what it is.
+Reading readRegularFile(const fs::path& path, std::string& text, std::string& why)
+{
+    struct stat info { };
+    if (::stat(path.c_str(), &info) != 0) {
+        why = std::strerror(errno);
+        return Reading::Unopenable;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        why = "it is a folder";
+        return Reading::Unopenable;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        why = "it is " + kindOf(info.st_mode) + ", not a regular file";
+        return Reading::Refused;
+    }
+    // Non-blocking, so a FIFO swapped in since the check cannot hang us.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return Reading::Unopenable;
+    }
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        why = "it is not a regular file";
+        return Reading::Refused;
+    }
+    text.clear();
+    char buffer[8192];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            why = std::strerror(errno);
+            ::close(fd);
+            return Reading::Refused;
+        }
+        if (got == 0)
+            break;
+        text.append(buffer, static_cast<std::size_t>(got));
+        if (text.size() > SettingsFile::maxSize) {
+            ::close(fd);
+            why = "it is larger than " + std::to_string(SettingsFile::maxSize) + " bytes";
+            return Reading::Refused;
+        }
+    }
+    ::close(fd);
+    return Reading::Read;
 }
 
 // Calls `visit` with every line of `in`: split at LF, a CR right before the LF
@@ -98,27 +162,44 @@ void syncFolder(const fs::path& file)
 }
 
 // Replaces `target` with `text` through a temporary file in the same folder:
-// the old file stays whole until the complete new one takes its place.
-bool replaceFile(const fs::path& target, const std::string& text)
+// the old file stays whole until the complete new one takes its place. On
+// failure `why` says what went wrong.
+bool replaceFile(const fs::path& target, const std::string& text, std::string& why)
 {
-    const std::string tempPath = target.string() + ".tmp-" + std::to_string(::getpid());
+    const std::string tempPath = target.string() + SettingsFile::tempMark + std::to_string(::getpid());
 
     // A leftover from an earlier run with the same process id is stale.
     ::unlink(tempPath.c_str());
     const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0)
+    if (fd < 0) {
+        why = std::strerror(errno);
         return false;
+    }
 
     // Keep the permissions the player gave the old file.
     struct stat old { };
     if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode))
         ::fchmod(fd, old.st_mode & 07777);
 
-    bool ok = writeAll(fd, text);
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && std::rename(tempPath.c_str(), target.c_str()) == 0;
+    bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
+    int failure = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        failure = errno;
+    }
+    // Only a regular file (or none) is ever replaced: a device or FIFO that
+    // took the name since it was read stays what it is.
+    struct stat now { };
+    if (ok && ::lstat(target.c_str(), &now) == 0 && !S_ISREG(now.st_mode)) {
+        ok = false;
+        why = "it is " + kindOf(now.st_mode) + ", not a regular file";
+    } else if (ok && std::rename(tempPath.c_str(), target.c_str()) != 0) {
+        ok = false;
+        failure = errno;
+    }
     if (!ok) {
+        if (failure != 0)
+            why = std::strerror(failure);
         ::unlink(tempPath.c_str());
         return false;
     }
@@ -161,29 +242,47 @@ std::pair<std::string, std::string> SettingsFile::parseLine(const std::string& l
 
 bool SettingsFile::read()
 {
-    std::ifstream in;
-    if (!openForReading(in, path)) {
+    refusal.clear();
+    std::string text;
+    std::string why;
+    const Reading result = readRegularFile(path, text, why);
+    if (result == Reading::Unopenable) {
         printOpenError(path, "reading");
         return false;
     }
+    if (result == Reading::Refused) {
+        refusal = why;
+        return false;
+    }
+    std::istringstream in(text);
     forEachLine(in, [this](const std::string& line) {
         auto [key, value] = parseLine(line);
         if (!key.empty())
             entries[std::move(key)] = std::move(value);
     });
-    in.close();
     dirty = false;
     return true;
 }
 
 bool SettingsFile::write()
 {
+    writeError.clear();
     const fs::path target = resolveLinks(path);
 
+    std::string old;
+    std::string why;
+    const Reading result = readRegularFile(target, old, why);
+    if (result == Reading::Refused) {
+        writeError = why;
+        printOpenError(path, "writing", writeError);
+        return false;
+    }
+
     std::string text;
-    std::ifstream in;
-    if (openForReading(in, target)) {
-        forEachLine(in, [this, &text](const std::string& line) {
+    if (result == Reading::Read) {
+        std::istringstream in(old);
+        std::set<std::string> written;
+        forEachLine(in, [this, &text, &written](const std::string& line) {
             const auto [key, value] = parseLine(line);
             if (key.empty()) {
                 text += line;
@@ -192,18 +291,40 @@ bool SettingsFile::write()
             }
             const auto entry = entries.find(key);
             appendEntry(text, key, entry != entries.end() ? entry->second : value);
+            written.insert(key);
         });
-        in.close();
+        for (const std::string& key : required) {
+            if (written.count(key) == 0)
+                appendEntry(text, key, entries.at(key));
+        }
     } else {
         for (const auto& [key, value] : entries)
             appendEntry(text, key, value);
     }
 
-    if (!replaceFile(target, text)) {
-        printOpenError(path, "writing");
+    if (!replaceFile(target, text, writeError)) {
+        printOpenError(path, "writing", writeError);
         return false;
     }
     return true;
+}
+
+void SettingsFile::removeLeftovers() const
+{
+    for (const fs::path& file : {fs::path(path), resolveLinks(path)}) {
+        const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+        const std::string prefix = file.filename().string() + tempMark;
+        std::error_code error;
+        for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+            const std::string name = entry->path().filename().string();
+            if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0
+                || name.find_first_not_of("0123456789", prefix.size()) != std::string::npos)
+                continue;
+            std::error_code ignored;
+            if (entry->is_regular_file(ignored))
+                fs::remove(entry->path(), ignored);
+        }
+    }
 }
 
 void SettingsFile::getBool(const std::string& key, bool& out) const
@@ -229,5 +350,12 @@ void SettingsFile::setUnsigned(const std::string& key, unsigned int number)
 void SettingsFile::setBool(const std::string& key, bool flag)
 {
     entries[key] = flag ? "TRUE" : "FALSE";
+    dirty = true;
+}
+
+void SettingsFile::setString(const std::string& key, const std::string& value)
+{
+    entries[key] = value;
+    required.insert(key);
     dirty = true;
 }

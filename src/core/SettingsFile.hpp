@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <locale>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -13,9 +15,17 @@ public:
     // Writes once more if a setter changed something since the last write.
     ~SettingsFile();
 
+    // Largest file read; a bigger one is refused.
+    static constexpr std::size_t maxSize = 16 << 20;
+    // A temporary file of write() is `path` + tempMark + the process id.
+    static constexpr const char* tempMark = ".tmp-";
+
     // Adds every entry line of `path` to `entries` (a later line with the same
-    // key wins); does not empty `entries` first. Clears `dirty`. On failure
-    // prints one line to standard error and returns false.
+    // key wins); does not empty `entries` first. Clears `dirty`. Returns false
+    // when the file is missing or a folder (with one line on standard error),
+    // and when it is refused: not a regular file (a device, FIFO or socket is
+    // never opened, so nothing hangs) or larger than maxSize; `refusal` then
+    // says why and nothing is printed.
     bool read();
 
     // Rewrites `path`: comment and blank lines unchanged and in place, entry
@@ -23,9 +33,14 @@ public:
     // When the file is gone, writes every entry in key byte order instead.
     // The new text goes to a temporary file beside it that then replaces the
     // old one, so an interrupted write never leaves a truncated file. A
-    // symbolic link is written through to its target. On failure prints one
-    // line to standard error, leaves the old file as it was and returns false.
+    // symbolic link is written through to its target. Only a regular file is
+    // ever replaced. On failure prints one line to standard error, leaves the
+    // old file as it was, sets `writeError` to the reason and returns false.
     bool write();
+
+    // Removes the temporary files that an interrupted write() left beside
+    // `path` (and beside the file a link at `path` points to).
+    void removeLeftovers() const;
 
     // Splits one line (without its line end) into key and value. Comment lines
     // (first character '#') and blank lines give an empty key.
@@ -37,10 +52,19 @@ public:
     // Insert or replace the key and set `dirty`.
     void setUnsigned(const std::string& key, unsigned int number);
     void setBool(const std::string& key, bool flag);
+    // Like the setters above, and the key is added at the end of an existing
+    // file that has no line for it, so a value the player chose is not lost.
+    void setString(const std::string& key, const std::string& value);
 
     bool dirty = false;
     std::string path;
+    // Why the last read() refused the file; empty after a read that worked.
+    std::string refusal;
+    // Why the last write() failed; empty after one that worked.
+    std::string writeError;
     std::map<std::string, std::string> entries;
+    // Keys set with setString, in byte order: written even where the file has no line for them.
+    std::set<std::string> required;
     // Only classifies whitespace; the process's default locale.
     std::locale locale;
 };

@@ -3,6 +3,7 @@
 #include "core/Debug.hpp"
 #include "core/InputNames.hpp"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <sstream>
@@ -10,10 +11,9 @@
 
 namespace {
 
-constexpr std::size_t playerCount = 4;
-constexpr std::size_t actionCount = 6;
-
-const std::array<const char*, actionCount> actionNames = {"up", "left", "down", "right", "deflect", "dash"};
+constexpr std::size_t playerCount = SettingsManager::playerCount;
+constexpr std::size_t actionCount = SettingsManager::actionNames.size();
+constexpr auto& actionNames = SettingsManager::actionNames;
 
 // Used when the file names no known key for an action, in action order.
 const std::array<std::array<const char*, actionCount>, playerCount> defaultKeyNames = {{
@@ -53,43 +53,26 @@ std::optional<std::uint32_t> SettingsManager::toUnsigned(const std::string& text
     return static_cast<std::uint32_t>(number);
 }
 
-void SettingsManager::loadUnsigned(const std::string& key, std::uint32_t& field, std::uint32_t minimum)
+void SettingsManager::loadUnsigned(const std::string& key, std::uint32_t& field, Range range, std::uint32_t fallback)
 {
     const auto entry = file.entries.find(key);
     if (entry == file.entries.end())
         return;
-    if (const auto number = toUnsigned(entry->second)) {
-        if (*number >= minimum) {
-            field = *number;
-            return;
-        }
-        Debug::log<SettingsManager>("Invalid value \"" + entry->second + "\" for " + key + ": it must be at least "
-                                        + std::to_string(minimum) + "; keeping " + std::to_string(field),
-                                    LogLevel::Warning);
+    const auto number = toUnsigned(entry->second);
+    if (number && *number >= range.minimum && *number <= range.maximum) {
+        field = *number;
         return;
     }
-    Debug::log<SettingsManager>("Invalid number \"" + entry->second + "\" for " + key + "; keeping "
-                                    + std::to_string(field),
+    field = std::clamp(fallback, range.minimum, range.maximum);
+    refused[key] = field;
+    Debug::log<SettingsManager>("Invalid value \"" + entry->second + "\" for " + key
+                                    + ": it must be a whole number from " + std::to_string(range.minimum) + " to "
+                                    + std::to_string(range.maximum) + "; using " + std::to_string(field),
                                 LogLevel::Warning);
 }
 
-bool SettingsManager::load()
+void SettingsManager::loadBindings()
 {
-    file.entries.clear();
-    file.path = filePath;
-    if (!file.read()) {
-        Debug::log<SettingsManager>("Couldn't load settings file!", LogLevel::Error);
-        return false;
-    }
-
-    loadUnsigned("fps", fps);
-    // A window of zero pixels cannot be created at all.
-    loadUnsigned("width", width, 1);
-    loadUnsigned("height", height, 1);
-    file.getBool("fullscreen", fullscreen);
-    loadUnsigned("players", players);
-    loadUnsigned("volume", volume);
-
     // An absent key repeats the value read just before it, so both carry over
     // from one player to the next.
     bool flag = false;
@@ -105,41 +88,122 @@ bool SettingsManager::load()
         auto& bindings = keyBindings[player];
         for (std::size_t action = 0; action < actionCount; ++action) {
             const std::string key = player + "." + actionNames[action];
+            const char* fallback = defaultKeyNames[index][action];
+            // A file that was not read names no keys; its defaults need no warning each.
+            if (!writeBack)
+                keyText = fallback;
             file.getString(key, keyText);
             const auto named = keysByName.find(keyText);
-            if (named != keysByName.end()) {
-                bindings[actionNames[action]] = named->second;
-                continue;
+            if (named == keysByName.end()) {
+                Debug::log<SettingsManager>("Unknown key name \"" + keyText + "\" for " + key
+                                                + "; using the default key " + fallback,
+                                            LogLevel::Warning);
             }
-            const char* fallback = defaultKeyNames[index][action];
-            Debug::log<SettingsManager>("Unknown key name \"" + keyText + "\" for " + key + "; using the default key "
-                                            + fallback,
-                                        LogLevel::Warning);
-            bindings[actionNames[action]] = keysByName.at(fallback);
+            const sf::Keyboard::Key bound = named != keysByName.end() ? named->second : keysByName.at(fallback);
+            bindings[actionNames[action]] = bound;
+            readBindings[index][action] = bound;
         }
     }
+}
 
+bool SettingsManager::load()
+{
+    file.entries.clear();
+    file.path = filePath;
+    refused.clear();
+    writeBack = true;
+    // We are the only game in this runtime folder: whatever temporary file
+    // is there was left by a rewrite that was cut short.
+    file.removeLeftovers();
+    if (!file.read()) {
+        if (file.refusal.empty()) {
+            Debug::log<SettingsManager>("Couldn't load settings file!", LogLevel::Error);
+            return false;
+        }
+        Debug::log<SettingsManager>("Settings file \"" + filePath + "\" was not read: " + file.refusal
+                                        + ". Using the default settings; the file will not be written. Replace it "
+                                          "with a plain text file to keep your settings",
+                                    LogLevel::Warning);
+        writeBack = false;
+        fps = defaultFps;
+        width = std::min(defaultWidth, maxWidth);
+        height = std::min(defaultHeight, maxHeight);
+        fullscreen = false;
+        players = defaultPlayers;
+        volume = defaultVolume;
+    }
+
+    loadUnsigned("fps", fps, {0, maxFps}, defaultFps);
+    loadUnsigned("width", width, {minWidth, std::max(minWidth, maxWidth)}, defaultWidth);
+    loadUnsigned("height", height, {minHeight, std::max(minHeight, maxHeight)}, defaultHeight);
+    file.getBool("fullscreen", fullscreen);
+    loadUnsigned("players", players, {1, maxPlayers}, defaultPlayers);
+    loadUnsigned("volume", volume, {0, maxVolume}, defaultVolume);
+    loadBindings();
+
+    loaded = true;
     Debug::log<SettingsManager>("Loaded settings file", LogLevel::Info);
     return true;
 }
 
+void SettingsManager::saveUnsigned(const std::string& key, std::uint32_t value)
+{
+    // The user's text stays until something changes the setting.
+    const auto kept = refused.find(key);
+    if (kept != refused.end() && kept->second == value)
+        return;
+    file.setUnsigned(key, value);
+}
+
 void SettingsManager::save()
 {
-    file.setUnsigned("fps", fps);
-    file.setUnsigned("width", width);
-    file.setUnsigned("height", height);
+    if (!writeBack)
+        return;
+    saveUnsigned("fps", fps);
+    saveUnsigned("width", width);
+    saveUnsigned("height", height);
     file.setBool("fullscreen", fullscreen);
-    file.setUnsigned("players", players);
-    file.setUnsigned("volume", volume);
+    saveUnsigned("players", players);
+    saveUnsigned("volume", volume);
     // A successful load always leaves four flags; without one there is
     // nothing read to write back.
     for (std::size_t index = 0; index < playerCount && index < useController.size(); ++index)
         file.setBool(playerName(index) + ".useController", useController[index]);
 
+    // Only what the user rebound: an untouched line keeps its text, even
+    // one the game could not read and replaced by a default.
+    for (std::size_t index = 0; loaded && index < playerCount; ++index) {
+        const auto bindings = keyBindings.find(playerName(index));
+        if (bindings == keyBindings.end())
+            continue;
+        for (std::size_t action = 0; action < actionCount; ++action) {
+            const auto bound = bindings->second.find(actionNames[action]);
+            if (bound != bindings->second.end() && bound->second != readBindings[index][action])
+                file.setString(playerName(index) + "." + actionNames[action], keyName(bound->second));
+        }
+    }
+
     if (file.dirty) {
         file.dirty = false;
-        file.write();
+        if (!file.write())
+            Debug::log<SettingsManager>("Couldn't save settings file \"" + filePath + "\": " + file.writeError,
+                                        LogLevel::Error);
     }
+}
+
+std::optional<SettingsManager::BindingOwner> SettingsManager::findBinding(sf::Keyboard::Key key) const
+{
+    for (std::size_t index = 0; index < playerCount; ++index) {
+        const auto bindings = keyBindings.find(playerName(index));
+        if (bindings == keyBindings.end())
+            continue;
+        for (const char* action : actionNames) {
+            const auto bound = bindings->second.find(action);
+            if (bound != bindings->second.end() && bound->second == key)
+                return BindingOwner{index, action};
+        }
+    }
+    return std::nullopt;
 }
 
 bool SettingsManager::usesController(std::size_t index) const

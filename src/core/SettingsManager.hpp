@@ -4,6 +4,8 @@
 
 #include <SFML/Window/Keyboard.hpp>
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,14 +22,47 @@ public:
     // tests can build a fresh one, or reset the singleton by assigning one.
     SettingsManager() = default;
 
-    // Reads `filePath` into the fields. Returns false, leaving every field as
-    // it was, when the file cannot be opened. Bad numbers keep the field's
-    // value and unknown key names fall back to the action's default key, each
-    // with a warning in the log.
+    // The documented defaults: what a missing key, or a value outside its
+    // range, gives.
+    static constexpr std::uint32_t defaultFps = 60;
+    static constexpr std::uint32_t defaultWidth = 1920;
+    static constexpr std::uint32_t defaultHeight = 1080;
+    static constexpr std::uint32_t defaultPlayers = 1;
+    static constexpr std::uint32_t defaultVolume = 1;
+    // The ranges: fps 0 (no limit) to maxFps; players 1 to 4; volume 0 to
+    // 100; the window from minWidth x minHeight, the smallest the screens
+    // can be used in, to maxWidth x maxHeight.
+    static constexpr std::uint32_t maxFps = 1000;
+    static constexpr std::uint32_t maxPlayers = 4;
+    static constexpr std::uint32_t maxVolume = 100;
+    static constexpr std::uint32_t minWidth = 320;
+    static constexpr std::uint32_t minHeight = 240;
+
+    // Reads `filePath` into the fields, after removing the temporary files an
+    // interrupted save left. Returns false, leaving every field as it was,
+    // when the file cannot be opened. A file that is not a regular one (a
+    // device, FIFO or socket) or is too large is not read: a warning, every
+    // setting at its default, and save() leaves it alone. A number that is no
+    // number or outside its range gives the default; an unknown key name the
+    // action's default key; each with a warning in the log.
     bool load();
     // Writes the window, volume, player count and gamepad flags back into the
-    // file; key bindings keep the text they were read with.
+    // file, and each key binding that differs from the key it was read as
+    // (as its key name); other bindings keep the text they were read with,
+    // and so does a number refused at load that nothing has changed since. A
+    // failed write is logged with its reason.
     void save();
+
+    static constexpr std::size_t playerCount = 4;
+    // In the order they are read and shown.
+    static constexpr std::array<const char*, 6> actionNames = {"up", "left", "down", "right", "deflect", "dash"};
+
+    struct BindingOwner {
+        std::size_t player;  // 0-based
+        const char* action;  // one of actionNames
+    };
+    // Who has `key` bound, players and actions in order; empty if nobody.
+    std::optional<BindingOwner> findBinding(sf::Keyboard::Key key) const;
 
     // Player index is 0-based; throws std::out_of_range past the flags.
     bool usesController(std::size_t index) const;
@@ -43,17 +78,37 @@ public:
 
     std::string filePath = "../config/settings.txt";
     SettingsFile file;
-    std::uint32_t fps = 60;
-    std::uint32_t width = 720;
-    std::uint32_t height = 480;
+    std::uint32_t fps = defaultFps;
+    std::uint32_t width = defaultWidth;
+    std::uint32_t height = defaultHeight;
     bool fullscreen = false;
     std::vector<bool> useController;
     std::unordered_map<std::string, std::unordered_map<std::string, sf::Keyboard::Key>> keyBindings;
-    std::uint32_t players = 1;
-    std::uint32_t volume = 1;
+    std::uint32_t players = defaultPlayers;
+    std::uint32_t volume = defaultVolume;
+    // The largest window the display and its GL driver allow; the application
+    // sets them before load. X11 cannot make a window of 32768 pixels or more.
+    std::uint32_t maxWidth = 16384;
+    std::uint32_t maxHeight = 16384;
+    // Set by a load that worked.
+    bool loaded = false;
 
 private:
-    // Reads key into field; a value that is no number, or below minimum, is
-    // reported and leaves field as it is.
-    void loadUnsigned(const std::string& key, std::uint32_t& field, std::uint32_t minimum = 0);
+    // The bindings as load found them, to tell which ones the user changed.
+    std::array<std::array<sf::Keyboard::Key, actionNames.size()>, playerCount> readBindings{};
+
+    struct Range {
+        std::uint32_t minimum;
+        std::uint32_t maximum;
+    };
+    // Reads key into field; a value that is no number or outside range is
+    // reported and gives fallback (brought into range).
+    void loadUnsigned(const std::string& key, std::uint32_t& field, Range range, std::uint32_t fallback);
+    void saveUnsigned(const std::string& key, std::uint32_t value);
+    void loadBindings();
+
+    // Keys whose text load refused, with the value used instead.
+    std::unordered_map<std::string, std::uint32_t> refused;
+    // False when the file was not read, so it is never written either.
+    bool writeBack = true;
 };

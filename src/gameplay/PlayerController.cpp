@@ -69,18 +69,31 @@ bool PlayerController::init()
         return false;
     }
 
-    if (settings.usesController(static_cast<std::size_t>(playerId))) {
-        input.assignController(playerId);
+    // A match may hand this player other controls than the last one did.
+    bindings.clear();
+    bool keyboard = !settings.usesController(static_cast<std::size_t>(playerId));
+    if (!keyboard) {
+        if (!input.assignController(playerId)) {
+            // The keys keep the player in the match; the pad registrations
+            // below wait for one to be plugged in.
+            Debug::log<PlayerController>("Player " + std::to_string(playerId + 1)
+                                             + " uses a gamepad, but no free one is connected: playing with the "
+                                               "keyboard keys of "
+                                             + section + " until one is plugged in",
+                                         LogLevel::Warning);
+            keyboard = true;
+        }
         input.registerAxis(moveStick, playerId);
         input.registerButton(dashButton, playerId);
         input.setStickAction(stickMoved, playerId);
         input.registerButtonAction(InputEvent::Pressed, buttonPressed, playerId);
-        if (playerId == 0) {
+        if (playerId == 0 && !keyboard) {
             bindings["close game"] = closeGameKey;
             input.registerKey(closeGameKey, 0);
             input.registerKeyboardAction(InputEvent::Pressed, keyPressed, 0);
         }
-    } else {
+    }
+    if (keyboard) {
         for (const char* action : keyboardActions) {
             const sf::Keyboard::Key key = settings.keyBinding(section, action);
             bindings[action] = key;

@@ -24,13 +24,25 @@ enum Pattern : int {
 
 constexpr int choosablePatterns = 8;  // Multispiral is never chosen at random
 
+// The random phase: whole hundredths of a second below the interval (at
+// least one step, so a short interval still divides).
+float randomPhase(float interval)
+{
+    const int steps = static_cast<int>(interval * 100.f);
+    return static_cast<float>(std::rand() % (steps > 1 ? steps : 1)) / 100.f;
+}
+
 }  // namespace
 
-SpawnerController::SpawnerController(std::shared_ptr<GameObject> gameObject, sf::Vector2f facing, float fullAngle)
+SpawnerController::SpawnerController(std::shared_ptr<GameObject> gameObject, sf::Vector2f facing, float fullAngle,
+                                     const SpawnerTiming& timing)
     : ControllerComponent(std::move(gameObject), facing, 0.f)
     , objects(*GameObjectManager::instance())
-    // A random phase of 0.00 .. 9.99 s, so spawners do not all fire together.
-    , fireTimer(static_cast<float>(std::rand() % (static_cast<int>(fireInterval) * 100)) / 100.f)
+    , timing(timing)
+    , fireInterval(timing.shotInterval)
+    // A random phase, so spawners do not all fire together.
+    , fireTimer(randomPhase(fireInterval))
+    , patternPeriod(timing.switchInterval)
     , fullAngle(fullAngle)
     , halfAngle(fullAngle / 2.f)
     , patternNames{{Wave, "Wave"},     {Line, "Line"},           {Sweep, "Sweep"},
@@ -48,8 +60,28 @@ bool SpawnerController::init()
     return true;
 }
 
+void SpawnerController::respawn()
+{
+    matchTime = 0.f;
+    fireInterval = timing.shotInterval;
+}
+
 void SpawnerController::update(float deltaTime)
 {
+    // Without a delay or a ramp the spawner keeps its fixed rhythm and its
+    // arithmetic is untouched.
+    if (timing.startDelay > 0.f || timing.rampTime > 0.f) {
+        matchTime += deltaTime;
+        if (matchTime < timing.startDelay)
+            return;
+        if (timing.rampTime > 0.f) {
+            const float progress = (matchTime - timing.startDelay) / timing.rampTime;
+            fireInterval = progress >= 1.f
+                ? timing.minShotInterval
+                : timing.shotInterval - (timing.shotInterval - timing.minShotInterval) * progress;
+        }
+    }
+
     patternTimer += deltaTime;
     if (patternTimer >= patternPeriod) {
         pattern = std::rand() % choosablePatterns;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gameplay/SpawnerTiming.hpp"
 #include "objects/ControllerComponent.hpp"
 
 #include <memory>
@@ -13,27 +14,35 @@ class ProjectileController;
 // Fires bullets from the shared pool in patterns that change at random.
 class SpawnerController : public ControllerComponent {
 public:
-    SpawnerController(std::shared_ptr<GameObject> gameObject, sf::Vector2f facing, float fullAngle);
+    // The random fire phase is drawn here, from std::rand: 0.00 up to the
+    // first shot interval in hundredths of a second.
+    SpawnerController(std::shared_ptr<GameObject> gameObject, sf::Vector2f facing, float fullAngle,
+                      const SpawnerTiming& timing = SpawnerTiming());
 
     // Runs the base init, then remembers the projectile controller of every
     // pooled bullet so firing needs no component lookup.
     bool init() override;
     void update(float deltaTime) override;
+    // A new match: the start delay and the ramp begin again. The fire and
+    // pattern timers carry over, as they always have.
+    void respawn() override;
 
     // Fires pattern `id` now; the sweeping patterns take their angle from
     // patternTimer (seconds). An unknown id fires nothing.
     void fire(int id);
 
     GameObjectManager& objects;
-    float fireInterval = 10.0f;   // seconds
-    float fireTimer;              // seconds; random start 0.00 .. 9.99
-    float patternPeriod = 10.0f;  // seconds
-    float patternTimer = 0.f;     // seconds
-    float fullAngle;              // degrees
-    float halfAngle;              // degrees
+    const SpawnerTiming timing;
+    float fireInterval;        // seconds; the current time between shots, shrinking along the ramp
+    float fireTimer;           // seconds; random start 0.00 .. fireInterval - 0.01
+    float patternPeriod;       // seconds
+    float patternTimer = 0.f;  // seconds
+    float fullAngle;           // degrees
+    float halfAngle;           // degrees
     std::shared_ptr<GameObject> target;
     int pattern = 1;
     std::unordered_map<int, std::string> patternNames;
+    float matchTime = 0.f;  // seconds run in this match; only counted with a start delay or a ramp
 
 private:
     struct Shot {

@@ -6,6 +6,7 @@
 
 #include <SFML/Window/Joystick.hpp>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -115,22 +116,37 @@ void InputManager::registerKeyboardAction(InputEvent event, KeyAction action, in
 
 bool InputManager::assignController(int player)
 {
-    if (freeControllers.empty())
+    if (freeControllers.empty()) {
+        // The next pad plugged in is this player's.
+        waitingPlayers.insert(player);
         return false;
+    }
     const unsigned int controller = *freeControllers.begin();
     freeControllers.erase(freeControllers.begin());
+    waitingPlayers.erase(player);
     playerControllers[player] = controller;
+    logAssignment(controller, player);
+    return true;
+}
+
+void InputManager::logAssignment(unsigned int controller, int player)
+{
     Debug::log<InputManager>("Assigned Controller " + std::to_string(controller) + " to player "
                                  + std::to_string(player + 1),
                              LogLevel::Info);
-    return true;
 }
 
 void InputManager::registerAxis(Joystick stick, int player)
 {
     const auto assigned = playerControllers.find(player);
     if (assigned == playerControllers.end()) {
-        warnNoController(player);
+        if (waitingPlayers.count(player) == 0) {
+            warnNoController(player);
+            return;
+        }
+        std::vector<Joystick>& sticks = waitingSticks[player];
+        if (std::find(sticks.begin(), sticks.end(), stick) == sticks.end())
+            sticks.push_back(stick);
         return;
     }
     const unsigned int controller = assigned->second;
@@ -148,7 +164,10 @@ void InputManager::registerButton(Button button, int player)
     // else's pad (or on a made-up one), so it is refused like a stick.
     const auto assigned = playerControllers.find(player);
     if (assigned == playerControllers.end()) {
-        warnNoController(player);
+        if (waitingPlayers.count(player) == 0)
+            warnNoController(player);
+        else
+            waitingButtons[player].push_back(button);
         return;
     }
     const unsigned int controller = assigned->second;
@@ -183,9 +202,111 @@ void InputManager::reset()
     heldButtons.clear();
     stickActions.clear();
     buttonActions.clear();
+    waitingPlayers.clear();
+    waitingSticks.clear();
+    waitingButtons.clear();
     spareKeyNodes.clear();
     spareButtonNodes.clear();
     registeredButtons = 0;
+}
+
+void InputManager::controllerConnected(unsigned int controller)
+{
+    if (controller >= controllerCount)
+        return;
+    ++controllerChanges;
+    Debug::log<InputManager>("Controller " + std::to_string(controller) + " connected", LogLevel::Info);
+    for (const auto& [player, assigned] : playerControllers) {
+        if (assigned == controller)
+            return;
+    }
+    const int player = playerWithoutPad();
+    if (player < 0) {
+        freeControllers.insert(controller);
+        return;
+    }
+    giveController(player, controller);
+}
+
+void InputManager::controllerDisconnected(unsigned int controller)
+{
+    if (controller >= controllerCount)
+        return;
+    ++controllerChanges;
+    freeControllers.erase(controller);
+    for (const auto& [player, assigned] : playerControllers) {
+        if (assigned == controller) {
+            Debug::log<InputManager>("Controller " + std::to_string(controller) + " of player "
+                                         + std::to_string(player + 1)
+                                         + " was disconnected; plug it (or another gamepad) in to go on",
+                                     LogLevel::Warning);
+            return;
+        }
+    }
+    Debug::log<InputManager>("Controller " + std::to_string(controller) + " disconnected", LogLevel::Info);
+}
+
+int InputManager::playerWithoutPad() const
+{
+    int found = waitingPlayers.empty() ? -1 : *waitingPlayers.begin();
+    for (const auto& [player, assigned] : playerControllers) {
+        if (!devices->isConnected(assigned) && (found < 0 || player < found))
+            found = player;
+    }
+    return found;
+}
+
+void InputManager::giveController(int player, unsigned int controller)
+{
+    freeControllers.erase(controller);
+    const auto lost = playerControllers.find(player);
+    if (lost == playerControllers.end()) {
+        playerControllers[player] = controller;
+        waitingPlayers.erase(player);
+        logAssignment(controller, player);
+        for (const Joystick stick : waitingSticks[player])
+            registerAxis(stick, player);
+        for (const Button button : waitingButtons[player])
+            registerButton(button, player);
+        waitingSticks.erase(player);
+        waitingButtons.erase(player);
+        return;
+    }
+    // The registrations move with the player; the stored stick position and
+    // held buttons too, so the new pad's first poll reports what changed.
+    const unsigned int old = lost->second;
+    lost->second = controller;
+    controllerSticks[controller] = std::move(controllerSticks[old]);
+    stickPositions[controller] = std::move(stickPositions[old]);
+    controllerButtons[controller] = std::move(controllerButtons[old]);
+    heldButtons[controller] = std::move(heldButtons[old]);
+    controllerSticks.erase(old);
+    stickPositions.erase(old);
+    controllerButtons.erase(old);
+    heldButtons.erase(old);
+    logAssignment(controller, player);
+}
+
+std::vector<unsigned int> InputManager::connectedControllers() const
+{
+    std::vector<unsigned int> connected;
+    for (unsigned int controller = 0; controller < controllerCount; ++controller) {
+        if (devices->isConnected(controller))
+            connected.push_back(controller);
+    }
+    return connected;
+}
+
+std::vector<int> InputManager::plannedControllers(const std::vector<bool>& usesController, std::size_t players,
+                                                  const std::vector<unsigned int>& connected)
+{
+    std::vector<int> planned(usesController.size(), noController);
+    std::size_t next = 0;
+    for (std::size_t player = 0; player < usesController.size() && player < players; ++player) {
+        if (usesController[player] && next < connected.size())
+            planned[player] = static_cast<int>(connected[next++]);
+    }
+    return planned;
 }
 
 void InputManager::warnNoController(int player)

@@ -35,6 +35,22 @@ public:
     void setStickAction(StickAction action, int player);
     void registerButtonAction(InputEvent event, ButtonAction action, int player);
     void reset();
+    // A pad plugged in goes to the lowest-numbered gamepad player who has
+    // none working (one who got none when the match started, or whose pad
+    // was pulled out), or waits among the free ones; the pad of a player that
+    // comes back simply goes on. Called by the frame loop's event pump.
+    void controllerConnected(unsigned int controller);
+    // A pad pulled out: a player keeps its number and the pad reads as idle
+    // until it, or another one, is plugged in.
+    void controllerDisconnected(unsigned int controller);
+    // The controller numbers connected now, smallest first.
+    std::vector<unsigned int> connectedControllers() const;
+    // The controller each player would get if a match started now: the
+    // connected ones, smallest first, to the gamepad players among the first
+    // `players`, in player order; noController for every other player.
+    static std::vector<int> plannedControllers(const std::vector<bool>& usesController, std::size_t players,
+                                               const std::vector<unsigned int>& connected);
+    static constexpr int noController = -1;
     // Polls the devices and runs the actions of active players. Actions run
     // inside the poll: they must not register, reset or re-initialise input.
     void update();
@@ -54,10 +70,22 @@ public:
     std::unordered_map<unsigned int, std::unordered_set<Button>> heldButtons;
     std::unordered_map<int, StickAction> stickActions;
     std::unordered_map<int, std::unordered_map<InputEvent, std::vector<ButtonAction>>> buttonActions;
+    // Gamepad players who asked for a controller when none was free, with the
+    // sticks and buttons to poll once one is plugged in.
+    std::set<int> waitingPlayers;
+    std::unordered_map<int, std::vector<Joystick>> waitingSticks;
+    std::unordered_map<int, std::vector<Button>> waitingButtons;
+    // Grows at every connection and disconnection, so a screen that shows
+    // the pads can tell when to look again without asking the devices.
+    unsigned int controllerChanges = 0;
 
 private:
     InputManager();
     void warnNoController(int player);
+    // The lowest-numbered player with pad registrations but no connected pad; -1 if none.
+    int playerWithoutPad() const;
+    void giveController(int player, unsigned int controller);
+    void logAssignment(unsigned int controller, int player);
 
     InputDevices defaultDevices;
     InputDevices* devices = &defaultDevices;

@@ -111,10 +111,11 @@ void GameObjectFactory::createBullet(const sf::Vector2f& size, const sf::Vector2
     physicsManager.add(body);
 }
 
-void GameObjectFactory::createSpawner(const sf::Vector2f& position, const sf::Vector2f& facing, float fullAngle)
+void GameObjectFactory::createSpawner(const sf::Vector2f& position, const sf::Vector2f& facing, float fullAngle,
+                                      const SpawnerTiming& timing)
 {
     auto object = std::make_shared<GameObject>("Spawner", ObjectFlag::PlayScene | ObjectFlag::Spawner, position);
-    auto controller = std::make_shared<SpawnerController>(object, facing, fullAngle);
+    auto controller = std::make_shared<SpawnerController>(object, facing, fullAngle, timing);
     object->addComponent(controller);
     object->setPosition(position);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gameplay/SpawnerTiming.hpp"
+
 #include <SFML/Audio/Music.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/System/Vector2.hpp>
@@ -25,7 +27,9 @@ public:
     void createPlayer(const sf::Vector2f& position, const sf::Vector2f& size, int playerId, float speed,
                       int renderLayer, std::shared_ptr<sf::Sprite> sprite);
     void createBullet(const sf::Vector2f& size, const sf::Vector2f& bound, std::shared_ptr<sf::Sprite> sprite);
-    void createSpawner(const sf::Vector2f& position, const sf::Vector2f& facing, float fullAngle);
+    // Without a timing the spawner keeps the arena's original 10 s rhythm.
+    void createSpawner(const sf::Vector2f& position, const sf::Vector2f& facing, float fullAngle,
+                       const SpawnerTiming& timing = SpawnerTiming());
     void createBlocker(const sf::Vector2f& position, const sf::Vector2f& size);
     void createLayer(int flags, std::vector<std::shared_ptr<sf::Sprite>> tiles, int renderLayer);
     // A full-screen picture: the sprite stretched over a field of fieldSize

@@ -24,8 +24,10 @@ bool CreditsState::init(Game*)
     styleButton(back);
     back->setPosition(50.f, 50.f);
     back->setSize(194.f, 96.f);
-    back->onPress = [] { GameStateManager::instance()->changeState("MainMenuState"); };
+    const auto toMainMenu = [] { GameStateManager::instance()->changeState("MainMenuState"); };
+    back->onPress = toMainMenu;
     gui->add(back, "");
+    gui->setBackAction(toMainMenu);
     return true;
 }
 

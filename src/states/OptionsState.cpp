@@ -5,13 +5,17 @@
 #include "audio/AudioComponent.hpp"
 #include "core/InputNames.hpp"
 #include "core/SettingsManager.hpp"
+#include "input/InputManager.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "states/ButtonStyle.hpp"
 #include "states/GameStateManager.hpp"
+#include "states/KeyCapText.hpp"
 #include "ui/BitmapButton.hpp"
+#include "ui/ButtonRenderer.hpp"
 #include "ui/CheckBox.hpp"
 #include "ui/CheckBoxRenderer.hpp"
+#include "ui/Fonts.hpp"
 #include "ui/Group.hpp"
 #include "ui/Gui.hpp"
 #include "ui/Label.hpp"
@@ -21,7 +25,10 @@
 
 #include <SFML/Graphics/RenderWindow.hpp>
 
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -70,33 +77,160 @@ std::shared_ptr<ui::Picture> makePicture(const std::string& texture, float x, fl
     return picture;
 }
 
-std::shared_ptr<ui::Group> makeKeyboardPanel(int player)
+// Key caps of a keyboard panel, in the order of SettingsManager::actionNames.
+struct CapSlot {
+    const char* action;
+    sf::Vector2f position;
+};
+const CapSlot capSlots[] = {
+    {"up", {keyWidth + 15.f, controllerLabelHeight + 10.f}},
+    {"left", {10.f, keyHeight + controllerLabelHeight + 15.f}},
+    {"down", {keyWidth + 15.f, keyHeight + controllerLabelHeight + 15.f}},
+    {"right", {2.f * keyWidth + 20.f, keyHeight + controllerLabelHeight + 15.f}},
+    {"deflect", {4.f * keyWidth - 2.f, keyHeight + controllerLabelHeight + 15.f}},
+    {"dash", {5.f * keyWidth + 20.f, keyHeight + controllerLabelHeight + 15.f}},
+};
+
+// Captions under the caps: the four arrows, deflect, dash.
+struct CapCaption {
+    const char* text;
+    float left;
+    float right;
+};
+const CapCaption capCaptions[] = {
+    {"Move", 10.f, 3.f * keyWidth + 20.f},
+    {"Deflect", 4.f * keyWidth - 18.f, 5.f * keyWidth + 14.f},
+    {"Dash", 5.f * keyWidth + 16.f, 6.f * keyWidth + 24.f},
+};
+constexpr float captionTop = 2.f * keyHeight + controllerLabelHeight + 20.f;
+constexpr unsigned captionSize = 15;
+const sf::Color captionColor(22, 32, 48);
+
+// Room for a cap's text, inside the key's rim.
+constexpr float capTextWidth = keyWidth - 8.f;
+const sf::Color capTextColor = sf::Color::Black;
+const sf::Color waitingTextColor(196, 36, 36);
+
+std::string displayAction(const std::string& action)
+{
+    std::string shown = action;
+    if (!shown.empty())
+        shown[0] = static_cast<char>(shown[0] - 'a' + 'A');
+    return shown;
+}
+
+std::string displayPlayer(std::size_t player)
+{
+    return "Player " + std::to_string(player + 1);
+}
+
+void showKey(ui::BitmapButton& cap, sf::Keyboard::Key key)
+{
+    const sf::Font* font = ui::Fonts::bold();
+    const KeyCapText text = font ? KeyCapText::fit(key, capTextWidth, *font) : KeyCapText{keyName(key), 10u};
+    cap.setText(text.text);
+    cap.setTextSize(text.size);
+    cap.getRenderer()->setTextColor(capTextColor);
+}
+
+void showWaiting(ui::BitmapButton& cap)
+{
+    cap.setText("?");
+    cap.setTextSize(22);
+    cap.getRenderer()->setTextColor(waitingTextColor);
+}
+
+// What the key caps of all four panels share while the screen is open: the
+// message line under the players and the capture in progress. It holds the
+// widgets weakly, since they own the callbacks that hold it.
+struct Rebinding : std::enable_shared_from_this<Rebinding> {
+    std::weak_ptr<ui::Gui> gui;
+    std::weak_ptr<ui::Label> message;
+
+    void say(const std::string& text) const
+    {
+        if (const auto label = message.lock())
+            label->setText(text);
+    }
+
+    void start(const std::shared_ptr<ui::BitmapButton>& cap, std::size_t player, const std::string& action)
+    {
+        const auto shared = gui.lock();
+        if (!shared)
+            return;
+        const std::weak_ptr<ui::BitmapButton> waiting = cap;
+        const std::string who = displayPlayer(player) + " " + displayAction(action);
+        showWaiting(*cap);
+        say(who + ": press a key (Escape cancels)");
+        const std::shared_ptr<Rebinding> self = shared_from_this();
+        const auto accept = [self, waiting, player, action, who](sf::Keyboard::Key key) {
+            SettingsManager* settings = SettingsManager::instance();
+            const std::string section = "player" + std::to_string(player + 1);
+            const auto owner = settings->findBinding(key);
+            const bool own = owner && owner->player == player && owner->action == action;
+            if (owner && !own) {
+                self->say(keyName(key) + " is already " + displayPlayer(owner->player) + "'s "
+                          + displayAction(owner->action) + ": press another key");
+                return false;
+            }
+            settings->keyBinding(section, action) = key;
+            if (const auto shown = waiting.lock())
+                showKey(*shown, key);
+            self->say(who + " is now " + keyName(key));
+            return true;
+        };
+        const auto cancel = [self, waiting, player, action] {
+            const std::string section = "player" + std::to_string(player + 1);
+            if (const auto shown = waiting.lock())
+                showKey(*shown, SettingsManager::instance()->keyBinding(section, action));
+            self->say("");
+        };
+        // A capture still running for another cap ends first, restoring it.
+        shared->cancelKeyCapture();
+        shared->captureKey(accept, cancel);
+    }
+};
+
+std::shared_ptr<ui::BitmapButton> makeKeyCap(const std::shared_ptr<Rebinding>& rebinding, std::size_t player,
+                                             const CapSlot& slot)
 {
     SettingsManager* settings = SettingsManager::instance();
-    const std::string section = "player" + std::to_string(player);
-    struct KeySlot {
-        const char* action;
-        float x;
-        float y;
+    auto cap = ui::BitmapButton::create("");
+    cap->setImage(guiTexture("emptyKey"));
+    styleButton(cap);
+    cap->setTextBold(true);
+    cap->setSize(keyWidth, keyHeight);
+    cap->setPosition(slot.position.x, slot.position.y);
+    showKey(*cap, settings->keyBinding("player" + std::to_string(player + 1), slot.action));
+    const std::weak_ptr<ui::BitmapButton> self = cap;
+    const std::string action = slot.action;
+    cap->onPress = [rebinding, self, player, action] {
+        if (const auto shown = self.lock())
+            rebinding->start(shown, player, action);
     };
-    const KeySlot slots[] = {
-        {"up", keyWidth + 15.f, controllerLabelHeight + 10.f},
-        {"left", 10.f, keyHeight + controllerLabelHeight + 15.f},
-        {"down", keyWidth + 15.f, keyHeight + controllerLabelHeight + 15.f},
-        {"right", 2.f * keyWidth + 20.f, keyHeight + controllerLabelHeight + 15.f},
-        {"dash", 5.f * keyWidth + 20.f, keyHeight + controllerLabelHeight + 15.f},
-    };
+    return cap;
+}
+
+std::shared_ptr<ui::Label> makeCaption(const CapCaption& caption)
+{
+    auto label = ui::Label::create(caption.text);
+    label->setSize(caption.right - caption.left, 20.f);
+    label->setPosition(caption.left, captionTop);
+    label->setBold(true);
+    label->setTextSize(captionSize);
+    label->setTextColor(captionColor);
+    label->setHorizontalAlignment(ui::Label::HorizontalAlignment::Center);
+    return label;
+}
+
+std::shared_ptr<ui::Group> makeKeyboardPanel(const std::shared_ptr<Rebinding>& rebinding, std::size_t player)
+{
     auto panel = ui::Group::create("100%", "100%");
     panel->setPosition(0.f, 0.f);
-    for (const KeySlot& slot : slots) {
-        panel->add(makePicture("emptyKey", slot.x, slot.y, keyWidth, keyHeight));
-        const std::string& name = keyName(settings->keyBinding(section, slot.action));
-        const bool single = name.size() == 1;
-        auto label = makeCapLabel(name, single ? 20u : 10u, slot.x, slot.y, keyWidth, keyHeight);
-        if (!single)
-            label->setPadding(0.f, 5.f, 0.f, 0.f);
-        panel->add(label);
-    }
+    for (const CapSlot& slot : capSlots)
+        panel->add(makeKeyCap(rebinding, player, slot));
+    for (const CapCaption& caption : capCaptions)
+        panel->add(makeCaption(caption));
     return panel;
 }
 
@@ -146,10 +280,166 @@ std::shared_ptr<ui::CheckBoxRenderer> makeCheckBoxRenderer()
     return renderer;
 }
 
+// The text of player `player` (from 0) in its controller panel.
+std::string plannedGamepadText(std::size_t player)
+{
+    const SettingsManager& settings = *SettingsManager::instance();
+    if (player >= settings.players)
+        return "Not in the match";
+    const std::vector<unsigned int> connected = InputManager::instance()->connectedControllers();
+    const int pad = InputManager::plannedControllers(settings.useController, settings.players, connected)[player];
+    if (pad != InputManager::noController)
+        return "Gets gamepad " + std::to_string(pad + 1);
+    return connected.empty() ? "No gamepad connected" : "All gamepads taken";
+}
+
+// Sits in the free corner of the controller panel, under the buttons.
+std::shared_ptr<ui::Label> makeGamepadLabel()
+{
+    auto label = ui::Label::create("");
+    label->setPosition(100.f, 205.f);
+    label->setTextSize(18);
+    label->setBold(true);
+    label->setTextColor(sf::Color::Black);
+    return label;
+}
+
 void recreateWindow()
 {
     if (sf::RenderWindow* window = GuiContext::instance()->window)
         GuiContext::createWindow(*window, *SettingsManager::instance());
+}
+
+std::shared_ptr<ui::BitmapButton> makeBackButton()
+{
+    auto back = ui::BitmapButton::create("");
+    back->setImage(guiTexture("backTexture"));
+    back->setHoverImage(guiTexture("backTextureHover"));
+    styleButton(back);
+    back->setSize(194.f, 96.f);
+    back->setPosition(50.f, 50.f);
+    back->onPress = [] { GameStateManager::instance()->changeState("MainMenuState"); };
+    return back;
+}
+
+std::shared_ptr<ui::Group> makeFullscreenRow(const std::shared_ptr<ui::CheckBoxRenderer>& renderer)
+{
+    auto row = makeGroup(200.f, 300.f, rowWidth, rowHeight);
+    auto label = ui::Picture::create(guiTexture("fullscreenLabel"));
+    label->setPosition(0.f, 0.f);
+    auto box = makeCheckBox(renderer, rowWidth - boxSize, rowHeight - 1.25f * boxSize,
+                            SettingsManager::instance()->fullscreen);
+    box->onChange = [](bool checked) {
+        SettingsManager::instance()->fullscreen = checked;
+        recreateWindow();
+    };
+    row->add(label);
+    row->add(box);
+    return row;
+}
+
+// A row of a label picture, a 0..100 slider and the value in digits, at
+// `y`; onChange receives the new value as a whole number after the digits
+// are updated.
+std::shared_ptr<ui::Group> makeSliderRow(const std::string& labelTexture, float y, std::uint32_t value,
+                                         std::function<void(std::uint32_t)> onChange)
+{
+    auto row = makeGroup(200.f, y, rowWidth, rowHeight);
+    auto label = ui::Picture::create(guiTexture(labelTexture));
+    label->setPosition(0.f, 0.f);
+    auto slider = ui::Slider::create(0.f, 100.f);
+    slider->setSize(sliderWidth, boxSize);
+    slider->setPosition(rowWidth - sliderWidth - 85.f, rowHeight - 1.25f * boxSize);
+    slider->setStep(1.f);
+    slider->setChangeValueOnScroll(true);
+    slider->setValue(static_cast<float>(value));
+    slider->getRenderer()->setTextureTrack(guiTexture("sliderTrack"));
+    slider->getRenderer()->setTextureThumb(guiTexture("sliderThumb"));
+    slider->getRenderer()->setBorderColor(sf::Color::Transparent);
+    slider->getRenderer()->setBorderColorHover(sf::Color::Transparent);
+    auto digits = ui::Label::create(std::to_string(value));
+    digits->setTextSize(35);
+    // The screen is dark; the label's default black would not be seen.
+    digits->setTextColor(sf::Color::White);
+    digits->setHorizontalAlignment(ui::Label::HorizontalAlignment::Right);
+    digits->setPosition(rowWidth - 5.f, 0.f);
+    row->add(label);
+    row->add(slider);
+    row->add(digits);
+
+    // The label is owned by its row; a weak reference keeps the slider from
+    // holding it alive in a cycle.
+    const std::weak_ptr<ui::Label> shown = digits;
+    slider->onValueChange = [shown, onChange = std::move(onChange)](float changed) {
+        const auto whole = static_cast<std::uint32_t>(changed);
+        if (const auto target = shown.lock())
+            target->setText(std::to_string(whole));
+        if (onChange)
+            onChange(whole);
+    };
+    return row;
+}
+
+// `gamepadLabel` receives the panel's line that says which pad the player
+// gets; `onControllerChange` runs after the Controller box changed.
+std::shared_ptr<ui::Group> makePlayerBlock(const std::shared_ptr<ui::CheckBoxRenderer>& renderer,
+                                           const std::shared_ptr<Rebinding>& rebinding, std::size_t player,
+                                           sf::Vector2f position, sf::Vector2f size,
+                                           std::shared_ptr<ui::Label>& gamepadLabel,
+                                           const std::function<void()>& onControllerChange)
+{
+    auto block = makeGroup(position.x, position.y, size.x, size.y);
+    const bool usesPad = SettingsManager::instance()->usesController(player);
+    auto box = makeCheckBox(renderer, 5.f, 13.f, usesPad);
+    auto controllerLabel = makePicture("controllerLabel", boxSize + 10.f, 5.f, controllerLabelWidth,
+                                       controllerLabelHeight);
+    auto keyboardPanel = makeKeyboardPanel(rebinding, player);
+    auto controllerPanel = makeControllerPanel();
+    controllerPanel->add(gamepadLabel = makeGamepadLabel());
+    keyboardPanel->setVisible(!usesPad);
+    controllerPanel->setVisible(usesPad);
+    block->add(box);
+    block->add(controllerLabel);
+    block->add(keyboardPanel);
+    block->add(controllerPanel);
+
+    box->onChange = [player, keyboardPanel, controllerPanel, onControllerChange](bool checked) {
+        SettingsManager::instance()->useController[player] = checked;
+        keyboardPanel->setVisible(!checked);
+        controllerPanel->setVisible(checked);
+        onControllerChange();
+    };
+    return block;
+}
+
+std::shared_ptr<ui::Group> makePlayersArea(const std::shared_ptr<ui::CheckBoxRenderer>& renderer,
+                                           const std::shared_ptr<Rebinding>& rebinding,
+                                           std::array<std::shared_ptr<ui::Label>, 4>& gamepadLabels,
+                                           const std::function<void()>& onControllerChange)
+{
+    const sf::Vector2f areaSize(2000.f, 1000.f);
+    auto area = makeGroup(800.f, 200.f, areaSize.x, areaSize.y);
+    const sf::Vector2f blockSize = areaSize / 4.f;
+    for (std::size_t player = 0; player < SettingsManager::playerCount; ++player) {
+        const sf::Vector2f position(static_cast<float>(player % 2) * blockSize.x,
+                                    static_cast<float>(player / 2) * blockSize.y);
+        area->add(makePlayerBlock(renderer, rebinding, player, position, blockSize, gamepadLabels[player],
+                                  onControllerChange));
+    }
+    return area;
+}
+
+// The line under the player blocks that tells what a key cap waits for.
+std::shared_ptr<ui::Label> makeMessageLine()
+{
+    auto message = ui::Label::create("");
+    message->setSize(1000.f, 40.f);
+    message->setPosition(800.f, 790.f);
+    message->setTextSize(26);
+    message->setBold(true);
+    message->setTextColor(sf::Color(255, 214, 64));
+    message->setHorizontalAlignment(ui::Label::HorizontalAlignment::Center);
+    return message;
 }
 
 }  // namespace
@@ -166,101 +456,40 @@ bool OptionsState::init(Game*)
     if (auto options = GameObjectManager::instance()->getObject("Options"))
         options->setActive(true);
 
-    SettingsManager* settings = SettingsManager::instance();
     const auto checkBoxRenderer = makeCheckBoxRenderer();
+    const auto rebinding = std::make_shared<Rebinding>();
+    const auto message = makeMessageLine();
+    rebinding->gui = gui;
+    rebinding->message = message;
 
-    auto back = ui::BitmapButton::create("");
-    back->setImage(guiTexture("backTexture"));
-    back->setHoverImage(guiTexture("backTextureHover"));
-    styleButton(back);
-    back->setSize(194.f, 96.f);
-    back->setPosition(50.f, 50.f);
+    auto volumeRow = makeSliderRow("volumeLabel", 400.f, SettingsManager::instance()->volume,
+                                   [jukebox](std::uint32_t volume) {
+                                       SettingsManager::instance()->volume = volume;
+                                       if (const auto audio = jukebox.lock())
+                                           audio->applyVolumeSetting();
+                                   });
 
-    auto fullscreenRow = makeGroup(200.f, 300.f, rowWidth, rowHeight);
-    auto fullscreenLabel = ui::Picture::create(guiTexture("fullscreenLabel"));
-    fullscreenLabel->setPosition(0.f, 0.f);
-    auto fullscreenBox = makeCheckBox(checkBoxRenderer, rowWidth - boxSize, rowHeight - 1.25f * boxSize,
-                                      settings->fullscreen);
-    fullscreenRow->add(fullscreenLabel);
-    fullscreenRow->add(fullscreenBox);
-
-    auto volumeRow = makeGroup(200.f, 400.f, rowWidth, rowHeight);
-    auto volumeLabel = ui::Picture::create(guiTexture("volumeLabel"));
-    volumeLabel->setPosition(0.f, 0.f);
-    auto slider = ui::Slider::create(0.f, 100.f);
-    slider->setSize(sliderWidth, boxSize);
-    slider->setPosition(rowWidth - sliderWidth - 85.f, rowHeight - 1.25f * boxSize);
-    slider->setStep(1.f);
-    slider->setChangeValueOnScroll(true);
-    slider->setValue(static_cast<float>(settings->volume));
-    slider->getRenderer()->setTextureTrack(guiTexture("sliderTrack"));
-    slider->getRenderer()->setTextureThumb(guiTexture("sliderThumb"));
-    slider->getRenderer()->setBorderColor(sf::Color::Transparent);
-    slider->getRenderer()->setBorderColorHover(sf::Color::Transparent);
-    auto volumeValue = ui::Label::create(std::to_string(settings->volume));
-    volumeValue->setTextSize(35);
-    // The screen is dark; the label's default black would not be seen.
-    volumeValue->setTextColor(sf::Color::White);
-    volumeValue->setHorizontalAlignment(ui::Label::HorizontalAlignment::Right);
-    volumeValue->setPosition(rowWidth - 5.f, 0.f);
-    volumeRow->add(volumeLabel);
-    volumeRow->add(slider);
-    volumeRow->add(volumeValue);
-
-    const float areaWidth = 2000.f;
-    const float areaHeight = 1000.f;
-    auto playersArea = makeGroup(800.f, 200.f, areaWidth, areaHeight);
-    const float blockWidth = areaWidth / 4.f;
-    const float blockHeight = areaHeight / 4.f;
-    for (int player = 1; player <= 4; ++player) {
-        const float x = static_cast<float>((player - 1) % 2) * blockWidth;
-        const float y = static_cast<float>((player - 1) / 2) * blockHeight;
-        auto block = makeGroup(x, y, blockWidth, blockHeight);
-        const bool usesPad = settings->usesController(static_cast<std::size_t>(player - 1));
-        auto box = makeCheckBox(checkBoxRenderer, 5.f, 13.f, usesPad);
-        auto controllerLabel = makePicture("controllerLabel", boxSize + 10.f, 5.f, controllerLabelWidth,
-                                           controllerLabelHeight);
-        auto keyboardPanel = makeKeyboardPanel(player);
-        auto controllerPanel = makeControllerPanel();
-        keyboardPanel->setVisible(!usesPad);
-        controllerPanel->setVisible(usesPad);
-        block->add(box);
-        block->add(controllerLabel);
-        block->add(keyboardPanel);
-        block->add(controllerPanel);
-        playersArea->add(block);
-
-        box->onChange = [player, keyboardPanel, controllerPanel](bool checked) {
-            SettingsManager::instance()->useController[static_cast<std::size_t>(player - 1)] = checked;
-            keyboardPanel->setVisible(!checked);
-            controllerPanel->setVisible(checked);
-        };
-    }
-
-    back->onPress = [] { GameStateManager::instance()->changeState("MainMenuState"); };
-    fullscreenBox->onChange = [](bool checked) {
-        SettingsManager::instance()->fullscreen = checked;
-        recreateWindow();
-    };
-    // The label is owned by its row; a weak reference keeps the slider from
-    // holding it alive in a cycle.
-    std::weak_ptr<ui::Label> valueLabel = volumeValue;
-    slider->onValueChange = [valueLabel, jukebox](float value) {
-        SettingsManager* current = SettingsManager::instance();
-        current->volume = static_cast<std::uint32_t>(value);
-        if (const auto audio = jukebox.lock())
-            audio->applyVolumeSetting();
-        if (auto label = valueLabel.lock())
-            label->setText(std::to_string(current->volume));
-    };
-
-    gui->add(back, "");
-    gui->add(fullscreenRow, "");
+    gui->add(makeBackButton(), "");
+    gui->add(makeFullscreenRow(checkBoxRenderer), "");
     gui->add(volumeRow, "");
-    gui->add(playersArea, "");
+    gui->add(makePlayersArea(checkBoxRenderer, rebinding, gamepadLabels, [this] { showPlannedGamepads(); }), "");
+    gui->add(message, "");
+    showPlannedGamepads();
+    gui->setBackAction([] { GameStateManager::instance()->changeState("MainMenuState"); });
     return true;
 }
 
 void OptionsState::update(float)
 {
+    if (InputManager::instance()->controllerChanges != shownControllerChanges)
+        showPlannedGamepads();
+}
+
+void OptionsState::showPlannedGamepads()
+{
+    shownControllerChanges = InputManager::instance()->controllerChanges;
+    for (std::size_t player = 0; player < gamepadLabels.size(); ++player) {
+        if (gamepadLabels[player])
+            gamepadLabels[player]->setText(plannedGamepadText(player));
+    }
 }

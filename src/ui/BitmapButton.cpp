@@ -19,6 +19,11 @@ bool isShowable(const std::shared_ptr<Texture>& texture)
 
 }  // namespace
 
+const sf::Font* BitmapButton::face() const
+{
+    return bold ? Fonts::bold() : Fonts::regular();
+}
+
 BitmapButton::Ptr BitmapButton::create(const std::string& text)
 {
     Ptr button(new BitmapButton());
@@ -39,6 +44,13 @@ void BitmapButton::setText(const std::string& text)
 void BitmapButton::setTextSize(unsigned size)
 {
     textSize = size;
+    dirty = true;
+    updateAutoSize();
+}
+
+void BitmapButton::setTextBold(bool bold)
+{
+    this->bold = bold;
     dirty = true;
     updateAutoSize();
 }
@@ -82,11 +94,18 @@ void BitmapButton::leftMouseReleased(sf::Vector2f pos)
 {
     const bool pressed = mouseDown && isMouseOnWidget(pos);
     leftMouseButtonNoLongerDown();
-    if (pressed && onPress) {
-        // A copy, because the callback may replace or clear onPress.
-        const std::function<void()> callback = onPress;
-        callback();
-    }
+    if (pressed)
+        activate();
+}
+
+bool BitmapButton::activate()
+{
+    if (!onPress)
+        return false;
+    // A copy, because the callback may replace or clear onPress.
+    const std::function<void()> callback = onPress;
+    callback();
+    return true;
 }
 
 void BitmapButton::updateAutoSize()
@@ -95,7 +114,7 @@ void BitmapButton::updateAutoSize()
         setAutoSize(sf::Vector2f(image->getImageSize()));
         return;
     }
-    const sf::Font* font = string.empty() ? nullptr : Fonts::regular();
+    const sf::Font* font = string.empty() ? nullptr : face();
     if (!font) {
         setAutoSize(emptySize);
         return;
@@ -107,7 +126,7 @@ void BitmapButton::updateAutoSize()
 
 const Texture* BitmapButton::shownImage() const
 {
-    if (mouseHover && isShowable(hoverImage))
+    if ((mouseHover || isFocused()) && isShowable(hoverImage))
         return hoverImage.get();
     return isShowable(image) ? image.get() : nullptr;
 }
@@ -119,7 +138,7 @@ void BitmapButton::rebuild()
     fontGeneration = Fonts::generation();
     box.setGeometry({}, getSize(), renderer->getBorders());
 
-    const sf::Font* font = string.empty() ? nullptr : Fonts::regular();
+    const sf::Font* font = string.empty() ? nullptr : face();
     hasText = font != nullptr;
     if (hasText) {
         text.setFont(*font);

@@ -15,7 +15,8 @@
 namespace ui {
 
 // A push button showing an image stretched over its whole area, the hover
-// image instead while the mouse is over it, and an optional centred text.
+// image instead while the mouse is over it or it has the focus, and an
+// optional centred text.
 // Background, image, text and frame are drawn in that order. Until setSize is
 // called the button takes the image's size (or fits its text).
 class BitmapButton : public Widget {
@@ -28,6 +29,8 @@ public:
     const std::string& getText() const { return string; }
     void setTextSize(unsigned size);
     unsigned getTextSize() const { return textSize; }
+    void setTextBold(bool bold);
+    bool isTextBold() const { return bold; }
 
     // Null or unloaded: no image. A hover image that is not loaded falls back to the image.
     void setImage(std::shared_ptr<Texture> texture);
@@ -41,9 +44,11 @@ public:
 
     ButtonState getState() const;
 
-    // Left release over the button after a left press on it.
+    // Left release over the button after a left press on it, or activate().
     std::function<void()> onPress;
 
+    bool isFocusable() const override { return true; }
+    bool activate() override;
     void draw(sf::RenderTarget& target, sf::RenderStates states) override;
     void leftMouseReleased(sf::Vector2f pos) override;
 
@@ -53,11 +58,13 @@ protected:
 
 private:
     void updateAutoSize();
+    const sf::Font* face() const;
     void rebuild();
     const Texture* shownImage() const;
 
     std::string string;
     unsigned textSize = 18;
+    bool bold = false;
     std::shared_ptr<Texture> image;
     std::shared_ptr<Texture> hoverImage;
     std::shared_ptr<ButtonRenderer> renderer = std::make_shared<ButtonRenderer>();

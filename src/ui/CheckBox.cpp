@@ -63,7 +63,7 @@ CheckBoxState CheckBox::getState() const
 {
     if (!isEnabled())
         return checked ? CheckBoxState::CheckedDisabled : CheckBoxState::Disabled;
-    if (mouseHover)
+    if (mouseHover || isFocused())
         return checked ? CheckBoxState::CheckedHover : CheckBoxState::Hover;
     return checked ? CheckBoxState::Checked : CheckBoxState::Normal;
 }
@@ -74,6 +74,12 @@ void CheckBox::leftMouseReleased(sf::Vector2f pos)
     leftMouseButtonNoLongerDown();
     if (clicked)
         setChecked(!checked);
+}
+
+bool CheckBox::activate()
+{
+    setChecked(!checked);
+    return true;
 }
 
 void CheckBox::rebuild()

@@ -14,7 +14,8 @@
 namespace ui {
 
 // A box that is ticked or not; a left release over it after a left press on
-// it toggles it. Default size 24 x 24.
+// it toggles it, and so does activate(). It looks hovered while it has the
+// focus. Default size 24 x 24.
 class CheckBox : public Widget {
 public:
     using Ptr = std::shared_ptr<CheckBox>;
@@ -34,6 +35,8 @@ public:
     // Every change of the state, by the user or by setChecked; receives the new state.
     std::function<void(bool)> onChange;
 
+    bool isFocusable() const override { return true; }
+    bool activate() override;
     void draw(sf::RenderTarget& target, sf::RenderStates states) override;
     void leftMouseReleased(sf::Vector2f pos) override;
 

@@ -1,5 +1,7 @@
 #include "ui/Fonts.hpp"
 
+#include "core/Debug.hpp"
+
 #include <SFML/System/Err.hpp>
 
 #include <iostream>
@@ -57,8 +59,10 @@ const sf::Font* Fonts::get(Face& face)
     const bool loaded = font->loadFromFile(path);
     sf::err().rdbuf(previous);
     if (!loaded) {
-        std::cerr << "ui: cannot load the font \"" << path
-                  << "\" (missing or not a font file); text in it is not drawn\n";
+        const std::string message = "cannot load the font \"" + path
+            + "\" (missing or not a font file); text in it is not drawn";
+        std::cerr << "ui: " << message << '\n';
+        Debug::log<Fonts>(message, LogLevel::Error);
         return nullptr;
     }
     face.font = std::move(font);

@@ -53,8 +53,6 @@ bool Group::remove(const Widget::Ptr& widget)
         hovered.reset();
     if (pressed == keep)
         pressed.reset();
-    if (focusedChild == keep)
-        focusedChild.reset();
     detach(*keep);
     return true;
 }
@@ -66,7 +64,6 @@ void Group::removeAllWidgets()
     names.clear();
     hovered.reset();
     pressed.reset();
-    focusedChild.reset();
     for (const auto& widget : removed)
         detach(*widget);
 }
@@ -93,16 +90,6 @@ Widget::Ptr Group::get(const std::string& name) const
         }
     }
     return nullptr;
-}
-
-void Group::setFocused(bool focused)
-{
-    if (!focused && focusedChild) {
-        const Widget::Ptr child = std::move(focusedChild);
-        focusedChild.reset();
-        child->setFocused(false);
-    }
-    Widget::setFocused(focused);
 }
 
 void Group::draw(sf::RenderTarget& target, sf::RenderStates states)
@@ -157,15 +144,6 @@ void Group::leftMousePressed(sf::Vector2f pos)
     const Widget::Ptr under = widgetAt(pos);
     pressed = under;
     mouseDown = under != nullptr;
-
-    if (focusedChild != under) {
-        const Widget::Ptr previous = focusedChild;
-        focusedChild = under;
-        if (previous)
-            previous->setFocused(false);
-        if (under && stillHolds(under, tree))
-            under->setFocused(true);
-    }
     if (under && stillHolds(under, tree))
         under->leftMousePressed(pos - under->getBoxPosition());
 }

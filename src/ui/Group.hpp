@@ -32,7 +32,6 @@ public:
         return std::dynamic_pointer_cast<T>(get(name));
     }
 
-    void setFocused(bool focused) override;
     void draw(sf::RenderTarget& target, sf::RenderStates states) override;
 
     bool isMouseOnWidget(sf::Vector2f pos) const override;
@@ -60,7 +59,6 @@ private:
     std::vector<std::string> names;
     Widget::Ptr hovered;
     Widget::Ptr pressed;
-    Widget::Ptr focusedChild;
 };
 
 }  // namespace ui

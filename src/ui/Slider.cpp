@@ -61,6 +61,17 @@ void Slider::setStep(float step)
     setValue(value);
 }
 
+void Slider::setKeyStep(float step)
+{
+    keyStep = std::isfinite(step) ? std::max(step, 0.f) : 0.f;
+}
+
+bool Slider::adjust(int direction)
+{
+    setValue(value + static_cast<float>(direction) * keyStep);
+    return true;
+}
+
 void Slider::setValue(float value)
 {
     if (!std::isfinite(value))
@@ -147,7 +158,7 @@ void Slider::rebuild()
 {
     dirty = false;
     rendererVersion = renderer->getVersion();
-    shownHover = mouseHover;
+    shownHover = looksHovered();
     const SliderRenderer& look = *renderer;
     const sf::Vector2f size = getSize();
 
@@ -171,7 +182,7 @@ void Slider::rebuild()
 
 void Slider::draw(sf::RenderTarget& target, sf::RenderStates states)
 {
-    if (dirty || rendererVersion != renderer->getVersion() || shownHover != mouseHover)
+    if (dirty || rendererVersion != renderer->getVersion() || shownHover != looksHovered())
         rebuild();
 
     const SliderRenderer& look = *renderer;

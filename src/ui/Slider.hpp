@@ -16,8 +16,10 @@ namespace ui {
 // a step above 0, on minimum + k * step. A left press on the track jumps the
 // value to that place, a press on the thumb grabs it; either way the value
 // follows the mouse until the button is released. The mouse wheel moves it
-// one step per notch (a hundredth of the range when the step is 0).
-// Defaults: range 0..10, step 1, value 0, wheel on, size 200 x 16.
+// one step per notch (a hundredth of the range when the step is 0), and
+// Left/Right on the focused slider by the key step. It looks hovered while
+// it has the focus.
+// Defaults: range 0..10, step 1, key step 5, value 0, wheel on, size 200 x 16.
 class Slider : public Widget {
 public:
     using Ptr = std::shared_ptr<Slider>;
@@ -38,6 +40,10 @@ public:
     void setValue(float value);
     float getValue() const { return value; }
 
+    // How far one Left or Right moves the value; negative values count as 0.
+    void setKeyStep(float step);
+    float getKeyStep() const { return keyStep; }
+
     void setChangeValueOnScroll(bool enabled) { changeOnScroll = enabled; }
     bool getChangeValueOnScroll() const { return changeOnScroll; }
 
@@ -50,6 +56,8 @@ public:
     // Receives the new value; not fired when a setter leaves the value as it was.
     std::function<void(float)> onValueChange;
 
+    bool isFocusable() const override { return true; }
+    bool adjust(int direction) override;
     void draw(sf::RenderTarget& target, sf::RenderStates states) override;
     void leftMousePressed(sf::Vector2f pos) override;
     void mouseMoved(sf::Vector2f pos) override;
@@ -61,12 +69,14 @@ protected:
 
 private:
     float valueAt(float x) const;
+    bool looksHovered() const { return mouseHover || isFocused(); }
     sf::Vector2f thumbSize() const;
     void rebuild();
 
     float minimum = 0.f;
     float maximum = 10.f;
     float step = 1.f;
+    float keyStep = 5.f;
     float value = 0.f;
     bool changeOnScroll = true;
     float grabOffset = 0.f;  // where on the thumb it was grabbed, from its centre

@@ -63,6 +63,11 @@ void Widget::setFocused(bool focused)
     stateChanged();
 }
 
+bool Widget::adjust(int)
+{
+    return false;
+}
+
 void Widget::draw(sf::RenderTarget&, sf::RenderStates)
 {
 }

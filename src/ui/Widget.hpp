@@ -54,9 +54,17 @@ public:
     void setEnabled(bool enabled);
     bool isEnabled() const { return enabled; }
 
-    // A left press on a widget focuses it and unfocuses the one focused before.
-    virtual void setFocused(bool focused);
+    // The Gui keeps at most one widget focused: the one the keyboard or a
+    // gamepad acts on. A hover or a left press moves the focus there.
+    void setFocused(bool focused);
     bool isFocused() const { return focused; }
+
+    // Keyboard and gamepad control. A focusable widget is a stop of the Gui's
+    // focus order; activate is Return, Space or gamepad A on it, and adjust is
+    // Left (-1) or Right (+1). Both return whether the widget used the input.
+    virtual bool isFocusable() const { return false; }
+    virtual bool activate() { return false; }
+    virtual bool adjust(int direction);
 
     bool isMouseHovering() const { return mouseHover; }
     bool isLeftMouseDown() const { return mouseDown; }
@@ -99,6 +107,7 @@ protected:
 
 private:
     friend class Group;
+    friend class Gui;
 
     sf::Vector2f getBoxPosition() const { return position + getAnchorOffset(); }
     void updateLayout();

@@ -249,6 +249,33 @@ TEST_F(MapLoad, OnlyPlayersBelowThePlayerCountAreBuilt)
     EXPECT_EQ(assets.textures.count("Hero3"), 1u);
 }
 
+TEST_F(MapLoad, SpawnerTimingPropertiesReachTheController)
+{
+    const std::string group = objectXml("Plain", "Spawner", "0", "0", {{"FacingY", "1"}})
+        + objectXml("Busy", "Spawner", "64", "0",
+                    {{"ShotInterval", "2"}, {"MinShotInterval", "0.5"}, {"RampTime", "30"}, {"SwitchInterval", "6"}})
+        + objectXml("Floored", "Spawner", "128", "0", {{"MinShotInterval", "4"}});
+    ASSERT_TRUE(load(mapXml(groupXml("Spawners", group))));
+    ASSERT_EQ(objects.objects.size(), 3u);
+    const auto plain = objects.objects[0]->getComponent<SpawnerController>();
+    EXPECT_EQ(plain->fireInterval, 10.f);
+    EXPECT_EQ(plain->patternPeriod, 10.f);
+    const auto busy = objects.objects[1]->getComponent<SpawnerController>();
+    EXPECT_EQ(busy->fireInterval, 2.f);
+    EXPECT_EQ(busy->patternPeriod, 6.f);
+    EXPECT_EQ(busy->timing.minShotInterval, 0.5f);
+    EXPECT_EQ(busy->timing.rampTime, 30.f);
+    EXPECT_LT(busy->fireTimer, 2.f);
+    // A floor without a ramp changes nothing, and the log says so.
+    EXPECT_EQ(objects.objects[2]->getComponent<SpawnerController>()->fireInterval, 10.f);
+    const auto warnings = linesAt("[WARNING]");
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0],
+              "[WARNING][AssetManager]Map " + mapFile
+                  + ": spawner object \"Floored\" at 128, 0 has a MinShotInterval but no RampTime, so it keeps firing "
+                    "every 10 s");
+}
+
 TEST_F(MapLoad, ObjectTexturesAreKeyedByNameAndCounter)
 {
     const std::string group = objectXml("Spawner", "Spawner", "500", "60",
@@ -378,6 +405,12 @@ TEST_F(MapLoad, EveryFailureIsReportedAndStopsTheLoad)
          prefix + "tileset \"low\": 64 x 16 pixel image is lower than one tile of 32 pixels", true, ""},
         {"player without texture", mapXml(groupXml("o", objectXml("Hero", "Player", "0", "0", {{"PlayerID", "0"}}))),
          prefix + "player object \"Hero\" has no \"Texture\" property", true, ""},
+        {"spawner timing out of range",
+         mapXml(groupXml("o", objectXml("Spawner", "Spawner", "40", "8", {{"ShotInterval", "0.01"}}))),
+         prefix
+             + "spawner object \"Spawner\" at 40, 8 property \"ShotInterval\" value \"0.01\" is out of range: 0.1 "
+               "to 600 seconds",
+         true, ""},
     };
 
     for (const Failure& failure : failures) {

@@ -180,3 +180,100 @@ TEST(MapLoaderPlaceTile, DiagonalFlipOfAWideTileSitsOnTheCellsBottomLeftCorner)
     EXPECT_NEAR(bounds.height, 32.f, 1e-3f);
     expectNear(drawnAt(tile, {32.f, 0.f}), {32.f, 32.f});
 }
+
+namespace {
+
+TmxObject spawnerWith(std::vector<TmxProperty> properties)
+{
+    TmxObject object;
+    object.name = "North";
+    object.type = "Spawner";
+    object.x = 485;
+    object.y = 5;
+    object.properties = std::move(properties);
+    return object;
+}
+
+}  // namespace
+
+TEST(MapLoaderSpawnerTiming, AbsentPropertiesKeepTheTenSecondRhythm)
+{
+    SpawnerTiming timing;
+    timing.shotInterval = 1.f;  // overwritten: the result does not depend on what was there
+    std::string error;
+    ASSERT_TRUE(MapLoader::readSpawnerTiming(spawnerWith({{"FacingX", "0"}, {"Fullangle", "90"}}), timing, error));
+    EXPECT_EQ(timing.shotInterval, 10.f);
+    EXPECT_EQ(timing.minShotInterval, 10.f);
+    EXPECT_EQ(timing.rampTime, 0.f);
+    EXPECT_EQ(timing.switchInterval, 10.f);
+    EXPECT_EQ(timing.startDelay, 0.f);
+    EXPECT_EQ(error, "");
+}
+
+TEST(MapLoaderSpawnerTiming, PropertiesAreReadAndTheFloorDefaultsToTheInterval)
+{
+    SpawnerTiming timing;
+    std::string error;
+    ASSERT_TRUE(MapLoader::readSpawnerTiming(spawnerWith({{"ShotInterval", "1.5"},
+                                                          {"MinShotInterval", "0.35"},
+                                                          {"RampTime", "35"},
+                                                          {"SwitchInterval", "8"},
+                                                          {"StartDelay", "5"}}),
+                                             timing, error))
+        << error;
+    EXPECT_EQ(timing.shotInterval, 1.5f);
+    EXPECT_EQ(timing.minShotInterval, 0.35f);
+    EXPECT_EQ(timing.rampTime, 35.f);
+    EXPECT_EQ(timing.switchInterval, 8.f);
+    EXPECT_EQ(timing.startDelay, 5.f);
+
+    ASSERT_TRUE(MapLoader::readSpawnerTiming(spawnerWith({{"ShotInterval", "2"}}), timing, error));
+    EXPECT_EQ(timing.shotInterval, 2.f);
+    EXPECT_EQ(timing.minShotInterval, 2.f);
+    // The limits themselves are allowed; the floor may equal the interval.
+    ASSERT_TRUE(MapLoader::readSpawnerTiming(
+        spawnerWith({{"ShotInterval", "0.1"}, {"MinShotInterval", "0.1"}, {"RampTime", "3600"}, {"StartDelay", "0"}}),
+        timing, error))
+        << error;
+    ASSERT_TRUE(
+        MapLoader::readSpawnerTiming(spawnerWith({{"ShotInterval", "600"}, {"SwitchInterval", "0.5"}}), timing, error))
+        << error;
+}
+
+TEST(MapLoaderSpawnerTiming, BadValuesAreRefusedNamingObjectPropertyValueAndRange)
+{
+    const std::string at = "spawner object \"North\" at 485, 5 property ";
+    const struct {
+        std::vector<TmxProperty> properties;
+        std::string error;
+    } cases[] = {
+        {{{"ShotInterval", "often"}}, at + "\"ShotInterval\" value \"often\" is not a number"},
+        {{{"ShotInterval", "0.05"}}, at + "\"ShotInterval\" value \"0.05\" is out of range: 0.1 to 600 seconds"},
+        {{{"ShotInterval", "0"}}, at + "\"ShotInterval\" value \"0\" is out of range: 0.1 to 600 seconds"},
+        {{{"ShotInterval", "601"}}, at + "\"ShotInterval\" value \"601\" is out of range: 0.1 to 600 seconds"},
+        {{{"ShotInterval", "inf"}}, at + "\"ShotInterval\" value \"inf\" is not a number"},
+        {{{"RampTime", "nan"}}, at + "\"RampTime\" value \"nan\" is not a number"},
+        {{{"RampTime", "-1"}}, at + "\"RampTime\" value \"-1\" is out of range: 0 to 3600 seconds"},
+        {{{"SwitchInterval", "0.2"}}, at + "\"SwitchInterval\" value \"0.2\" is out of range: 0.5 to 600 seconds"},
+        {{{"StartDelay", "4000"}}, at + "\"StartDelay\" value \"4000\" is out of range: 0 to 3600 seconds"},
+        {{{"MinShotInterval", "0.01"}}, at + "\"MinShotInterval\" value \"0.01\" is out of range: 0.1 to 600 seconds"},
+        // Checked against the interval whatever the order of the two.
+        {{{"MinShotInterval", "3"}, {"ShotInterval", "2"}},
+         at
+             + "\"MinShotInterval\" value \"3\" is out of range: 0.1 to 2 seconds (the floor cannot lie above "
+               "ShotInterval)"},
+        {{{"MinShotInterval", "12"}},
+         at
+             + "\"MinShotInterval\" value \"12\" is out of range: 0.1 to 10 seconds (the floor cannot lie above "
+               "ShotInterval)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        SpawnerTiming timing;
+        timing.shotInterval = 7.f;
+        std::string error;
+        EXPECT_FALSE(MapLoader::readSpawnerTiming(spawnerWith(c.properties), timing, error));
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(timing.shotInterval, 7.f);  // untouched on failure
+    }
+}

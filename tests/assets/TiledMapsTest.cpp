@@ -101,12 +101,13 @@ TEST(TiledMapFixtures, EveryRewriteHasItsFormAndTheShippedModel)
          {{"tilesets/arena.tsx", "<image source=\"../arena_tiles.png\""}}},
         {"templates",
          [](TmxFixture& f) { f.useTemplates("templates"); },
-         // Players 2 to 4 override both properties; the spawners whatever differs from the first.
+         // Players 2 to 4 override both properties; the spawners whatever differs from the first
+         // (bottom: 1, sides: 5 with their timing, corners: 8 with theirs).
          {{" template=\"templates/", 24},
           {"type=\"Player\"", 0},
           {"type=\"Blocker\"", 0},
           {"type=\"Spawner\"", 0},
-          {"<property", 3 * 2 + 18}},
+          {"<property", 3 * 2 + 44}},
          {{"templates/Player.tx", "type=\"Player\""}, {"templates/Spawner.tx", "type=\"Spawner\""}}},
         {"class",
          [](TmxFixture& f) { f.useClassForType(); },

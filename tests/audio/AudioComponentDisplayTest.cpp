@@ -10,9 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -104,45 +106,128 @@ TEST_F(Jukebox, LoopIsSetOnEveryTrack)
         EXPECT_FALSE(track->getLoop());
 }
 
-TEST_F(Jukebox, FirstUpdatePicksATrackAtRandomAndTheNextStartsIt)
+TEST_F(Jukebox, FirstUpdatePicksATrackOfTheShuffleAndTheNextStartsIt)
 {
-    std::srand(7);
-    const unsigned expected = static_cast<unsigned>(std::rand()) % 3u;
-    std::srand(7);
-
+    audio.seedShuffle(7);
     audio.update(0.25f);
-    EXPECT_EQ(audio.current, expected);
+    const unsigned first = audio.current;
+    ASSERT_LT(first, 3u);
     EXPECT_EQ(audio.elapsed, 0.f);
-    EXPECT_FLOAT_EQ(audio.duration, static_cast<float>(expected + 1));
+    EXPECT_FLOAT_EQ(audio.duration, static_cast<float>(first + 1));
     EXPECT_EQ(statuses(tracks), std::vector<sf::SoundSource::Status>(3, stopped));
 
     audio.update(0.25f);
-    EXPECT_EQ(audio.current, expected);
+    EXPECT_EQ(audio.current, first);
     EXPECT_EQ(audio.elapsed, 0.25f);
-    EXPECT_EQ(tracks[expected]->getStatus(), playing);
+    EXPECT_EQ(tracks[first]->getStatus(), playing);
+
+    // The same seed shuffles the same way.
+    AudioComponent again(owner);
+    for (const auto& track : tracks)
+        again.addTrack(track);
+    again.seedShuffle(7);
+    again.update(0.25f);
+    EXPECT_EQ(again.current, first);
 }
 
 TEST_F(Jukebox, PlayingTrackIsLeftAloneUntilItsLengthHasElapsed)
 {
-    audio.current = 1;
+    audio.update(0.f);  // the first choice
+    const unsigned chosen = audio.current;
     audio.duration = 180.f;
     audio.elapsed = 10.f;
-    tracks[1]->play();
+    tracks[chosen]->play();
 
     audio.update(0.5f);
-    EXPECT_EQ(audio.current, 1u);
+    EXPECT_EQ(audio.current, chosen);
     EXPECT_EQ(audio.elapsed, 10.5f);
     EXPECT_EQ(audio.duration, 180.f);
-    EXPECT_EQ(tracks[1]->getStatus(), playing);
+    EXPECT_EQ(tracks[chosen]->getStatus(), playing);
 
     // Once the length is reached the track is stopped and another chosen.
-    std::srand(3);
-    const unsigned next = static_cast<unsigned>(std::rand()) % 3u;
-    std::srand(3);
     audio.update(170.f);
-    EXPECT_EQ(tracks[1]->getStatus(), stopped);
-    EXPECT_EQ(audio.current, next);
+    EXPECT_EQ(tracks[chosen]->getStatus(), stopped);
+    EXPECT_NE(audio.current, chosen);
     EXPECT_EQ(audio.elapsed, 0.f);
+}
+
+namespace {
+
+// The tracks chosen by `count` updates, each long enough to end the track.
+std::vector<unsigned> choices(AudioComponent& jukebox, int count)
+{
+    std::vector<unsigned> chosen;
+    for (int i = 0; i < count; ++i) {
+        jukebox.update(10.f);
+        chosen.push_back(jukebox.current);
+    }
+    return chosen;
+}
+
+}  // namespace
+
+TEST_F(Jukebox, EveryRoundPlaysEachTrackOnceAndNoneTwiceInARow)
+{
+    for (std::uint32_t seed = 0; seed < 40; ++seed) {
+        SCOPED_TRACE(seed);
+        AudioComponent jukebox(owner);
+        for (const auto& track : tracks)
+            jukebox.addTrack(track);
+        jukebox.seedShuffle(seed);
+        const std::vector<unsigned> chosen = choices(jukebox, 30);
+        for (std::size_t i = 0; i + 3 <= chosen.size(); i += 3) {
+            std::vector<unsigned> round(chosen.begin() + static_cast<long>(i),
+                                        chosen.begin() + static_cast<long>(i) + 3);
+            std::sort(round.begin(), round.end());
+            EXPECT_EQ(round, (std::vector<unsigned>{0u, 1u, 2u})) << "round from choice " << i;
+        }
+        // Also across the end of a round.
+        for (std::size_t i = 1; i < chosen.size(); ++i)
+            EXPECT_NE(chosen[i], chosen[i - 1]) << "choice " << i;
+    }
+}
+
+TEST_F(Jukebox, ShuffleDiffersBetweenSeedsAndBetweenStarts)
+{
+    std::set<std::vector<unsigned>> seeded;
+    for (std::uint32_t seed = 0; seed < 20; ++seed) {
+        AudioComponent jukebox(owner);
+        for (const auto& track : tracks)
+            jukebox.addTrack(track);
+        jukebox.seedShuffle(seed);
+        seeded.insert(choices(jukebox, 6));
+    }
+    EXPECT_GT(seeded.size(), 5u);
+
+    // Unseeded, as the game runs: ten starts do not all play one order.
+    std::set<std::vector<unsigned>> started;
+    for (int start = 0; start < 10; ++start) {
+        AudioComponent jukebox(owner);
+        for (const auto& track : tracks)
+            jukebox.addTrack(track);
+        started.insert(choices(jukebox, 6));
+    }
+    EXPECT_GT(started.size(), 1u);
+}
+
+TEST_F(Jukebox, LeavesTheSpawnersRandomSequenceAlone)
+{
+    std::srand(11);
+    const int expected[3] = {std::rand(), std::rand(), std::rand()};
+    std::srand(11);
+    AudioComponent jukebox(owner);
+    for (const auto& track : tracks)
+        jukebox.addTrack(track);
+    choices(jukebox, 9);
+    for (const int value : expected)
+        EXPECT_EQ(std::rand(), value);
+}
+
+TEST_F(Jukebox, OneTrackIsPlayedAgainAndAgain)
+{
+    AudioComponent jukebox(owner);
+    jukebox.addTrack(tracks[1]);
+    EXPECT_EQ(choices(jukebox, 3), (std::vector<unsigned>{0u, 0u, 0u}));
 }
 
 TEST_F(Jukebox, PausedTrackIsNotRestarted)

@@ -84,3 +84,26 @@ TEST(DebugFile, FileInTheWayOfTheFolderFailsInit)
     EXPECT_FALSE(Debug::logFile.is_open());
     Debug::logPath = "../logs/";
 }
+
+TEST(DebugFile, WarningsAndErrorsReachTheFileAtOnce)
+{
+    TempRuntimeFolder dir;
+    Debug::logPath = "../logs/";
+    ASSERT_TRUE(Debug::init());
+    const auto fileText = [&dir] {
+        std::ifstream in(dir.logs() / "Release.log");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    Debug::log<Sample>("buffered", LogLevel::Info);
+    EXPECT_EQ(fileText().find("buffered"), std::string::npos);
+    Debug::log<Sample>("careful", LogLevel::Warning);
+    EXPECT_NE(fileText().find("[WARNING][Sample]careful"), std::string::npos);
+    // Whatever came before the warning is on disk with it.
+    EXPECT_NE(fileText().find("[INFO][Sample]buffered"), std::string::npos);
+    Debug::log<Sample>("broken", LogLevel::Error);
+    EXPECT_NE(fileText().find("[ERROR][Sample]broken"), std::string::npos);
+    Debug::logFile.close();
+    Debug::logPath = "../logs/";
+}

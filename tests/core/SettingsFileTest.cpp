@@ -25,9 +25,10 @@ std::string readingError(const std::string& path)
     return "Error: Unable to open settings file \"" + path + "\" for reading!\n";
 }
 
-std::string writingError(const std::string& path)
+// A failed write says why.
+std::string writingError(const std::string& path, const std::string& reason)
 {
-    return "Error: Unable to open settings file \"" + path + "\" for writing!\n";
+    return "Error: Unable to open settings file \"" + path + "\" for writing! (" + reason + ")\n";
 }
 
 class SettingsFileTest : public ::testing::Test {
@@ -221,6 +222,24 @@ TEST_F(SettingsFileTest, WriteRewritesInPlaceKeepingCommentsAndOrder)
               "width = 1920\n");
 }
 
+// A binding rebound in the game reaches the file even when the file has no
+// line for it; numbers set for a key the file lacks stay out, as before.
+TEST_F(SettingsFileTest, WriteAddsAStringSetForAKeyTheFileLacks)
+{
+    writeSettings("# Keys\n"
+                  "player1.up = W\n");
+    ASSERT_TRUE(file.read());
+    file.setString("player2.dash", "K");
+    file.setString("player1.up", "I");
+    file.setUnsigned("volume", 30);
+
+    ASSERT_TRUE(file.write());
+    EXPECT_EQ(settingsText(),
+              "# Keys\n"
+              "player1.up = I\n"
+              "player2.dash = K\n");
+}
+
 TEST_F(SettingsFileTest, WriteOfMissingFileListsEntriesInByteOrder)
 {
     file.entries = {{"b", "2"}, {"B", "upper"}, {"a", "1"}, {"a.b", "x"}, {"empty", ""}, {"\xc3\xa9", "e"}};
@@ -286,7 +305,8 @@ TEST_F(SettingsFileTest, WriteFailsWhenTheFolderIsAFile)
 
     CerrCapture errors;
     EXPECT_FALSE(file.write());
-    EXPECT_EQ(errors.text(), writingError(file.path));
+    EXPECT_EQ(errors.text(), writingError(file.path, "Not a directory"));
+    EXPECT_EQ(file.writeError, "Not a directory");
     EXPECT_EQ(folder.readFile("config/blocker"), "not a folder\n");
 }
 
@@ -302,7 +322,7 @@ TEST_F(SettingsFileTest, FailedWriteLeavesTheOldFileIntact)
 
     CerrCapture errors;
     EXPECT_FALSE(file.write());
-    EXPECT_EQ(errors.text(), writingError(settingsPath));
+    EXPECT_EQ(errors.text(), writingError(settingsPath, "File exists"));
     EXPECT_EQ(settingsText(), original);
     EXPECT_TRUE(fs::is_directory(blocker / "inside"));
 }
@@ -314,7 +334,7 @@ TEST_F(SettingsFileTest, WriteFailsWhenTheSettingsPathIsAFolder)
 
     CerrCapture errors;
     EXPECT_FALSE(file.write());
-    EXPECT_EQ(errors.text(), writingError(settingsPath));
+    EXPECT_EQ(errors.text(), writingError(settingsPath, "it is a folder, not a regular file"));
     EXPECT_TRUE(fs::is_directory(folder.path("config/settings.txt/inside")));
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.config()), fs::directory_iterator()), 1);
 }

@@ -7,10 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -82,8 +85,8 @@ TEST_F(SettingsManagerTest, StartsWithTheDocumentedDefaults)
 {
     EXPECT_EQ(settings.filePath, "../config/settings.txt");
     EXPECT_EQ(settings.fps, 60u);
-    EXPECT_EQ(settings.width, 720u);
-    EXPECT_EQ(settings.height, 480u);
+    EXPECT_EQ(settings.width, 1920u);
+    EXPECT_EQ(settings.height, 1080u);
     EXPECT_FALSE(settings.fullscreen);
     EXPECT_TRUE(settings.useController.empty());
     EXPECT_TRUE(settings.keyBindings.empty());
@@ -154,7 +157,8 @@ TEST_F(SettingsManagerTest, OnlyWidthKeepsOtherDefaultsAndFallsBackToDefaultKeys
 
     EXPECT_EQ(settings.width, 800u);
     EXPECT_EQ(settings.fps, 60u);
-    EXPECT_EQ(settings.height, 480u);
+    // No height line: the documented 1080, not a leftover of an older default.
+    EXPECT_EQ(settings.height, 1080u);
     EXPECT_FALSE(settings.fullscreen);
     EXPECT_EQ(settings.players, 1u);
     EXPECT_EQ(settings.volume, 1u);
@@ -218,43 +222,90 @@ TEST_F(SettingsManagerTest, ToUnsignedReadsLeadingDigits)
     }
 }
 
-TEST_F(SettingsManagerTest, BadNumbersWarnAndKeepTheValue)
-{
-    writeSettings("fps = fast\n"
-                  "width = -5\n"
-                  "height = 1080px\n"
-                  "players = 4294967296\n"
-                  "volume =\n");
-    ASSERT_TRUE(settings.load());
+struct RangeCase {
+    std::string key;
+    std::string text;
+    std::uint32_t expected;
+    // The range the warning names; empty when the value is accepted.
+    std::string range;
+};
 
-    EXPECT_EQ(settings.fps, 60u);
-    EXPECT_EQ(settings.width, 720u);
-    EXPECT_EQ(settings.height, 1080u);
-    EXPECT_EQ(settings.players, 1u);
-    EXPECT_EQ(settings.volume, 1u);
-    const auto warned = messagesWith("[WARNING][SettingsManager]Invalid number");
-    EXPECT_EQ(warned,
-              (std::vector<std::string>{
-                  "[WARNING][SettingsManager]Invalid number \"fast\" for fps; keeping 60",
-                  "[WARNING][SettingsManager]Invalid number \"-5\" for width; keeping 720",
-                  "[WARNING][SettingsManager]Invalid number \"4294967296\" for players; keeping 1",
-                  "[WARNING][SettingsManager]Invalid number \"\" for volume; keeping 1",
-              }));
+TEST_F(SettingsManagerTest, NumbersOutsideTheirRangeWarnAndUseTheDefault)
+{
+    settings.maxWidth = 2560;
+    settings.maxHeight = 1440;
+    const std::vector<RangeCase> cases = {
+        {"fps", "0", 0u, ""},
+        {"fps", "1000", 1000u, ""},
+        {"fps", "1001", 60u, "0 to 1000"},
+        {"fps", "4294967295", 60u, "0 to 1000"},
+        {"fps", "fast", 60u, "0 to 1000"},
+        {"width", "320", 320u, ""},
+        {"width", "2560", 2560u, ""},
+        {"width", "319", 1920u, "320 to 2560"},
+        {"width", "0", 1920u, "320 to 2560"},
+        {"width", "2561", 1920u, "320 to 2560"},
+        {"width", "32768", 1920u, "320 to 2560"},
+        {"width", "-5", 1920u, "320 to 2560"},
+        {"height", "240", 240u, ""},
+        {"height", "1080px", 1080u, ""},
+        {"height", "1", 1080u, "240 to 1440"},
+        {"height", "65536", 1080u, "240 to 1440"},
+        {"players", "1", 1u, ""},
+        {"players", "4", 4u, ""},
+        {"players", "0", 1u, "1 to 4"},
+        {"players", "1000", 1u, "1 to 4"},
+        {"players", "4294967296", 1u, "1 to 4"},
+        {"volume", "0", 0u, ""},
+        {"volume", "100", 100u, ""},
+        {"volume", "101", 1u, "0 to 100"},
+        {"volume", "1000", 1u, "0 to 100"},
+        {"volume", "", 1u, "0 to 100"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key + " = " + c.text);
+        writeSettings(c.key + " = " + c.text + "\n");
+        logLines.clear();
+        ASSERT_TRUE(settings.load());
+        const std::uint32_t value = c.key == "fps" ? settings.fps
+            : c.key == "width"                     ? settings.width
+            : c.key == "height"                    ? settings.height
+            : c.key == "players"                   ? settings.players
+                                                   : settings.volume;
+        EXPECT_EQ(value, c.expected);
+        const auto warned = messagesWith("[WARNING][SettingsManager]Invalid value");
+        if (c.range.empty()) {
+            EXPECT_TRUE(warned.empty());
+        } else {
+            EXPECT_EQ(warned,
+                      (std::vector<std::string>{"[WARNING][SettingsManager]Invalid value \"" + c.text + "\" for "
+                                                + c.key + ": it must be a whole number from " + c.range + "; using "
+                                                + std::to_string(c.expected)}));
+        }
+    }
 }
 
-TEST_F(SettingsManagerTest, ZeroWindowSizeWarnsAndKeepsTheValue)
+TEST_F(SettingsManagerTest, ADefaultWindowLargerThanTheDisplayIsBroughtDownToIt)
 {
-    writeSettings("width = 0\nheight = 0\nfps = 0\n");
+    settings.maxWidth = 1280;
+    settings.maxHeight = 1024;
+    writeSettings("width = 99999\nheight = 1\n");
     ASSERT_TRUE(settings.load());
-    EXPECT_EQ(settings.width, 720u);
-    EXPECT_EQ(settings.height, 480u);
-    // No frame-rate limit is a valid choice.
-    EXPECT_EQ(settings.fps, 0u);
-    EXPECT_EQ(messagesWith("[WARNING][SettingsManager]Invalid value"),
-              (std::vector<std::string>{
-                  "[WARNING][SettingsManager]Invalid value \"0\" for width: it must be at least 1; keeping 720",
-                  "[WARNING][SettingsManager]Invalid value \"0\" for height: it must be at least 1; keeping 480",
-              }));
+    EXPECT_EQ(settings.width, 1280u);
+    EXPECT_EQ(settings.height, 1024u);
+}
+
+TEST_F(SettingsManagerTest, RefusedNumbersKeepTheUsersTextUntilChanged)
+{
+    writeSettings("# mine\nvolume = 1000\nplayers = 0\nfps = 4294967295\nwidth = 1x1\n");
+    ASSERT_TRUE(settings.load());
+    settings.save();
+    EXPECT_EQ(settingsText(), "# mine\nvolume = 1000\nplayers = 0\nfps = 4294967295\nwidth = 1x1\n");
+
+    // The options screen moves the slider: now the setting is the user's choice.
+    settings.volume = 30;
+    settings.save();
+    EXPECT_EQ(settingsText(), "# mine\nvolume = 30\nplayers = 0\nfps = 4294967295\nwidth = 1x1\n");
 }
 
 TEST_F(SettingsManagerTest, DuplicateKeysLoadTheLastAndSaveRewritesBoth)
@@ -276,15 +327,21 @@ TEST_F(SettingsManagerTest, SaveUpdatesExistingLinesOnly)
                   "  # note\n"
                   "player2.useController TRUE\n"
                   "player1.up = Foo\n"
+                  "player1.left=J\n"
+                  "player1.down =  J\n"
                   "custom = kept as it is  \n");
     ASSERT_TRUE(settings.load());
     settings.width = 1024;
     settings.fps = 144;
     settings.useController[1] = false;
-    settings.keyBinding("player1", "up") = Key::Z;
+    settings.keyBinding("player1", "left") = Key::Z;
+    // Changed and changed back: as read.
+    settings.keyBinding("player1", "down") = Key::X;
+    settings.keyBinding("player1", "down") = Key::J;
 
     settings.save();
-    // No "fps" line was there, so none is added; bindings keep the text read.
+    // No "fps" line was there, so none is added. A rebound key is written by
+    // name; the others keep the text read, even one that named no key.
     EXPECT_EQ(settingsText(),
               "# Window\n"
               "width = 1024\n"
@@ -292,6 +349,8 @@ TEST_F(SettingsManagerTest, SaveUpdatesExistingLinesOnly)
               "# = note\n"
               "player2.useController = FALSE\n"
               "player1.up = Foo\n"
+              "player1.left = Z\n"
+              "player1.down = J\n"
               "custom = kept as it is  \n");
     EXPECT_FALSE(settings.file.dirty);
 }
@@ -319,7 +378,7 @@ TEST_F(SettingsManagerTest, SaveAfterTheFileWasDeletedWritesEveryEntryInByteOrde
               "player1.down = S\n"
               "player1.left = A\n"
               "player1.right = D\n"
-              "player1.up = W\n"
+              "player1.up = Z\n"
               "player1.useController = FALSE\n"
               "player1.zoom = 3\n"
               "player2.dash = RShift\n"
@@ -369,10 +428,10 @@ TEST_F(SettingsManagerTest, SaveBeforeLoadWritesNoControllerFlags)
     EXPECT_EQ(settingsText(),
               "fps = 60\n"
               "fullscreen = FALSE\n"
-              "height = 480\n"
+              "height = 1080\n"
               "players = 1\n"
               "volume = 1\n"
-              "width = 720\n");
+              "width = 1920\n");
 }
 
 TEST_F(SettingsManagerTest, AbsentControllerFlagRepeatsThePreviousPlayers)
@@ -453,6 +512,39 @@ TEST_F(SettingsManagerTest, UnknownKeyNamesWarnAndUseTheActionsDefault)
     EXPECT_NE(settingsText().find("\nplayer4.left\n"), std::string::npos);
 }
 
+TEST_F(SettingsManagerTest, FindBindingNamesWhoHasAKey)
+{
+    folder.copyIn(KORVATH_SOURCE_DIR "/data/config/settings.txt", "config/settings.txt");
+    ASSERT_TRUE(settings.load());
+    struct Case {
+        Key key;
+        bool bound;
+        std::size_t player;
+        const char* action;
+    };
+    const Case cases[] = {
+        {Key::W, true, 0, "up"},   {Key::RControl, true, 1, "deflect"},
+        {Key::K, true, 2, "down"}, {Key::Numpad9, true, 3, "dash"},
+        {Key::Z, false, 0, ""},    {Key::Escape, false, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.key));
+        const auto owner = settings.findBinding(c.key);
+        ASSERT_EQ(owner.has_value(), c.bound);
+        if (!owner)
+            continue;
+        EXPECT_EQ(owner->player, c.player);
+        EXPECT_STREQ(owner->action, c.action);
+    }
+    // A rebinding moves the key to its new owner at once.
+    settings.keyBinding("player3", "down") = Key::Z;
+    settings.keyBinding("player2", "dash") = Key::K;
+    const auto moved = settings.findBinding(Key::K);
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->player, 1u);
+    EXPECT_STREQ(moved->action, "dash");
+}
+
 TEST_F(SettingsManagerTest, LookupsOfAbsentEntriesThrow)
 {
     EXPECT_THROW(settings.usesController(0), std::out_of_range);
@@ -494,9 +586,96 @@ TEST_F(SettingsManagerTest, TheSingletonCanBeResetByAssigningAFreshManager)
     shared.width = 1234;
     shared.file.setUnsigned("width", 1234);
     shared = SettingsManager();
-    EXPECT_EQ(shared.width, 720u);
+    EXPECT_EQ(shared.width, 1920u);
     EXPECT_TRUE(shared.file.entries.empty());
     EXPECT_FALSE(shared.file.dirty);
 }
 
 }  // namespace
+
+struct SpecialFileCase {
+    std::string what;
+    // Puts something that is not a plain settings file at config/settings.txt.
+    std::function<void(const TempRuntimeFolder&)> make;
+    std::string reason;
+};
+
+TEST_F(SettingsManagerTest, ASettingsPathThatIsNoRegularFileIsNeitherReadNorWritten)
+{
+    const std::vector<SpecialFileCase> cases = {
+        {"FIFO",
+         [](const TempRuntimeFolder& f) { ASSERT_EQ(::mkfifo(f.path("config/settings.txt").c_str(), 0644), 0); },
+         "it is a FIFO, not a regular file"},
+        {"link to a device",
+         [](const TempRuntimeFolder& f) { fs::create_symlink("/dev/zero", f.path("config/settings.txt")); },
+         "it is a device, not a regular file"},
+        {"file too large",
+         [](const TempRuntimeFolder& f) {
+             f.writeFile("config/settings.txt", "volume = 7\n" + std::string(SettingsFile::maxSize, '#'));
+         },
+         "it is larger than " + std::to_string(SettingsFile::maxSize) + " bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(folder.path("config/settings.txt"));
+        c.make(folder);
+        const auto before = fs::symlink_status(folder.path("config/settings.txt")).type();
+        logLines.clear();
+        SettingsManager local;
+        local.volume = 9;
+        CerrCapture errors;
+
+        // Returns at once (a FIFO with no writer would block an ordinary open).
+        ASSERT_TRUE(local.load());
+        EXPECT_EQ(local.volume, 1u);
+        EXPECT_EQ(local.width, 1920u);
+        EXPECT_EQ(local.useController, std::vector<bool>(4, false));
+        EXPECT_EQ(local.keyBinding("player1", "up"), Key::W);
+        const auto warned = warnings();
+        ASSERT_EQ(warned.size(), 1u);
+        EXPECT_EQ(warned[0],
+                  "[WARNING][SettingsManager]Settings file \"../config/settings.txt\" was not read: " + c.reason
+                      + ". Using the default settings; the file will not be written. Replace it with a plain "
+                        "text file to keep your settings");
+
+        local.volume = 80;
+        local.save();
+        EXPECT_EQ(fs::symlink_status(folder.path("config/settings.txt")).type(), before);
+        EXPECT_EQ(errors.text(), "");
+    }
+    EXPECT_TRUE(fs::is_character_file("/dev/zero"));
+}
+
+TEST_F(SettingsManagerTest, LoadRemovesTheLeftoversOfInterruptedSaves)
+{
+    writeSettings("volume = 20\n");
+    folder.writeFile("config/settings.txt.tmp-123", "half a file");
+    folder.writeFile("config/settings.txt.tmp-99999", "");
+    folder.writeFile("config/settings.txt.tmp-notes", "not ours");
+    folder.writeFile("config/other.txt.tmp-5", "not ours either");
+    ASSERT_TRUE(settings.load());
+
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder.config()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"other.txt.tmp-5", "settings.txt", "settings.txt.tmp-notes"}));
+}
+
+TEST_F(SettingsManagerTest, AFailedSaveSaysWhyOnStandardErrorAndInTheLog)
+{
+    writeSettings("volume = 20\n");
+    ASSERT_TRUE(settings.load());
+    // Root ignores permissions: a file where the folder should be makes the
+    // write fail dependably.
+    folder.writeFile("config/blocker", "");
+    settings.filePath = settings.file.path = "../config/blocker/settings.txt";
+    CerrCapture errors;
+    settings.save();
+    EXPECT_EQ(
+        errors.text(),
+        "Error: Unable to open settings file \"../config/blocker/settings.txt\" for writing! (Not a directory)\n");
+    EXPECT_EQ(messagesWith("[ERROR]"),
+              (std::vector<std::string>{"[ERROR][SettingsManager]Couldn't save settings file "
+                                        "\"../config/blocker/settings.txt\": Not a directory"}));
+}

@@ -10,9 +10,10 @@ hover 1000 20
 screenshot "$E2E_TMP/credits.png"
 
 convert "$E2E_TMP/assets/Screens/Credits.png" -resize '1920x1080!' "$E2E_TMP/expected.png"
-# Blank out the back button in both, then they must agree everywhere.
+# Blank out the back button and the focus outline around it in both, then
+# they must agree everywhere.
 for image in expected credits; do
-  convert "$E2E_TMP/$image.png" -fill black -draw 'rectangle 50,50 243,145' "$E2E_TMP/$image-masked.png"
+  convert "$E2E_TMP/$image.png" -fill black -draw 'rectangle 42,42 251,153' "$E2E_TMP/$image-masked.png"
 done
 differing="$(compare -metric AE -fuzz 8% "$E2E_TMP/expected-masked.png" "$E2E_TMP/credits-masked.png" null: 2>&1 || true)"
 [ "${differing%% *}" -lt 500 ] || fail "credits screen shows more than its picture ($differing)"

@@ -25,8 +25,11 @@ mkdir -p "$E2E_TMP/config/settings.txt.tmp-$GAME_PID/in-the-way"
 click $((863 + 97)) $((900 + 48))
 wait_exit 30; code="$EXIT_CODE"
 [ "$code" = 0 ] || fail "blocked settings rewrite: exit code $code"
-grep -qxF 'Error: Unable to open settings file "../config/settings.txt" for writing!' "$E2E_TMP/stderr.txt" \
+# The failure says why, on standard error and in the log.
+grep -qxF 'Error: Unable to open settings file "../config/settings.txt" for writing! (File exists)' "$E2E_TMP/stderr.txt" \
   || fail "blocked settings rewrite: no standard-error line"
 [ "$(md5sum <"$settings")" = "$before" ] || fail "blocked settings rewrite: the old file changed"
-[ "$(log_lines | tail -n 1)" = "[INFO][Game]Shutdown" ] || fail "blocked settings rewrite: no shutdown line"
+expect_log "[INFO][Game]Shutdown"
+[ "$(log_lines | tail -n 1)" = '[ERROR][SettingsManager]Couldn'"'"'t save settings file "../config/settings.txt": File exists' ] \
+  || fail "blocked settings rewrite: last log line: $(log_lines | tail -n 1)"
 pass "fault files"

@@ -78,7 +78,7 @@ start_game() {
     launch_game && break
     # A virtual display that is busy may refuse a new client now and then;
     # that is the machine, not the game, so only that case is retried.
-    grep -q "Failed to open X11 display" "$E2E_TMP/stderr.txt" 2>/dev/null \
+    grep -qE "Failed to open X11 display|cannot open the X display" "$E2E_TMP/stderr.txt" 2>/dev/null \
       || fail "the game exited before opening its window"
     echo "the display refused the game (attempt $attempt); starting it again" >&2
     sleep 1
@@ -119,9 +119,16 @@ wait_exit() {
 }
 
 # Runs the game to completion without a window interaction (start-up failures).
+# A run the display refused is started again, as in start_game.
 run_to_exit() {
-  local code=0
-  (cd "$E2E_TMP/bin" && timeout $((30 * TIME_SCALE)) ./korvath >"$E2E_TMP/stdout.txt" 2>"$E2E_TMP/stderr.txt") || code=$?
+  local code attempt
+  for attempt in 1 2 3; do
+    code=0
+    (cd "$E2E_TMP/bin" && timeout $((30 * TIME_SCALE)) ./korvath >"$E2E_TMP/stdout.txt" 2>"$E2E_TMP/stderr.txt") || code=$?
+    grep -qE "Failed to open X11 display|cannot open the X display" "$E2E_TMP/stderr.txt" 2>/dev/null || break
+    echo "the display refused the game (attempt $attempt); starting it again" >&2
+    sleep 1
+  done
   echo "$code"
 }
 
@@ -131,6 +138,31 @@ click() {
   sleep 0.2
   xdotool mousemove --window "$WINDOW" "$1" "$2" click 1
   sleep 0.5
+}
+
+# The window's size as "width height".
+window_size() {
+  xdotool getwindowgeometry "$WINDOW" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p'
+}
+
+# "x y": the window pixel where the scene point ($1, $2) is drawn. The game
+# scales its 1920 x 1080 scene uniformly into the window and centres it
+# between black bars.
+scene_to_window() {
+  window_size | awk -v sx="$1" -v sy="$2" '{
+    w = $1; h = $2; scale = w / 1920; if (h / 1080 < scale) scale = h / 1080
+    cw = int(1920 * scale + 0.5); if (cw > w) cw = w
+    ch = int(1080 * scale + 0.5); if (ch > h) ch = h
+    printf "%d %d\n", int((w - cw) / 2) + int(sx * cw / 1920), int((h - ch) / 2) + int(sy * ch / 1080)
+  }'
+}
+
+# Clicks where the scene point ($1, $2) is drawn, whatever the window's size.
+click_scene() {
+  local at
+  at="$(scene_to_window "$1" "$2")"
+  # shellcheck disable=SC2086
+  click $at
 }
 
 hover() {

@@ -31,8 +31,9 @@ screenshot "$E2E_TMP/fullscreen.png"
 colours="$(convert "$E2E_TMP/fullscreen.png" -format '%k' info:)"
 [ "$colours" -gt 50 ] || fail "the fullscreen window is not drawn"
 
-click $((50 + 97)) $((50 + 48))
-click $((863 + 97)) $((900 + 48))
+# The fullscreen window is letterboxed: the buttons are where the scene is drawn.
+click_scene $((50 + 97)) $((50 + 48))
+click_scene $((863 + 97)) $((900 + 48))
 wait_exit 20; code="$EXIT_CODE"
 [ "$code" = 0 ] || fail "exit code $code"
 

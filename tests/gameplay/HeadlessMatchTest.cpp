@@ -1,4 +1,5 @@
 #include "support/HeadlessMatch.hpp"
+#include "assets/tmx/TmxParser.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/ProjectileController.hpp"
 #include "gameplay/ScoreComponent.hpp"
@@ -12,10 +13,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <ostream>
 #include <string>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -295,4 +298,194 @@ TEST_F(Match, ScriptedMatchHashIsStable)
     EXPECT_EQ(alive, 1);
     // A second run in the same process: no state leaks from one match to the next.
     EXPECT_EQ(runScriptedMatch(), first);
+}
+
+namespace {
+
+const std::string fixtures = KORVATH_SOURCE_DIR "/tests/gameplay/fixtures/";
+// Far outside the field, where no bullet reaches: the match runs on.
+const sf::Vector2f parked(-1000.f, -1000.f);
+
+TmxMap readMap(const std::string& path)
+{
+    std::string text;
+    TmxMap map;
+    if (!tmxReadFile(path, text)) {
+        map.error = "cannot read " + path;
+        return map;
+    }
+    return parseTmx(text.c_str());
+}
+
+}  // namespace
+
+// The arena as it was before its spawners got timing properties: a map
+// without them must keep playing exactly as it did, to the bit. The stored
+// value is the one the code without spawner timing gives; like the scripted
+// match's, it changes only with a meant change to physics, spawners,
+// projectiles or score.
+TEST_F(Match, ArenaWithoutTimingPropertiesPlaysAsBefore)
+{
+    const TmxMap map = readMap(fixtures + "arena_specified_timing.tmx");
+    ASSERT_EQ(map.error, "");
+    std::srand(1);
+    HeadlessMatch match;
+    std::string error;
+    ASSERT_TRUE(match.addMap(map, 2, error)) << error;
+    match.addPlayer(parked);
+    ASSERT_EQ(match.spawners.size(), 10u);
+    ASSERT_TRUE(match.start());
+    match.run(60.f);
+
+    constexpr std::uint64_t stored = 0x66087a89ee9877e0ull;
+    EXPECT_EQ(match.hash(), stored) << std::hex << "hash 0x" << match.hash();
+}
+
+namespace {
+
+int bulletsInFlight(const HeadlessMatch& match)
+{
+    int count = 0;
+    for (const auto& bullet : match.bullets)
+        count += bullet->isActive() ? 1 : 0;
+    return count;
+}
+
+// Bullets in flight every 5 s of the first 90 s on the shipped arena, with
+// one player parked outside the field so the match runs on.
+std::vector<int> shippedArenaCurve(unsigned seed)
+{
+    const TmxMap map = readMap(KORVATH_SOURCE_DIR "/data/maps/topdowntest01.tmx");
+    std::string error;
+    std::srand(seed);
+    HeadlessMatch match;
+    if (!map.error.empty() || !match.addMap(map, 0, error))
+        return {};
+    match.addPlayer(parked);
+    if (!match.start())
+        return {};
+    std::vector<int> curve;
+    for (int second = 5; second <= 90; second += 5) {
+        match.run(5.f);
+        // A count only while the parked player is still in: the match runs on.
+        curve.push_back(match.alivePlayers() == 1 ? bulletsInFlight(match) : -1);
+    }
+    return curve;
+}
+
+}  // namespace
+
+// The arena starts gently and builds: at least 30 bullets in flight by 15 s
+// and 100 by 45 s. Seed 1 is the sequence of the unseeded game.
+TEST_F(Match, ShippedArenaBarrageBuilds)
+{
+    for (const unsigned seed : {1u, 2u, 3u, 4u, 5u}) {
+        const std::vector<int> curve = shippedArenaCurve(seed);
+        ASSERT_EQ(curve.size(), 18u) << "seed " << seed;
+        std::string shown;
+        for (std::size_t i = 0; i < curve.size(); ++i)
+            shown += std::to_string(5 * (i + 1)) + " s: " + std::to_string(curve[i]) + "\n";
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", bullets in flight:\n" + shown);
+        EXPECT_GE(curve[2], 30);   // 15 s
+        EXPECT_GE(curve[8], 100);  // 45 s
+    }
+}
+
+namespace {
+
+SpawnerTiming timingOf(float shot, float floor, float ramp, float delay)
+{
+    SpawnerTiming timing;
+    timing.shotInterval = shot;
+    timing.minShotInterval = floor;
+    timing.rampTime = ramp;
+    timing.startDelay = delay;
+    timing.switchInterval = SpawnerTiming::maxInterval;  // Line throughout: one bullet a shot
+    return timing;
+}
+
+struct ShotTimes {
+    const char* what;
+    SpawnerTiming timing;
+    float seconds;
+    std::vector<float> expected;  // seconds after the match started
+};
+
+// The times, counted in frames, at which the one spawner of a match fires,
+// its random phase set to 0.
+std::vector<float> shotTimes(HeadlessMatch& match, float seconds)
+{
+    std::vector<float> times;
+    std::size_t fired = GameObjectManager::instance()->nextBullet;
+    const int frames = static_cast<int>(std::lround(seconds / HeadlessMatch::frameTime));
+    for (int i = 0; i < frames; ++i) {
+        match.frame();
+        const std::size_t cursor = GameObjectManager::instance()->nextBullet;
+        for (; fired < cursor; ++fired)
+            times.push_back(static_cast<float>(match.frames) * HeadlessMatch::frameTime);
+    }
+    return times;
+}
+
+}  // namespace
+
+// Expected times are those of continuous time: the interval shrinks
+// linearly from ShotInterval to MinShotInterval over RampTime, counted from
+// the end of StartDelay. Counted in frames of 1/60 s, a shot comes within a
+// frame and a half of them.
+TEST_F(Match, SpawnerFiresOnItsTimingTable)
+{
+    const ShotTimes table[] = {
+        {"the specified rhythm", SpawnerTiming(), 35.f, {10.f, 20.f, 30.f}},
+        {"a shorter interval", timingOf(2.f, 2.f, 0.f, 0.f), 11.f, {2.f, 4.f, 6.f, 8.f, 10.f}},
+        {"a ramp from 2 s to 0.5 s over 6 s",
+         timingOf(2.f, 0.5f, 6.f, 0.f),
+         10.f,
+         {1.6f, 2.88f, 3.904f, 4.723f, 5.379f, 5.903f, 6.403f, 6.903f, 7.403f, 7.903f, 8.403f, 8.903f, 9.403f, 9.903f}},
+        {"a start delay", timingOf(2.f, 2.f, 0.f, 3.f), 10.f, {5.f, 7.f, 9.f}},
+        {"a ramp after a delay",
+         timingOf(2.f, 1.f, 4.f, 2.f),
+         10.f,
+         {3.6f, 4.88f, 5.904f, 6.904f, 7.904f, 8.904f, 9.904f}},
+    };
+    for (const ShotTimes& row : table) {
+        SCOPED_TRACE(row.what);
+        HeadlessMatch match(100);
+        match.addPlayer(parked);
+        match.addSpawner(spawnerAt, down, 90.f, row.timing);
+        ASSERT_TRUE(match.start());
+        match.spawner(0).fireTimer = 0.f;
+        const std::vector<float> times = shotTimes(match, row.seconds);
+        ASSERT_EQ(times.size(), row.expected.size());
+        for (std::size_t i = 0; i < times.size(); ++i) {
+            EXPECT_NEAR(times[i], row.expected[i], 1.5f * HeadlessMatch::frameTime) << "shot " << i;
+        }
+    }
+}
+
+// The match set-up starts the delay and the ramp again; the fire timer
+// carries over as it always has.
+TEST_F(Match, NextMatchStartsTheDelayAndTheRampAgain)
+{
+    HeadlessMatch match(100);
+    match.addPlayer(parked);
+    match.addSpawner(spawnerAt, down, 90.f, timingOf(2.f, 0.5f, 6.f, 1.f));
+    ASSERT_TRUE(match.start());
+    match.run(10.f);
+    SpawnerController& spawner = match.spawner(0);
+    EXPECT_EQ(spawner.fireInterval, 0.5f);
+
+    ASSERT_TRUE(match.start());
+    const float carried = spawner.fireTimer;
+    EXPECT_EQ(spawner.fireInterval, 2.f);
+    EXPECT_EQ(spawner.matchTime, 0.f);
+    const std::size_t cursor = GameObjectManager::instance()->nextBullet;
+    const float pattern = spawner.patternTimer;
+    match.run(0.95f);  // still inside the delay: neither timer moves
+    EXPECT_EQ(spawner.fireTimer, carried);
+    EXPECT_EQ(spawner.patternTimer, pattern);
+    EXPECT_EQ(GameObjectManager::instance()->nextBullet, cursor);
+    match.run(1.f);
+    EXPECT_GT(spawner.fireTimer, carried);
+    EXPECT_LT(spawner.fireInterval, 2.f);
 }

@@ -160,15 +160,41 @@ TEST_F(PlayerControllerTest, GamepadPlayerOneRegistersThePadThenEscape)
     EXPECT_EQ(input.controllerButtons.at(0), (std::vector<Button>{Button::X}));
 }
 
-TEST_F(PlayerControllerTest, GamepadPlayerWithoutAPadIsWarnedAndGetsNoKeys)
+TEST_F(PlayerControllerTest, GamepadPlayerWithoutAPadPlaysWithItsKeys)
 {
     SettingsManager::instance()->useController[1] = true;
-    addPlayer(1);
-    const std::string warning = "[WARNING][InputManager]Player 2 doesn't have a controller assigned!";
-    EXPECT_EQ(log.lines(),
-              (std::vector<std::string>{warning, warning, "[INFO][InputManager]Registered action for controller event",
-                                        "[INFO][InputManager]Registered action for controller event"}));
-    EXPECT_TRUE(input.keyOwners.empty());
+    addPlayer(0);
+    PlayerController& second = addPlayer(1);
+    EXPECT_TRUE(log.contains("[WARNING][PlayerController]Player 2 uses a gamepad, but no free one is connected: "
+                             "playing with the keyboard keys of player2 until one is plugged in"));
+    EXPECT_FALSE(log.contains("[WARNING][InputManager]Player 2 doesn't have a controller assigned!"));
+    EXPECT_EQ(input.keyOwners.size(), 8u + 6u);
+    EXPECT_EQ(second.bindings.at("left"), Key::Left);
+
+    hold(Key::Left, 2);
+    EXPECT_EQ(second.direction, sf::Vector2f(-1.f, 0.f));
+}
+
+TEST_F(PlayerControllerTest, PadPluggedInMidMatchReachesThePlayerWhoHadNone)
+{
+    SettingsManager::instance()->useController[0] = true;
+    SettingsManager::instance()->useController[1] = true;
+    devices.connect(0);
+    input.refreshControllers();
+    PlayerController& first = addPlayer(0);
+    PlayerController& second = addPlayer(1);
+    ASSERT_EQ(input.playerControllers.count(1), 0u);
+
+    devices.connect(3);
+    input.controllerConnected(3);
+    devices.setStick(3, Joystick::LeftStick, 0.f, -100.f);
+    input.update();
+    EXPECT_EQ(second.direction, sf::Vector2f(0.f, -1.f));
+    EXPECT_EQ(first.direction, sf::Vector2f(0.f, 0.f));
+    devices.pressButton(3, Button::X);
+    input.update();
+    EXPECT_TRUE(log.contains("[INFO][PlayerController]Player 2 pressed key X"));
+    EXPECT_EQ(second.rigidBody->stepForces.size(), 1u);
 }
 
 TEST_F(PlayerControllerTest, PlayerIdWithoutSettingsFailsInit)

@@ -85,6 +85,12 @@ protected:
     void gamepadPlayer(int player)
     {
         ASSERT_TRUE(input.assignController(player));
+        registerPad(player);
+    }
+
+    // What a gamepad player registers after asking for a controller.
+    void registerPad(int player)
+    {
         input.registerAxis(Joystick::LeftStick, player);
         input.registerButton(Button::X, player);
         input.setStickAction(
@@ -525,4 +531,179 @@ TEST_F(InputManagerTest, PollingAllocatesNothing)
     EXPECT_EQ(keyEvents - keyEventsBefore, keyEventsBefore);
     EXPECT_EQ(padEvents - padEventsBefore, padEventsBefore);
     EXPECT_GT(padEventsBefore, 0);
+}
+
+TEST_F(InputManagerTest, PadPluggedInWithNobodyWaitingBecomesFree)
+{
+    devices.connect(2);
+    input.controllerConnected(2);
+    EXPECT_EQ(input.freeControllers, (std::set<unsigned int>{2}));
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"[INFO][InputManager]Controller 2 connected"}));
+
+    devices.connect(1);
+    input.controllerConnected(1);
+    ASSERT_TRUE(input.assignController(0));
+    EXPECT_EQ(input.playerControllers.at(0), 1u);
+}
+
+TEST_F(InputManagerTest, PadPulledOutWhileFreeIsNotGivenOut)
+{
+    devices.connect(0);
+    input.refreshControllers();
+    devices.disconnect(0);
+    input.controllerDisconnected(0);
+    EXPECT_TRUE(input.freeControllers.empty());
+    EXPECT_FALSE(input.assignController(0));
+    EXPECT_TRUE(log.contains("[INFO][InputManager]Controller 0 disconnected"));
+}
+
+TEST_F(InputManagerTest, PlayerWithoutAPadGetsTheNextOnePluggedIn)
+{
+    addPlayer();
+    addPlayer();
+    EXPECT_FALSE(input.assignController(1));
+    registerPad(1);
+    // Waiting for a pad is not an error of the registration.
+    EXPECT_FALSE(log.contains("[WARNING][InputManager]Player 2 doesn't have a controller assigned!"));
+    EXPECT_TRUE(input.controllerSticks.empty());
+
+    devices.connect(3);
+    input.controllerConnected(3);
+    EXPECT_TRUE(log.contains("[INFO][InputManager]Assigned Controller 3 to player 2"));
+    EXPECT_EQ(input.playerControllers.at(1), 3u);
+    EXPECT_TRUE(input.freeControllers.empty());
+    EXPECT_TRUE(input.waitingPlayers.empty());
+    EXPECT_EQ(input.controllerButtons.at(3), (std::vector<Button>{Button::X}));
+
+    devices.setStick(3, Joystick::LeftStick, 0.f, 50.f);
+    devices.pressButton(3, Button::X);
+    input.update();
+    ASSERT_EQ(stickCalls.size(), 1u);
+    EXPECT_EQ(stickCalls[0].value, sf::Vector2f(0.f, 0.5f));
+    EXPECT_EQ(buttonEvents, (std::vector<InputEvent>{InputEvent::Pressed}));
+}
+
+TEST_F(InputManagerTest, PadPulledOutReadsIdleAndGoesOnWhenItComesBack)
+{
+    devices.connect(0);
+    input.refreshControllers();
+    addPlayer();
+    addPlayer();
+    gamepadPlayer(1);
+    devices.setStick(0, Joystick::LeftStick, 100.f, 0.f);
+    devices.pressButton(0, Button::X);
+    input.update();
+    stickCalls.clear();
+    buttonEvents.clear();
+
+    devices.disconnect(0);
+    input.controllerDisconnected(0);
+    EXPECT_TRUE(log.contains("[WARNING][InputManager]Controller 0 of player 2 was disconnected; plug it (or another "
+                             "gamepad) in to go on"));
+    input.update();
+    ASSERT_EQ(stickCalls.size(), 1u);
+    EXPECT_EQ(stickCalls[0].value, sf::Vector2f(0.f, 0.f));
+    EXPECT_EQ(buttonEvents, (std::vector<InputEvent>{InputEvent::Released}));
+
+    devices.connect(0);
+    input.controllerConnected(0);
+    EXPECT_EQ(input.playerControllers.at(1), 0u);
+    EXPECT_TRUE(input.freeControllers.empty());
+    input.update();
+    ASSERT_EQ(stickCalls.size(), 2u);
+    EXPECT_EQ(stickCalls[1].value, sf::Vector2f(1.f, 0.f));
+}
+
+TEST_F(InputManagerTest, PlayerWhosePadWasPulledOutTakesAnotherOne)
+{
+    devices.connect(0);
+    input.refreshControllers();
+    addPlayer();
+    addPlayer();
+    gamepadPlayer(1);
+    devices.setStick(0, Joystick::LeftStick, 100.f, 0.f);
+    input.update();
+    devices.disconnect(0);
+    input.controllerDisconnected(0);
+    stickCalls.clear();
+
+    // The stick was still pushed when the pad went: the new pad's first poll
+    // reports its own position.
+    devices.connect(2);
+    devices.setStick(2, Joystick::LeftStick, 0.f, -100.f);
+    input.controllerConnected(2);
+    EXPECT_EQ(input.playerControllers.at(1), 2u);
+    EXPECT_EQ(input.controllerSticks.count(0), 0u);
+    input.update();
+    ASSERT_EQ(stickCalls.size(), 1u);
+    EXPECT_EQ(stickCalls[0].value, sf::Vector2f(0.f, -1.f));
+}
+
+TEST_F(InputManagerTest, NewPadGoesToTheLowestNumberedPlayerWithoutOne)
+{
+    devices.connect(0);
+    input.refreshControllers();
+    for (int i = 0; i < 3; ++i)
+        addPlayer();
+    ASSERT_TRUE(input.assignController(2));  // pad 0, pulled out below
+    EXPECT_FALSE(input.assignController(0));
+    EXPECT_FALSE(input.assignController(1));
+    devices.disconnect(0);
+    input.controllerDisconnected(0);
+
+    const unsigned int plugged[] = {1, 2, 3};
+    for (const unsigned int controller : plugged) {
+        devices.connect(controller);
+        input.controllerConnected(controller);
+    }
+    EXPECT_EQ(input.playerControllers.at(0), 1u);
+    EXPECT_EQ(input.playerControllers.at(1), 2u);
+    EXPECT_EQ(input.playerControllers.at(2), 3u);
+}
+
+TEST_F(InputManagerTest, ConnectionsAreCountedAndNumbersBeyondFourIgnored)
+{
+    devices.connect(1);
+    input.controllerConnected(1);
+    input.controllerDisconnected(1);
+    EXPECT_EQ(input.controllerChanges, 2u);
+    input.controllerConnected(4);
+    input.controllerDisconnected(7);
+    EXPECT_EQ(input.controllerChanges, 2u);
+    EXPECT_TRUE(input.freeControllers.empty());
+}
+
+TEST_F(InputManagerTest, ResetForgetsWaitingPlayers)
+{
+    addPlayer();
+    EXPECT_FALSE(input.assignController(0));
+    registerPad(0);
+    input.reset();
+    devices.connect(0);
+    input.controllerConnected(0);
+    EXPECT_TRUE(input.playerControllers.empty());
+    EXPECT_EQ(input.freeControllers, (std::set<unsigned int>{0}));
+}
+
+TEST(PlannedControllers, HandsOutConnectedPadsInPlayerOrder)
+{
+    constexpr int none = InputManager::noController;
+    struct Case {
+        std::vector<bool> usesController;
+        std::size_t players;
+        std::vector<unsigned int> connected;
+        std::vector<int> planned;
+    };
+    const Case cases[] = {
+        {{false, false, false, false}, 4, {0, 1}, {none, none, none, none}},
+        {{false, true, false, true}, 4, {1, 3}, {none, 1, none, 3}},
+        {{true, true, true, false}, 4, {2}, {2, none, none, none}},
+        {{true, true, false, false}, 4, {}, {none, none, none, none}},
+        // Players beyond the match's number take no pad.
+        {{false, false, true, true}, 2, {0}, {none, none, none, none}},
+        {{true, false, true, false}, 3, {0, 1, 2}, {0, none, 1, none}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(InputManager::plannedControllers(c.usesController, c.players, c.connected), c.planned);
+    }
 }

@@ -42,6 +42,10 @@ TEST_F(Credits, ShowsOnlyTheCreditsPictureAndABackButton)
 
     const sf::Image normal = guiTexture("backTexture")->getTexture().copyToImage();
     const sf::Image hover = guiTexture("backTextureHover")->getTexture().copyToImage();
+    ASSERT_GT(mismatches(hover, {0, 0}, normal), 0);
+    // The only button has the focus from the start, and with it the hover look.
+    EXPECT_EQ(mismatches(renderGui(), {50, 50}, hover), 0);
+    gui->setFocus(nullptr);
     EXPECT_EQ(mismatches(renderGui(), {50, 50}, normal), 0);
     const sf::Vector2i middle = centreOf(*back);
     move(middle.x, middle.y);

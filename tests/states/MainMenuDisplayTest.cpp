@@ -59,28 +59,32 @@ TEST_F(MainMenu, BuildsFourImageButtonsOverTheMenuScene)
     }
 }
 
-TEST_F(MainMenu, HoverShowsTheHoverImageAndNeverAFrame)
+TEST_F(MainMenu, TheFocusedButtonShowsTheHoverImageAndNeverAFrame)
 {
     enter("MainMenuState");
     ASSERT_EQ(gui->getWidgets().size(), 4u);
-    for (std::size_t i = 0; i < 4; ++i) {
-        const MenuButton& expected = menuButtons[i];
-        SCOPED_TRACE(expected.image);
-        const sf::Image normal = guiTexture(expected.image)->getTexture().copyToImage();
-        const sf::Image hover = guiTexture(expected.hoverImage)->getTexture().copyToImage();
-        const sf::Vector2i corner(863, static_cast<int>(expected.y));
-        // Otherwise the comparison below could not tell the two apart.
-        ASSERT_GT(mismatches(hover, {0, 0}, normal), 0);
-
-        move(10, 10);
-        sf::Image shot = renderGui();
-        EXPECT_EQ(mismatches(shot, corner, normal), 0);
-
-        const sf::Vector2i middle = centreOf(*buttonAt(*gui, i));
-        move(middle.x, middle.y);
-        shot = renderGui();
-        EXPECT_EQ(mismatches(shot, corner, hover), 0);
-        EXPECT_GT(mismatches(shot, corner, normal), 0);
+    // Where the focus is after each step: Play when the menu opens, then the
+    // button the mouse moves over, which keeps it after the mouse leaves.
+    const std::pair<int, std::size_t> steps[] = {{-1, playIndex}, {2, 2}, {1, 1}, {3, 3}, {0, 0}};
+    for (const auto& [hovered, focusedIndex] : steps) {
+        SCOPED_TRACE(hovered);
+        if (hovered >= 0) {
+            const sf::Vector2i middle = centreOf(*buttonAt(*gui, static_cast<std::size_t>(hovered)));
+            move(middle.x, middle.y);
+            move(10, 10);
+        }
+        const sf::Image shot = renderGui();
+        for (std::size_t i = 0; i < 4; ++i) {
+            const MenuButton& expected = menuButtons[i];
+            SCOPED_TRACE(expected.image);
+            const sf::Image normal = guiTexture(expected.image)->getTexture().copyToImage();
+            const sf::Image hover = guiTexture(expected.hoverImage)->getTexture().copyToImage();
+            // Otherwise the comparison below could not tell the two apart.
+            ASSERT_GT(mismatches(hover, {0, 0}, normal), 0);
+            const sf::Vector2i corner(863, static_cast<int>(expected.y));
+            EXPECT_EQ(mismatches(shot, corner, i == focusedIndex ? hover : normal), 0);
+            EXPECT_EQ(buttonAt(*gui, i)->isFocused(), i == focusedIndex);
+        }
     }
 }
 
@@ -111,7 +115,7 @@ TEST_F(MainMenu, EnteringAgainRebuildsTheSameFourButtons)
 TEST_F(MainMenu, EachButtonSwitchesAtOnceToItsScreen)
 {
     // Widgets each screen has built by the time the press returns.
-    const std::pair<std::size_t, std::size_t> cases[] = {{playIndex, 8u}, {2, 4u}, {3, 1u}};
+    const std::pair<std::size_t, std::size_t> cases[] = {{playIndex, 8u}, {2, 5u}, {3, 1u}};
     for (const auto& [index, widgetsAfter] : cases) {
         const MenuButton& expected = menuButtons[index];
         SCOPED_TRACE(expected.leadsTo);
@@ -126,6 +130,44 @@ TEST_F(MainMenu, EachButtonSwitchesAtOnceToItsScreen)
         EXPECT_EQ(gui->getWidgets().size(), widgetsAfter);
         EXPECT_TRUE(game.window.isOpen());
     }
+}
+
+TEST_F(MainMenu, TheKeyboardAloneGoesRoundTheMenus)
+{
+    enter("MainMenuState");
+    const auto play = buttonAt(*gui, playIndex);
+    EXPECT_EQ(gui->getFocused(), play);
+    // Reading order, not the order the buttons were added in.
+    const std::vector<ui::Widget::Ptr> order = gui->getFocusOrder();
+    ASSERT_EQ(order.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(order[i]->getPosition().y, 450.f + 150.f * static_cast<float>(i));
+    // No back button here: Escape is left to the game.
+    EXPECT_FALSE(gui->handleEvent([] {
+        sf::Event event;
+        event.type = sf::Event::KeyPressed;
+        event.key = {sf::Keyboard::Escape, false, false, false, false};
+        return event;
+    }()));
+
+    key(sf::Keyboard::Down);
+    key(sf::Keyboard::Enter);
+    ASSERT_EQ(current(), "OptionsState");
+    key(sf::Keyboard::Escape);
+    ASSERT_EQ(current(), "MainMenuState");
+    EXPECT_EQ(gui->getFocused(), buttonAt(*gui, playIndex));
+
+    key(sf::Keyboard::Down);
+    key(sf::Keyboard::Down);
+    key(sf::Keyboard::Space);
+    ASSERT_EQ(current(), "CreditsState");
+    key(sf::Keyboard::Escape);
+    ASSERT_EQ(current(), "MainMenuState");
+
+    for (int i = 0; i < 3; ++i)
+        key(sf::Keyboard::Down);
+    key(sf::Keyboard::Enter);
+    EXPECT_FALSE(game.window.isOpen());
 }
 
 TEST_F(MainMenu, PressOffTheButtonDoesNothing)

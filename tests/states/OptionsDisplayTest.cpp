@@ -1,10 +1,17 @@
+#include "states/GameStateManager.hpp"
 #include "states/OptionsState.hpp"
+
+#include "states/KeyCapText.hpp"
+#include "ui/Fonts.hpp"
+#include <SFML/Graphics/Text.hpp>
 
 #include "audio/AudioComponent.hpp"
 #include "core/InputNames.hpp"
 #include "core/SettingsManager.hpp"
+#include "input/InputManager.hpp"
 #include "objects/GameObject.hpp"
 #include "support/ScreenFixture.hpp"
+#include "support/ScriptedDevices.hpp"
 #include "ui/BitmapButton.hpp"
 #include "ui/CheckBox.hpp"
 #include "ui/CheckBoxRenderer.hpp"
@@ -20,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -106,7 +115,8 @@ TEST_F(Options, BuildsTheWidgetTreeFromTheSettings)
     enter("OptionsState");
     ASSERT_EQ(current(), "OptionsState");
     EXPECT_EQ(activeNames(), (std::vector<std::string>{"Options", "Jukebox"}));
-    ASSERT_EQ(gui->getWidgets().size(), 4u);
+    // The four of the table and the message line of the key caps.
+    ASSERT_EQ(gui->getWidgets().size(), 5u);
 
     const auto back = top<ui::BitmapButton>(*gui, backIndex);
     ASSERT_TRUE(back);
@@ -201,46 +211,57 @@ TEST_F(Options, BuildsTheWidgetTreeFromTheSettings)
     EXPECT_EQ(settings.volume, 64u);
 }
 
-TEST_F(Options, KeyLabelsNameTheBoundKeys)
+TEST_F(Options, KeyCapsNameTheBoundKeysAndFitThem)
 {
-    const sf::Keyboard::Key player1[] = {sf::Keyboard::W, sf::Keyboard::Space, sf::Keyboard::LShift, sf::Keyboard::A,
-                                         sf::Keyboard::D};
-    const char* const actions[] = {"up", "left", "down", "right", "dash"};
-    for (std::size_t i = 0; i < 5; ++i)
-        settings.keyBinding("player1", actions[i]) = player1[i];
+    const sf::Keyboard::Key player1[] = {sf::Keyboard::W, sf::Keyboard::Space,   sf::Keyboard::LShift,
+                                         sf::Keyboard::A, sf::Keyboard::Numpad4, sf::Keyboard::Num4};
+    for (std::size_t i = 0; i < 6; ++i)
+        settings.keyBinding("player1", SettingsManager::actionNames[i]) = player1[i];
     enter("OptionsState");
 
     struct Expected {
         const char* text;
-        unsigned size;
-        float topPadding;
         sf::Vector2f position;
     };
+    // In action order: up, left, down, right, deflect, dash. The digit row's
+    // 4 shows as a bare digit, so "Num4" is the number pad's alone.
     const Expected shown[] = {
-        {"W", 20u, 0.f, {63.f, 58.f}},   {"Space", 10u, 5.f, {10.f, 109.f}}, {"LShift", 10u, 5.f, {63.f, 109.f}},
-        {"A", 20u, 0.f, {116.f, 109.f}}, {"D", 20u, 0.f, {260.f, 109.f}},
+        {"W", {63.f, 58.f}},   {"Spc", {10.f, 109.f}},   {"LShft", {63.f, 109.f}},
+        {"A", {116.f, 109.f}}, {"Num4", {190.f, 109.f}}, {"4", {260.f, 109.f}},
     };
     const auto firstBlock = block(1);
     ASSERT_TRUE(firstBlock);
     const auto panel = child<ui::Group>(*firstBlock, keyboardPanelIndex);
     ASSERT_TRUE(panel);
-    ASSERT_EQ(panel->getWidgets().size(), 10u);
-    for (std::size_t i = 0; i < 5; ++i) {
-        SCOPED_TRACE(actions[i]);
-        const auto key = child<ui::Picture>(*panel, 2 * i);
-        ASSERT_TRUE(key);
-        EXPECT_EQ(key->getTexture(), guiTexture("emptyKey"));
-        EXPECT_EQ(key->getPosition(), shown[i].position);
-        EXPECT_EQ(key->getSize(), sf::Vector2f(48.f, 46.f));
-        const auto label = child<ui::Label>(*panel, 2 * i + 1);
-        ASSERT_TRUE(label);
-        EXPECT_EQ(label->getText(), shown[i].text);
-        EXPECT_EQ(label->getTextSize(), shown[i].size);
-        EXPECT_EQ(label->getPadding(), ui::Borders(0.f, shown[i].topPadding, 0.f, 0.f));
-        EXPECT_EQ(label->getPosition(), shown[i].position);
-        EXPECT_EQ(label->getSize(), sf::Vector2f(48.f, 46.f));
-        expectCapLabel(*label);
+    // Six caps, then the captions Move, Deflect, Dash.
+    ASSERT_EQ(panel->getWidgets().size(), 9u);
+    const sf::Font* bold = ui::Fonts::bold();
+    ASSERT_TRUE(bold);
+    for (std::size_t i = 0; i < 6; ++i) {
+        SCOPED_TRACE(SettingsManager::actionNames[i]);
+        const auto cap = child<ui::BitmapButton>(*panel, i);
+        ASSERT_TRUE(cap);
+        EXPECT_EQ(cap->getImage(), guiTexture("emptyKey"));
+        EXPECT_EQ(cap->getPosition(), shown[i].position);
+        EXPECT_EQ(cap->getSize(), sf::Vector2f(48.f, 46.f));
+        EXPECT_EQ(cap->getText(), shown[i].text);
+        EXPECT_TRUE(cap->isTextBold());
+        const std::string text = cap->getText();
+        const sf::Text probe(text, *bold, cap->getTextSize());
+        const sf::FloatRect bounds = probe.getLocalBounds();
+        EXPECT_LE(bounds.left + bounds.width, 40.f) << "size " << cap->getTextSize();
+        EXPECT_GE(cap->getTextSize(), 11u);
+        EXPECT_EQ(cap->getTextSize() == 20u, text.size() == 1) << text;
     }
+    const char* const captions[] = {"Move", "Deflect", "Dash"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const auto caption = child<ui::Label>(*panel, 6 + i);
+        ASSERT_TRUE(caption);
+        EXPECT_EQ(caption->getText(), captions[i]);
+    }
+    // Each caption sits under its caps: Move under the four arrows.
+    EXPECT_LT(child<ui::Label>(*panel, 6)->getPosition().x, 11.f);
+    EXPECT_GT(child<ui::Label>(*panel, 7)->getPosition().x + child<ui::Label>(*panel, 7)->getSize().x, 190.f + 24.f);
 
     // The other players show their own bindings from the settings file.
     for (int player = 2; player <= 4; ++player) {
@@ -250,11 +271,12 @@ TEST_F(Options, KeyLabelsNameTheBoundKeys)
         ASSERT_TRUE(group);
         const auto keys = child<ui::Group>(*group, keyboardPanelIndex);
         ASSERT_TRUE(keys);
-        ASSERT_EQ(keys->getWidgets().size(), 10u);
-        for (std::size_t i = 0; i < 5; ++i) {
-            const auto label = child<ui::Label>(*keys, 2 * i + 1);
-            ASSERT_TRUE(label);
-            EXPECT_EQ(label->getText(), keyName(settings.keyBinding(section, actions[i]))) << actions[i];
+        for (std::size_t i = 0; i < 6; ++i) {
+            const auto cap = child<ui::BitmapButton>(*keys, i);
+            ASSERT_TRUE(cap);
+            const sf::Keyboard::Key key = settings.keyBinding(section, SettingsManager::actionNames[i]);
+            EXPECT_TRUE(cap->getText() == KeyCapText::fullName(key) || cap->getText() == KeyCapText::shortName(key))
+                << cap->getText();
         }
     }
 }
@@ -280,7 +302,8 @@ TEST_F(Options, ControllerPanelShowsTheGamepadControls)
         ASSERT_TRUE(group);
         const auto panel = child<ui::Group>(*group, controllerPanelIndex);
         ASSERT_TRUE(panel);
-        ASSERT_EQ(panel->getWidgets().size(), std::size(shown));
+        // And the gamepad line last (below).
+        ASSERT_EQ(panel->getWidgets().size(), std::size(shown) + 1);
         for (std::size_t i = 0; i < std::size(shown); ++i) {
             SCOPED_TRACE(i);
             const ui::Widget& widget = *panel->getWidgets()[i];
@@ -456,4 +479,131 @@ TEST_F(Options, BackReturnsToTheMainMenu)
     EXPECT_EQ(current(), "MainMenuState");
     EXPECT_EQ(gui->getWidgets().size(), 4u);
     EXPECT_EQ(activeNames(), (std::vector<std::string>{"Mainmenu", "Jukebox"}));
+}
+
+TEST_F(Options, EveryControlIsReachableInReadingOrder)
+{
+    enter("OptionsState");
+    const std::vector<ui::Widget::Ptr> order = gui->getFocusOrder();
+    // Back, fullscreen, volume, then per player the box and six caps.
+    ASSERT_EQ(order.size(), 3u + 4u * 7u);
+    EXPECT_EQ(order[0], top<ui::BitmapButton>(*gui, backIndex));
+    EXPECT_EQ(order[1], fullscreenBox());
+    EXPECT_EQ(order[2], slider());
+    for (int player = 1; player <= 4; ++player) {
+        SCOPED_TRACE(player);
+        const auto group = block(player);
+        ASSERT_TRUE(group);
+        const std::size_t first = 3u + 7u * static_cast<std::size_t>(player - 1);
+        EXPECT_EQ(order[first], child<ui::CheckBox>(*group, controllerBoxIndex));
+        const auto keys = child<ui::Group>(*group, keyboardPanelIndex);
+        ASSERT_TRUE(keys);
+        for (std::size_t cap = 0; cap < 6; ++cap)
+            EXPECT_EQ(order[first + 1 + cap], keys->getWidgets()[cap]) << SettingsManager::actionNames[cap];
+    }
+    EXPECT_EQ(gui->getFocused(), order[0]);
+
+    // Right on the volume slider turns it up by 5; Return ticks the focused box.
+    key(sf::Keyboard::Down);
+    key(sf::Keyboard::Down);
+    key(sf::Keyboard::Right);
+    EXPECT_EQ(settings.volume, 55u);
+    key(sf::Keyboard::Down);
+    key(sf::Keyboard::Enter);
+    EXPECT_TRUE(settings.usesController(0));
+    // Player 1's caps are hidden now, so Down goes on to player 2's box.
+    key(sf::Keyboard::Down);
+    EXPECT_EQ(gui->getFocused(), child<ui::CheckBox>(*block(2), controllerBoxIndex));
+}
+
+TEST_F(Options, ACapRebindsItsKeyAndRefusesOneThatIsTaken)
+{
+    enter("OptionsState");
+    const auto keys = child<ui::Group>(*block(2), keyboardPanelIndex);
+    ASSERT_TRUE(keys);
+    const auto dash = child<ui::BitmapButton>(*keys, 5);
+    ASSERT_TRUE(dash);
+    const auto message = top<ui::Label>(*gui, 4);
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->getText(), "");
+    gui->setFocus(dash);
+
+    key(sf::Keyboard::Enter);
+    EXPECT_EQ(dash->getText(), "?");
+    EXPECT_EQ(message->getText(), "Player 2 Dash: press a key (Escape cancels)");
+    key(sf::Keyboard::Enter, false);
+
+    // K is player 3's: refused, and the cap still waits.
+    key(sf::Keyboard::K);
+    EXPECT_EQ(message->getText(), "K is already Player 3's Down: press another key");
+    EXPECT_EQ(dash->getText(), "?");
+    EXPECT_EQ(settings.keyBinding("player2", "dash"), sf::Keyboard::RShift);
+    // A key of another action of the same player is refused too.
+    key(sf::Keyboard::Up);
+    EXPECT_EQ(message->getText(), "Up is already Player 2's Up: press another key");
+
+    key(sf::Keyboard::P);
+    EXPECT_EQ(settings.keyBinding("player2", "dash"), sf::Keyboard::P);
+    EXPECT_EQ(dash->getText(), "P");
+    EXPECT_EQ(message->getText(), "Player 2 Dash is now P");
+    EXPECT_FALSE(gui->isCapturingKey());
+
+    // A click starts it as well; Escape cancels and the cap shows its key again.
+    clickCentre(*dash);
+    EXPECT_EQ(dash->getText(), "?");
+    key(sf::Keyboard::Escape);
+    EXPECT_EQ(dash->getText(), "P");
+    EXPECT_EQ(message->getText(), "");
+    EXPECT_EQ(current(), "OptionsState");
+    // Escape again is Back.
+    key(sf::Keyboard::Escape);
+    EXPECT_EQ(current(), "MainMenuState");
+
+    settings.save();
+    std::ifstream in(folder->path("config/settings.txt"));
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("\nplayer2.dash = P\n"), std::string::npos);
+    EXPECT_NE(text.find("\nplayer3.down = K\n"), std::string::npos);
+    EXPECT_NE(text.find("# Player 2\n"), std::string::npos);
+}
+
+TEST_F(Options, GamepadLinesSayWhichPadEachPlayerGets)
+{
+    ScriptedDevices devices;
+    ScopedDevices scoped(devices);
+    InputManager& input = *InputManager::instance();
+    settings.players = 3;
+    settings.useController = {true, false, true, true};
+    devices.connect(2);
+    enter("OptionsState");
+    const auto line = [this](int player) {
+        const auto panel = child<ui::Group>(*block(player), controllerPanelIndex);
+        const auto label = panel ? child<ui::Label>(*panel, panel->getWidgets().size() - 1) : nullptr;
+        return label ? label->getText() : std::string("(no label)");
+    };
+    const auto lines = [&line] { return std::vector<std::string>{line(1), line(3), line(4)}; };
+    EXPECT_EQ(lines(), (std::vector<std::string>{"Gets gamepad 3", "All gamepads taken", "Not in the match"}));
+    const auto label = child<ui::Label>(*child<ui::Group>(*block(1), controllerPanelIndex), 7);
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->getPosition(), sf::Vector2f(100.f, 205.f));
+
+    // A pad plugged in while the screen is open, as the frame loop reports it.
+    devices.connect(0);
+    input.controllerConnected(0);
+    states.current->update(0.f);
+    EXPECT_EQ(lines(), (std::vector<std::string>{"Gets gamepad 1", "Gets gamepad 3", "Not in the match"}));
+
+    // Player 2 taking a pad moves player 3 down the line at once.
+    const auto box = child<ui::CheckBox>(*block(2), controllerBoxIndex);
+    ASSERT_TRUE(box);
+    clickCentre(*box);
+    EXPECT_EQ(line(2), "Gets gamepad 3");
+    EXPECT_EQ(line(3), "All gamepads taken");
+
+    devices.disconnect(0);
+    devices.disconnect(2);
+    input.controllerDisconnected(0);
+    input.controllerDisconnected(2);
+    states.current->update(0.f);
+    EXPECT_EQ(lines(), (std::vector<std::string>{"No gamepad connected", "No gamepad connected", "Not in the match"}));
 }

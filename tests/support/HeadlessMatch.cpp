@@ -1,5 +1,8 @@
 #include "support/HeadlessMatch.hpp"
 
+#include "assets/MapLoader.hpp"
+#include "assets/tmx/TmxMap.hpp"
+#include "assets/tmx/TmxNumbers.hpp"
 #include "core/SettingsManager.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/ScoreComponent.hpp"
@@ -134,10 +137,50 @@ std::shared_ptr<GameObject> HeadlessMatch::addBlocker(sf::Vector2f position, sf:
     return blockers.back();
 }
 
-std::shared_ptr<GameObject> HeadlessMatch::addSpawner(sf::Vector2f position, sf::Vector2f facing, float fullAngle)
+std::shared_ptr<GameObject> HeadlessMatch::addSpawner(sf::Vector2f position, sf::Vector2f facing, float fullAngle,
+                                                      const SpawnerTiming& timing)
 {
-    spawners.push_back(buildSpawner(position, facing, fullAngle));
+    spawners.push_back(buildSpawner(position, facing, fullAngle, timing));
     return spawners.back();
+}
+
+bool HeadlessMatch::addMap(const TmxMap& map, int playerCount, std::string& error)
+{
+    for (const TmxObjectGroup& group : map.objectGroups) {
+        for (const TmxObject& object : group.objects) {
+            const sf::Vector2f position(static_cast<float>(object.x), static_cast<float>(object.y));
+            int playerId = -1;
+            sf::Vector2f facing;
+            float fullAngle = 0.f;
+            for (const TmxProperty& property : object.properties) {
+                bool read = true;
+                if (property.name == "PlayerID")
+                    read = tmxToInt(property.value, playerId);
+                else if (property.name == "FacingX")
+                    read = tmxToFloat(property.value, facing.x);
+                else if (property.name == "FacingY")
+                    read = tmxToFloat(property.value, facing.y);
+                else if (property.name == "Fullangle")
+                    read = tmxToFloat(property.value, fullAngle);
+                if (!read) {
+                    error = "object \"" + object.name + "\" property \"" + property.name + "\" is not a number";
+                    return false;
+                }
+            }
+            if (object.type == "Player") {
+                if (playerId >= 0 && playerId < playerCount)
+                    addPlayer(position);
+            } else if (object.type == "Blocker") {
+                addBlocker(position, sf::Vector2f(static_cast<float>(object.width), static_cast<float>(object.height)));
+            } else if (object.type == "Spawner") {
+                SpawnerTiming timing;
+                if (!MapLoader::readSpawnerTiming(object, timing, error))
+                    return false;
+                addSpawner(position, facing, fullAngle, timing);
+            }
+        }
+    }
+    return true;
 }
 
 SpawnerController& HeadlessMatch::spawner(std::size_t index) const

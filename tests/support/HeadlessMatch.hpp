@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gameplay/SpawnerTiming.hpp"
 #include "support/ScriptedDevices.hpp"
 #include "support/ScriptedMover.hpp"
 
@@ -8,10 +9,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class GameObject;
 class SpawnerController;
+struct TmxMap;
 
 // A match without a window: the bullet pool, scripted players, blockers and
 // spawners built with the game's own components and constants, run frame by
@@ -52,8 +55,14 @@ public:
     std::shared_ptr<GameObject> addControlledPlayer(sf::Vector2f position, int playerId);
     std::shared_ptr<GameObject> addBlocker(sf::Vector2f position, sf::Vector2f size);
     // The spawner's random fire phase is drawn here, from std::rand.
-    std::shared_ptr<GameObject> addSpawner(sf::Vector2f position, sf::Vector2f facing, float fullAngle);
+    std::shared_ptr<GameObject> addSpawner(sf::Vector2f position, sf::Vector2f facing, float fullAngle,
+                                           const SpawnerTiming& timing = SpawnerTiming());
     SpawnerController& spawner(std::size_t index) const;
+    // The blockers and spawners of a parsed map (spawner timing read as the
+    // game's loader reads it), and its players whose id is below `players` as
+    // players standing still, in map order. False, with `error` saying why,
+    // for a property the game's loader would refuse.
+    bool addMap(const TmxMap& map, int players, std::string& error);
 
     // Start-up's component init (once), then the match set-up: everything
     // off, then every play-scene object that is not a bullet respawned.

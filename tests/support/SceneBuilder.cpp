@@ -94,10 +94,11 @@ std::shared_ptr<GameObject> buildBlocker(sf::Vector2f position, sf::Vector2f siz
     return object;
 }
 
-std::shared_ptr<GameObject> buildSpawner(sf::Vector2f position, sf::Vector2f facing, float fullAngle)
+std::shared_ptr<GameObject> buildSpawner(sf::Vector2f position, sf::Vector2f facing, float fullAngle,
+                                         const SpawnerTiming& timing)
 {
     auto object = std::make_shared<GameObject>("Spawner", ObjectFlag::PlayScene | ObjectFlag::Spawner, position);
-    object->addComponent(std::make_shared<SpawnerController>(object, facing, fullAngle));
+    object->addComponent(std::make_shared<SpawnerController>(object, facing, fullAngle, timing));
     object->setPosition(position);
     GameObjectManager::instance()->add(object);
     UpdateManager::instance()->add(object);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gameplay/SpawnerTiming.hpp"
 #include "support/ScriptedMover.hpp"
 
 #include <SFML/System/Vector2.hpp>
@@ -58,7 +59,8 @@ std::shared_ptr<GameObject> buildBullet();
 // Components: body, box. The box starts centred on `position` until the body's first update.
 std::shared_ptr<GameObject> buildBlocker(sf::Vector2f position, sf::Vector2f size);
 // Components: spawner controller.
-std::shared_ptr<GameObject> buildSpawner(sf::Vector2f position, sf::Vector2f facing, float fullAngle);
+std::shared_ptr<GameObject> buildSpawner(sf::Vector2f position, sf::Vector2f facing, float fullAngle,
+                                         const SpawnerTiming& timing = SpawnerTiming());
 
 // Runs init on every component of every registered object, as start-up does.
 bool initAllComponents();

@@ -27,11 +27,11 @@ namespace {
 constexpr unsigned guiWidth = 1920;
 constexpr unsigned guiHeight = 1080;
 
-sf::Event mouseButton(sf::Event::EventType type, int x, int y)
+sf::Event mouseButton(sf::Event::EventType type, sf::Vector2i pixel)
 {
     sf::Event event;
     event.type = type;
-    event.mouseButton = {sf::Mouse::Left, x, y};
+    event.mouseButton = {sf::Mouse::Left, pixel.x, pixel.y};
     return event;
 }
 
@@ -105,11 +105,20 @@ void ScreenTest::releaseScene()
     assets.replacedTextures.clear();
 }
 
+sf::Vector2i ScreenTest::windowPixel(int x, int y) const
+{
+    // The GUI's (0, 0) is the view's top-left corner.
+    const sf::View& view = game.window.getView();
+    const sf::Vector2f topLeft = view.getCenter() - view.getSize() / 2.f;
+    return game.window.mapCoordsToPixel(sf::Vector2f(static_cast<float>(x), static_cast<float>(y)) + topLeft);
+}
+
 void ScreenTest::move(int x, int y)
 {
+    const sf::Vector2i pixel = windowPixel(x, y);
     sf::Event event;
     event.type = sf::Event::MouseMoved;
-    event.mouseMove = {x, y};
+    event.mouseMove = {pixel.x, pixel.y};
     // The callback may replace the GUI; hold it for the call, as the frame loop does.
     const std::shared_ptr<ui::Gui> held = GuiContext::instance()->gui;
     held->handleEvent(event);
@@ -118,13 +127,13 @@ void ScreenTest::move(int x, int y)
 void ScreenTest::press(int x, int y)
 {
     const std::shared_ptr<ui::Gui> held = GuiContext::instance()->gui;
-    held->handleEvent(mouseButton(sf::Event::MouseButtonPressed, x, y));
+    held->handleEvent(mouseButton(sf::Event::MouseButtonPressed, windowPixel(x, y)));
 }
 
 void ScreenTest::release(int x, int y)
 {
     const std::shared_ptr<ui::Gui> held = GuiContext::instance()->gui;
-    held->handleEvent(mouseButton(sf::Event::MouseButtonReleased, x, y));
+    held->handleEvent(mouseButton(sf::Event::MouseButtonReleased, windowPixel(x, y)));
 }
 
 void ScreenTest::click(int x, int y)
@@ -132,6 +141,15 @@ void ScreenTest::click(int x, int y)
     move(x, y);
     press(x, y);
     release(x, y);
+}
+
+void ScreenTest::key(sf::Keyboard::Key code, bool pressed)
+{
+    sf::Event event;
+    event.type = pressed ? sf::Event::KeyPressed : sf::Event::KeyReleased;
+    event.key = {code, false, false, false, false};
+    const std::shared_ptr<ui::Gui> held = GuiContext::instance()->gui;
+    held->handleEvent(event);
 }
 
 sf::Vector2i ScreenTest::centreOf(const ui::Widget& widget)

@@ -6,6 +6,7 @@
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/Rect.hpp>
 #include <SFML/System/Vector2.hpp>
+#include <SFML/Window/Keyboard.hpp>
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,8 @@ class Widget;
 // a Game that owns that window. No state is current until a test enters one.
 //
 // The window's default view maps pixels 1:1 to GUI coordinates, so clicks at
-// GUI positions beyond its size still land where the screens place widgets.
+// GUI positions beyond its size still land where the screens place widgets;
+// a window the screens re-create gets the game's letterboxed view.
 class ScreenTest : public ::testing::Test {
 protected:
     ScreenTest();
@@ -40,13 +42,17 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Synthetic mouse input, at GUI pixels.
+    // Synthetic mouse input, at GUI pixels, sent from the window pixel
+    // where the window's current view draws that point.
+    sf::Vector2i windowPixel(int x, int y) const;
     void move(int x, int y);
     void press(int x, int y);
     void release(int x, int y);
     void click(int x, int y);
     // Clicks the middle of the widget's box.
     void clickCentre(const ui::Widget& widget);
+    // A synthetic key press (or release), as the window's event pump delivers it.
+    void key(sf::Keyboard::Key code, bool pressed = true);
     static sf::Vector2i centreOf(const ui::Widget& widget);
 
     void enter(const std::string& stateName);

@@ -104,12 +104,19 @@ TEST_F(BitmapButtonTest, HoverSwapsTheImage)
     button->setImage(solidTexture(sf::Color::Red));
     button->setHoverImage(solidTexture(sf::Color::Blue));
 
+    // The only button takes the focus, and with it the hover look.
+    EXPECT_EQ(render().getPixel(140, 70), sf::Color::Blue);
+    gui.setFocus(nullptr);
     EXPECT_EQ(render().getPixel(140, 70), sf::Color::Red);
     move(140, 70);
     EXPECT_EQ(render().getPixel(140, 70), sf::Color::Blue);
+    // Moving off leaves the focus, so the look stays until the focus goes.
     move(10, 10);
+    EXPECT_EQ(render().getPixel(140, 70), sf::Color::Blue);
+    gui.setFocus(nullptr);
     EXPECT_EQ(render().getPixel(140, 70), sf::Color::Red);
     move(140, 70);
+    gui.setFocus(nullptr);
     mouseLeft();
     EXPECT_EQ(render().getPixel(140, 70), sf::Color::Red);
 }
@@ -145,6 +152,8 @@ TEST_F(BitmapButtonTest, AStyledButtonShowsOnlyItsImage)
 
 TEST_F(BitmapButtonTest, ADefaultButtonHasAVisibleFaceAndFrame)
 {
+    // The look of a button without the focus (the focus adds an outline outside).
+    gui.setFocus(nullptr);
     const sf::Image image = render();
     const sf::Color face = image.getPixel(140, 70);
     const sf::Color frame = image.getPixel(100, 50);

@@ -59,6 +59,7 @@ TEST_F(CheckBoxTest, SetCheckedReportsOnlyChanges)
 
 TEST_F(CheckBoxTest, TheDefaultLookIsAFramedBoxWithATick)
 {
+    gui.setFocus(nullptr);
     const sf::Image unticked = render();
     EXPECT_EQ(unticked.getPixel(20, 20), box->getRenderer()->getBorderColor(ui::CheckBoxState::Normal));
     EXPECT_EQ(unticked.getPixel(36, 36), sf::Color::White);

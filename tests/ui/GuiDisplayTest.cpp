@@ -217,8 +217,9 @@ TEST_F(GuiTest, MouseCoordinatesGoThroughTheCurrentView)
         EXPECT_EQ(presses, 0);
         click(c.hit.x, c.hit.y);
         EXPECT_EQ(presses, 1);
-        // Drawn where it is hit.
+        // Drawn where it is hit (without the focus outline around it).
         move(0, 0);
+        gui.setFocus(nullptr);
         const sf::Image image = render();
         EXPECT_EQ(image.getPixel(static_cast<unsigned>(c.hit.x), static_cast<unsigned>(c.hit.y)), sf::Color::Red);
         EXPECT_EQ(image.getPixel(static_cast<unsigned>(c.miss.x), static_cast<unsigned>(c.miss.y)), sf::Color::Black);

@@ -1,0 +1,37 @@
+#include "audio/AudioDevice.hpp"
+
+#include "core/Debug.hpp"
+
+#include <AL/alc.h>
+
+namespace {
+
+// SFML opens the default device and makes one context on it; test the same.
+bool probe()
+{
+    ALCdevice* device = alcOpenDevice(nullptr);
+    if (!device)
+        return false;
+    ALCcontext* context = alcCreateContext(device, nullptr);
+    const bool usable = context != nullptr;
+    if (context)
+        alcDestroyContext(context);
+    alcCloseDevice(device);
+    return usable;
+}
+
+}  // namespace
+
+bool AudioDevice::available()
+{
+    static const bool found = [] {
+        const bool opened = probe();
+        if (!opened)
+            Debug::log<AudioDevice>("No audio device could be opened (OpenAL found no sound output); the game runs "
+                                    "without sound. Check the sound card, or OpenAL's driver choice "
+                                    "(ALSOFT_DRIVERS, alsoft.conf)",
+                                    LogLevel::Warning);
+        return opened;
+    }();
+    return found;
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+// Whether OpenAL can open a sound device on this machine. Without one, SFML
+// reports an error on every call into its sound API, from several threads,
+// so the game then makes no such call at all and runs silent.
+class AudioDevice {
+public:
+    // Opens the default device once with OpenAL's own API and closes it again
+    // for SFML to open; the answer is kept for the rest of the run. The first
+    // call that finds no device writes one WARNING line.
+    static bool available();
+};
