@@ -149,9 +149,14 @@ void Game::render()
     // Escape or Quit may have closed the window earlier in this frame.
     if (!window.isOpen())
         return;
+    drawFrame(window, *renderManager, **gui);
+}
+
+void Game::drawFrame(sf::RenderWindow& window, RenderManager& renderManager, ui::Gui& gui)
+{
     window.clear(sf::Color(0, 0, 0, 255));
-    renderManager->draw(window);
-    (*gui)->draw();
+    renderManager.draw(window);
+    gui.draw();
     window.display();
 }
 

@@ -31,6 +31,8 @@ public:
     // Adds deltaTime to the physics accumulator and runs a step of deltaTime
     // while more than one frame's time is owed. Returns the number of steps.
     static int advancePhysics(PhysicsManager& physics, float deltaTime);
+    // Draws one frame into the window and shows it: the draw list, then the GUI.
+    static void drawFrame(sf::RenderWindow& window, RenderManager& renderManager, ui::Gui& gui);
 
     sf::RenderWindow window;
     sf::Clock clock;
