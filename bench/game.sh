@@ -48,13 +48,32 @@ game_first_frame() {
   return 1
 }
 
+# Starts binary $1 and waits for its first frame; leaves that frame's time in
+# GAME_FIRST_NS. Not to be called in $(...): the game must be this shell's child.
+# A busy virtual display refuses a client now and then; that is the machine,
+# not the game, so only that case is tried again.
+game_open() {
+  local attempt
+  for attempt in 1 2 3; do
+    game_start "$1"
+    if GAME_FIRST_NS="$(game_first_frame 2>/dev/null)"; then return 0; fi
+    if ! grep -q "Failed to open X11 display" "$GAME_RUN/stderr.txt" 2>/dev/null; then
+      game_first_frame >/dev/null || true  # its message
+      game_stop
+      return 1
+    fi
+    game_stop
+    sleep 0.5
+  done
+  echo "bench: the display refused the game three times" >&2
+  return 1
+}
+
 # Milliseconds from exec to the first shown frame of binary $1.
 game_startup_ms() {
-  game_start "$1"
-  local first
-  first="$(game_first_frame)" || { game_stop; return 1; }
+  game_open "$1" || return 1
   game_stop
-  echo $(( (first - GAME_EXEC_NS) / 1000000 ))
+  echo $(( (GAME_FIRST_NS - GAME_EXEC_NS) / 1000000 ))
 }
 
 # The counter's "frames cpu wall" line, asked for now.
@@ -72,8 +91,7 @@ game_sample() {
 # A match of binary $1 for $2 seconds: prints "fps cpu_ms_per_frame peak_kB".
 # Play is clicked on the menu; the match runs from 2 s after the click.
 game_match() {
-  game_start "$1"
-  game_first_frame >/dev/null || { game_stop; return 1; }
+  game_open "$1" || return 1
   local window=""
   for _ in $(seq 1 100); do
     window="$(xdotool search --name '^Korvath$' 2>/dev/null | head -n 1 || true)"
