@@ -89,9 +89,12 @@ void frameDrawn(benchmark::State& state, int bullets)
         arena.restore(bullets);
         state.ResumeTiming();
         input.update();
-        Game::advancePhysics(physics, Arena::frameTime);
-        updates.update(Arena::frameTime);
+        if (states.current->runsSimulation()) {
+            Game::advancePhysics(physics, Arena::frameTime);
+            updates.update(Arena::frameTime);
+        }
         states.current->update(Arena::frameTime);
+        gui.update(Arena::frameTime);
         Game::drawFrame(arena.window, render, gui);
     }
     gui.setTarget(arena.guiTarget);

@@ -116,8 +116,11 @@ void Game::frame()
     frameTime = clock.restart();
     deltaTime = frameTime.asSeconds();
     inputManager->update();
-    advancePhysics(*physicsManager, deltaTime);
-    updateManager->update(deltaTime);
+    // A paused match stands still: no physics, no timers, no scoring.
+    if (gameStateManager->current->runsSimulation()) {
+        advancePhysics(*physicsManager, deltaTime);
+        updateManager->update(deltaTime);
+    }
     gameStateManager->current->update(deltaTime);
     // Repeats a gamepad direction held on a menu.
     (*gui)->update(deltaTime);

@@ -31,6 +31,9 @@ public:
     // Adds deltaTime to the physics accumulator and runs a step of deltaTime
     // while more than one frame's time is owed. Returns the number of steps.
     static int advancePhysics(PhysicsManager& physics, float deltaTime);
+    // One pass of the frame loop: events, input, physics and the update pass
+    // (unless the current state stands the match still), the state, drawing.
+    void frame();
     // Draws one frame into the window and shows it: the draw list, then the GUI.
     static void drawFrame(sf::RenderWindow& window, RenderManager& renderManager, ui::Gui& gui);
 
@@ -49,7 +52,6 @@ public:
     std::shared_ptr<ui::Gui>* gui = nullptr;
 
 private:
-    void frame();
     void pollEvents();
     // A SIGTERM, SIGINT or SIGHUP closes the window, as the close button does.
     void stopOnSignal();

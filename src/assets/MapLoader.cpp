@@ -8,11 +8,15 @@
 #include "objects/ObjectFlag.hpp"
 #include "scene/GameObjectFactory.hpp"
 
+#include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/Texture.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <utility>
@@ -111,34 +115,16 @@ bool MapLoader::tileRect(sf::Vector2u imageSize, sf::Vector2i tileSize, int marg
     return true;
 }
 
-void MapLoader::placeTile(sf::Sprite& tile, sf::Vector2f cell, sf::Vector2f tileSize, std::uint32_t flips)
+sf::Vector2f MapLoader::objectPosition(const TmxObjectGroup& group, const TmxObject& object)
 {
-    if (flips == 0) {
-        tile.setPosition(cell);
-        return;
-    }
-    const bool diagonal = (flips & tmxFlipDiagonal) != 0;
-    const bool horizontal = (flips & tmxFlipHorizontal) != 0;
-    const bool vertical = (flips & tmxFlipVertical) != 0;
+    const float top = object.gid != 0 ? static_cast<float>(object.y) - static_cast<float>(object.height)
+                                      : static_cast<float>(object.y);
+    return {static_cast<float>(object.x) + group.look.offsetX, top + group.look.offsetY};
+}
 
-    // Turn about the tile's centre. Scale is applied before rotation, so the
-    // swap of axes is a quarter turn combined with a mirror.
-    float rotation = 0.f;
-    sf::Vector2f scale(horizontal ? -1.f : 1.f, vertical ? -1.f : 1.f);
-    if (diagonal) {
-        rotation = 90.f;
-        // A quarter turn maps (x, y) to (-y, x); the swap is (y, x), so mirror
-        // the source y, then apply the horizontal and vertical flips to the
-        // swapped result (they now act on the source's y and x).
-        scale = sf::Vector2f(vertical ? -1.f : 1.f, horizontal ? 1.f : -1.f);
-    }
-    const sf::Vector2f box = diagonal ? sf::Vector2f(tileSize.y, tileSize.x) : tileSize;
-    tile.setOrigin(tileSize.x / 2.f, tileSize.y / 2.f);
-    tile.setRotation(rotation);
-    tile.setScale(scale);
-    // Tiled anchors tiles at the cell's bottom-left corner, so a non-square
-    // tile turned by the diagonal flip keeps its bottom edge on the cell's.
-    tile.setPosition(cell.x + box.x / 2.f, cell.y + tileSize.y - box.y / 2.f);
+std::string MapLoader::collectionTileKey(const TmxTileset& tileset, int id)
+{
+    return tileset.name + "/" + std::to_string(id);
 }
 
 bool MapLoader::readSpawnerTiming(const TmxObject& object, SpawnerTiming& timing, std::string& error)
@@ -208,99 +194,316 @@ bool MapLoader::load(const std::string& file)
     return buildObjects(map);
 }
 
+bool MapLoader::loadImage(sf::Texture& texture, const std::string& path,
+                          const std::optional<TmxColor>& transparent) const
+{
+    std::string error;
+    const bool loaded = transparent
+        ? loadTextureFile(texture, path, sf::Color(transparent->r, transparent->g, transparent->b), error)
+        : loadTextureFile(texture, path, error);
+    if (!loaded) {
+        Debug::log<AssetManager>("Couldn't load texture at: " + path, LogLevel::Error);
+        Debug::log<AssetManager>(error, LogLevel::Error);
+    }
+    return loaded;
+}
+
 bool MapLoader::loadTilesets(const TmxMap& map)
 {
+    tilesetTextures.clear();
     for (const TmxTileset& tileset : map.tilesets) {
         Debug::log<AssetManager>("Loading tileset: " + tileset.name + ", filename: " + tileset.imageSource
                                      + ", tile size: " + std::to_string(tileset.tileWidth) + ", "
                                      + std::to_string(tileset.tileHeight),
                                  LogLevel::Info);
-        auto texture = std::make_shared<sf::Texture>();
-        const std::string path = assets.mapPath + tileset.imageSource;
-        std::string error;
-        if (!loadTextureFile(*texture, path, error)) {
-            Debug::log<AssetManager>("Couldn't load texture at: " + path, LogLevel::Error);
-            Debug::log<AssetManager>(error, LogLevel::Error);
-            // The image path comes from the .tsx, which is the file to mend.
-            if (!tileset.source.empty())
-                fail("the tileset file " + quoted(assets.mapPath + tileset.source) + " names the image " + quoted(path)
-                     + ", which cannot be loaded (in Tiled: open the tileset and set its image again)");
-            return false;
+        // The image paths come from the .tsx, when there is one: the file to mend.
+        const std::string owner = tileset.source.empty()
+            ? "the map"
+            : "the tileset file " + quoted(assets.mapPath + tileset.source);
+        if (!tileset.imageSource.empty()) {
+            auto texture = std::make_shared<sf::Texture>();
+            const std::string path = assets.mapPath + tileset.imageSource;
+            if (!loadImage(*texture, path, tileset.transparentColor)) {
+                if (!tileset.source.empty())
+                    fail(owner + " names the image " + quoted(path)
+                         + ", which cannot be loaded (in Tiled: open the tileset and set its image again)");
+                return false;
+            }
+            assets.registerTexture(tileset.name, std::move(texture));
         }
-        assets.registerTexture(tileset.name, std::move(texture));
+        for (const TmxTile& tile : tileset.tiles) {
+            if (tile.imageSource.empty())
+                continue;
+            auto texture = std::make_shared<sf::Texture>();
+            const std::string path = assets.mapPath + tile.imageSource;
+            if (!loadImage(*texture, path, tile.transparentColor))
+                return fail(owner + ": tile " + std::to_string(tile.id) + " of the tileset " + quoted(tileset.name)
+                            + " names the image " + quoted(path)
+                            + ", which cannot be loaded (in Tiled: open the tileset and add that image again)");
+            assets.registerTexture(collectionTileKey(tileset, tile.id), std::move(texture));
+        }
+    }
+    // Tilesets sharing a name share the texture registered last under it.
+    for (const TmxTileset& tileset : map.tilesets)
+        tilesetTextures.push_back(tileset.imageSource.empty() ? nullptr : assets.textures.at(tileset.name).get());
+    return true;
+}
+
+// The sprites of one drawn layer and the animations they show.
+struct MapLoader::LayerBuild {
+    std::vector<std::shared_ptr<sf::Sprite>> sprites;
+    std::vector<LayerComponent::Animation> animations;
+    std::vector<LayerComponent::AnimatedTile> animatedTiles;
+    // (tileset index, local id) -> index into animations
+    std::map<std::pair<std::size_t, std::uint32_t>, std::size_t> animationOf;
+};
+
+bool MapLoader::tileImage(const TmxMap& map, const TmxTileset& tileset, std::uint32_t local, TileImage& image,
+                          const std::string& where) const
+{
+    const std::size_t index = static_cast<std::size_t>(&tileset - map.tilesets.data());
+    if (tileset.imageSource.empty()) {
+        const auto found = std::lower_bound(
+            tileset.tiles.begin(), tileset.tiles.end(), local,
+            [](const TmxTile& tile, std::uint32_t id) { return static_cast<std::uint32_t>(tile.id) < id; });
+        if (found == tileset.tiles.end() || static_cast<std::uint32_t>(found->id) != local
+            || found->imageSource.empty())
+            return fail(where + " uses tile " + std::to_string(local) + " of the image collection "
+                        + quoted(tileset.name)
+                        + ", which has no such tile (in Tiled: erase it, or add the image "
+                          "to the tileset again)");
+        image.texture = assets.textures.at(collectionTileKey(tileset, found->id)).get();
+        const sf::Vector2u size = image.texture->getSize();
+        image.rect = sf::IntRect(0, 0, static_cast<int>(size.x), static_cast<int>(size.y));
+        return true;
+    }
+    image.texture = tilesetTextures[index];
+    std::string error;
+    if (!tileRect(image.texture->getSize(), {static_cast<int>(tileset.tileWidth), static_cast<int>(tileset.tileHeight)},
+                  tileset.margin, tileset.spacing, local, image.rect, error))
+        return fail("tileset " + quoted(tileset.name) + ": " + error);
+    return true;
+}
+
+// One tile sprite for the raw gid, placed as placement says (its size, when
+// sizeFromTile, is the tile's own), coloured by the layer's tint and opacity.
+bool MapLoader::addTile(const TmxMap& map, std::uint32_t raw, TilePlacement placement, bool sizeFromTile,
+                        const TmxLayerLook& look, LayerBuild& build, const std::string& where) const
+{
+    const std::uint32_t gid = tmxGid(raw);
+    const TmxTileset* tileset = findTileset(map.tilesets, gid);
+    if (!tileset)
+        return fail(where + " has gid " + std::to_string(gid) + ", below every tileset's firstgid");
+    const std::uint32_t local = gid - static_cast<std::uint32_t>(tileset->firstGid);
+    TileImage image;
+    if (!tileImage(map, *tileset, local, image, where))
+        return false;
+    if (sizeFromTile || placement.size.x <= 0.f || placement.size.y <= 0.f)
+        placement.size = sf::Vector2f(static_cast<float>(image.rect.width), static_cast<float>(image.rect.height));
+    placement.tileOffset = sf::Vector2f(static_cast<float>(tileset->tileOffsetX),
+                                        static_cast<float>(tileset->tileOffsetY));
+    placement.flips = tmxFlips(raw);
+
+    // An animated tile starts on its first frame, drawn at the tile's size.
+    const auto animated = std::find_if(tileset->tiles.begin(), tileset->tiles.end(), [local](const TmxTile& tile) {
+        return static_cast<std::uint32_t>(tile.id) == local && !tile.animation.empty();
+    });
+    std::size_t animation = 0;
+    if (animated != tileset->tiles.end()) {
+        const std::size_t tilesetIndex = static_cast<std::size_t>(tileset - map.tilesets.data());
+        auto known = build.animationOf.find({tilesetIndex, local});
+        if (known == build.animationOf.end()) {
+            LayerComponent::Animation frames;
+            for (const TmxFrame& frame : animated->animation) {
+                TileImage frameImage;
+                if (!tileImage(map, *tileset, static_cast<std::uint32_t>(frame.tileId), frameImage,
+                               where + ", animation frame"))
+                    return false;
+                frames.frames.push_back({frameImage.texture, frameImage.rect, static_cast<float>(frame.duration)});
+            }
+            build.animations.push_back(std::move(frames));
+            known = build.animationOf.emplace(std::make_pair(tilesetIndex, local), build.animations.size() - 1).first;
+        }
+        animation = known->second;
+        const LayerComponent::Frame& first = build.animations[animation].frames.front();
+        image.texture = first.texture;
+        image.rect = first.rect;
+    }
+
+    auto sprite = std::make_shared<sf::Sprite>();
+    sprite->setTexture(*image.texture);
+    sprite->setTextureRect(image.rect);
+    placement.place(*sprite);
+    const sf::Color tint(look.tint.r, look.tint.g, look.tint.b,
+                         static_cast<sf::Uint8>(std::lround(look.tint.a * look.opacity)));
+    if (tint != sf::Color::White)
+        sprite->setColor(tint);
+    if (animated != tileset->tiles.end())
+        build.animatedTiles.push_back({build.sprites.size(), animation, placement});
+    build.sprites.push_back(std::move(sprite));
+    return true;
+}
+
+// What is drawn, in document order: the background colour, then each tile
+// layer named Background or Foreground at the render layer its name gives
+// it, and each object group's tile objects and each image layer right above
+// the drawn tile layer before it in the document (at its render layer,
+// added after it), or at the bottom before any.
+bool MapLoader::buildLayers(const TmxMap& map)
+{
+    buildBackgroundColor(map);
+
+    struct Entry {
+        int order;
+        int kind;  // 0 tile layer, 1 object group, 2 image layer
+        std::size_t index;
+    };
+    std::vector<Entry> entries;
+    for (std::size_t i = 0; i < map.layers.size(); ++i)
+        entries.push_back({map.layers[i].look.order, 0, i});
+    for (std::size_t i = 0; i < map.objectGroups.size(); ++i)
+        entries.push_back({map.objectGroups[i].look.order, 1, i});
+    for (std::size_t i = 0; i < map.imageLayers.size(); ++i)
+        entries.push_back({map.imageLayers[i].look.order, 2, i});
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.order < b.order; });
+
+    int glueLayer = bottomRenderLayer;
+    int glueFlags = ObjectFlag::PlayScene | ObjectFlag::Background;
+    for (const Entry& entry : entries) {
+        const bool built = entry.kind == 0 ? buildTileLayer(map, entry.index, glueLayer, glueFlags)
+            : entry.kind == 1              ? buildTileObjects(map, map.objectGroups[entry.index], glueLayer, glueFlags)
+                                           : buildImageLayer(map.imageLayers[entry.index], glueLayer, glueFlags);
+        if (!built)
+            return false;
     }
     return true;
 }
 
-bool MapLoader::buildLayers(const TmxMap& map)
+void MapLoader::buildBackgroundColor(const TmxMap& map)
 {
-    // Tilesets sharing a name share the texture registered last under it.
-    std::vector<const sf::Texture*> tilesetTextures;
-    tilesetTextures.reserve(map.tilesets.size());
-    for (const TmxTileset& tileset : map.tilesets)
-        tilesetTextures.push_back(assets.textures.at(tileset.name).get());
+    if (!map.backgroundColor)
+        return;
+    // One white pixel stretched over the map and coloured.
+    sf::Image pixel;
+    pixel.create(1, 1, sf::Color::White);
+    auto texture = std::make_shared<sf::Texture>();
+    texture->loadFromImage(pixel);
+    assets.registerTexture("Map background", texture);
+    auto sprite = std::make_shared<sf::Sprite>(*texture);
+    sprite->setScale(static_cast<float>(map.width) * static_cast<float>(map.tileWidth),
+                     static_cast<float>(map.height) * static_cast<float>(map.tileHeight));
+    const TmxColor& color = *map.backgroundColor;
+    sprite->setColor(sf::Color(color.r, color.g, color.b, color.a));
+    factory.createLayer(ObjectFlag::PlayScene | ObjectFlag::Background, {std::move(sprite)},
+                        backgroundColorRenderLayer);
+}
 
+bool MapLoader::buildTileLayer(const TmxMap& map, std::size_t i, int& glueLayer, int& glueFlags)
+{
+    const TmxLayer& layer = map.layers[i];
+    const int index = static_cast<int>(i);
+    Debug::log<AssetManager>("Loading layer: " + layer.name + " with width: " + std::to_string(layer.width)
+                                 + " and height: " + std::to_string(layer.height),
+                             LogLevel::Info);
+    if (!layer.look.visible) {
+        Debug::log<AssetManager>("Layer " + layer.name + " is hidden and not drawn", LogLevel::Info);
+        return true;
+    }
+
+    int flags = ObjectFlag::PlayScene;
+    int renderLayer = 0;
     const int backgroundCount = countLayers(map, "Background");
-    const int groupCount = static_cast<int>(map.objectGroups.size());
+    if (layer.name == "Foreground") {
+        flags |= ObjectFlag::Foreground;
+        renderLayer = static_cast<int>(map.objectGroups.size()) + index + backgroundCount;
+    } else if (layer.name == "Background") {
+        flags |= ObjectFlag::Background;
+        renderLayer = index;
+    }
+
+    const long long cells = static_cast<long long>(layer.width) * layer.height;
+    if (layer.width < 0 || layer.height < 0 || static_cast<long long>(layer.tiles.size()) != cells) {
+        return fail("layer " + quoted(layer.name) + " holds " + std::to_string(layer.tiles.size())
+                    + " tile ids, expected " + std::to_string(layer.width) + " x " + std::to_string(layer.height));
+    }
+
     const int tw = map.tileWidth;
     const int th = map.tileHeight;
-    const sf::Vector2f tileSize(static_cast<float>(tw), static_cast<float>(th));
-
-    for (std::size_t i = 0; i < map.layers.size(); ++i) {
-        const TmxLayer& layer = map.layers[i];
-        const int index = static_cast<int>(i);
-        Debug::log<AssetManager>("Loading layer: " + layer.name + " with width: " + std::to_string(layer.width)
-                                     + " and height: " + std::to_string(layer.height),
-                                 LogLevel::Info);
-
-        int flags = ObjectFlag::PlayScene;
-        int renderLayer = 0;
-        if (layer.name == "Foreground") {
-            flags |= ObjectFlag::Foreground;
-            renderLayer = groupCount + index + backgroundCount;
-        } else if (layer.name == "Background") {
-            flags |= ObjectFlag::Background;
-            renderLayer = index;
+    LayerBuild build;
+    for (long long k = 0; k < cells; ++k) {
+        const std::uint32_t raw = layer.tiles[static_cast<std::size_t>(k)];
+        if (tmxGid(raw) == 0)
+            continue;
+        if (tw <= 0 || th <= 0) {
+            return fail("map tile size " + std::to_string(tw) + ", " + std::to_string(th)
+                        + " must be at least 1 pixel each way");
         }
-
-        const long long cells = static_cast<long long>(layer.width) * layer.height;
-        if (layer.width < 0 || layer.height < 0 || static_cast<long long>(layer.tiles.size()) != cells) {
-            return fail("layer " + quoted(layer.name) + " holds " + std::to_string(layer.tiles.size())
-                        + " tile ids, expected " + std::to_string(layer.width) + " x " + std::to_string(layer.height));
-        }
-
-        std::vector<std::shared_ptr<sf::Sprite>> tiles;
-        for (long long k = 0; k < cells; ++k) {
-            const std::uint32_t raw = layer.tiles[static_cast<std::size_t>(k)];
-            const std::uint32_t gid = tmxGid(raw);
-            if (gid == 0)
-                continue;
-            if (tw <= 0 || th <= 0) {
-                return fail("map tile size " + std::to_string(tw) + ", " + std::to_string(th)
-                            + " must be at least 1 pixel each way");
-            }
-            const TmxTileset* tileset = findTileset(map.tilesets, gid);
-            if (!tileset) {
-                return fail("layer " + quoted(layer.name) + " cell " + std::to_string(k) + " has gid "
-                            + std::to_string(gid) + ", below every tileset's firstgid");
-            }
-            const sf::Texture& texture = *tilesetTextures[static_cast<std::size_t>(tileset - map.tilesets.data())];
-            sf::IntRect rect;
-            std::string error;
-            if (!tileRect(texture.getSize(), {tw, th}, tileset->margin, tileset->spacing,
-                          gid - static_cast<std::uint32_t>(tileset->firstGid), rect, error)) {
-                return fail("tileset " + quoted(tileset->name) + ": " + error);
-            }
-            const sf::Vector2f cell(static_cast<float>((k % layer.width) * tw),
-                                    static_cast<float>((k / layer.width) * th));
-            auto sprite = std::make_shared<sf::Sprite>();
-            sprite->setTexture(texture);
-            sprite->setTextureRect(rect);
-            placeTile(*sprite, cell, tileSize, tmxFlips(raw));
-            tiles.push_back(std::move(sprite));
-        }
-        factory.createLayer(flags, std::move(tiles), renderLayer);
+        // Tiles of any size sit on their cell's bottom-left corner.
+        TilePlacement placement;
+        placement.anchor = sf::Vector2f(static_cast<float>((k % layer.width) * tw) + layer.look.offsetX,
+                                        static_cast<float>((k / layer.width + 1) * th) + layer.look.offsetY);
+        if (!addTile(map, raw, placement, true, layer.look, build,
+                     "layer " + quoted(layer.name) + " cell " + std::to_string(k)))
+            return false;
     }
+    factory.createLayer(flags, std::move(build.sprites), renderLayer, std::move(build.animations),
+                        std::move(build.animatedTiles));
+    if (flags & (ObjectFlag::Background | ObjectFlag::Foreground)) {
+        glueLayer = renderLayer;
+        glueFlags = flags;
+    }
+    return true;
+}
+
+bool MapLoader::buildTileObjects(const TmxMap& map, const TmxObjectGroup& group, int glueLayer, int glueFlags)
+{
+    if (!group.look.visible)
+        return true;
+    std::vector<const TmxObject*> drawn;
+    for (const TmxObject& object : group.objects) {
+        // A player is drawn by its own sprite, wherever it goes.
+        if (object.gid != 0 && object.visible && object.type != "Player")
+            drawn.push_back(&object);
+    }
+    if (drawn.empty())
+        return true;
+    if (group.topDown)
+        std::stable_sort(drawn.begin(), drawn.end(),
+                         [](const TmxObject* a, const TmxObject* b) { return a->exactY < b->exactY; });
+
+    LayerBuild build;
+    for (const TmxObject* object : drawn) {
+        TilePlacement placement;
+        placement.anchor = sf::Vector2f(object->exactX + group.look.offsetX, object->exactY + group.look.offsetY);
+        placement.size = sf::Vector2f(object->exactWidth, object->exactHeight);
+        placement.rotation = object->rotation;
+        const std::string where = "object " + quoted(object->name) + " in object group " + quoted(group.name);
+        if (!addTile(map, object->gid, placement, false, group.look, build, where))
+            return false;
+    }
+    factory.createLayer(glueFlags, std::move(build.sprites), glueLayer, std::move(build.animations),
+                        std::move(build.animatedTiles));
+    return true;
+}
+
+bool MapLoader::buildImageLayer(const TmxImageLayer& layer, int glueLayer, int glueFlags)
+{
+    if (!layer.look.visible || layer.imageSource.empty())
+        return true;
+    auto texture = std::make_shared<sf::Texture>();
+    const std::string path = assets.mapPath + layer.imageSource;
+    if (!loadImage(*texture, path, layer.transparentColor))
+        return fail("image layer " + quoted(layer.name) + " names the image " + quoted(path)
+                    + ", which cannot be loaded (in Tiled: select the layer and set its Image again)");
+    const std::string key = "image layer " + layer.name;
+    assets.registerTexture(key, texture);
+    auto sprite = std::make_shared<sf::Sprite>(*texture);
+    sprite->setPosition(layer.look.offsetX, layer.look.offsetY);
+    const sf::Color tint(layer.look.tint.r, layer.look.tint.g, layer.look.tint.b,
+                         static_cast<sf::Uint8>(std::lround(layer.look.tint.a * layer.look.opacity)));
+    if (tint != sf::Color::White)
+        sprite->setColor(tint);
+    factory.createLayer(glueFlags, {std::move(sprite)}, glueLayer);
     return true;
 }
 
@@ -311,7 +514,7 @@ bool MapLoader::buildObjects(const TmxMap& map)
 
     for (const TmxObjectGroup& group : map.objectGroups) {
         for (const TmxObject& object : group.objects) {
-            const sf::Vector2f position(static_cast<float>(object.x), static_cast<float>(object.y));
+            const sf::Vector2f position = objectPosition(group, object);
             int playerId = -1;
             sf::Vector2f size(0.f, 0.f);
             sf::Vector2f facing(0.f, 0.f);

@@ -2,15 +2,20 @@
 
 #include "assets/tmx/TmxMap.hpp"
 #include "gameplay/SpawnerTiming.hpp"
+#include "render/TilePlacement.hpp"
 
 #include <SFML/Graphics/Rect.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/System/Vector2.hpp>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+namespace sf {
+class Texture;
+}
 class AssetManager;
 class GameObjectFactory;
 
@@ -38,13 +43,19 @@ public:
     static bool tileRect(sf::Vector2u imageSize, sf::Vector2i tileSize, int margin, int spacing, std::uint32_t local,
                          sf::IntRect& rect, std::string& error);
 
-    // Places a tile sprite (texture and rectangle already set) on the cell
-    // whose top-left corner is cell, flipped as the Tiled flags in `flips` say:
-    // diagonal first (x and y swapped), then horizontal, then vertical. The
-    // flipped tile covers the same cell (for non-square tiles its swapped box
-    // sits on the cell's bottom-left corner, as Tiled draws it). Without flags
-    // only the position is set.
-    static void placeTile(sf::Sprite& tile, sf::Vector2f cell, sf::Vector2f tileSize, std::uint32_t flips);
+    // Where a tile object of the map shows its box, as Tiled draws it: a tile
+    // object's x and y are its bottom-left corner, any other object's its
+    // top-left corner; the offsets of its layer move it. Fractions of x and y
+    // are dropped.
+    static sf::Vector2f objectPosition(const TmxObjectGroup& group, const TmxObject& object);
+
+    // The texture key of tile `id` of an image-collection tileset.
+    static std::string collectionTileKey(const TmxTileset& tileset, int id);
+
+    // Render layer of what is drawn before the first Background or
+    // Foreground tile layer, and of the map's background colour below it.
+    static constexpr int bottomRenderLayer = -1;
+    static constexpr int backgroundColorRenderLayer = -2;
 
     // The timing properties of a Spawner object (ShotInterval, MinShotInterval,
     // RampTime, SwitchInterval, StartDelay; absent ones keep SpawnerTiming's
@@ -54,13 +65,30 @@ public:
     static bool readSpawnerTiming(const TmxObject& object, SpawnerTiming& timing, std::string& error);
 
 private:
+    struct TileImage {
+        const sf::Texture* texture = nullptr;
+        sf::IntRect rect;
+    };
+    struct LayerBuild;
+
     bool fail(const std::string& what) const;
     bool loadTilesets(const TmxMap& map);
+    bool loadImage(sf::Texture& texture, const std::string& path, const std::optional<TmxColor>& transparent) const;
+    bool tileImage(const TmxMap& map, const TmxTileset& tileset, std::uint32_t local, TileImage& image,
+                   const std::string& where) const;
+    bool addTile(const TmxMap& map, std::uint32_t raw, TilePlacement placement, bool sizeFromTile,
+                 const TmxLayerLook& look, LayerBuild& build, const std::string& where) const;
     bool buildLayers(const TmxMap& map);
+    bool buildTileLayer(const TmxMap& map, std::size_t index, int& glueLayer, int& glueFlags);
+    bool buildTileObjects(const TmxMap& map, const TmxObjectGroup& group, int glueLayer, int glueFlags);
+    bool buildImageLayer(const TmxImageLayer& layer, int glueLayer, int glueFlags);
+    void buildBackgroundColor(const TmxMap& map);
     bool buildObjects(const TmxMap& map);
 
     AssetManager& assets;
     GameObjectFactory& factory;
     std::uint32_t players;
     std::string mapFile;
+    // The texture of each tileset's image, in map order (null for image collections).
+    std::vector<const sf::Texture*> tilesetTextures;
 };

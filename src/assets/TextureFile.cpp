@@ -4,10 +4,30 @@
 
 #include <SFML/Graphics/Image.hpp>
 
+namespace {
+bool upload(sf::Texture& texture, const sf::Image& image, const std::string& file, std::string& error)
+{
+    if (!texture.loadFromImage(image)) {
+        error = "image \"" + file + "\" cannot be uploaded as a texture";
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
 bool loadTextureFile(sf::Texture& texture, const std::string& file, std::string& error)
 {
     DecodedPicture picture = decodeTextureFile(file);
     return uploadPicture(texture, picture, file, error);
+}
+
+bool loadTextureFile(sf::Texture& texture, const std::string& file, sf::Color transparent, std::string& error)
+{
+    sf::Image image;
+    if (!ui::decodeImage(file, image, error))
+        return false;
+    image.createMaskFromColor(transparent, 0);
+    return upload(texture, image, file, error);
 }
 
 DecodedPicture decodeTextureFile(const std::string& file)
@@ -23,11 +43,7 @@ bool uploadPicture(sf::Texture& texture, DecodedPicture& picture, const std::str
         error = picture.error;
         return false;
     }
-    const bool uploaded = texture.loadFromImage(*picture.image);
+    const bool uploaded = upload(texture, *picture.image, file, error);
     picture.image.reset();  // the texture holds the pixels now
-    if (!uploaded) {
-        error = "image \"" + file + "\" cannot be uploaded as a texture";
-        return false;
-    }
-    return true;
+    return uploaded;
 }

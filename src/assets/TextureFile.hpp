@@ -1,5 +1,6 @@
 #pragma once
 
+#include <SFML/Graphics/Color.hpp>
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/Texture.hpp>
 
@@ -11,6 +12,9 @@
 // on a corrupt PNG. On failure the texture is left as it was (empty when new)
 // and `error` names the file and the reason. Needs an OpenGL context.
 bool loadTextureFile(sf::Texture& texture, const std::string& file, std::string& error);
+// The same, with every pixel of the colour `transparent` made fully
+// transparent (a tileset image's "trans" in Tiled).
+bool loadTextureFile(sf::Texture& texture, const std::string& file, sf::Color transparent, std::string& error);
 
 // The two halves of loadTextureFile, so a picture can be decoded on another
 // thread: decoding needs no OpenGL context, uploading does.

@@ -8,6 +8,7 @@
 #include "objects/GameObject.hpp"
 #include "physics/RigidBodyComponent.hpp"
 #include "states/GameStateManager.hpp"
+#include "states/PauseState.hpp"
 #include "states/PlayState.hpp"
 
 #include <algorithm>
@@ -159,11 +160,18 @@ bool PlayerController::playing() const
     return states.current && states.current == states.playState;
 }
 
+bool PlayerController::steering() const
+{
+    // While paused the direction still follows the keys, so the match carries
+    // on with the keys as they are then; nothing moves until it does.
+    return playing() || (states.current && states.current == states.pauseState);
+}
+
 void PlayerController::onKeyHeld(sf::Keyboard::Key key)
 {
     Debug::log<PlayerController>("Player " + std::to_string(playerId + 1) + " held key " + keyName(key),
                                  LogLevel::Info);
-    if (!playing())
+    if (!steering())
         return;
     const int code = key;
     if (code == upKey)
@@ -179,7 +187,7 @@ void PlayerController::onKeyHeld(sf::Keyboard::Key key)
 
 void PlayerController::onKeyReleased(sf::Keyboard::Key key)
 {
-    if (!playing())
+    if (!steering())
         return;
     const int code = key;
     if (code == upKey || code == downKey) {
@@ -221,7 +229,7 @@ void PlayerController::onButtonPressed(Button button)
 
 void PlayerController::onStickMoved(Joystick stick, sf::Vector2f value)
 {
-    if (!playing())
+    if (!steering())
         return;
     // Not normalized: the force follows the stick's deflection.
     if (stick == moveStick)

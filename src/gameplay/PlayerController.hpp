@@ -40,13 +40,15 @@ public:
 
 private:
     // Handlers behind the callbacks; apart from logging and closing the game
-    // they act only while gameplay is the current state.
+    // they act only while gameplay is the current state, except that the
+    // direction also follows the keys and stick while the match is paused.
     void onKeyPressed(sf::Keyboard::Key key);
     void onKeyReleased(sf::Keyboard::Key key);
     void onKeyHeld(sf::Keyboard::Key key);
     void onButtonPressed(Button button);
     void onStickMoved(Joystick stick, sf::Vector2f value);
     bool playing() const;
+    bool steering() const;
     void cacheBindings();
 
     // Copies of `bindings` taken by init; unboundKey matches no key.

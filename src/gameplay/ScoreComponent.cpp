@@ -25,4 +25,7 @@ void ScoreComponent::update(float deltaTime)
 void ScoreComponent::respawn()
 {
     score = 0;
+    aliveTime = 0.f;
+    sincePoint = 0.f;
+    pointInterval = firstInterval;
 }

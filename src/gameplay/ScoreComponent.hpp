@@ -8,13 +8,15 @@ public:
     explicit ScoreComponent(std::shared_ptr<GameObject> gameObject);
 
     void update(float deltaTime) override;
-    // Only the score starts again; the point rate keeps its pace.
+    // A new match: no points, no time alive, the first interval again.
     void respawn() override;
 
+    static constexpr float firstInterval = 1.0f;  // seconds per point at the start of a match
+
     int score = 0;
-    float aliveTime = 0.f;       // seconds updated
-    float sincePoint = 0.f;      // seconds since the last point
-    float pointInterval = 1.0f;  // seconds per point
-    int speedUpEvery = 15;       // seconds
+    float aliveTime = 0.f;                // seconds updated
+    float sincePoint = 0.f;               // seconds since the last point
+    float pointInterval = firstInterval;  // seconds per point
+    int speedUpEvery = 15;                // seconds
     float speedUpFactor = 0.875f;
 };

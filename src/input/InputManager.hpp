@@ -58,6 +58,8 @@ public:
     // The device state source; the default reads SFML, and so does nullptr.
     // Not owned: it must outlive its installation.
     void setDevices(InputDevices* devices);
+    // The installed device state source, for screens that watch keys of their own.
+    const InputDevices& getDevices() const { return *devices; }
 
     std::unordered_map<sf::Keyboard::Key, int> keyOwners;
     std::unordered_set<sf::Keyboard::Key> heldKeys;

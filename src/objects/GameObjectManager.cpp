@@ -36,6 +36,7 @@ void GameObjectManager::clear()
     players.clear();
     bullets.clear();
     nextBullet = 0;
+    bulletsTaken = 0;
 }
 
 std::shared_ptr<GameObject> GameObjectManager::getObject(const std::string& name) const
@@ -58,5 +59,6 @@ GameObjectManager::TakenBullet GameObjectManager::takeBullet()
         return {};
     const unsigned int index = nextBullet < bullets.size() ? nextBullet : 0u;
     nextBullet = index + 1;
+    ++bulletsTaken;
     return {bullets[index].get(), index};
 }

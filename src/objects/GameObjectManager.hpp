@@ -33,6 +33,8 @@ public:
     std::vector<std::shared_ptr<GameObject>> players;
     std::vector<std::shared_ptr<GameObject>> bullets;
     unsigned int nextBullet = 0;
+    // Bullets handed out by takeBullet since start-up (or clear), that is, bullets fired.
+    unsigned long long bulletsTaken = 0;
 
 private:
     GameObjectManager();

@@ -21,8 +21,8 @@ RenderManager::RenderManager()
 void RenderManager::add(std::shared_ptr<RenderComponent> component)
 {
     renderComponents.push_back(std::move(component));
-    std::sort(renderComponents.begin(), renderComponents.end(),
-              [](const auto& a, const auto& b) { return a->layer < b->layer; });
+    std::stable_sort(renderComponents.begin(), renderComponents.end(),
+                     [](const auto& a, const auto& b) { return a->layer < b->layer; });
 }
 
 void RenderManager::clear()

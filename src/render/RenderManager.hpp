@@ -17,7 +17,8 @@ class RenderManager {
 public:
     static RenderManager* instance();
 
-    // Appends and re-sorts by layer (not stable).
+    // Appends and re-sorts by layer; components on one layer keep the order
+    // they were added in (the map's layers rely on it).
     void add(std::shared_ptr<RenderComponent> component);
     // Releases the object of every component (see GameObject::release) and
     // empties the list.

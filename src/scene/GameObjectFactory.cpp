@@ -137,7 +137,9 @@ void GameObjectFactory::createBlocker(const sf::Vector2f& position, const sf::Ve
     physicsManager.add(body);
 }
 
-void GameObjectFactory::createLayer(int flags, std::vector<std::shared_ptr<sf::Sprite>> tiles, int renderLayer)
+void GameObjectFactory::createLayer(int flags, std::vector<std::shared_ptr<sf::Sprite>> tiles, int renderLayer,
+                                    std::vector<LayerComponent::Animation> animations,
+                                    std::vector<LayerComponent::AnimatedTile> animatedTiles)
 {
     if (!(flags & (ObjectFlag::Background | ObjectFlag::Foreground))) {
         Debug::log<GameObjectFactory>("Can't create layer since it's neither foreground nor background!",
@@ -147,10 +149,14 @@ void GameObjectFactory::createLayer(int flags, std::vector<std::shared_ptr<sf::S
     const char* name = (flags & ObjectFlag::Background) ? "Background" : "Foreground";
     auto object = std::make_shared<GameObject>(name, flags, sf::Vector2f(0.f, 0.f));
     auto layer = std::make_shared<LayerComponent>(renderLayer, object, std::move(tiles));
+    layer->animations = std::move(animations);
+    layer->animatedTiles = std::move(animatedTiles);
     object->addComponent(layer);
 
     gameObjectManager.add(object);
     renderManager.add(layer);
+    if (!layer->animations.empty())
+        updateManager.add(object);
 }
 
 void GameObjectFactory::createScreen(const std::string& name, int flags, std::shared_ptr<sf::Sprite> sprite,

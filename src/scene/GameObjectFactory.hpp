@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gameplay/SpawnerTiming.hpp"
+#include "render/LayerComponent.hpp"
 
 #include <SFML/Audio/Music.hpp>
 #include <SFML/Graphics/Sprite.hpp>
@@ -31,7 +32,11 @@ public:
     void createSpawner(const sf::Vector2f& position, const sf::Vector2f& facing, float fullAngle,
                        const SpawnerTiming& timing = SpawnerTiming());
     void createBlocker(const sf::Vector2f& position, const sf::Vector2f& size);
-    void createLayer(int flags, std::vector<std::shared_ptr<sf::Sprite>> tiles, int renderLayer);
+    // A map layer drawn as its sprites. A layer with animated tiles is also
+    // updated, so that its animations play.
+    void createLayer(int flags, std::vector<std::shared_ptr<sf::Sprite>> tiles, int renderLayer,
+                     std::vector<LayerComponent::Animation> animations = {},
+                     std::vector<LayerComponent::AnimatedTile> animatedTiles = {});
     // A full-screen picture: the sprite stretched over a field of fieldSize
     // pixels, drawn under everything, never updated.
     void createScreen(const std::string& name, int flags, std::shared_ptr<sf::Sprite> sprite,

@@ -1,7 +1,10 @@
 #include "states/ButtonStyle.hpp"
 
+#include "assets/AssetManager.hpp"
 #include "ui/BitmapButton.hpp"
 #include "ui/ButtonRenderer.hpp"
+
+#include <utility>
 
 void styleButton(const std::shared_ptr<ui::BitmapButton>& button)
 {
@@ -15,4 +18,20 @@ void styleButton(const std::shared_ptr<ui::BitmapButton>& button)
         renderer->setBorderColor(state, sf::Color::Transparent);
         renderer->setBackgroundColor(state, sf::Color::Transparent);
     }
+}
+
+std::shared_ptr<ui::BitmapButton> makeButton(const std::string& image, const std::string& hoverImage, float x, float y,
+                                             std::function<void()> action)
+{
+    constexpr float buttonWidth = 194.f;
+    constexpr float buttonHeight = 96.f;
+    AssetManager* assets = AssetManager::instance();
+    auto button = ui::BitmapButton::create("");
+    button->setImage(assets->getGuiTexture(image));
+    button->setHoverImage(assets->getGuiTexture(hoverImage));
+    styleButton(button);
+    button->setPosition(x, y);
+    button->setSize(buttonWidth, buttonHeight);
+    button->onPress = std::move(action);
+    return button;
 }

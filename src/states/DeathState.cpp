@@ -1,8 +1,128 @@
 #include "states/DeathState.hpp"
 
-// A valid target of changeState without a screen of its own.
+#include "app/GuiContext.hpp"
+#include "assets/AssetManager.hpp"
+#include "audio/AudioComponent.hpp"
+#include "objects/GameObject.hpp"
+#include "objects/GameObjectManager.hpp"
+#include "states/ButtonStyle.hpp"
+#include "states/GameStateManager.hpp"
+#include "states/MatchSummary.hpp"
+#include "states/PlayState.hpp"
+#include "ui/BitmapButton.hpp"
+#include "ui/Gui.hpp"
+#include "ui/Label.hpp"
+#include "ui/Picture.hpp"
+#include "ui/Texture.hpp"
+
+#include <string>
+
+namespace {
+
+// The table sits in the panel the "Gameover" picture draws (x 460..1460, y 290..870).
+constexpr float nameX = 620.f;
+constexpr float scoreRight = 1140.f;
+constexpr float timeRight = 1400.f;
+constexpr float headerY = 312.f;
+constexpr float firstRowY = 370.f;
+constexpr float rowHeight = 100.f;
+constexpr float portraitSize = 72.f;
+constexpr float buttonY = 920.f;
+constexpr std::size_t maxRows = 4;
+const sf::Color text(236, 242, 250);
+const sf::Color dimText(150, 165, 185);
+const sf::Color winnerColour(255, 196, 72);
+
+std::shared_ptr<ui::Label> makeText(const std::string& value, unsigned size, sf::Color colour, bool bold)
+{
+    auto label = ui::Label::create(value);
+    label->getRenderer()->setBackgroundColor(sf::Color::Transparent);
+    label->getRenderer()->setBorderColor(sf::Color::Transparent);
+    label->setTextSize(size);
+    label->setTextColor(colour);
+    label->setBold(bold);
+    return label;
+}
+
+std::shared_ptr<ui::Label> rightAligned(std::shared_ptr<ui::Label> label, float right, float y)
+{
+    label->setHorizontalAlignment(ui::Label::HorizontalAlignment::Right);
+    label->setPosition(right, y);
+    return label;
+}
+
+std::shared_ptr<ui::Label> centred(std::shared_ptr<ui::Label> label, float y, float height)
+{
+    label->setSize(1920.f, height);
+    label->setPosition(0.f, y);
+    label->setHorizontalAlignment(ui::Label::HorizontalAlignment::Center);
+    label->setVerticalAlignment(ui::Label::VerticalAlignment::Center);
+    return label;
+}
+
+void addRow(ui::Gui& gui, const PlayerResult& result, float y)
+{
+    const sf::Color colour = result.winner ? winnerColour : text;
+    auto texture = std::make_shared<ui::Texture>();
+    texture->load(PlayState::portraitFile(static_cast<std::size_t>(result.number - 1)));
+    auto portrait = ui::Picture::create(texture);
+    portrait->setSize(portraitSize, portraitSize);
+    portrait->setPosition(nameX - portraitSize - 24.f, y + (rowHeight - portraitSize) / 2.f - 4.f);
+    gui.add(portrait, "");
+
+    auto name = makeText("Player " + std::to_string(result.number), 38, colour, true);
+    name->setPosition(nameX, y + 8.f);
+    gui.add(name, "");
+    if (result.winner) {
+        auto tag = makeText("WINNER", 20, winnerColour, true);
+        tag->setPosition(nameX + 2.f, y + 56.f);
+        gui.add(tag, "");
+    }
+    gui.add(rightAligned(makeText(std::to_string(result.score), 44, colour, true), scoreRight, y + 12.f), "");
+    gui.add(rightAligned(makeText(formatSeconds(result.secondsAlive), 32, colour, false), timeRight, y + 20.f), "");
+}
+
+}  // namespace
+
 bool DeathState::init(Game*)
 {
+    deactivateAll();
+    if (auto picture = GameObjectManager::instance()->getObject("Gameover"))
+        picture->setActive(true);
+    // The music plays on, as on the menus.
+    if (const auto jukebox = AssetManager::instance()->jukebox.lock())
+        jukebox->gameObject->setActive(true);
+
+    const std::shared_ptr<ui::Gui> gui = GuiContext::instance()->gui;
+    gui->removeAllWidgets();
+    GameStateManager* states = GameStateManager::instance();
+    const MatchSummary& summary = states->playState->summary;
+
+    auto pilotHeader = makeText("PILOT", 22, dimText, true);
+    pilotHeader->setPosition(nameX, headerY);
+    gui->add(pilotHeader, "");
+    gui->add(rightAligned(makeText("SCORE", 22, dimText, true), scoreRight, headerY), "");
+    gui->add(rightAligned(makeText("SURVIVED", 22, dimText, true), timeRight, headerY), "");
+
+    const std::size_t rows = summary.players.size() < maxRows ? summary.players.size() : maxRows;
+    // Fewer players sit in the middle of the table.
+    const float top = firstRowY + static_cast<float>(maxRows - rows) * rowHeight / 2.f;
+    for (std::size_t i = 0; i < rows; ++i)
+        addRow(*gui, summary.players[i], top + static_cast<float>(i) * rowHeight);
+
+    gui->add(centred(makeText(summary.winnerText(), 46, winnerColour, true), 775.f, 80.f), "");
+    gui->add(centred(makeText("Match length " + formatSeconds(summary.seconds) + "  \u00b7  " + summary.bulletText(),
+                              22, dimText, false),
+                     1030.f, 40.f),
+             "");
+
+    gui->add(
+        makeButton("retryTexture", "retryTextureHover", 740.f, buttonY, [states] { states->changeState("PlayState"); }),
+        "");
+    const auto toMainMenu = [states] { states->changeState("MainMenuState"); };
+    gui->add(makeButton("menuTexture", "menuTextureHover", 986.f, buttonY, toMainMenu), "");
+    // Escape, or B on a gamepad, leads to the main menu as the button does.
+    gui->setBackAction(toMainMenu);
     return true;
 }
 

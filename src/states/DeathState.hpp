@@ -2,8 +2,14 @@
 
 #include "states/GameState.hpp"
 
+// The results screen after a match: the "Gameover" picture with each
+// player's score and time survived, the winner, and "Retry" (a new match
+// with the same players) and "Main menu" buttons; Escape also leads to the
+// main menu. It shows the play state's summary of the last match.
 class DeathState : public GameState {
 public:
     bool init(Game* game) override;
     void update(float deltaTime) override;
+
+private:
 };

@@ -8,6 +8,11 @@ public:
     virtual ~GameState() = default;
     virtual bool init(Game* game) = 0;
     virtual void update(float deltaTime) = 0;
+    // Entered again to carry on where it was left (GameStateManager::resumeState);
+    // a state with nothing to carry on simply starts again.
+    virtual bool resume(Game* game) { return init(game); }
+    // Whether physics and the update pass run while this state is current.
+    virtual bool runsSimulation() const { return true; }
 
     // Switches every registered object off; returns true.
     bool deactivateAll();

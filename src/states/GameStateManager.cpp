@@ -25,27 +25,42 @@ GameStateManager::GameStateManager()
     Debug::log<GameStateManager>("Constructed", LogLevel::Info);
 }
 
+std::shared_ptr<GameState> GameStateManager::find(const std::string& name) const
+{
+    if (name == "PlayState")
+        return playState;
+    if (name == "MainMenuState")
+        return mainMenuState;
+    if (name == "DeathState")
+        return deathState;
+    if (name == "PauseState")
+        return pauseState;
+    if (name == "OptionsState")
+        return optionsState;
+    if (name == "CreditsState")
+        return creditsState;
+    return nullptr;
+}
+
 void GameStateManager::changeState(const std::string& name)
 {
-    std::shared_ptr<GameState> target;
-    if (name == "PlayState")
-        target = playState;
-    else if (name == "MainMenuState")
-        target = mainMenuState;
-    else if (name == "DeathState")
-        target = deathState;
-    else if (name == "PauseState")
-        target = pauseState;
-    else if (name == "OptionsState")
-        target = optionsState;
-    else if (name == "CreditsState")
-        target = creditsState;
+    const std::shared_ptr<GameState> target = find(name);
     if (!target || target == current)
         return;
     current = target;
     // Keep the state alive even if its init switches again.
     const std::shared_ptr<GameState> entered = current;
     entered->init(game);
+}
+
+void GameStateManager::resumeState(const std::string& name)
+{
+    const std::shared_ptr<GameState> target = find(name);
+    if (!target || target == current)
+        return;
+    current = target;
+    const std::shared_ptr<GameState> entered = current;
+    entered->resume(game);
 }
 
 std::string GameStateManager::currentStateName() const

@@ -20,6 +20,9 @@ public:
     // Switches at once and runs the new state's init; an unknown name or the
     // current state's own name does nothing.
     void changeState(const std::string& name);
+    // Switches like changeState but runs the new state's resume instead of
+    // its init, so a paused match carries on.
+    void resumeState(const std::string& name);
     std::string currentStateName() const;
 
     std::shared_ptr<GameState> current;
@@ -33,4 +36,5 @@ public:
 
 private:
     GameStateManager();
+    std::shared_ptr<GameState> find(const std::string& name) const;
 };

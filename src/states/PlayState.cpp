@@ -1,6 +1,7 @@
 #include "states/PlayState.hpp"
 
 #include "app/GuiContext.hpp"
+#include "core/Debug.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "input/InputManager.hpp"
 #include "objects/GameObject.hpp"
@@ -19,104 +20,166 @@ namespace {
 constexpr float screenWidth = 1920.f;
 constexpr float screenHeight = 1080.f;
 constexpr float portraitScale = 1.5f;
+constexpr std::size_t cornerCount = 4;
+// A dead player's corner stays readable but clearly out of the match.
+const sf::Color dimmedPortrait(95, 95, 95, 190);
+const sf::Color dimmedText(255, 255, 255, 100);
 
-enum class Corner { TopLeft, TopRight, BottomLeft, BottomRight };
+// Player list order: the first player top left, the second top right, the
+// third bottom right, the fourth bottom left.
+enum class Corner { TopLeft, TopRight, BottomRight, BottomLeft };
 
-const char* portraitFile(Corner corner)
+bool onRight(Corner corner)
 {
-    switch (corner) {
-    case Corner::TopLeft:
-        return "../assets/Player/black-portrait.png";
-    case Corner::TopRight:
-        return "../assets/Player/white-portrait.png";
-    case Corner::BottomLeft:
-        return "../assets/Player/green-portrait.png";
-    case Corner::BottomRight:
-        return "../assets/Player/red-portrait.png";
-    }
-    return "";
+    return corner == Corner::TopRight || corner == Corner::BottomRight;
 }
 
-std::shared_ptr<ui::Picture> makePortrait(Corner corner)
+bool atBottom(Corner corner)
 {
+    return corner == Corner::BottomLeft || corner == Corner::BottomRight;
+}
+
+std::shared_ptr<ui::Picture> makePortrait(std::size_t player)
+{
+    const auto corner = static_cast<Corner>(player);
     auto texture = std::make_shared<ui::Texture>();
-    texture->load(portraitFile(corner));
+    texture->load(PlayState::portraitFile(player));
     auto picture = ui::Picture::create(texture);
     const sf::Vector2u natural = texture->getImageSize();
     const sf::Vector2f size(static_cast<float>(natural.x) * portraitScale,
                             static_cast<float>(natural.y) * portraitScale);
     picture->setSize(size.x, size.y);
-    const bool right = corner == Corner::TopRight || corner == Corner::BottomRight;
-    const bool bottom = corner == Corner::BottomLeft || corner == Corner::BottomRight;
-    picture->setPosition(right ? screenWidth - size.x : 0.f, bottom ? screenHeight - size.y : 0.f);
+    picture->setPosition(onRight(corner) ? screenWidth - size.x : 0.f, atBottom(corner) ? screenHeight - size.y : 0.f);
     return picture;
 }
 
-std::shared_ptr<ui::Label> makeScoreLabel(Corner corner, const ui::Picture& portrait)
+std::shared_ptr<ui::Label> makeScoreLabel(std::size_t player, const ui::Picture& portrait)
 {
+    const auto corner = static_cast<Corner>(player);
     auto label = ui::Label::create();
-    const bool right = corner == Corner::TopRight || corner == Corner::BottomRight;
-    const bool bottom = corner == Corner::BottomLeft || corner == Corner::BottomRight;
     const float emptyHeight = label->getSize().y;
-    const float x = right ? screenWidth - 10.f : 10.f;
-    const float y = bottom ? portrait.getPosition().y - emptyHeight - 30.f : portrait.getSize().y + 10.f;
+    const float x = onRight(corner) ? screenWidth - 10.f : 10.f;
+    const float y = atBottom(corner) ? portrait.getPosition().y - emptyHeight - 30.f : portrait.getSize().y + 10.f;
     label->setPosition(x, y);
     label->getRenderer()->setBackgroundColor(sf::Color::Transparent);
     label->getRenderer()->setBorderColor(sf::Color::Transparent);
     label->setVerticalAlignment(ui::Label::VerticalAlignment::Center);
-    label->setHorizontalAlignment(right ? ui::Label::HorizontalAlignment::Right : ui::Label::HorizontalAlignment::Left);
+    label->setHorizontalAlignment(onRight(corner) ? ui::Label::HorizontalAlignment::Right
+                                                  : ui::Label::HorizontalAlignment::Left);
     label->setTextSize(30);
     label->setTextColor(sf::Color::White);
-    label->setText("1324");
     return label;
 }
 
-void showScore(const std::shared_ptr<ui::Label>& label, const std::vector<std::shared_ptr<ScoreComponent>>& scores,
-               std::size_t playerCount, std::size_t index)
-{
-    if (!label || index >= playerCount || index >= scores.size() || !scores[index])
-        return;
-    label->setText(std::to_string(scores[index]->score));
-}
-
 }  // namespace
+
+const char* PlayState::portraitFile(std::size_t player)
+{
+    switch (static_cast<Corner>(player)) {
+    case Corner::TopLeft:
+        return "../assets/Player/black-portrait.png";
+    case Corner::TopRight:
+        return "../assets/Player/white-portrait.png";
+    case Corner::BottomRight:
+        return "../assets/Player/red-portrait.png";
+    case Corner::BottomLeft:
+        return "../assets/Player/green-portrait.png";
+    }
+    return "";
+}
 
 bool PlayState::init(Game*)
 {
     deactivateAll();
     InputManager::instance()->reset();
-    for (const auto& object : GameObjectManager::instance()->objects) {
+    GameObjectManager* objects = GameObjectManager::instance();
+    for (const auto& object : objects->objects) {
         if ((object->flags & (ObjectFlag::PlayScene | ObjectFlag::Bullet)) == ObjectFlag::PlayScene)
             object->respawn();
     }
-    scores.clear();
-    for (const auto& player : GameObjectManager::instance()->players)
-        scores.push_back(player->getComponent<ScoreComponent>());
-
-    const std::shared_ptr<ui::Gui> gui = GuiContext::instance()->gui;
-    gui->removeAllWidgets();
-
-    const auto topLeft = makePortrait(Corner::TopLeft);
-    topLeftLabel = makeScoreLabel(Corner::TopLeft, *topLeft);
-    const auto topRight = makePortrait(Corner::TopRight);
-    topRightLabel = makeScoreLabel(Corner::TopRight, *topRight);
-    const auto bottomLeft = makePortrait(Corner::BottomLeft);
-    bottomLeftLabel = makeScoreLabel(Corner::BottomLeft, *bottomLeft);
-    const auto bottomRight = makePortrait(Corner::BottomRight);
-    bottomRightLabel = makeScoreLabel(Corner::BottomRight, *bottomRight);
-
-    gui->add(bottomLeft, "");
-    gui->add(bottomRight, "");
-    gui->add(topRight, "");
-    gui->add(topLeft, "");
-    gui->add(bottomLeftLabel, "");
-    gui->add(bottomRightLabel, "");
-    gui->add(topLeftLabel, "");
-    gui->add(topRightLabel, "");
+    allDown = false;
+    over = false;
+    matchTime = 0.f;
+    sinceAllDown = 0.f;
+    mostInFlight = 0;
+    bulletsAtStart = objects->bulletsTaken;
+    buildHud();
+    pauseKey.arm();
     return true;
 }
 
-void PlayState::update(float)
+bool PlayState::resume(Game*)
+{
+    buildHud();
+    pauseKey.arm();
+    return true;
+}
+
+void PlayState::buildHud()
+{
+    const std::shared_ptr<ui::Gui> gui = GuiContext::instance()->gui;
+    gui->removeAllWidgets();
+    corners.clear();
+    const auto& players = GameObjectManager::instance()->players;
+    for (std::size_t i = 0; i < players.size() && i < cornerCount; ++i) {
+        HudCorner corner;
+        corner.portrait = makePortrait(i);
+        corner.label = makeScoreLabel(i, *corner.portrait);
+        corner.player = players[i].get();
+        corner.score = players[i]->getComponent<ScoreComponent>();
+        corner.shownScore = corner.score ? corner.score->score : 0;
+        corner.label->setText(std::to_string(corner.shownScore));
+        corners.push_back(corner);
+    }
+    const auto labelOf = [this](std::size_t player) {
+        return player < corners.size() ? corners[player].label : nullptr;
+    };
+    topLeftLabel = labelOf(0);
+    topRightLabel = labelOf(1);
+    bottomRightLabel = labelOf(2);
+    bottomLeftLabel = labelOf(3);
+
+    // Portraits first, then the labels over them.
+    const std::size_t pictureOrder[] = {3, 2, 1, 0};
+    const std::size_t labelOrder[] = {3, 2, 0, 1};
+    for (const std::size_t player : pictureOrder) {
+        if (player < corners.size())
+            gui->add(corners[player].portrait, "");
+    }
+    for (const std::size_t player : labelOrder) {
+        if (player < corners.size())
+            gui->add(corners[player].label, "");
+    }
+    refreshHud();
+}
+
+void PlayState::refreshHud()
+{
+    for (HudCorner& corner : corners) {
+        if (corner.score && corner.score->score != corner.shownScore) {
+            corner.shownScore = corner.score->score;
+            corner.label->setText(std::to_string(corner.shownScore));
+        }
+        if (!corner.dimmed && !corner.player->isActive()) {
+            corner.dimmed = true;
+            corner.portrait->setColor(dimmedPortrait);
+            corner.label->setTextColor(dimmedText);
+        }
+    }
+}
+
+void PlayState::countBulletsInFlight()
+{
+    std::size_t inFlight = 0;
+    for (const auto& bullet : GameObjectManager::instance()->bullets) {
+        if (bullet->isActive())
+            ++inFlight;
+    }
+    if (inFlight > mostInFlight)
+        mostInFlight = inFlight;
+}
+
+void PlayState::update(float deltaTime)
 {
     // The registry's own list: a copy per frame would allocate.
     const auto& players = GameObjectManager::instance()->players;
@@ -127,11 +190,45 @@ void PlayState::update(float)
                 allDown = false;
         }
     }
-    if (allDown)
-        GameStateManager::instance()->changeState("MainMenuState");
+    countBulletsInFlight();
+    refreshHud();
+    if (!allDown) {
+        matchTime += deltaTime;
+        if (pauseKey.pressed())
+            GameStateManager::instance()->changeState("PauseState");
+        return;
+    }
+    // The frame of the last hit is drawn, and the field stays in view a moment.
+    if (!over) {
+        over = true;
+        finish("Match over");
+        return;
+    }
+    sinceAllDown += deltaTime;
+    if (sinceAllDown >= resultsDelay)
+        GameStateManager::instance()->changeState("DeathState");
+}
 
-    showScore(topLeftLabel, scores, players.size(), 0);
-    showScore(topRightLabel, scores, players.size(), 1);
-    showScore(bottomRightLabel, scores, players.size(), 2);
-    showScore(bottomLeftLabel, scores, players.size(), 3);
+void PlayState::leave()
+{
+    finish("Match left");
+}
+
+void PlayState::finish(const char* opening)
+{
+    summary = MatchSummary();
+    summary.seconds = matchTime;
+    summary.bulletsFired = GameObjectManager::instance()->bulletsTaken - bulletsAtStart;
+    summary.mostInFlight = mostInFlight;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        PlayerResult result;
+        result.number = static_cast<int>(i) + 1;
+        if (const auto& score = corners[i].score) {
+            result.score = score->score;
+            result.secondsAlive = score->aliveTime;
+        }
+        summary.players.push_back(result);
+    }
+    summary.markWinners();
+    Debug::log<PlayState>(summary.logLine(opening), LogLevel::Info);
 }

@@ -1,28 +1,69 @@
 #pragma once
 
+#include "core/InputNames.hpp"
 #include "states/GameState.hpp"
+#include "states/MatchSummary.hpp"
+#include "states/PressWatch.hpp"
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
+class GameObject;
+class GameObjectManager;
 class ScoreComponent;
 namespace ui {
 class Label;
-}
+class Picture;
+}  // namespace ui
 
-// A match: set up on entry, ends in the main menu when no player is left.
+// A match: set up on entry, paused with P or a pad's Start, and once no
+// player is left the field stays in view for resultsDelay before the results
+// screen.
 class PlayState : public GameState {
 public:
+    static constexpr float resultsDelay = 1.0f;  // seconds
+
     bool init(Game* game) override;
     void update(float deltaTime) override;
+    // Back from the pause screen: the HUD again, the match where it stopped.
+    bool resume(Game* game) override;
+    // The match is abandoned (from the pause screen): logs its summary.
+    void leave();
+
+    // The portrait of a player's HUD corner, by place in the player list (0..3).
+    static const char* portraitFile(std::size_t player);
 
     bool allDown = false;
+    // A corner's label is empty while no player of the match has that corner.
     std::shared_ptr<ui::Label> bottomLeftLabel;
     std::shared_ptr<ui::Label> bottomRightLabel;
     std::shared_ptr<ui::Label> topLeftLabel;
     std::shared_ptr<ui::Label> topRightLabel;
 
+    // The last match that ended, filled when its last player went out.
+    MatchSummary summary;
+    float matchTime = 0.f;         // seconds played in this match, pauses not counted
+    std::size_t mostInFlight = 0;  // most bullets active at once in this match
+
 private:
-    // Each player's score, in player-list order, found once per match set-up.
-    std::vector<std::shared_ptr<ScoreComponent>> scores;
+    struct HudCorner {
+        std::shared_ptr<ui::Picture> portrait;
+        std::shared_ptr<ui::Label> label;
+        std::shared_ptr<ScoreComponent> score;
+        const GameObject* player = nullptr;
+        int shownScore = 0;
+        bool dimmed = false;
+    };
+
+    void buildHud();
+    void refreshHud();
+    void countBulletsInFlight();
+    void finish(const char* opening);
+
+    std::vector<HudCorner> corners;  // one per player of the match, in player order
+    float sinceAllDown = 0.f;        // seconds
+    bool over = false;
+    unsigned long long bulletsAtStart = 0;
+    PressWatch pauseKey{sf::Keyboard::P, static_cast<int>(Button::Start)};
 };

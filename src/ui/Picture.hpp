@@ -21,6 +21,10 @@ public:
     void setTexture(std::shared_ptr<Texture> texture);
     const std::shared_ptr<Texture>& getTexture() const { return texture; }
 
+    // Multiplies the texture's colours; white (the default) shows it as it is.
+    void setColor(sf::Color color) { sprite.setColor(color); }
+    sf::Color getColor() const { return sprite.getColor(); }
+
     void draw(sf::RenderTarget& target, sf::RenderStates states) override;
 
 protected:

@@ -158,7 +158,7 @@ TEST_F(Registry, ShippedAssetsBuildTheStartUpSceneInOrder)
     }
 
     // GUI images: all 25 loaded; lookups of unknown names throw.
-    EXPECT_EQ(assets.guiTextures.size(), 25u);
+    EXPECT_EQ(assets.guiTextures.size(), 29u);
     for (const auto& [name, texture] : assets.guiTextures)
         EXPECT_TRUE(texture->isLoaded()) << name << ": " << texture->getError();
     const auto play = assets.getGuiTexture("playTexture");
@@ -222,7 +222,7 @@ TEST_F(Registry, MissingAndOddAssetsDoNotStopStartUp)
     }
     EXPECT_EQ(objects.getObject("Jukebox")->getComponent<AudioComponent>()->tracks.size(), 5u);
 
-    EXPECT_EQ(assets.guiTextures.size(), 25u);
+    EXPECT_EQ(assets.guiTextures.size(), 29u);
     EXPECT_FALSE(assets.getGuiTexture("playTexture")->isLoaded());
 
     // Each failure is reported once, naming the file.
@@ -233,7 +233,7 @@ TEST_F(Registry, MissingAndOddAssetsDoNotStopStartUp)
     EXPECT_TRUE(anyLineContains(warnings, "../assets/Audio/zelk02.wav"));
     EXPECT_FALSE(anyLineContains(warnings, "zelk00.wav"));
     EXPECT_FALSE(anyLineContains(warnings, "Mainscreen.png"));
-    EXPECT_EQ(warnings.size(), 3u + 25u + 4u);
+    EXPECT_EQ(warnings.size(), 3u + 29u + 4u);
 }
 
 TEST_F(Registry, MissingMapStopsStartUp)

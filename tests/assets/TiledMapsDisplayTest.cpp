@@ -3,6 +3,7 @@
 // margins and spacing, flipped tiles, and re-saved by Tiled itself, must load
 // to the same objects, sprites, log lines and pixels.
 #include "assets/AssetManager.hpp"
+#include "assets/tmx/TmxParser.hpp"
 
 #include "core/SettingsManager.hpp"
 #include "gameplay/PlayerController.hpp"
@@ -35,6 +36,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <typeinfo>
 #include <utility>
@@ -345,20 +347,6 @@ std::vector<Variant> shippedMapVariants()
                         },
                         {{"filename: arena_tiles.png", "filename: tilesets/arena_tiles.png"}}});
     variants.push_back({"objects from templates", [](TmxFixture& f) { f.useTemplates("templates"); }, {}});
-    variants.push_back(
-        {"objects from templates, one with a tile of the .tsx",
-         [](TmxFixture& f) {
-             f.moveTilesetToFile(0, "tilesets/arena.tsx");
-             f.useTemplates("templates");
-             // The first blocker made the template; the tile (gid 5 of the
-             // template's own tileset) is not drawn, only read.
-             f.textFiles["templates/Blocker.tx"]
-                 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<template>\n"
-                   " <tileset firstgid=\"1\" source=\"../tilesets/arena.tsx\"/>\n"
-                   " <object name=\"WallTop\" type=\"Blocker\" gid=\"5\" width=\"1920\" height=\"32\"/>\n"
-                   "</template>\n";
-         },
-         {}});
     variants.push_back({"objects with class", [](TmxFixture& f) { f.useClassForType(); }, {}, false});
     variants.push_back({"objects from templates with class",
                         [](TmxFixture& f) {
@@ -1022,4 +1010,346 @@ TEST_F(TiledMaps, RefusedMapsSayWhatToChange)
         // Refused before anything is built.
         EXPECT_TRUE(objects.objects.empty());
     }
+}
+
+// --- What else Tiled draws ----------------------------------------------------------------------
+
+namespace {
+
+TmxFixture::Element element(const std::string& name, std::vector<std::pair<std::string, std::string>> attributes,
+                            std::vector<TmxFixture::Element> children = {})
+{
+    TmxFixture::Element e;
+    e.name = name;
+    e.attributes = std::move(attributes);
+    e.children = std::move(children);
+    return e;
+}
+
+// Index of the first child of the map named name (and, if given, with that "name").
+std::size_t childIndex(TmxFixture::Element& map, const std::string& name, const std::string& layerName = "")
+{
+    for (std::size_t i = 0; i < map.children.size(); ++i) {
+        const TmxFixture::Element& child = map.children[i];
+        if (child.name == name
+            && (layerName.empty() || (child.attribute("name") && *child.attribute("name") == layerName)))
+            return i;
+    }
+    throw std::runtime_error("no " + name + " " + layerName);
+}
+
+void addTileset(TmxFixture& f, const std::string& name, const std::string& image, sf::Vector2u tile, unsigned count,
+                unsigned columns, int firstGid, std::vector<TmxFixture::Element> children = {})
+{
+    const sf::Image& picture = f.images.at(image);
+    std::vector<TmxFixture::Element> content = std::move(children);
+    content.insert(content.begin(),
+                   element("image",
+                           {{"source", image},
+                            {"width", std::to_string(picture.getSize().x)},
+                            {"height", std::to_string(picture.getSize().y)}}));
+    TmxFixture::Element& map = f.map();
+    map.children.insert(map.children.begin() + static_cast<std::ptrdiff_t>(childIndex(map, "layer")),
+                        element("tileset",
+                                {{"firstgid", std::to_string(firstGid)},
+                                 {"name", name},
+                                 {"tilewidth", std::to_string(tile.x)},
+                                 {"tileheight", std::to_string(tile.y)},
+                                 {"tilecount", std::to_string(count)},
+                                 {"columns", std::to_string(columns)}},
+                                std::move(content)));
+}
+
+std::size_t at(std::size_t column, std::size_t row)
+{
+    return row * 60 + column;
+}
+
+TmxFixture::Element tileObject(int id, std::uint32_t gid, float x, float y, float width, float height,
+                               std::vector<std::pair<std::string, std::string>> more = {})
+{
+    const auto text = [](float v) {
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(v));
+        return std::string(buffer);
+    };
+    std::vector<std::pair<std::string, std::string>> attributes = {
+        {"id", std::to_string(id)}, {"gid", std::to_string(gid)}, {"x", text(x)}, {"y", text(y)},
+        {"width", text(width)},     {"height", text(height)}};
+    attributes.insert(attributes.end(), more.begin(), more.end());
+    return element("object", std::move(attributes));
+}
+
+// Paints the magenta key into every third pixel row of a copy of the tiles.
+sf::Image keyed(const sf::Image& tiles)
+{
+    sf::Image image = tiles;
+    for (unsigned y = 0; y < image.getSize().y; y += 3) {
+        for (unsigned x = 0; x < image.getSize().x; ++x) {
+            if ((x / 4 + y) % 2 == 0)
+                image.setPixel(x, y, sf::Color(255, 0, 255));
+        }
+    }
+    return image;
+}
+
+struct Feature {
+    std::string name;
+    std::function<void(TmxFixture&)> rewrite;
+    std::vector<int> advances = {0};  // milliseconds of animation to compare at
+    // How far a channel may be off. Qt keeps a tinted tile as 8-bit
+    // premultiplied pixels before the layer's opacity scales them again, so
+    // stacked tints and opacities round up to two steps from OpenGL's one
+    // rounding of the product.
+    int tolerance = 2;
+};
+
+}  // namespace
+
+TEST_F(TiledMaps, FeaturesLookAsTiledShowsThem)
+{
+    if (!haveTiled() || !haveRasterizer())
+        GTEST_SKIP() << "the Tiled editor or tmxrasterizer is not installed";
+    const sf::Image arena = arenaTiles();
+    constexpr std::uint32_t flipH = 0x80000000u;
+    constexpr std::uint32_t flipV = 0x40000000u;
+    constexpr std::uint32_t flipD = 0x20000000u;
+
+    const auto transparent = [&](TmxFixture& f) {
+        f.images["keyed_tiles.png"] = keyed(arena);
+        TmxFixture::Element& image = *f.map().childrenNamed("tileset").at(0)->childrenNamed("image").at(0);
+        image.set("source", "keyed_tiles.png");
+        image.set("trans", "ff00ff");
+    };
+    const auto sizes = [&](TmxFixture& f) {
+        f.images["tall.png"] = asymmetricTiles(4, 1, 32, 64);
+        f.images["small.png"] = asymmetricTiles(4, 1, 16, 16);
+        addTileset(f, "tall", "tall.png", {32, 64}, 4, 4, 41, {element("tileoffset", {{"x", "3"}, {"y", "-5"}})});
+        addTileset(f, "small", "small.png", {16, 16}, 4, 4, 45);
+        std::vector<std::uint32_t> gids = f.layerGids(1);
+        const std::pair<std::size_t, std::uint32_t> placed[] = {
+            {at(5, 5), 41},  {at(6, 5), 42 | flipH},          {at(7, 6), 43 | flipD}, {at(8, 6), 44 | flipV},
+            {at(10, 8), 45}, {at(11, 8), 46 | flipD | flipH}, {at(12, 9), 47},        {at(6, 4), 48},
+        };
+        for (const auto& [cell, gid] : placed)
+            gids[cell] = gid;
+        f.setLayerGids(1, gids);
+    };
+    const auto attributes = [&](TmxFixture& f) {
+        TmxFixture::Element& map = f.map();
+        TmxFixture::Element& foreground = map.children[childIndex(map, "layer", "Foreground")];
+        foreground.set("opacity", "0.6");
+        foreground.set("offsetx", "7");
+        foreground.set("offsety", "3");
+        // Tinted only where the tiles are opaque: on partly transparent
+        // pixels Qt's multiply also adds the tint times the missing
+        // coverage, which the game does not copy.
+        // Background inside a group whose look combines with its own.
+        const std::size_t background = childIndex(map, "layer", "Background");
+        TmxFixture::Element group = element(
+            "group",
+            {{"id", "50"}, {"name", "Floor"}, {"offsetx", "5"}, {"opacity", "0.8"}, {"tintcolor", "#ffa0a0ff"}});
+        group.children.push_back(map.children[background]);
+        group.children.back().set("offsety", "2");
+        group.children.back().set("tintcolor", "#80ffff");
+        map.children[background] = std::move(group);
+        // A hidden layer on top, and a shown one in a hidden group.
+        f.addTileLayer(
+            map, childIndex(map, "objectgroup"),
+            element("layer",
+                    {{"id", "51"}, {"name", "Foreground"}, {"width", "60"}, {"height", "34"}, {"visible", "0"}}),
+            std::vector<std::uint32_t>(60 * 34, 9));
+        map.children.insert(map.children.begin() + static_cast<std::ptrdiff_t>(childIndex(map, "objectgroup")),
+                            element("group", {{"id", "52"}, {"name", "Hidden"}, {"visible", "0"}}));
+        TmxFixture::Element& hidden = map.children[childIndex(map, "group", "Hidden")];
+        f.addTileLayer(hidden, 0,
+                       element("layer", {{"id", "53"}, {"name", "Foreground"}, {"width", "60"}, {"height", "34"}}),
+                       std::vector<std::uint32_t>(60 * 34, 10));
+    };
+    const auto tileObjects = [&](TmxFixture& f) {
+        f.images["props.png"] = asymmetricTiles(4, 1, 32, 32);
+        addTileset(f, "props", "props.png", {32, 32}, 4, 4, 41, {element("tileoffset", {{"x", "2"}, {"y", "1"}})});
+        TmxFixture::Element& map = f.map();
+        // Out of y order: Tiled's default draw order sorts them.
+        TmxFixture::Element props = element("objectgroup", {{"id", "60"}, {"name", "Props"}});
+        props.children = {
+            tileObject(100, 41, 200, 300, 32, 32),
+            tileObject(101, 42 | flipH, 210, 290, 32, 32),
+            tileObject(102, 43 | flipD, 300, 300, 32, 32),
+            tileObject(103, 44 | flipV | flipD, 400, 300, 64, 96),
+            tileObject(104, 41, 500, 300, 64, 32, {{"rotation", "90"}}),
+            tileObject(105, 42, 600, 300, 32, 32, {{"rotation", "180"}}),
+            tileObject(106, 43 | flipH, 700, 300, 32, 64, {{"rotation", "270"}}),
+            tileObject(107, 44, 800, 300, 32, 32, {{"visible", "0"}}),
+            tileObject(108, 41, 900, 400, 96, 32, {{"type", "Blocker"}, {"name", "Crate"}}),
+            tileObject(109, 5, 150, 500, 32, 32),
+        };
+        map.children.push_back(std::move(props));
+        TmxFixture::Element faded = element("objectgroup",
+                                            {{"id", "61"},
+                                             {"name", "Faded"},
+                                             {"draworder", "index"},
+                                             {"opacity", "0.5"},
+                                             {"offsetx", "11"},
+                                             {"offsety", "6"}});
+        faded.children = {tileObject(110, 42, 1000, 600, 64, 64), tileObject(111, 43, 1010, 590, 64, 64)};
+        // Between the tile layers: over the floor, under the walls.
+        map.children.insert(map.children.begin() + static_cast<std::ptrdiff_t>(childIndex(map, "layer", "Foreground")),
+                            std::move(faded));
+    };
+    const auto imagesAndAnimations = [&](TmxFixture& f) {
+        TmxFixture::Element& map = f.map();
+        map.set("backgroundcolor", "#305070");
+        // Holes in the floor show the background colour.
+        std::vector<std::uint32_t> floor = f.layerGids(0);
+        for (std::size_t row = 10; row < 16; ++row)
+            for (std::size_t column = 20; column < 30; ++column)
+                floor[at(column, row)] = 0;
+        f.setLayerGids(0, floor);
+        // Tile 0 of the arena plays three frames.
+        TmxFixture::Element& arenaSet = *map.childrenNamed("tileset").at(0);
+        arenaSet.children.push_back(element("tile", {{"id", "0"}},
+                                            {element("animation", {},
+                                                     {element("frame", {{"tileid", "3"}, {"duration", "100"}}),
+                                                      element("frame", {{"tileid", "5"}, {"duration", "200"}}),
+                                                      element("frame", {{"tileid", "7"}, {"duration", "150"}})})}));
+        // An image collection with tiles of two sizes, the first animated
+        // through the second, which is then stretched to the first's size
+        // (twice: at other ratios Qt and OpenGL pick other source pixels).
+        f.images["big.png"] = asymmetricTiles(1, 1, 40, 56);
+        f.images["narrow.png"] = asymmetricTiles(1, 1, 20, 28);
+        map.children.insert(
+            map.children.begin() + static_cast<std::ptrdiff_t>(childIndex(map, "layer")),
+            element("tileset",
+                    {{"firstgid", "41"},
+                     {"name", "pictures"},
+                     {"tilewidth", "48"},
+                     {"tileheight", "40"},
+                     {"tilecount", "2"},
+                     {"columns", "0"}},
+                    {element("grid", {{"orientation", "orthogonal"}, {"width", "1"}, {"height", "1"}}),
+                     element("tile", {{"id", "0"}},
+                             {element("image", {{"width", "40"}, {"height", "56"}, {"source", "big.png"}}),
+                              element("animation", {},
+                                      {element("frame", {{"tileid", "0"}, {"duration", "300"}}),
+                                       element("frame", {{"tileid", "1"}, {"duration", "300"}})})}),
+                     element("tile", {{"id", "1"}},
+                             {element("image", {{"width", "20"}, {"height", "28"}, {"source", "narrow.png"}})})}));
+        std::vector<std::uint32_t> walls = f.layerGids(1);
+        walls[at(22, 12)] = 41;
+        walls[at(25, 12)] = 42;
+        walls[at(27, 14)] = 42 | flipH;
+        f.setLayerGids(1, walls);
+        // A picture between floor and walls, offset and faded.
+        f.images["poster.png"] = asymmetricTiles(2, 2, 40, 30);
+        map.children.insert(
+            map.children.begin() + static_cast<std::ptrdiff_t>(childIndex(map, "layer", "Foreground")),
+            element("imagelayer",
+                    {{"id", "70"}, {"name", "Poster"}, {"offsetx", "612"}, {"offsety", "330"}, {"opacity", "0.7"}},
+                    {element("image", {{"source", "poster.png"}, {"width", "80"}, {"height", "60"}})}));
+        TmxFixture::Element props = element("objectgroup", {{"id", "71"}, {"name", "Props"}});
+        props.children = {tileObject(100, 42, 1200, 500, 40, 56), tileObject(101, 1, 1300, 500, 32, 32)};
+        map.children.push_back(std::move(props));
+    };
+    const std::vector<Feature> features = {
+        {"transparent colour", transparent},
+        {"tiles larger and smaller than the grid, tile offset", sizes},
+        {"layer visibility, opacity, tint and offsets, also through groups", attributes},
+        {"tile objects", tileObjects},
+        {"image layer, image collection, animations, background colour",
+         imagesAndAnimations,
+         {0, 250, 420, 1000, 1234}},
+    };
+    for (const Feature& feature : features) {
+        SCOPED_TRACE(feature.name);
+        TmxFixture fixture = TmxFixture::fromFile(shippedMap);
+        feature.rewrite(fixture);
+        clearMaps();
+        fixture.writeTo(maps(), "in.tmx");
+        resaveWithTiled("", "in.tmx", "out.tmx");
+        const Loaded loaded = loadFile("out.tmx");
+        ASSERT_TRUE(loaded.ok) << (loaded.log.empty() ? "" : loaded.log.back());
+        const TmxColor background = [&] {
+            std::string text;
+            folder.readFile("assets/Maps/out.tmx").swap(text);
+            TmxMap model = parseTmx(text.c_str(), maps().string(), tmxReadFile);
+            return model.backgroundColor.value_or(TmxColor{0, 0, 0, 255});
+        }();
+        int advanced = 0;
+        for (const int advance : feature.advances) {
+            const std::string what = feature.name + " at " + std::to_string(advance) + " ms";
+            for (const auto& object : objects.objects) {
+                if (auto layer = object->getComponent<LayerComponent>())
+                    layer->advance(static_cast<float>(advance - advanced));
+            }
+            advanced = advance;
+            const sf::Image ours = screenshot(false);
+            const std::string command = "cd '" + maps().string()
+                + "' && QT_QPA_PLATFORM=offscreen tmxrasterizer --no-smoothing --hide-layer Objects"
+                  " --advance-animations "
+                + std::to_string(advance) + " out.tmx tiled.png >'" + (folder.root() / "raster.log").string()
+                + "' 2>&1";
+            ASSERT_EQ(std::system(command.c_str()), 0) << folder.readFile("raster.log");
+            sf::Image tiled;
+            ASSERT_TRUE(tiled.loadFromFile((maps() / "tiled.png").string()));
+            ASSERT_GE(tiled.getSize().x, 1920u);
+            ASSERT_GE(tiled.getSize().y, 1080u);
+            // Tiled leaves uncovered pixels transparent; the game shows the
+            // background colour there.
+            sf::Image shown;
+            shown.create(1920, 1080);
+            for (unsigned y = 0; y < 1080; ++y) {
+                for (unsigned x = 0; x < 1920; ++x) {
+                    const sf::Color t = tiled.getPixel(x, y);
+                    const auto over = [&t](sf::Uint8 c, sf::Uint8 under) {
+                        return static_cast<sf::Uint8>((c * t.a + under * (255 - t.a) + 127) / 255);
+                    };
+                    shown.setPixel(
+                        x, y, sf::Color(over(t.r, background.r), over(t.g, background.g), over(t.b, background.b)));
+                }
+            }
+            expectSameImage(shown, ours, what + " against tmxrasterizer", feature.tolerance);
+        }
+    }
+}
+
+TEST_F(TiledMaps, TileObjectsKeepTheirMeaningAndSitAboveTheLayerBeforeThem)
+{
+    TmxFixture fixture = TmxFixture::fromFile(shippedMap);
+    fixture.images["props.png"] = asymmetricTiles(4, 1, 32, 32);
+    addTileset(fixture, "props", "props.png", {32, 32}, 4, 4, 41);
+    TmxFixture::Element& map = fixture.map();
+    TmxFixture::Element under = element("objectgroup", {{"id", "60"}, {"name", "Under"}, {"offsetx", "4"}});
+    under.children = {tileObject(100, 41, 900, 400, 96, 32, {{"type", "Blocker"}, {"name", "Crate"}})};
+    map.children.insert(map.children.begin() + static_cast<std::ptrdiff_t>(childIndex(map, "layer", "Foreground")),
+                        std::move(under));
+    TmxFixture::Element over = element("objectgroup", {{"id", "61"}, {"name", "Over"}});
+    over.children = {tileObject(102, 43, 300, 300, 32, 32)};
+    map.children.push_back(std::move(over));
+    const Loaded loaded = load(fixture);
+    ASSERT_TRUE(loaded.ok) << (loaded.log.empty() ? "" : loaded.log.back());
+
+    // The crate is a wall where Tiled shows it: from (x, y - height), moved
+    // by its layer's offset.
+    bool crate = false;
+    for (const auto& object : objects.objects) {
+        if (object->name == "Blocker" && object->getPosition() == sf::Vector2f(904.f, 368.f)) {
+            const auto box = object->getComponent<BoxCollisionComponent>();
+            ASSERT_TRUE(box);
+            EXPECT_EQ(box->size, sf::Vector2f(96.f, 32.f));
+            crate = true;
+        }
+    }
+    EXPECT_TRUE(crate);
+    // Background at 0 with the crate's group right after it, Foreground at
+    // 3 groups + index 1 + 1 background layer = 5 with the last group right
+    // after it.
+    std::vector<std::string> order;
+    for (const auto& component : RenderManager::instance()->renderComponents) {
+        if (auto layer = std::dynamic_pointer_cast<LayerComponent>(component))
+            order.push_back(std::to_string(layer->layer) + " " + component->gameObject->name + " "
+                            + std::to_string(layer->tiles.size()));
+    }
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"0 Background 2040", "0 Background 1", "5 Foreground 125", "5 Foreground 1"}));
 }

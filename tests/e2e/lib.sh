@@ -29,7 +29,7 @@ cleanup() {
     kill -9 "$GAME_PID" 2>/dev/null || true
   fi
   # Release any key a failed scenario left down.
-  for key in Right Left Up Down d a w s Shift_L; do xdotool keyup "$key" 2>/dev/null || true; done
+  for key in Right Left Up Down d a w s p Shift_L; do xdotool keyup "$key" 2>/dev/null || true; done
   if [ -n "$E2E_TMP" ] && [ -z "${E2E_KEEP:-}" ]; then
     rm -rf "$E2E_TMP"
   fi

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Play a match: the HUD shows the portraits, player 1 moves right while "D" is
-# held and stops once it is released.
+# Play a match: the HUD shows the portraits of the two players (and no
+# others), player 1 moves right while "D" is held and stops once it is released.
 source "$(dirname "$0")/lib.sh"
 make_runtime
 # The shipped arena without its spawners, so no stray bullet can end the run
@@ -12,9 +12,10 @@ click $((863 + 97)) $((450 + 48))
 sleep 0.5
 screenshot "$E2E_TMP/before.png"
 
-# Each corner shows its portrait at one and a half times its size.
-for corner in "black 0 0" "white 1 0" "green 0 1" "red 1 1"; do
-  read -r colour right bottom <<<"$corner"
+# Each player's corner shows its portrait at one and a half times its size;
+# the corners of players 3 and 4, who are not in the match, show none.
+for corner in "black 0 0 1" "white 1 0 1" "green 0 1 0" "red 1 1 0"; do
+  read -r colour right bottom playing <<<"$corner"
   portrait="$E2E_TMP/assets/Player/$colour-portrait.png"
   w=$(( $(identify -format '%w' "$portrait") * 3 / 2 ))
   h=$(( $(identify -format '%h' "$portrait") * 3 / 2 ))
@@ -23,7 +24,11 @@ for corner in "black 0 0" "white 1 0" "green 0 1" "red 1 1"; do
   convert "$E2E_TMP/before.png" -crop "${w}x${h}+${x}+${y}" +repage "$E2E_TMP/shown.png"
   # Allow for the scaling filter: most pixels must match within the fuzz.
   differing="$(compare -metric AE -fuzz 20% "$E2E_TMP/expected.png" "$E2E_TMP/shown.png" null: 2>&1 || true)"
-  [ "${differing%% *}" -lt $(( w * h / 5 )) ] || fail "$colour portrait not shown in its corner ($differing differing pixels)"
+  if [ "$playing" = 1 ]; then
+    [ "${differing%% *}" -lt $(( w * h / 5 )) ] || fail "$colour portrait not shown in its corner ($differing differing pixels)"
+  else
+    [ "${differing%% *}" -gt $(( w * h / 3 )) ] || fail "$colour portrait shown although nobody plays it ($differing differing pixels)"
+  fi
 done
 
 # Player 1 starts at (832, 416); a pillar stands at x 1248 on its row. At a

@@ -106,3 +106,27 @@ TEST(ScoreComponent, ADeadPlayersScoreStandsStill)
     EXPECT_EQ(score->aliveTime, alive);
     resetRegistries();
 }
+
+// A second match must not inherit the first one's pace: after a long survival
+// the interval has shrunk, and respawn brings back the first interval.
+TEST(ScoreComponent, RespawnStartsThePaceAfresh)
+{
+    ScoreComponent score(std::make_shared<GameObject>("Player", 0x6));
+    for (int frame = 0; frame < 40 * 60; ++frame)
+        score.update(1.f / 60.f);
+    ASSERT_LT(score.pointInterval, 1.f);
+    score.sincePoint = 0.3f;
+
+    score.respawn();
+
+    EXPECT_EQ(score.score, 0);
+    EXPECT_EQ(score.aliveTime, 0.f);
+    EXPECT_EQ(score.sincePoint, 0.f);
+    EXPECT_EQ(score.pointInterval, 1.f);
+    // The first point of the new match comes after a whole second again.
+    for (int frame = 0; frame < 59; ++frame)
+        score.update(1.f / 60.f);
+    EXPECT_EQ(score.score, 0);
+    score.update(2.f / 60.f);
+    EXPECT_EQ(score.score, 1);
+}

@@ -3,7 +3,6 @@
 // and compared pixel by pixel.
 
 #include "assets/AssetManager.hpp"
-#include "assets/MapLoader.hpp"
 #include "assets/tmx/TmxMap.hpp"
 #include "core/SettingsManager.hpp"
 #include "gameplay/ProjectileController.hpp"
@@ -16,6 +15,7 @@
 #include "render/RenderManager.hpp"
 #include "render/SpriteBatch.hpp"
 #include "render/SpriteComponent.hpp"
+#include "render/TilePlacement.hpp"
 #include "support/ReferenceDrawing.hpp"
 #include "support/Registries.hpp"
 #include "support/ScriptedDevices.hpp"
@@ -132,9 +132,9 @@ TEST_F(SpriteBatchDrawing, TransformedFlippedAndTintedSpritesMatchLoneDraws)
     for (int i = 0; i < 8; ++i) {
         for (int row = 0; row < 2; ++row) {
             auto tile = sprite(row == 0 ? sharp : smooth, sf::IntRect(16 * (i % 4), 16 * (i / 4), 16, 16));
-            MapLoader::placeTile(
-                *tile, sf::Vector2f(10.f + 20.f * static_cast<float>(i), 10.f + 20.f * static_cast<float>(row)),
-                sf::Vector2f(16.f, 16.f), flips[i]);
+            TilePlacement{sf::Vector2f(10.f + 20.f * static_cast<float>(i), 26.f + 20.f * static_cast<float>(row)),
+                          sf::Vector2f(16.f, 16.f), sf::Vector2f(), flips[i]}
+                .place(*tile);
             scene.push_back(tile);
         }
     }

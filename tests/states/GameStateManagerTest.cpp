@@ -28,6 +28,23 @@ public:
     const char* switchTo = nullptr;
 };
 
+// Counts how it is entered; stands in for the death state, whose screen needs the assets.
+class CountingDeath : public DeathState {
+public:
+    bool init(Game*) override
+    {
+        ++entries;
+        return true;
+    }
+    bool resume(Game*) override
+    {
+        ++resumes;
+        return true;
+    }
+    int entries = 0;
+    int resumes = 0;
+};
+
 class StateMachine : public ::testing::Test {
 protected:
     void SetUp() override
@@ -37,15 +54,20 @@ protected:
         original = states->pauseState;
         counting = std::make_shared<CountingPause>();
         states->pauseState = counting;
+        originalDeath = states->deathState;
+        states->deathState = death;
     }
     void TearDown() override
     {
         GameStateManager::instance()->pauseState = original;
+        GameStateManager::instance()->deathState = originalDeath;
         resetRegistries();
     }
 
     std::shared_ptr<PauseState> original;
     std::shared_ptr<CountingPause> counting;
+    std::shared_ptr<DeathState> originalDeath;
+    std::shared_ptr<CountingDeath> death = std::make_shared<CountingDeath>();
 };
 
 }  // namespace
@@ -103,4 +125,19 @@ TEST_F(StateMachine, SwitchInsideInitTakesEffectBeforeTheCallReturns)
     states->changeState("PauseState");
     EXPECT_EQ(counting->entries, 1);
     EXPECT_EQ(states->currentStateName(), "DeathState");
+}
+
+// Resuming carries a state on: resume runs instead of init, and, as with a
+// switch, an unknown name or the current state's own name does nothing.
+TEST_F(StateMachine, ResumeRunsResumeInsteadOfInit)
+{
+    GameStateManager* states = GameStateManager::instance();
+    states->current = states->pauseState;
+    states->resumeState("deathstate");
+    states->resumeState("DeathState");
+    EXPECT_EQ(states->current, states->deathState);
+    EXPECT_EQ(death->resumes, 1);
+    EXPECT_EQ(death->entries, 0);
+    states->resumeState("DeathState");
+    EXPECT_EQ(death->resumes, 1);
 }

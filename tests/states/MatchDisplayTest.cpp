@@ -57,6 +57,12 @@ protected:
     }
 
     void update() { states.current->update(1.f / 60.f); }
+    // Frames until the results screen follows the last hit.
+    void endMatch()
+    {
+        for (int frame = 0; frame < 120 && current() == "PlayState"; ++frame)
+            update();
+    }
 };
 
 struct Corner {
@@ -130,13 +136,13 @@ TEST_F(Match, SetUpBringsBackThePlaySceneWithoutBullets)
 
 TEST_F(Match, EachCornerShowsItsOwnPortrait)
 {
+    // The default two players: the top corners only, added top right, top left.
     enter("PlayState");
     const auto& widgets = gui->getWidgets();
-    ASSERT_EQ(widgets.size(), 8u);
+    ASSERT_EQ(widgets.size(), 4u);
 
-    // Added bottom left, bottom right, top right, top left.
-    const Corner* pictureOrder[] = {&bottomLeft, &bottomRight, &topRight, &topLeft};
-    for (std::size_t i = 0; i < 4; ++i) {
+    const Corner* pictureOrder[] = {&topRight, &topLeft};
+    for (std::size_t i = 0; i < 2; ++i) {
         const Corner& corner = *pictureOrder[i];
         SCOPED_TRACE(corner.name);
         const auto picture = std::dynamic_pointer_cast<ui::Picture>(widgets[i]);
@@ -152,20 +158,20 @@ TEST_F(Match, EachCornerShowsItsOwnPortrait)
     }
 }
 
-TEST_F(Match, TwoMapPlayersScoreAtTheTopAndEndTheMatchInTheMenu)
+TEST_F(Match, TwoMapPlayersScoreAtTheTopAndEndTheMatchInTheResults)
 {
     enter("PlayState");
     // The map builds only the players the settings ask for.
     ASSERT_EQ(players().size(), 2u);
-    // Until the first update every corner shows the placeholder.
-    EXPECT_EQ(labelTexts(), (std::vector<std::string>{"1324", "1324", "1324", "1324"}));
+    // The corners of the match's players show their scores from the start.
+    EXPECT_EQ(labelTexts(), (std::vector<std::string>{"0", "0", "<none>", "<none>"}));
 
     score(*players()[0]).score = 7;
     score(*players()[1]).score = 120;
     update();
     EXPECT_EQ(current(), "PlayState");
     // Top left, top right, bottom left, bottom right.
-    EXPECT_EQ(labelTexts(), (std::vector<std::string>{"7", "120", "1324", "1324"}));
+    EXPECT_EQ(labelTexts(), (std::vector<std::string>{"7", "120", "<none>", "<none>"}));
 
     players()[0]->setActive(false);
     update();
@@ -174,10 +180,11 @@ TEST_F(Match, TwoMapPlayersScoreAtTheTopAndEndTheMatchInTheMenu)
     score(*players()[1]).score = 121;
     players()[1]->setActive(false);
     update();
-    EXPECT_EQ(current(), "MainMenuState");
-    EXPECT_EQ(gui->getWidgets().size(), 4u);
-    EXPECT_EQ(activeNames(), (std::vector<std::string>{"Mainmenu", "Jukebox"}));
-    EXPECT_EQ(labelTexts(), (std::vector<std::string>{"7", "121", "1324", "1324"}));
+    EXPECT_EQ(current(), "PlayState");
+    EXPECT_EQ(labelTexts(), (std::vector<std::string>{"7", "121", "<none>", "<none>"}));
+    endMatch();
+    EXPECT_EQ(current(), "DeathState");
+    EXPECT_EQ(activeNames(), (std::vector<std::string>{"Gameover", "Jukebox"}));
 }
 
 TEST_F(Match, WithoutPlayersTheMatchNeverEnds)
@@ -188,7 +195,8 @@ TEST_F(Match, WithoutPlayersTheMatchNeverEnds)
     for (int frame = 0; frame < 3; ++frame)
         update();
     EXPECT_EQ(current(), "PlayState");
-    EXPECT_EQ(labelTexts(), (std::vector<std::string>{"1324", "1324", "1324", "1324"}));
+    EXPECT_EQ(labelTexts(), (std::vector<std::string>{"<none>", "<none>", "<none>", "<none>"}));
+    EXPECT_TRUE(gui->getWidgets().empty());
 }
 
 TEST_F(Match, SecondMatchStartsFromScratch)
@@ -217,6 +225,9 @@ TEST_F(Match, SecondMatchStartsFromScratch)
         player->getComponent<SpriteComponent>()->sprite->setPosition(player->getPosition());
         player->getComponent<PlayerController>()->direction = {1.f, 0.f};
         score(*player).score = 99;
+        score(*player).aliveTime = 47.f;
+        score(*player).sincePoint = 0.4f;
+        score(*player).pointInterval = 0.5f;
     }
     std::vector<std::pair<float, float>> timers;
     for (std::size_t i = 0; i < spawners.size(); ++i) {
@@ -227,8 +238,8 @@ TEST_F(Match, SecondMatchStartsFromScratch)
     }
     for (const auto& player : players())
         player->setActive(false);
-    update();
-    ASSERT_EQ(current(), "MainMenuState");
+    endMatch();
+    ASSERT_EQ(current(), "DeathState");
 
     enter("PlayState");
 
@@ -251,6 +262,9 @@ TEST_F(Match, SecondMatchStartsFromScratch)
         EXPECT_EQ(player->getComponent<SpriteComponent>()->sprite->getPosition(), player->spawnPosition);
         EXPECT_EQ(player->getComponent<PlayerController>()->direction, sf::Vector2f(0.f, 0.f));
         EXPECT_EQ(score(*player).score, 0);
+        EXPECT_EQ(score(*player).aliveTime, 0.f);
+        EXPECT_EQ(score(*player).sincePoint, 0.f);
+        EXPECT_EQ(score(*player).pointInterval, 1.f);
     }
     for (std::size_t i = 0; i < spawners.size(); ++i) {
         SCOPED_TRACE("spawner " + std::to_string(i));
@@ -259,6 +273,6 @@ TEST_F(Match, SecondMatchStartsFromScratch)
         EXPECT_EQ(spawner.fireTimer, timers[i].first);
         EXPECT_EQ(spawner.patternTimer, timers[i].second);
     }
-    EXPECT_EQ(gui->getWidgets().size(), 8u);
-    EXPECT_EQ(labelTexts(), (std::vector<std::string>{"1324", "1324", "1324", "1324"}));
+    EXPECT_EQ(gui->getWidgets().size(), 4u);
+    EXPECT_EQ(labelTexts(), (std::vector<std::string>{"0", "0", "<none>", "<none>"}));
 }

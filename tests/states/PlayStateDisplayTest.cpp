@@ -3,8 +3,10 @@
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "objects/ObjectFlag.hpp"
+#include "states/DeathState.hpp"
 #include "states/GameStateManager.hpp"
 #include "states/MainMenuState.hpp"
+#include "states/PauseState.hpp"
 #include "states/PlayState.hpp"
 #include "support/AllocationCounter.hpp"
 #include "support/Registries.hpp"
@@ -38,6 +40,27 @@ public:
     int entries = 0;
 };
 
+// Stands in for the results screen and the pause overlay, which need the asset registry.
+class CountingDeath : public DeathState {
+public:
+    bool init(Game*) override
+    {
+        ++entries;
+        return true;
+    }
+    int entries = 0;
+};
+
+class CountingPause : public PauseState {
+public:
+    bool init(Game*) override
+    {
+        ++entries;
+        return true;
+    }
+    int entries = 0;
+};
+
 // The built runtime folder supplies the portraits and the font; the GUI draws
 // into a field-sized render texture.
 class PlayStateTest : public ::testing::Test {
@@ -55,11 +78,17 @@ protected:
         GameStateManager* states = GameStateManager::instance();
         originalMenu = states->mainMenuState;
         states->mainMenuState = menu;
+        originalDeath = states->deathState;
+        states->deathState = death;
+        originalPause = states->pauseState;
+        states->pauseState = pause;
         states->current = states->playState;
     }
     void TearDown() override
     {
         GameStateManager::instance()->mainMenuState = originalMenu;
+        GameStateManager::instance()->deathState = originalDeath;
+        GameStateManager::instance()->pauseState = originalPause;
         GuiContext::instance()->gui.reset();
         resetInput();
         resetRegistries();
@@ -85,6 +114,9 @@ protected:
             scores[i]->score = initialScores[i];
     }
 
+    const std::vector<std::shared_ptr<GameObject>>& players() const { return GameObjectManager::instance()->players; }
+    GameStateManager& states = *GameStateManager::instance();
+
     fs::path previousDir;
     ScriptedDevices devices;
     ScopedDevices scoped{devices};
@@ -92,6 +124,10 @@ protected:
     std::shared_ptr<ui::Gui> gui;
     std::shared_ptr<MainMenuState> originalMenu;
     std::shared_ptr<CountingMenu> menu = std::make_shared<CountingMenu>();
+    std::shared_ptr<DeathState> originalDeath;
+    std::shared_ptr<CountingDeath> death = std::make_shared<CountingDeath>();
+    std::shared_ptr<PauseState> originalPause;
+    std::shared_ptr<CountingPause> pause = std::make_shared<CountingPause>();
     PlayState state;
     std::vector<std::shared_ptr<ScoreComponent>> scores;
     std::vector<int> initialScores;
@@ -101,6 +137,8 @@ protected:
 
 TEST_F(PlayStateTest, HudHasAPortraitAndALabelInEachCornerInAddOrder)
 {
+    for (int i = 0; i < 4; ++i)
+        addPlayer(0);
     enter();
     const auto& widgets = gui->getWidgets();
     ASSERT_EQ(widgets.size(), 8u);
@@ -113,10 +151,12 @@ TEST_F(PlayStateTest, HudHasAPortraitAndALabelInEachCornerInAddOrder)
         ASSERT_TRUE(picture) << i;
         EXPECT_EQ(picture->getSize(), sf::Vector2f(144.f, 144.f)) << i;
         EXPECT_EQ(picture->getPosition(), portraitPositions[i]) << i;
+        EXPECT_EQ(picture->getColor(), sf::Color::White) << i;
     }
 
     // Labels, added bottom left, bottom right, top left, top right; a bottom
-    // label sits its own empty height plus 30 above the portrait.
+    // label sits its own empty height plus 30 above the portrait. They show
+    // the score from the first frame on.
     const float emptyHeight = ui::Label::create()->getSize().y;
     ASSERT_GT(emptyHeight, 0.f);
     const float bottomY = 936.f - emptyHeight - 30.f;
@@ -133,7 +173,7 @@ TEST_F(PlayStateTest, HudHasAPortraitAndALabelInEachCornerInAddOrder)
                   rightAligned[i] ? ui::Label::HorizontalAlignment::Right : ui::Label::HorizontalAlignment::Left)
             << i;
         EXPECT_EQ(label->getVerticalAlignment(), ui::Label::VerticalAlignment::Center) << i;
-        EXPECT_EQ(label->getText(), "1324") << i;
+        EXPECT_EQ(label->getText(), "0") << i;
         EXPECT_EQ(label->getTextSize(), 30u) << i;
         EXPECT_EQ(label->getTextColor(), sf::Color::White) << i;
         EXPECT_EQ(label->getRenderer()->getBackgroundColor(), sf::Color::Transparent) << i;
@@ -155,35 +195,117 @@ TEST_F(PlayStateTest, ScoresGoToTheCornersInPlayerOrder)
     EXPECT_EQ(menu->entries, 0);
 }
 
-TEST_F(PlayStateTest, TwoPlayersLeaveTheBottomLabelsAlone)
+// Only the players of the match have a corner: the first two players get the
+// top ones, the third the bottom right; nobody gets the bottom left.
+TEST_F(PlayStateTest, OnlyThePlayersOfTheMatchHaveCorners)
 {
-    addPlayer(5);
-    addPlayer(7);
-    enter();
-    state.update(0.f);
-    EXPECT_EQ(state.topLeftLabel->getText(), "5");
-    EXPECT_EQ(state.topRightLabel->getText(), "7");
-    EXPECT_EQ(state.bottomRightLabel->getText(), "1324");
-    EXPECT_EQ(state.bottomLeftLabel->getText(), "1324");
+    const struct {
+        int players;
+        std::size_t widgets;
+    } cases[] = {{0, 0u}, {1, 2u}, {2, 4u}, {3, 6u}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.players);
+        resetRegistries();
+        scores.clear();
+        initialScores.clear();
+        for (int i = 0; i < c.players; ++i)
+            addPlayer(5 + i);
+        enter();
+        state.update(0.f);
+        EXPECT_EQ(gui->getWidgets().size(), c.widgets);
+        const std::shared_ptr<ui::Label> byPlayer[] = {state.topLeftLabel, state.topRightLabel, state.bottomRightLabel,
+                                                       state.bottomLeftLabel};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(byPlayer[i] != nullptr, i < c.players) << "player " << i + 1;
+            if (byPlayer[i]) {
+                EXPECT_EQ(byPlayer[i]->getText(), std::to_string(5 + i));
+            }
+        }
+    }
 }
 
-TEST_F(PlayStateTest, LastPlayerDownReturnsToTheMenuAndStillShowsTheScores)
+// A dead player's corner stays, dimmed, with the score it had when it went out.
+TEST_F(PlayStateTest, ADeadPlayersCornerIsDimmedAndKeepsItsScore)
+{
+    const auto first = addPlayer(3);
+    addPlayer(9);
+    enter();
+    state.update(0.f);
+    first->setActive(false);
+    scores[0]->score = 4;  // its last point, counted in the frame of the hit
+    state.update(0.f);
+    scores[0]->score = 99;  // cannot happen to a dead player; the HUD would still show it
+    scores[1]->score = 10;
+    state.update(0.f);
+
+    const auto& widgets = gui->getWidgets();
+    ASSERT_EQ(widgets.size(), 4u);
+    // Added top right, then top left.
+    const auto firstPortrait = std::dynamic_pointer_cast<ui::Picture>(widgets[1]);
+    const auto secondPortrait = std::dynamic_pointer_cast<ui::Picture>(widgets[0]);
+    ASSERT_TRUE(firstPortrait && secondPortrait);
+    EXPECT_LT(firstPortrait->getColor().r, 128);
+    EXPECT_EQ(secondPortrait->getColor(), sf::Color::White);
+    EXPECT_LT(state.topLeftLabel->getTextColor().a, 128);
+    EXPECT_EQ(state.topRightLabel->getTextColor(), sf::Color::White);
+    EXPECT_EQ(state.topRightLabel->getText(), "10");
+    EXPECT_FALSE(state.allDown);
+}
+
+// The frame of the last hit and about a second after it still show the
+// field; then the results screen comes, with the summary of the match.
+TEST_F(PlayStateTest, LastPlayerDownShowsTheFieldASecondThenTheResults)
 {
     const auto first = addPlayer(3);
     const auto second = addPlayer(9);
     enter();
     first->setActive(false);
-    state.update(0.f);
+    state.update(0.1f);
     EXPECT_FALSE(state.allDown);
-    EXPECT_EQ(menu->entries, 0);
 
     second->setActive(false);
-    state.update(0.f);
+    state.update(0.1f);
     EXPECT_TRUE(state.allDown);
-    EXPECT_EQ(menu->entries, 1);
-    EXPECT_EQ(GameStateManager::instance()->current, menu);
     EXPECT_EQ(state.topLeftLabel->getText(), "3");
     EXPECT_EQ(state.topRightLabel->getText(), "9");
+    ASSERT_EQ(state.summary.players.size(), 2u);
+    EXPECT_EQ(state.summary.players[1].score, 9);
+    EXPECT_TRUE(state.summary.players[1].winner);
+    EXPECT_FALSE(state.summary.players[0].winner);
+    EXPECT_FLOAT_EQ(state.summary.seconds, 0.1f);
+
+    for (int frame = 0; frame < 9; ++frame) {
+        state.update(0.1f);
+        ASSERT_EQ(death->entries, 0) << frame;
+    }
+    state.update(0.11f);
+    EXPECT_EQ(death->entries, 1);
+    EXPECT_EQ(menu->entries, 0);
+    EXPECT_EQ(states.current, death);
+}
+
+// P, or Start on any pad, pauses; a key held into the match does not.
+TEST_F(PlayStateTest, POrAPadsStartPauses)
+{
+    addPlayer(0);
+    devices.press(sf::Keyboard::P);
+    enter();
+    state.update(0.f);
+    EXPECT_EQ(pause->entries, 0);
+    devices.release(sf::Keyboard::P);
+    state.update(0.f);
+    devices.press(sf::Keyboard::P);
+    state.update(0.f);
+    EXPECT_EQ(pause->entries, 1);
+    EXPECT_EQ(states.current, pause);
+
+    devices.release(sf::Keyboard::P);
+    states.current = states.playState;
+    ASSERT_TRUE(state.resume(nullptr));
+    devices.connect(2);
+    devices.pressButton(2, Button::Start);
+    state.update(0.f);
+    EXPECT_EQ(pause->entries, 2);
 }
 
 // The update runs every frame; with unchanged scores it must not allocate.
@@ -191,9 +313,10 @@ TEST_F(PlayStateTest, UpdateAllocatesNothing)
 {
     addPlayer(1);
     addPlayer(2);
-    addPlayer(3);
+    const auto third = addPlayer(3);
     enter();
-    state.update(0.f);  // replaces the placeholder texts once
+    state.update(0.f);  // shows the test's scores once
+    third->setActive(false);
 
     AllocationCount count;
     for (int frame = 0; frame < 10; ++frame)

@@ -373,6 +373,27 @@ void TmxFixture::setLayerGids(std::size_t layer, std::vector<std::uint32_t> gids
     layers[layer] = std::move(gids);
 }
 
+void TmxFixture::addTileLayer(Element& parent, std::size_t position, Element layer, std::vector<std::uint32_t> gids)
+{
+    if (position > parent.children.size())
+        throw std::runtime_error("no child #" + std::to_string(position));
+    Element data;
+    data.name = "data";
+    data.set("encoding", "csv");
+    layer.children.push_back(std::move(data));
+    const auto inserted = parent.children.insert(parent.children.begin() + static_cast<std::ptrdiff_t>(position),
+                                                 std::move(layer));
+    const Element* added = &*inserted;
+    std::size_t index = 0;
+    std::size_t found = 0;
+    eachElement(root, "layer", [&](const Element& element) {
+        if (&element == added)
+            found = index;
+        ++index;
+    });
+    layers.insert(layers.begin() + static_cast<std::ptrdiff_t>(found), std::move(gids));
+}
+
 std::string TmxFixture::mapText() const
 {
     Element copy = root;

@@ -64,6 +64,10 @@ public:
     std::size_t layerCount() const { return layers.size(); }
     const std::vector<std::uint32_t>& layerGids(std::size_t layer) const { return layers.at(layer); }
     void setLayerGids(std::size_t layer, std::vector<std::uint32_t> gids);
+    // Inserts a CSV tile layer as child `position` of parent (the map element
+    // or a group in it) with these gids; the layer counts among the tile
+    // layers from then on, in document order.
+    void addTileLayer(Element& parent, std::size_t position, Element layer, std::vector<std::uint32_t> gids);
     // Every layer is written in format from now on.
     void setTileFormat(TileFormat format) { tileFormat = format; }
     // Layer `layer` is written with exactly this data element (empty encoding

@@ -253,16 +253,25 @@ bool gameOverScreen(const std::string& path, const Fonts& fonts)
     Rng rng(9);
     for (int i = 0; i < 22; ++i) {
         const float a = rng.range(0, 6.2831f);
-        const float rad = rng.range(380, 900);
-        trail(img, 960 + std::cos(a) * rad, 480 + std::sin(a) * rad * 0.6f, std::cos(a), std::sin(a) * 0.6f,
+        const float rad = rng.range(620, 1000);
+        trail(img, 960 + std::cos(a) * rad, 560 + std::sin(a) * rad * 0.6f, std::cos(a), std::sin(a) * 0.6f,
               rng.range(100, 240), rng.range(4, 6.5f), hex(palette::Fire, 0.8f));
     }
-    glow(img, 960, 440, 700, hex(0xff3b4e, 0.18f));
-    drawText(img, fonts.bold, "GAME OVER", 190, 960, 440, 0.5f, 0.5f,
+    glow(img, 960, 150, 600, hex(0xff3b4e, 0.18f));
+    drawText(img, fonts.bold, "GAME OVER", 120, 960, 140, 0.5f, 0.5f,
              titleStyle(hex(0xffe2c4), hex(0xff4a3a), hex(0xff3b1a, 0.9f)));
     TextStyle sub = plainStyle(hex(0xffc9b8));
     sub.tracking = 14;
-    drawText(img, fonts.bold, "ALL PILOTS DOWN", 34, 960, 590, 0.5f, 0.5f, sub);
+    drawText(img, fonts.bold, "ALL PILOTS DOWN", 28, 960, 240, 0.5f, 0.5f, sub);
+    // The results table: the screen writes each pilot's row, the winner under
+    // them, and its two buttons below the panel at y 920.
+    panel(img, 460, 290, 1460, 870, 28, hex(0xff8a5a));
+    fill(
+        img, around(500, 352, 1420, 352), [](float x, float y) { return sdSegment(x, y, 500, 352, 1420, 352, 1.2f); },
+        hex(0xff8a5a, 0.35f));
+    fill(
+        img, around(560, 775, 1360, 775), [](float x, float y) { return sdSegment(x, y, 560, 775, 1360, 775, 1.2f); },
+        hex(0xff8a5a, 0.25f));
     return img.savePng(path);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,9 +27,52 @@ constexpr std::uint32_t tmxFlips(std::uint32_t raw)
     return raw & (tmxFlipHorizontal | tmxFlipVertical | tmxFlipDiagonal);
 }
 
+// An RGBA colour as Tiled writes it: "#RRGGBB", "#AARRGGBB" or the same
+// without "#".
+struct TmxColor {
+    std::uint8_t r = 255;
+    std::uint8_t g = 255;
+    std::uint8_t b = 255;
+    std::uint8_t a = 255;
+};
+
+inline bool operator==(const TmxColor& x, const TmxColor& y)
+{
+    return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
+}
+
+// How a layer is shown, with the group layers around it already folded in as
+// Tiled combines them: hidden if any is hidden, opacities and tints
+// multiplied, offsets added.
+struct TmxLayerLook {
+    bool visible = true;  // false when "visible" reads as 0 here or on a group around it
+    float opacity = 1.f;  // 0 .. 1
+    TmxColor tint;        // multiplies every pixel, alpha included; white when absent
+    float offsetX = 0.f;  // pixels
+    float offsetY = 0.f;
+    // Position of the layer among all tile, object and image layers of the
+    // map, groups flattened, counted from 0 in document order.
+    int order = 0;
+};
+
 struct TmxProperty {
     std::string name;
     std::string value;  // always the text as written; the property's "type" is not kept
+};
+
+// One frame of a tile animation.
+struct TmxFrame {
+    int tileId = 0;    // local id in the same tileset
+    int duration = 0;  // milliseconds
+};
+
+// A <tile> of a tileset that carries something the map loader uses: an image
+// of its own (image-collection tilesets) or an animation.
+struct TmxTile {
+    int id = 0;               // local id
+    std::string imageSource;  // relative to the map's folder; empty when the tile is cut from the tileset image
+    std::optional<TmxColor> transparentColor;
+    std::vector<TmxFrame> animation;  // empty when not animated
 };
 
 struct TmxTileset {
@@ -39,12 +83,17 @@ struct TmxTileset {
     // Image file relative to the map's folder. For an external tileset the
     // path written in the .tsx (relative to the .tsx) is rewritten so that
     // map folder + imageSource still names the image.
+    // Empty for an image-collection tileset, whose tiles name their own images.
     std::string imageSource;
-    int margin = 0;   // pixels around the image, 0 when absent
-    int spacing = 0;  // pixels between tiles, 0 when absent
-    int columns = 0;  // tiles per image row, 0 when absent
+    std::optional<TmxColor> transparentColor;  // the image's "trans": pixels of this colour are transparent
+    int margin = 0;                            // pixels around the image, 0 when absent
+    int spacing = 0;                           // pixels between tiles, 0 when absent
+    int columns = 0;                           // tiles per image row, 0 when absent
     // The .tsx file relative to the map's folder; empty for an embedded tileset.
     std::string source;
+    int tileOffsetX = 0;  // pixels every tile is drawn shifted by ("tileoffset")
+    int tileOffsetY = 0;
+    std::vector<TmxTile> tiles;  // by ascending id
 };
 
 struct TmxLayer {
@@ -55,6 +104,14 @@ struct TmxLayer {
     // still set: use tmxGid and tmxFlips. Below 2^31 a raw value equals the
     // integer written in the file.
     std::vector<std::uint32_t> tiles;
+    TmxLayerLook look;
+};
+
+struct TmxImageLayer {
+    std::string name;
+    std::string imageSource;  // relative to the map's folder; empty when the layer has no image
+    std::optional<TmxColor> transparentColor;
+    TmxLayerLook look;
 };
 
 struct TmxObject {
@@ -65,13 +122,23 @@ struct TmxObject {
     int y = 0;
     int width = 0;  // pixels, 0 when absent
     int height = 0;
+    // The same as written, fractions kept, for drawing tile objects.
+    float exactX = 0.f;
+    float exactY = 0.f;
+    float exactWidth = 0.f;
+    float exactHeight = 0.f;
+    float rotation = 0.f;  // degrees clockwise, about (x, y)
+    bool visible = true;   // false only when "visible" reads as 0
     std::vector<TmxProperty> properties;
 };
 
 struct TmxObjectGroup {
     std::string name;
-    bool visible = true;  // false only when "visible" reads as 0
     std::vector<TmxObject> objects;
+    // Tiled's default "topdown" draws objects by ascending y (ties in document
+    // order); "index" draws them in document order.
+    bool topDown = true;
+    TmxLayerLook look;
 };
 
 struct TmxMap {
@@ -79,9 +146,11 @@ struct TmxMap {
     int height = 0;      // tiles
     int tileWidth = 0;   // pixels, at least 1
     int tileHeight = 0;  // pixels, at least 1
+    std::optional<TmxColor> backgroundColor;
     std::vector<TmxTileset> tilesets;
     std::vector<TmxLayer> layers;              // tile layers, groups flattened
     std::vector<TmxObjectGroup> objectGroups;  // groups flattened
+    std::vector<TmxImageLayer> imageLayers;    // groups flattened
     // Empty on success; otherwise what is wrong and where (without the map's
     // file name, which the caller puts in front). On error the rest of the
     // model is unspecified.

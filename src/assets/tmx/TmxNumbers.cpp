@@ -1,5 +1,7 @@
 #include "assets/tmx/TmxNumbers.hpp"
 
+#include "assets/tmx/TmxMap.hpp"
+
 #include <charconv>
 #include <climits>
 #include <system_error>
@@ -110,5 +112,24 @@ bool tmxToFloat(const std::string& text, float& value)
     if (ec != std::errc())
         return false;
     value = result;
+    return true;
+}
+
+bool tmxToColor(const std::string& text, TmxColor& color)
+{
+    std::size_t start = !text.empty() && text[0] == '#' ? 1 : 0;
+    const std::size_t digits = text.size() - start;
+    if (digits != 6 && digits != 8)
+        return false;
+    std::uint8_t channels[4] = {255, 0, 0, 0};  // a, r, g, b
+    for (std::size_t i = 0; i < digits / 2; ++i) {
+        unsigned value = 0;
+        const char* first = text.data() + start + 2 * i;
+        const auto [ptr, ec] = std::from_chars(first, first + 2, value, 16);
+        if (ec != std::errc() || ptr != first + 2)
+            return false;
+        channels[digits == 8 ? i : i + 1] = static_cast<std::uint8_t>(value);
+    }
+    color = TmxColor{channels[1], channels[2], channels[3], channels[0]};
     return true;
 }

@@ -27,3 +27,9 @@ bool tmxToInt(const std::string& text, int& value);
 // (and value untouched) when no number starts the text, for "inf" and "nan",
 // and when the value does not fit a float.
 bool tmxToFloat(const std::string& text, float& value);
+
+struct TmxColor;
+// Colours as Tiled writes them: "#RRGGBB" or "#AARRGGBB", the "#" optional
+// (an image's "trans" has none), hex digits in either case. False (and color
+// untouched) for anything else.
+bool tmxToColor(const std::string& text, TmxColor& color);

@@ -6,6 +6,8 @@
 
 #include <rapidxml/rapidxml.hpp>
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -127,7 +129,7 @@ std::string besideFile(const std::string& file, const std::string& relative)
 // The object attributes as written, so that a template instance can take each
 // one from itself or else from its template.
 struct ObjectText {
-    std::optional<std::string> name, type, typeClass, gid, x, y, width, height;
+    std::optional<std::string> name, type, typeClass, gid, x, y, width, height, rotation, visible;
     std::vector<TmxProperty> properties;
 };
 
@@ -244,30 +246,115 @@ private:
             || !requiredInt(root, "tileheight", where, 1, tmxMaxTilePixels, map.tileHeight))
             return false;
 
+        if (!optionalColor(root, "backgroundcolor", where, map.backgroundColor))
+            return false;
+
         // Tilesets first: a template's tile gid is translated through them.
         for (const XmlNode* child = root->first_node("tileset"); child != nullptr;
              child = child->next_sibling("tileset"))
             if (!readTileset(child))
                 return false;
-        return readLayers(root);
+        return readLayers(root, TmxLayerLook());
     }
 
-    // Tile layers and object groups of the map or of a group layer, with
-    // groups flattened in document order.
-    bool readLayers(const XmlNode* parent)
+    // Tile layers, object groups and image layers of the map or of a group
+    // layer, with groups flattened in document order; `around` is how the
+    // groups around parent show their layers.
+    bool readLayers(const XmlNode* parent, const TmxLayerLook& around)
     {
         for (const XmlNode* child = parent->first_node(); child != nullptr; child = child->next_sibling()) {
-            if (isElement(child, "layer")) {
-                if (!readLayer(child))
-                    return false;
-            } else if (isElement(child, "objectgroup")) {
-                if (!readObjectGroup(child))
-                    return false;
-            } else if (isElement(child, "group")) {
-                if (!readLayers(child))
-                    return false;
-            }
+            const bool tileLayer = isElement(child, "layer");
+            const bool objectGroup = isElement(child, "objectgroup");
+            const bool imageLayer = isElement(child, "imagelayer");
+            const bool group = isElement(child, "group");
+            if (!tileLayer && !objectGroup && !imageLayer && !group)
+                continue;
+            TmxLayerLook look;
+            const std::string where = "layer " + inQuotes(attribute(child, "name").value_or(""));
+            if (!readLook(child, where, around, look))
+                return false;
+            if (!group)
+                look.order = layerOrder++;
+            if ((tileLayer && !readLayer(child, look)) || (objectGroup && !readObjectGroup(child, look))
+                || (imageLayer && !readImageLayer(child, look)) || (group && !readLayers(child, look)))
+                return false;
         }
+        return true;
+    }
+
+    // The element's own visibility, opacity, tint and offsets folded into
+    // those of the groups around it.
+    bool readLook(const XmlNode* node, const std::string& where, const TmxLayerLook& around, TmxLayerLook& look)
+    {
+        look = around;
+        if (auto visible = attribute(node, "visible"))
+            look.visible = around.visible && tmxAttributeInt(visible->c_str()) != 0;
+        float opacity = 1.f;
+        float offsetX = 0.f;
+        float offsetY = 0.f;
+        if (!optionalFloat(node, "opacity", where, opacity) || !optionalFloat(node, "offsetx", where, offsetX)
+            || !optionalFloat(node, "offsety", where, offsetY))
+            return false;
+        look.opacity = around.opacity * std::clamp(opacity, 0.f, 1.f);
+        look.offsetX = around.offsetX + offsetX;
+        look.offsetY = around.offsetY + offsetY;
+        TmxColor tint;
+        if (!optionalColor(node, "tintcolor", where, tint))
+            return false;
+        const auto times = [](std::uint8_t a, std::uint8_t b) {
+            return static_cast<std::uint8_t>((static_cast<unsigned>(a) * b + 127u) / 255u);
+        };
+        look.tint = TmxColor{times(around.tint.r, tint.r), times(around.tint.g, tint.g), times(around.tint.b, tint.b),
+                             times(around.tint.a, tint.a)};
+        return true;
+    }
+
+    bool optionalFloat(const XmlNode* node, const char* name, const std::string& where, float& value)
+    {
+        auto text = attribute(node, name);
+        if (text && !tmxToFloat(*text, value))
+            return fail(where + ": " + inQuotes(name) + " is " + inQuotes(*text) + ", which is not a number");
+        return true;
+    }
+
+    // Leaves color as it is when the attribute is absent.
+    bool optionalColor(const XmlNode* node, const char* name, const std::string& where, TmxColor& color)
+    {
+        auto text = attribute(node, name);
+        if (text && !tmxToColor(*text, color))
+            return fail(where + ": " + inQuotes(name) + " is " + inQuotes(*text)
+                        + ", which is not a colour (#RRGGBB or #AARRGGBB; in Tiled: pick the colour again)");
+        return true;
+    }
+
+    bool optionalColor(const XmlNode* node, const char* name, const std::string& where, std::optional<TmxColor>& color)
+    {
+        if (node->first_attribute(name) == nullptr)
+            return true;
+        return optionalColor(node, name, where, color.emplace());
+    }
+
+    // An object attribute with its fraction; 0 when absent.
+    bool exactNumber(const std::optional<std::string>& text, const char* name, const std::string& where, float& value)
+    {
+        value = 0.f;
+        if (text && !tmxToFloat(*text, value))
+            return fail(where + ": " + inQuotes(name) + " is " + inQuotes(*text) + ", which is not a number");
+        return true;
+    }
+
+    bool readImageLayer(const XmlNode* node, const TmxLayerLook& look)
+    {
+        TmxImageLayer layer;
+        layer.look = look;
+        layer.name = attribute(node, "name").value_or("");
+        const std::string where = "image layer " + inQuotes(layer.name);
+        if (const XmlNode* image = node->first_node("image")) {
+            layer.imageSource = attribute(image, "source").value_or("");
+            if (!optionalColor(image, "trans", where + ", element \"image\"", layer.transparentColor))
+                return false;
+        }
+        map.imageLayers.push_back(std::move(layer));
         return true;
     }
 
@@ -332,9 +419,13 @@ private:
             return fail("tileset file " + inQuotes(path) + ": no \"tileset\" element");
         if (!readTilesetContent(root, "tileset file " + inQuotes(path), tileset))
             return false;
-        // The image is named relative to the .tsx; the model names it relative
+        // Images are named relative to the .tsx; the model names them relative
         // to the map.
-        tileset.imageSource = besideFile(relative, tileset.imageSource);
+        if (!tileset.imageSource.empty())
+            tileset.imageSource = besideFile(relative, tileset.imageSource);
+        for (TmxTile& tile : tileset.tiles)
+            if (!tile.imageSource.empty())
+                tile.imageSource = besideFile(relative, tile.imageSource);
         return true;
     }
 
@@ -351,15 +442,66 @@ private:
             return false;
         tileset.tileWidth = static_cast<unsigned>(tileWidth);
         tileset.tileHeight = static_cast<unsigned>(tileHeight);
+        if (const XmlNode* offset = node->first_node("tileoffset")) {
+            const std::string at = where + ", element \"tileoffset\"";
+            if (!optionalInt(offset, "x", at, -tmxMaxTilePixels, tmxMaxTilePixels, tileset.tileOffsetX)
+                || !optionalInt(offset, "y", at, -tmxMaxTilePixels, tmxMaxTilePixels, tileset.tileOffsetY))
+                return false;
+        }
+        if (!readTiles(node, where, tileset))
+            return false;
         const XmlNode* image = node->first_node("image");
-        if (image == nullptr)
+        if (image == nullptr) {
+            // An image collection: every tile brings its own image.
+            for (const TmxTile& tile : tileset.tiles)
+                if (!tile.imageSource.empty())
+                    return true;
             return fail(where + ": missing required element \"image\"");
-        return required(image, "source", where + ", element \"image\"", tileset.imageSource);
+        }
+        const std::string at = where + ", element \"image\"";
+        return required(image, "source", at, tileset.imageSource)
+            && optionalColor(image, "trans", at, tileset.transparentColor);
     }
 
-    bool readLayer(const XmlNode* node)
+    // The <tile> elements that give a tile an image or an animation.
+    bool readTiles(const XmlNode* node, const std::string& where, TmxTileset& tileset)
+    {
+        for (const XmlNode* child = node->first_node("tile"); child != nullptr; child = child->next_sibling("tile")) {
+            TmxTile tile;
+            const std::string at = where + ", tile #" + std::to_string(tileset.tiles.size() + 1);
+            if (!requiredInt(child, "id", at, 0, static_cast<int>(maxPlainGid), tile.id))
+                return false;
+            const std::string atId = where + ", tile " + std::to_string(tile.id);
+            if (const XmlNode* image = child->first_node("image")) {
+                if (!required(image, "source", atId + ", element \"image\"", tile.imageSource)
+                    || !optionalColor(image, "trans", atId + ", element \"image\"", tile.transparentColor))
+                    return false;
+            }
+            if (const XmlNode* animation = child->first_node("animation")) {
+                for (const XmlNode* frame = animation->first_node("frame"); frame != nullptr;
+                     frame = frame->next_sibling("frame")) {
+                    TmxFrame entry;
+                    const std::string atFrame = atId + ", animation frame #"
+                        + std::to_string(tile.animation.size() + 1);
+                    if (!requiredInt(frame, "tileid", atFrame, 0, static_cast<int>(maxPlainGid), entry.tileId)
+                        || !requiredInt(frame, "duration", atFrame, 0, INT_MAX, entry.duration))
+                        return false;
+                    tile.animation.push_back(entry);
+                }
+            }
+            if (tile.imageSource.empty() && tile.animation.empty())
+                continue;
+            tileset.tiles.push_back(std::move(tile));
+        }
+        std::stable_sort(tileset.tiles.begin(), tileset.tiles.end(),
+                         [](const TmxTile& a, const TmxTile& b) { return a.id < b.id; });
+        return true;
+    }
+
+    bool readLayer(const XmlNode* node, const TmxLayerLook& look)
     {
         TmxLayer layer;
+        layer.look = look;
         std::string where = "layer #" + std::to_string(map.layers.size() + 1);
         if (!required(node, "name", where, layer.name))
             return false;
@@ -409,15 +551,15 @@ private:
         return true;
     }
 
-    bool readObjectGroup(const XmlNode* node)
+    bool readObjectGroup(const XmlNode* node, const TmxLayerLook& look)
     {
         TmxObjectGroup group;
+        group.look = look;
+        group.topDown = attribute(node, "draworder").value_or("topdown") != "index";
         std::string where = "object group #" + std::to_string(map.objectGroups.size() + 1);
         if (!required(node, "name", where, group.name))
             return false;
         where = "object group " + inQuotes(group.name);
-        if (auto visible = attribute(node, "visible"))
-            group.visible = tmxAttributeInt(visible->c_str()) != 0;
         for (const XmlNode* child = node->first_node("object"); child != nullptr;
              child = child->next_sibling("object")) {
             TmxObject object;
@@ -439,6 +581,8 @@ private:
         text.y = attribute(node, "y");
         text.width = attribute(node, "width");
         text.height = attribute(node, "height");
+        text.rotation = attribute(node, "rotation");
+        text.visible = attribute(node, "visible");
         return readProperties(node, where, text.properties);
     }
 
@@ -503,6 +647,12 @@ private:
         object.y = tmxAttributeInt(merged.y->c_str());
         object.width = merged.width ? tmxAttributeInt(merged.width->c_str()) : 0;
         object.height = merged.height ? tmxAttributeInt(merged.height->c_str()) : 0;
+        if (!exactNumber(merged.x, "x", where, object.exactX) || !exactNumber(merged.y, "y", where, object.exactY)
+            || !exactNumber(merged.width, "width", where, object.exactWidth)
+            || !exactNumber(merged.height, "height", where, object.exactHeight)
+            || !exactNumber(merged.rotation, "rotation", where, object.rotation))
+            return false;
+        object.visible = !merged.visible || tmxAttributeInt(merged.visible->c_str()) != 0;
         if (merged.gid && !tmxAttributeGid(merged.gid->c_str(), object.gid))
             return fail(where + ": gid " + inQuotes(*merged.gid) + " is not a gid from 0 to 4294967295");
         if (!own.gid && merged.gid && objectTemplate && !translateTemplateGid(*objectTemplate, where, object.gid))
@@ -527,6 +677,8 @@ private:
         take(instance.y, base.y);
         take(instance.width, base.width);
         take(instance.height, base.height);
+        take(instance.rotation, base.rotation);
+        take(instance.visible, base.visible);
 
         std::vector<TmxProperty> properties;
         std::vector<bool> used(instance.properties.size(), false);
@@ -652,6 +804,7 @@ private:
     const TmxFileReader* readFile;
     TmxMap& map;
     std::string failure;
+    int layerOrder = 0;
     std::map<std::string, ObjectTemplate> templates;
 
     struct TilesetFile {

@@ -7,11 +7,15 @@
 
 // Reads the Tiled map text into the plain model of assets/tmx/TmxMap.hpp.
 //
-// Read: orthogonal, finite maps; embedded or external (.tsx) tilesets; tile
-// layers, also inside group layers (flattened in document order); tile data as
-// CSV, as <tile gid=".."/> elements (no encoding), or base64 with no, zlib,
-// gzip or zstd compression; object groups (also inside groups) with objects,
-// their properties and object templates (.tx). Everything else is ignored.
+// Read: orthogonal, finite maps with their background colour; embedded or
+// external (.tsx) tilesets, also image collections, with transparent colours,
+// tile offsets and tile animations; tile layers, object groups and image
+// layers, also inside group layers (flattened in document order, each with
+// its visibility, opacity, tint and offsets folded together with those of its
+// groups); tile data as CSV, as <tile gid=".."/> elements (no encoding), or
+// base64 with no, zlib, gzip or zstd compression; objects with their
+// properties, rotation, visibility and object templates (.tx). Everything else
+// is ignored.
 //
 // Errors: the result's `error` is non-empty and says what is wrong and where
 // (the element, attribute, layer, object or file); the caller puts the map's

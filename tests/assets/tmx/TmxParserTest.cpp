@@ -216,8 +216,8 @@ TEST(TmxParserTest, BuildsTheModelInDocumentOrder)
     ASSERT_EQ(map.objectGroups.size(), 2u);
     const TmxObjectGroup& objects = map.objectGroups[0];
     EXPECT_EQ(objects.name, "Objects");
-    EXPECT_FALSE(objects.visible);
-    EXPECT_TRUE(map.objectGroups[1].visible);
+    EXPECT_FALSE(objects.look.visible);
+    EXPECT_TRUE(map.objectGroups[1].look.visible);
     ASSERT_EQ(objects.objects.size(), 4u);
 
     const TmxObject& player = objects.objects[0];
@@ -656,7 +656,7 @@ TEST(TmxParserTest, MissingOrBrokenTilesetFilesNameTheFile)
         {"<tilesets/>", {"tileset file \"m/t.tsx\": no \"tileset\" element"}},
         {R"(<tileset name="x" tileheight="3"><image source="a.png"/></tileset>)",
          {"tileset file \"m/t.tsx\": missing required attribute \"tilewidth\""}},
-        {R"(<tileset name="x" tilewidth="3" tileheight="3"><tile id="0"><image source="a.png"/></tile></tileset>)",
+        {R"(<tileset name="x" tilewidth="3" tileheight="3"><tile id="0"><properties/></tile></tileset>)",
          {"tileset file \"m/t.tsx\": missing required element \"image\""}},
         {nested(300, "<tileset>", "</tileset>"), {"tileset file \"m/t.tsx\"", "nested deeper than 256"}},
     };
@@ -896,7 +896,7 @@ void expectSameModel(const TmxMap& expected, const TmxMap& actual, bool sameSour
         const TmxObjectGroup& a = actual.objectGroups[g];
         const TmxObjectGroup& e = expected.objectGroups[g];
         EXPECT_EQ(a.name, e.name);
-        EXPECT_EQ(a.visible, e.visible);
+        EXPECT_EQ(a.look.visible, e.look.visible);
         ASSERT_EQ(a.objects.size(), e.objects.size());
         for (std::size_t o = 0; o < e.objects.size(); ++o) {
             const TmxObject& ao = a.objects[o];

@@ -1,0 +1,58 @@
+#include "states/MatchSummary.hpp"
+
+#include <algorithm>
+#include <cstdio>
+
+std::string formatSeconds(float seconds)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f s", static_cast<double>(seconds));
+    return text;
+}
+
+void MatchSummary::markWinners()
+{
+    if (players.empty())
+        return;
+    const auto best = std::max_element(players.begin(), players.end(),
+                                       [](const PlayerResult& a, const PlayerResult& b) { return a.score < b.score; });
+    const int top = best->score;
+    for (PlayerResult& player : players)
+        player.winner = player.score == top;
+}
+
+std::string MatchSummary::logLine(const std::string& opening) const
+{
+    std::string line = opening + " after " + formatSeconds(seconds);
+    for (std::size_t i = 0; i < players.size(); ++i) {
+        line += i == 0 ? ": " : ", ";
+        line += "player" + std::to_string(players[i].number) + " " + std::to_string(players[i].score);
+    }
+    return line + "; " + bulletText();
+}
+
+std::string MatchSummary::bulletText() const
+{
+    return std::to_string(bulletsFired) + (bulletsFired == 1 ? " bullet" : " bullets") + " fired, at most "
+        + std::to_string(mostInFlight) + " in flight";
+}
+
+std::string MatchSummary::winnerText() const
+{
+    std::vector<int> winners;
+    for (const PlayerResult& player : players) {
+        if (player.winner)
+            winners.push_back(player.number);
+    }
+    if (winners.empty())
+        return "";
+    if (winners.size() == 1)
+        return "Player " + std::to_string(winners.front()) + " wins";
+    std::string text = "Players ";
+    for (std::size_t i = 0; i < winners.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == winners.size() ? " and " : ", ";
+        text += std::to_string(winners[i]);
+    }
+    return text + " share the win";
+}

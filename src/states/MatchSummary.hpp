@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// How one player did in a match; players are numbered from 1 as in texts.
+struct PlayerResult {
+    int number = 0;
+    int score = 0;
+    float secondsAlive = 0.f;
+    bool winner = false;
+};
+
+// The figures of one finished match, as the results screen and the log show them.
+class MatchSummary {
+public:
+    // Marks every player with the highest score as a winner: a tie is shared.
+    // Nobody wins a match without players.
+    void markWinners();
+    // One log line: "<opening> after 48.3 s: player1 1203, player2 877; 412
+    // bullets fired, at most 96 in flight".
+    std::string logLine(const std::string& opening) const;
+    // "412 bullets fired, at most 96 in flight"
+    std::string bulletText() const;
+    // "Player 2 wins", "Players 1 and 3 share the win", or "" without players.
+    std::string winnerText() const;
+
+    float seconds = 0.f;
+    std::vector<PlayerResult> players;
+    unsigned long long bulletsFired = 0;
+    std::size_t mostInFlight = 0;
+};
+
+// Seconds with one decimal ("48.3 s").
+std::string formatSeconds(float seconds);

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Pause a match with P: the field stands still under the overlay while "D" is
+# held; P and the Resume button carry on, Main menu leaves the match.
+source "$(dirname "$0")/lib.sh"
+make_runtime
+# The shipped arena without its spawners, so no stray bullet ends the match.
+perl -0pi -e 's{\s*<object [^>]*type="Spawner".*?</object>}{}gs' "$E2E_TMP/assets/Maps/topdowntest01.tmx"
+start_game
+screenshot "$E2E_TMP/menu.png"
+click $((863 + 97)) $((450 + 48))
+sleep 0.5
+screenshot "$E2E_TMP/playing.png"
+
+# Player 1 starts at (832, 416) and drives right along its row.
+row=1000x48+820+408
+xdotool keydown d
+sleep 0.3
+hold_key p 0.2
+sleep 0.5
+screenshot "$E2E_TMP/paused1.png"
+sleep 1.5
+screenshot "$E2E_TMP/paused2.png"
+frozen="$(differing_pixels "$E2E_TMP/paused1.png" "$E2E_TMP/paused2.png" "$row")"
+[ "${frozen%% *}" -lt 50 ] || fail "the ship moved while paused ($frozen)"
+veiled="$(differing_pixels "$E2E_TMP/playing.png" "$E2E_TMP/paused1.png" 400x300+200+700)"
+[ "${veiled%% *}" -gt 60000 ] || fail "no dimmed overlay while paused ($veiled)"
+
+hold_key p 0.2
+sleep 0.3
+screenshot "$E2E_TMP/resumed1.png"
+sleep 0.3
+screenshot "$E2E_TMP/resumed2.png"
+xdotool keyup d
+moving="$(differing_pixels "$E2E_TMP/resumed1.png" "$E2E_TMP/resumed2.png" "$row")"
+[ "${moving%% *}" -gt 200 ] || fail "the ship did not carry on after P ($moving)"
+lit="$(differing_pixels "$E2E_TMP/playing.png" "$E2E_TMP/resumed2.png" 1920x300+0+700)"
+[ "${lit%% *}" -lt 2000 ] || fail "the overlay stayed after resuming ($lit)"
+
+# The Resume button (740, 560) carries on as well.
+hold_key p 0.2
+sleep 0.5
+click $((740 + 97)) $((560 + 48))
+sleep 0.3
+screenshot "$E2E_TMP/clicked.png"
+lit="$(differing_pixels "$E2E_TMP/playing.png" "$E2E_TMP/clicked.png" 1920x300+0+700)"
+[ "${lit%% *}" -lt 2000 ] || fail "Resume did not close the overlay ($lit)"
+
+# Main menu (986, 560) leaves the match.
+hold_key p 0.2
+sleep 0.5
+click $((986 + 97)) $((560 + 48))
+sleep 0.5
+screenshot "$E2E_TMP/now.png"
+back="$(differing_pixels "$E2E_TMP/menu.png" "$E2E_TMP/now.png" 1920x1080+0+0)"
+[ "${back%% *}" -lt 2000 ] || fail "Main menu did not lead to the main menu ($back)"
+
+click $((863 + 97)) $((900 + 48))
+wait_exit 20; code="$EXIT_CODE"
+[ "$code" = 0 ] || fail "exit code $code"
+expect_log_matching '^\[INFO\]\[PlayState\]Match left after [0-9]+\.[0-9] s: player1 [0-9]+, player2 [0-9]+; 0 bullets fired, at most 0 in flight$'
+pass "pause and resume"

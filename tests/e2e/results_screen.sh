@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# One player on a small test map with a spawner aimed straight at it: the hit
+# ends the match in the results screen, which stays until it is left; Escape
+# and "Main menu" lead to the main menu, "Retry" to a new match.
+source "$(dirname "$0")/lib.sh"
+make_runtime
+set_setting players 1
+cat >"$E2E_TMP/assets/Maps/topdowntest01.tmx" <<'MAP'
+<?xml version="1.0" encoding="UTF-8"?>
+<map version="1.8" orientation="orthogonal" renderorder="right-down" width="4" height="4" tilewidth="32" tileheight="32" infinite="0">
+ <tileset firstgid="1" name="tiles" tilewidth="32" tileheight="32">
+  <image source="arena_tiles.png"/>
+ </tileset>
+ <layer name="Background" width="4" height="4">
+  <data encoding="csv">
+1,1,1,1,
+1,1,1,1,
+1,1,1,1,
+1,1,1,1
+</data>
+ </layer>
+ <objectgroup name="Objects">
+  <object name="Player" type="Player" x="900" y="500">
+   <properties>
+    <property name="PlayerID" value="0"/>
+    <property name="Texture" value="Player/black.png"/>
+   </properties>
+  </object>
+  <object name="Spawner" type="Spawner" x="700" y="500">
+   <properties>
+    <property name="FacingX" value="1"/>
+    <property name="FacingY" value="0"/>
+    <property name="Fullangle" value="1"/>
+   </properties>
+  </object>
+ </objectgroup>
+</map>
+MAP
+start_game
+screenshot "$E2E_TMP/menu.png"
+# Results: the Gameover picture with the buttons Retry (837, 968) and Main menu (1083, 968).
+convert "$E2E_TMP/assets/Screens/Gameover.png" "$E2E_TMP/gameover.png"
+
+# Waits until the results screen shows: the panel's top part matches the picture.
+wait_results() {
+  local diff=""
+  for _ in $(seq 1 $((40 * TIME_SCALE))); do
+    sleep 0.5
+    screenshot "$E2E_TMP/now.png"
+    diff="$(differing_pixels "$E2E_TMP/gameover.png" "$E2E_TMP/now.png" 1920x280+0+0)"
+    [ "${diff%% *}" -lt 3000 ] && return 0
+  done
+  fail "the results screen did not come ($diff pixels differ from the picture)"
+}
+
+back_in_menu() {
+  sleep 1
+  screenshot "$E2E_TMP/now.png"
+  local diff
+  diff="$(differing_pixels "$E2E_TMP/menu.png" "$E2E_TMP/now.png" 1920x1080+0+0)"
+  [ "${diff%% *}" -lt 2000 ] || fail "$1 did not lead to the main menu ($diff pixels differ)"
+}
+
+click $((863 + 97)) $((450 + 48))
+wait_results
+# It stays: five seconds later the screen is the same.
+screenshot "$E2E_TMP/results.png"
+sleep 5
+screenshot "$E2E_TMP/later.png"
+same="$(differing_pixels "$E2E_TMP/results.png" "$E2E_TMP/later.png" 1920x1080+0+0)"
+[ "${same%% *}" -lt 500 ] || fail "the results screen changed on its own ($same pixels)"
+hold_key Escape 0.3
+back_in_menu Escape
+
+# Retry starts the next match at once; its end brings the results back.
+click $((863 + 97)) $((450 + 48))
+wait_results
+click $((740 + 97)) $((920 + 48))
+sleep 1
+screenshot "$E2E_TMP/retried.png"
+away="$(differing_pixels "$E2E_TMP/gameover.png" "$E2E_TMP/retried.png" 1920x280+0+0)"
+[ "${away%% *}" -gt 20000 ] || fail "Retry did not start a match ($away pixels differ from the results)"
+wait_results
+click $((986 + 97)) $((920 + 48))
+back_in_menu "Main menu"
+
+click $((863 + 97)) $((900 + 48))
+wait_exit 20; code="$EXIT_CODE"
+[ "$code" = 0 ] || fail "exit code $code"
+expect_log_matching '^\[INFO\]\[RigidBodyComponent\]Collision between (Player and Bullet|Bullet and Player)$'
+log_lines >"$E2E_TMP/log.txt"
+grep -E '^\[INFO\]\[PlayState\]Match over after [0-9]+\.[0-9] s: player1 [0-9]+; [0-9]+ bullets? fired, at most [0-9]+ in flight$' \
+  "$E2E_TMP/log.txt" >"$E2E_TMP/ends.txt" || fail "no match summary in the log"
+[ "$(wc -l <"$E2E_TMP/ends.txt")" = 3 ] || fail "expected three match summaries, got: $(cat "$E2E_TMP/ends.txt")"
+# Every match starts from 0 at one point a second: the score never runs ahead
+# of the seconds survived (they are short, below the first speed-up at 15 s).
+while read -r line; do
+  seconds="$(sed -E 's/.*after ([0-9]+)\.[0-9] s.*/\1/' <<<"$line")"
+  points="$(sed -E 's/.*player1 ([0-9]+);.*/\1/' <<<"$line")"
+  [ "$points" -le $((seconds + 1)) ] || fail "a match scored $points in $seconds s: $line"
+done <"$E2E_TMP/ends.txt"
+pass "results screen"

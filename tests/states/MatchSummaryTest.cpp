@@ -1,0 +1,65 @@
+#include "states/MatchSummary.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+MatchSummary withScores(const std::vector<int>& scores)
+{
+    MatchSummary summary;
+    for (std::size_t i = 0; i < scores.size(); ++i) {
+        PlayerResult result;
+        result.number = static_cast<int>(i) + 1;
+        result.score = scores[i];
+        summary.players.push_back(result);
+    }
+    summary.markWinners();
+    return summary;
+}
+
+struct WinnerCase {
+    std::vector<int> scores;
+    std::vector<bool> winners;
+    const char* text;
+};
+
+}  // namespace
+
+TEST(MatchSummary, TheHighestScoreWinsAndATieIsShared)
+{
+    const WinnerCase cases[] = {
+        {{}, {}, ""},
+        {{0}, {true}, "Player 1 wins"},
+        {{3, 9}, {false, true}, "Player 2 wins"},
+        {{9, 3, 9}, {true, false, true}, "Players 1 and 3 share the win"},
+        {{4, 4, 2, 4}, {true, true, false, true}, "Players 1, 2 and 4 share the win"},
+        {{0, 0}, {true, true}, "Players 1 and 2 share the win"},
+    };
+    for (const WinnerCase& c : cases) {
+        const MatchSummary summary = withScores(c.scores);
+        SCOPED_TRACE(c.text);
+        std::vector<bool> winners;
+        for (const PlayerResult& player : summary.players)
+            winners.push_back(player.winner);
+        EXPECT_EQ(winners, c.winners);
+        EXPECT_EQ(summary.winnerText(), c.text);
+    }
+}
+
+TEST(MatchSummary, LogLineNamesLengthScoresAndBullets)
+{
+    MatchSummary summary = withScores({1203, 877});
+    summary.seconds = 48.26f;
+    summary.bulletsFired = 412;
+    summary.mostInFlight = 96;
+    EXPECT_EQ(summary.logLine("Match over"),
+              "Match over after 48.3 s: player1 1203, player2 877; 412 bullets fired, at most 96 in flight");
+
+    MatchSummary single = withScores({0});
+    single.bulletsFired = 1;
+    single.mostInFlight = 1;
+    EXPECT_EQ(single.logLine("Match left"), "Match left after 0.0 s: player1 0; 1 bullet fired, at most 1 in flight");
+}
