@@ -157,8 +157,7 @@ void Game::render()
 
 void Game::drawFrame(sf::RenderWindow& window, RenderManager& renderManager, ui::Gui& gui)
 {
-    window.clear(sf::Color(0, 0, 0, 255));
-    renderManager.draw(window);
+    renderManager.drawScene(window, sf::Color(0, 0, 0, 255));
     gui.draw();
     window.display();
 }

@@ -4,6 +4,8 @@
 #include "objects/GameObject.hpp"
 #include "render/RenderComponent.hpp"
 
+#include <SFML/Graphics/RenderTarget.hpp>
+
 #include <algorithm>
 #include <utility>
 
@@ -30,14 +32,33 @@ void RenderManager::clear()
     for (const auto& component : renderComponents)
         component->gameObject->release();
     renderComponents.clear();
+    baseLayer.clear();
 }
 
 void RenderManager::draw(sf::RenderTarget& window)
 {
-    for (const auto& entry : renderComponents) {
-        RenderComponent& component = *entry;
-        if (component.gameObject->isActive())
-            component.addTo(batch, window);
+    drawFrom(renderComponents.begin(), window);
+}
+
+void RenderManager::drawScene(sf::RenderTarget& target, sf::Color clear)
+{
+    Entry first = renderComponents.begin();
+    while (first != renderComponents.end() && !(*first)->gameObject->isActive())
+        ++first;
+    if (first != renderComponents.end() && (*first)->drawCovering(baseLayer, target, clear)) {
+        drawFrom(first + 1, target);
+        return;
     }
-    batch.flush(window);
+    target.clear(clear);
+    drawFrom(first, target);
+}
+
+void RenderManager::drawFrom(Entry entry, sf::RenderTarget& target)
+{
+    for (; entry != renderComponents.end(); ++entry) {
+        RenderComponent& component = **entry;
+        if (component.gameObject->isActive())
+            component.addTo(batch, target);
+    }
+    batch.flush(target);
 }
