@@ -2,14 +2,15 @@
 
 #include "render/RenderComponent.hpp"
 
-#include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderStates.hpp>
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/View.hpp>
+#include <SFML/OpenGL.hpp>
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -20,16 +21,30 @@ std::array<float, 16> matrixOf(const sf::Transform& transform)
     return out;
 }
 
-bool everyPixelOpaque(const sf::Image& image)
+// Read back in strips of rows: copyToImage would hold the whole picture
+// two or three times over for a moment, tens of megabytes at the peak.
+bool everyPixelOpaque(sf::RenderTexture& picture)
 {
-    const sf::Vector2u size = image.getSize();
-    const sf::Uint8* pixels = image.getPixelsPtr();
-    const std::size_t count = static_cast<std::size_t>(size.x) * size.y;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (pixels[i * 4 + 3] != 255)
-            return false;
+    constexpr unsigned stripRows = 32;
+    const sf::Vector2u size = picture.getSize();
+    if (size.x == 0 || size.y == 0 || !picture.setActive(true))
+        return false;
+    std::vector<sf::Uint8> strip(static_cast<std::size_t>(size.x) * stripRows * 4);
+    bool opaque = true;
+    for (unsigned row = 0; row < size.y && opaque; row += stripRows) {
+        const unsigned rows = std::min(stripRows, size.y - row);
+        glReadPixels(0, static_cast<GLint>(row), static_cast<GLsizei>(size.x), static_cast<GLsizei>(rows), GL_RGBA,
+                     GL_UNSIGNED_BYTE, strip.data());
+        const std::size_t count = static_cast<std::size_t>(size.x) * rows;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (strip[i * 4 + 3] != 255) {
+                opaque = false;
+                break;
+            }
+        }
     }
-    return count > 0;
+    picture.setActive(false);
+    return opaque;
 }
 
 }  // namespace
@@ -111,5 +126,5 @@ void LayerCache::render(RenderComponent& layer, const std::vector<std::shared_pt
     picture->clear(sf::Color(clear.r, clear.g, clear.b, 0));
     layer.draw(*picture);
     picture->display();
-    covers = everyPixelOpaque(picture->getTexture().copyToImage());
+    covers = everyPixelOpaque(*picture);
 }
