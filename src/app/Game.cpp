@@ -3,6 +3,7 @@
 #include "app/GuiContext.hpp"
 #include "app/SignalWatch.hpp"
 #include "assets/AssetManager.hpp"
+#include "audio/SoundEffects.hpp"
 #include "core/Debug.hpp"
 #include "core/SettingsManager.hpp"
 #include "core/SfmlErrorLog.hpp"
@@ -21,10 +22,19 @@
 #include <SFML/Window/Event.hpp>
 
 #include <iostream>
+#include <new>
 
 int Game::run()
 {
-    if (!init()) {
+    bool started = false;
+    try {
+        started = init();
+    } catch (const std::bad_alloc&) {
+        // Whatever asked for the memory (a huge map, image or file) is
+        // refused as a whole; the small allocations of a log line still work.
+        Debug::log<Game>("Out of memory during start-up; the map or an asset file is too large", LogLevel::Error);
+    }
+    if (!started) {
         // Start-up failure is an error for whoever started us, not a clean exit.
         if (Debug::logFile.is_open()) {
             Debug::logFile.flush();
@@ -60,6 +70,9 @@ bool Game::init()
     context->window = &window;
     context->gui = std::make_shared<ui::Gui>();
     context->gui->setTarget(window);
+    // The menus' sounds; the GUI layer only calls its hooks.
+    context->gui->onFocusMoved = [] { SoundEffects::instance()->play(SoundEffect::MenuMove); };
+    context->gui->onActivated = [] { SoundEffects::instance()->play(SoundEffect::MenuConfirm); };
 
     gameObjectManager = GameObjectManager::instance();
 
@@ -172,6 +185,7 @@ void Game::shutdown()
     updateManager->clear();
     renderManager->clear();
     physicsManager->clear();
+    SoundEffects::instance()->clear();
     SfmlErrorLog::finishInstalled();
     if (Debug::logFile.is_open())
         Debug::logFile.close();

@@ -5,6 +5,7 @@
 #include "assets/WavCheck.hpp"
 #include "audio/AudioComponent.hpp"
 #include "audio/AudioDevice.hpp"
+#include "audio/SoundEffects.hpp"
 #include "core/Debug.hpp"
 #include "core/SettingsManager.hpp"
 #include "objects/GameObjectManager.hpp"
@@ -68,6 +69,7 @@ const NamedFile guiImages[] = {
     {"checkbox_checked", "Other/Checkbox_checked.png"},
     {"volumeLabel", "Labels/Volume.png"},
     {"volumeHoverLabel", "Labels/VolumeHover.png"},
+    {"effectsLabel", "Labels/Effects.png"},
     {"sliderTrack", "Other/SliderTrack.png"},
     {"sliderThumb", "Other/SliderThumb.png"},
     {"controllerLabel", "Labels/Controller.png"},
@@ -192,8 +194,42 @@ bool AssetManager::loadAssets()
     for (const char* name : jukeboxOrder)
         playList.push_back(music.at(name));
     jukebox = factory.createJukebox(playList);
+    // Without a sound device every effect stays silent, never loaded.
+    if (withSound)
+        loadSoundEffects();
 
-    return loadMap(mapPath + mapFileName);
+    if (!loadMap(mapPath + mapFileName))
+        return false;
+    // After the map, so the registry starts as it always has; the hit
+    // effects find the players at init.
+    factory.createStarfield(fieldSize);
+    factory.createHitEffects();
+    return true;
+}
+
+void AssetManager::loadSoundEffects()
+{
+    SoundEffects& effects = *SoundEffects::instance();
+    for (const SoundEffects::Kind& kind : SoundEffects::kinds()) {
+        const std::string file = assetPath + kind.file;
+        std::string error;
+        // A sound that is refused or fails to load stays silent.
+        if (!checkWavHeader(file, error)) {
+            Debug::log<AssetManager>(std::string("Couldn't load the sound ") + kind.name + ": " + error,
+                                     LogLevel::Warning);
+            continue;
+        }
+        auto buffer = std::make_shared<sf::SoundBuffer>();
+        if (!buffer->loadFromFile(file)) {
+            Debug::log<AssetManager>(std::string("Couldn't load the sound ") + kind.name + ": sound file \"" + file
+                                         + "\" cannot be decoded",
+                                     LogLevel::Warning);
+            continue;
+        }
+        soundBuffers[kind.name] = buffer;
+        effects.attach(kind.effect, buffer);
+    }
+    effects.applyVolumeSetting();
 }
 
 bool AssetManager::loadMap(const std::string& mapFile)

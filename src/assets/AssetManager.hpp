@@ -1,6 +1,7 @@
 #pragma once
 
 #include <SFML/Audio/Music.hpp>
+#include <SFML/Audio/SoundBuffer.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
 
@@ -23,6 +24,10 @@ public:
     bool init(Game* game);
     bool loadAssets();
     bool loadMap(const std::string& mapFile);
+    // Loads every sound effect into soundBuffers and hands it to SoundEffects.
+    // The one place sound effects touch the audio device: skipping it leaves
+    // every effect silent.
+    void loadSoundEffects();
     // Throws std::out_of_range for a name that was never registered.
     std::shared_ptr<ui::Texture> getGuiTexture(const std::string& name) const;
 
@@ -33,6 +38,9 @@ public:
     std::unordered_map<std::string, std::shared_ptr<sf::Sprite>> sprites;
     // Empty pointers when the machine has no sound device.
     std::unordered_map<std::string, std::shared_ptr<sf::Music>> music;
+    // The sound effects' samples under their names ("dash", "hit", ...),
+    // shared with SoundEffects; a file that failed to load has no entry.
+    std::unordered_map<std::string, std::shared_ptr<sf::SoundBuffer>> soundBuffers;
     // The jukebox built by loadAssets; its object owns it.
     std::weak_ptr<AudioComponent> jukebox;
     Game* game = nullptr;

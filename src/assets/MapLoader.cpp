@@ -7,17 +7,20 @@
 #include "core/Debug.hpp"
 #include "objects/ObjectFlag.hpp"
 #include "scene/GameObjectFactory.hpp"
+#include "ui/ImageDecoder.hpp"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/Texture.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <utility>
 
@@ -37,6 +40,43 @@ int countLayers(const TmxMap& map, const std::string& name)
 std::string quoted(const std::string& text)
 {
     return "\"" + text + "\"";
+}
+
+// Every numeric object property, with the values a map may give it.
+const MapLoader::NumberProperty numberProperties[] = {
+    {"TextureRectLeft", true, 0.0, 8192.0}, {"TextureRectTop", true, 0.0, 8192.0},
+    {"PlayerID", true, 0.0, 3.0},  // players 1 to 4
+    {"Bounciness", false, 0.0, 1000.0},     {"Mass", false, 0.0, 1000000.0},
+    {"FacingX", false, -1000.0, 1000.0},    {"FacingY", false, -1000.0, 1000.0},
+    {"Fullangle", false, 0.0, 360.0},  // degrees
+};
+
+constexpr int maxPlayerId = 3;
+
+std::string numberText(double value)
+{
+    std::ostringstream text;
+    text.precision(15);
+    text << value;
+    return text.str();
+}
+
+// "object "Spawner"", or where an unnamed object lies.
+std::string describe(const TmxObject& object)
+{
+    if (!object.name.empty())
+        return "object " + quoted(object.name);
+    return "the unnamed object at " + std::to_string(object.x) + ", " + std::to_string(object.y);
+}
+
+// One key per file, whatever path names it.
+std::string canonicalKey(const std::string& file)
+{
+    std::error_code error;
+    const std::filesystem::path canonical = std::filesystem::weakly_canonical(file, error);
+    if (error)
+        return std::filesystem::path(file).lexically_normal().string();
+    return canonical.string();
 }
 
 // Shortest form for limits in messages: 0.1, 600.
@@ -62,6 +102,92 @@ const TimingProperty timingProperties[] = {
     {"StartDelay", &SpawnerTiming::startDelay, 0.f, SpawnerTiming::maxDuration},
 };
 }  // namespace
+
+const MapLoader::NumberProperty* MapLoader::numberProperty(const std::string& name)
+{
+    for (const NumberProperty& row : numberProperties)
+        if (name == row.name)
+            return &row;
+    return nullptr;
+}
+
+bool MapLoader::readNumber(const TmxObject& object, const TmxProperty& property, const NumberProperty& row,
+                           double& value)
+{
+    const std::string range = "from " + numberText(row.low) + " to " + numberText(row.high);
+    const std::string what = describe(object) + " property " + quoted(property.name) + " value "
+        + quoted(property.value);
+    switch (tmxReadNumber(property.value, row.low, row.high, row.whole, value)) {
+    case TmxNumber::Ok:
+        return true;
+    case TmxNumber::NotANumber:
+        return fail(what + " is not a number; write a plain decimal " + (row.whole ? "whole " : "") + "number "
+                    + range);
+    case TmxNumber::NotWhole:
+        return fail(what + " is not a whole number; write one " + range);
+    case TmxNumber::OutOfRange:
+        break;
+    }
+    return fail(what + " is out of range; it must be " + range);
+}
+
+std::shared_ptr<sf::Texture> MapLoader::imageFile(const std::string& file, const std::optional<TmxColor>& transparent)
+{
+    // One file with one transparent colour is decoded once, however often it is named.
+    std::string key = canonicalKey(file);
+    if (transparent)
+        key += "\n" + std::to_string(transparent->r) + "," + std::to_string(transparent->g) + ","
+            + std::to_string(transparent->b);
+    const auto found = textureFiles.find(key);
+    if (found != textureFiles.end())
+        return found->second;
+    auto texture = std::make_shared<sf::Texture>();
+    std::string error;
+    const bool loaded = transparent
+        ? loadTextureFile(*texture, file, sf::Color(transparent->r, transparent->g, transparent->b), error)
+        : loadTextureFile(*texture, file, error);
+    if (!loaded) {
+        Debug::log<AssetManager>("Couldn't load texture at: " + file, LogLevel::Error);
+        Debug::log<AssetManager>(error, LogLevel::Error);
+        return nullptr;
+    }
+    textureFiles.emplace(key, texture);
+    return texture;
+}
+
+bool MapLoader::checkImagePixels(const TmxMap& map)
+{
+    std::set<std::string> counted;
+    unsigned long long pixels = 0;
+    const auto count = [&](const std::string& file) {
+        if (!counted.insert(canonicalKey(file)).second)
+            return;
+        sf::Vector2u size;
+        std::string ignored;
+        if (ui::readImageSize(file, size, ignored))
+            pixels += static_cast<unsigned long long>(size.x) * size.y;
+    };
+    for (const TmxTileset& tileset : map.tilesets) {
+        if (!tileset.imageSource.empty())
+            count(assets.mapPath + tileset.imageSource);
+        for (const TmxTile& tile : tileset.tiles)
+            if (!tile.imageSource.empty())
+                count(assets.mapPath + tile.imageSource);
+    }
+    for (const TmxImageLayer& layer : map.imageLayers)
+        if (!layer.imageSource.empty())
+            count(assets.mapPath + layer.imageSource);
+    for (const TmxObjectGroup& group : map.objectGroups)
+        for (const TmxObject& object : group.objects)
+            for (const TmxProperty& property : object.properties)
+                if (property.name == "Texture")
+                    count(assets.assetPath + property.value);
+    if (pixels > maxImagePixels)
+        return fail("its images (tilesets, image layers and \"Texture\" properties, each file once) hold "
+                    + std::to_string(pixels) + " pixels in all; a map may use at most " + std::to_string(maxImagePixels)
+                    + " (use smaller images, or fewer of them)");
+    return true;
+}
 
 MapLoader::MapLoader(AssetManager& assets, GameObjectFactory& factory, std::uint32_t players)
     : assets(assets)
@@ -137,12 +263,19 @@ bool MapLoader::readSpawnerTiming(const TmxObject& object, SpawnerTiming& timing
         for (const TimingProperty& known : timingProperties) {
             if (property.name != known.name)
                 continue;
-            float value = 0.f;
-            if (!tmxToFloat(property.value, value)) {
-                error = where + quoted(property.name) + " value " + quoted(property.value) + " is not a number";
+            // The one number rule of map properties (see numberProperty).
+            // The limits are floats, so the value is compared as one.
+            double read64 = 0.0;
+            const TmxNumber check = tmxReadNumber(property.value, -std::numeric_limits<float>::max(),
+                                                  std::numeric_limits<float>::max(), false, read64);
+            const auto value = static_cast<float>(read64);
+            if (check == TmxNumber::NotANumber) {
+                error = where + quoted(property.name) + " value " + quoted(property.value)
+                    + " is not a number; write a plain decimal number from " + number(known.low) + " to "
+                    + number(known.high) + " seconds";
                 return false;
             }
-            if (!(value >= known.low && value <= known.high)) {
+            if (check != TmxNumber::Ok || !(value >= known.low && value <= known.high)) {
                 error = where + quoted(property.name) + " value " + quoted(property.value)
                     + " is out of range: " + number(known.low) + " to " + number(known.high) + " seconds";
                 return false;
@@ -169,19 +302,20 @@ bool MapLoader::load(const std::string& file)
     mapFile = file;
     TmxMap map;
     {
-        std::ifstream in(mapFile, std::ios::binary);
         std::string text;
-        if (in)
-            text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (!in || in.bad()) {
+        std::string why;
+        if (!tmxReadFile(mapFile, text, why)) {
             Debug::log<AssetManager>("Couldn't load map at: " + assets.mapPath, LogLevel::Error);
-            Debug::log<AssetManager>("Couldn't read map file " + mapFile, LogLevel::Error);
+            Debug::log<AssetManager>("Couldn't read map file " + mapFile + " (" + why + ")", LogLevel::Error);
             return false;
         }
         map = parseTmx(text.c_str(), assets.mapPath, tmxReadFile);
     }
     if (!map.error.empty())
         return fail(map.error);
+    textureFiles.clear();
+    if (!checkImagePixels(map))
+        return false;
 
     Debug::log<AssetManager>("Loading tilemap with size: " + std::to_string(map.width) + ", "
                                  + std::to_string(map.height) + " and tile size: " + std::to_string(map.tileWidth)
@@ -192,20 +326,6 @@ bool MapLoader::load(const std::string& file)
     if (!buildLayers(map))
         return false;
     return buildObjects(map);
-}
-
-bool MapLoader::loadImage(sf::Texture& texture, const std::string& path,
-                          const std::optional<TmxColor>& transparent) const
-{
-    std::string error;
-    const bool loaded = transparent
-        ? loadTextureFile(texture, path, sf::Color(transparent->r, transparent->g, transparent->b), error)
-        : loadTextureFile(texture, path, error);
-    if (!loaded) {
-        Debug::log<AssetManager>("Couldn't load texture at: " + path, LogLevel::Error);
-        Debug::log<AssetManager>(error, LogLevel::Error);
-    }
-    return loaded;
 }
 
 bool MapLoader::loadTilesets(const TmxMap& map)
@@ -221,9 +341,9 @@ bool MapLoader::loadTilesets(const TmxMap& map)
             ? "the map"
             : "the tileset file " + quoted(assets.mapPath + tileset.source);
         if (!tileset.imageSource.empty()) {
-            auto texture = std::make_shared<sf::Texture>();
             const std::string path = assets.mapPath + tileset.imageSource;
-            if (!loadImage(*texture, path, tileset.transparentColor)) {
+            std::shared_ptr<sf::Texture> texture = imageFile(path, tileset.transparentColor);
+            if (!texture) {
                 if (!tileset.source.empty())
                     fail(owner + " names the image " + quoted(path)
                          + ", which cannot be loaded (in Tiled: open the tileset and set its image again)");
@@ -234,9 +354,9 @@ bool MapLoader::loadTilesets(const TmxMap& map)
         for (const TmxTile& tile : tileset.tiles) {
             if (tile.imageSource.empty())
                 continue;
-            auto texture = std::make_shared<sf::Texture>();
             const std::string path = assets.mapPath + tile.imageSource;
-            if (!loadImage(*texture, path, tile.transparentColor))
+            std::shared_ptr<sf::Texture> texture = imageFile(path, tile.transparentColor);
+            if (!texture)
                 return fail(owner + ": tile " + std::to_string(tile.id) + " of the tileset " + quoted(tileset.name)
                             + " names the image " + quoted(path)
                             + ", which cannot be loaded (in Tiled: open the tileset and add that image again)");
@@ -490,9 +610,9 @@ bool MapLoader::buildImageLayer(const TmxImageLayer& layer, int glueLayer, int g
 {
     if (!layer.look.visible || layer.imageSource.empty())
         return true;
-    auto texture = std::make_shared<sf::Texture>();
     const std::string path = assets.mapPath + layer.imageSource;
-    if (!loadImage(*texture, path, layer.transparentColor))
+    const std::shared_ptr<sf::Texture> texture = imageFile(path, layer.transparentColor);
+    if (!texture)
         return fail("image layer " + quoted(layer.name) + " names the image " + quoted(path)
                     + ", which cannot be loaded (in Tiled: select the layer and set its Image again)");
     const std::string key = "image layer " + layer.name;
@@ -511,6 +631,8 @@ bool MapLoader::buildObjects(const TmxMap& map)
 {
     const int backgroundCount = countLayers(map, "Background");
     unsigned textureCounter = 0;
+    // The map player holding each PlayerID, built or not.
+    const TmxObject* playerHolding[maxPlayerId + 1] = {};
 
     for (const TmxObjectGroup& group : map.objectGroups) {
         for (const TmxObject& object : group.objects) {
@@ -519,47 +641,30 @@ bool MapLoader::buildObjects(const TmxMap& map)
             sf::Vector2f size(0.f, 0.f);
             sf::Vector2f facing(0.f, 0.f);
             float fullAngle = 0.f;
-            std::shared_ptr<sf::Texture> texture;
             std::shared_ptr<sf::Sprite> sprite;
-
-            const auto notANumber = [&](const TmxProperty& property) {
-                return fail("object " + quoted(object.name) + " property " + quoted(property.name) + " value "
-                            + quoted(property.value) + " is not a number");
-            };
 
             for (const TmxProperty& property : object.properties) {
                 const std::string& name = property.name;
-                int intValue = 0;
-                float floatValue = 0.f;
-                if (name == "TextureRectLeft" || name == "TextureRectTop") {
-                    if (!tmxToInt(property.value, intValue))
-                        return notANumber(property);
-                } else if (name == "PlayerID") {
-                    if (!tmxToInt(property.value, playerId))
-                        return notANumber(property);
-                } else if (name == "Bounciness" || name == "Mass") {
-                    if (!tmxToFloat(property.value, floatValue))
-                        return notANumber(property);
-                } else if (name == "FacingX") {
-                    if (!tmxToFloat(property.value, facing.x))
-                        return notANumber(property);
-                } else if (name == "FacingY") {
-                    if (!tmxToFloat(property.value, facing.y))
-                        return notANumber(property);
-                } else if (name == "Fullangle") {
-                    if (!tmxToFloat(property.value, fullAngle))
-                        return notANumber(property);
-                } else if (name == "Texture") {
-                    // One texture per object: a second "Texture" reloads it.
-                    if (!texture)
-                        texture = std::make_shared<sf::Texture>();
-                    const std::string path = assets.assetPath + property.value;
-                    std::string error;
-                    if (!loadTextureFile(*texture, path, error)) {
-                        Debug::log<AssetManager>("Couldn't load texture at: " + path, LogLevel::Error);
-                        Debug::log<AssetManager>(error, LogLevel::Error);
+                double number = 0.0;
+                if (name == "PlayerID" && tmxReadNumber(property.value, -1.0, -1.0, true, number) == TmxNumber::Ok) {
+                    playerId = -1;  // written out as "not set"
+                } else if (const NumberProperty* row = numberProperty(name)) {
+                    if (!readNumber(object, property, *row, number))
                         return false;
-                    }
+                    if (name == "PlayerID")
+                        playerId = static_cast<int>(number);
+                    else if (name == "FacingX")
+                        facing.x = static_cast<float>(number);
+                    else if (name == "FacingY")
+                        facing.y = static_cast<float>(number);
+                    else if (name == "Fullangle")
+                        fullAngle = static_cast<float>(number);
+                } else if (name == "Texture") {
+                    // A second "Texture" replaces the first.
+                    const std::string path = assets.assetPath + property.value;
+                    std::shared_ptr<sf::Texture> texture = imageFile(path, std::nullopt);
+                    if (!texture)
+                        return false;
                     const std::string key = object.name + std::to_string(textureCounter++);
                     size = sf::Vector2f(texture->getSize());
                     assets.registerTexture(key, texture);
@@ -574,6 +679,12 @@ bool MapLoader::buildObjects(const TmxMap& map)
                     Debug::log<AssetManager>("Player ID not set for player!", LogLevel::Error);
                     return false;
                 }
+                const TmxObject*& holder = playerHolding[playerId];
+                if (holder != nullptr)
+                    return fail(describe(object) + " has PlayerID " + std::to_string(playerId) + ", which "
+                                + describe(*holder) + " already has; every Player needs its own PlayerID from 0 to "
+                                + std::to_string(maxPlayerId));
+                holder = &object;
                 if (static_cast<std::uint32_t>(playerId) >= players)
                     continue;
                 if (!sprite)

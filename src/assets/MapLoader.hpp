@@ -9,6 +9,8 @@
 #include <SFML/System/Vector2.hpp>
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 namespace sf {
 class Texture;
 }
+
 class AssetManager;
 class GameObjectFactory;
 
@@ -57,6 +60,22 @@ public:
     static constexpr int bottomRenderLayer = -1;
     static constexpr int backgroundColorRenderLayer = -2;
 
+    // A numeric object property and the values it may take; a value outside
+    // [low, high], with a fraction where `whole`, or that is not a plain
+    // decimal number refuses the map. Every numeric property is listed here.
+    struct NumberProperty {
+        const char* name;
+        bool whole;
+        double low;
+        double high;
+    };
+    // The row for `name`, or null when the property is not numeric.
+    static const NumberProperty* numberProperty(const std::string& name);
+
+    // Decoded pixels a map's images (tilesets and "Texture" properties, each
+    // file counted once) may hold in all.
+    static constexpr unsigned long long maxImagePixels = 8192ull * 8192ull;
+
     // The timing properties of a Spawner object (ShotInterval, MinShotInterval,
     // RampTime, SwitchInterval, StartDelay; absent ones keep SpawnerTiming's
     // defaults, and MinShotInterval defaults to ShotInterval). False, with
@@ -72,8 +91,16 @@ private:
     struct LayerBuild;
 
     bool fail(const std::string& what) const;
+    // Refuses the map when its images hold more than maxImagePixels, before
+    // any is decoded. An image that cannot be read is left to its loader.
+    bool checkImagePixels(const TmxMap& map);
+    // The texture of `file`, with `transparent` (if any) made transparent,
+    // decoded at most once per map load however often the map names it (by
+    // any path to the same file); null after an ERROR when it cannot be loaded.
+    std::shared_ptr<sf::Texture> imageFile(const std::string& file, const std::optional<TmxColor>& transparent);
+    // The value of a numeric property, range-checked; false after an ERROR.
+    bool readNumber(const TmxObject& object, const TmxProperty& property, const NumberProperty& row, double& value);
     bool loadTilesets(const TmxMap& map);
-    bool loadImage(sf::Texture& texture, const std::string& path, const std::optional<TmxColor>& transparent) const;
     bool tileImage(const TmxMap& map, const TmxTileset& tileset, std::uint32_t local, TileImage& image,
                    const std::string& where) const;
     bool addTile(const TmxMap& map, std::uint32_t raw, TilePlacement placement, bool sizeFromTile,
@@ -91,4 +118,6 @@ private:
     std::string mapFile;
     // The texture of each tileset's image, in map order (null for image collections).
     std::vector<const sf::Texture*> tilesetTextures;
+    // Decoded images of this load, by canonical path (and transparent colour).
+    std::map<std::string, std::shared_ptr<sf::Texture>> textureFiles;
 };

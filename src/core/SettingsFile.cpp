@@ -1,5 +1,7 @@
 #include "core/SettingsFile.hpp"
 
+#include "core/RegularFile.hpp"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,75 +25,6 @@ void printOpenError(const std::string& path, const char* purpose, const std::str
     if (!reason.empty())
         std::cerr << " (" << reason << ")";
     std::cerr << '\n';
-}
-
-std::string kindOf(mode_t mode)
-{
-    if (S_ISFIFO(mode))
-        return "a FIFO";
-    if (S_ISSOCK(mode))
-        return "a socket";
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return "a device";
-    if (S_ISDIR(mode))
-        return "a folder";
-    return "something else";
-}
-
-// Unopenable: missing, or could not be opened (`why` says why).
-enum class Reading { Read, Unopenable, Refused };
-
-// Reads a regular file of at most SettingsFile::maxSize bytes into `text`.
-// Anything else (a device, FIFO, socket or folder, also behind a link) is
-// neither opened nor waited for: Refused, with `why` saying what it is.
-Reading readRegularFile(const fs::path& path, std::string& text, std::string& why)
-{
-    struct stat info { };
-    if (::stat(path.c_str(), &info) != 0) {
-        why = std::strerror(errno);
-        return Reading::Unopenable;
-    }
-    if (S_ISDIR(info.st_mode)) {
-        why = "it is a folder";
-        return Reading::Unopenable;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        why = "it is " + kindOf(info.st_mode) + ", not a regular file";
-        return Reading::Refused;
-    }
-    // Non-blocking, so a FIFO swapped in since the check cannot hang us.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        why = std::strerror(errno);
-        return Reading::Unopenable;
-    }
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        why = "it is not a regular file";
-        return Reading::Refused;
-    }
-    text.clear();
-    char buffer[8192];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            why = std::strerror(errno);
-            ::close(fd);
-            return Reading::Refused;
-        }
-        if (got == 0)
-            break;
-        text.append(buffer, static_cast<std::size_t>(got));
-        if (text.size() > SettingsFile::maxSize) {
-            ::close(fd);
-            why = "it is larger than " + std::to_string(SettingsFile::maxSize) + " bytes";
-            return Reading::Refused;
-        }
-    }
-    ::close(fd);
-    return Reading::Read;
 }
 
 // Calls `visit` with every line of `in`: split at LF, a CR right before the LF
@@ -192,7 +125,7 @@ bool replaceFile(const fs::path& target, const std::string& text, std::string& w
     struct stat now { };
     if (ok && ::lstat(target.c_str(), &now) == 0 && !S_ISREG(now.st_mode)) {
         ok = false;
-        why = "it is " + kindOf(now.st_mode) + ", not a regular file";
+        why = "it is " + RegularFile::kindOf(now.st_mode) + ", not a regular file";
     } else if (ok && std::rename(tempPath.c_str(), target.c_str()) != 0) {
         ok = false;
         failure = errno;
@@ -245,12 +178,12 @@ bool SettingsFile::read()
     refusal.clear();
     std::string text;
     std::string why;
-    const Reading result = readRegularFile(path, text, why);
-    if (result == Reading::Unopenable) {
+    const RegularFile::Result result = RegularFile::read(path, maxSize, text, why);
+    if (result == RegularFile::Result::Unopenable) {
         printOpenError(path, "reading");
         return false;
     }
-    if (result == Reading::Refused) {
+    if (result == RegularFile::Result::Refused) {
         refusal = why;
         return false;
     }
@@ -271,15 +204,15 @@ bool SettingsFile::write()
 
     std::string old;
     std::string why;
-    const Reading result = readRegularFile(target, old, why);
-    if (result == Reading::Refused) {
+    const RegularFile::Result result = RegularFile::read(target, maxSize, old, why);
+    if (result == RegularFile::Result::Refused) {
         writeError = why;
         printOpenError(path, "writing", writeError);
         return false;
     }
 
     std::string text;
-    if (result == Reading::Read) {
+    if (result == RegularFile::Result::Read) {
         std::istringstream in(old);
         std::set<std::string> written;
         forEachLine(in, [this, &text, &written](const std::string& line) {

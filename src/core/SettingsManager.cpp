@@ -131,6 +131,7 @@ bool SettingsManager::load()
         fullscreen = false;
         players = defaultPlayers;
         volume = defaultVolume;
+        effects = defaultEffects;
     }
 
     loadUnsigned("fps", fps, {0, maxFps}, defaultFps);
@@ -139,6 +140,7 @@ bool SettingsManager::load()
     file.getBool("fullscreen", fullscreen);
     loadUnsigned("players", players, {1, maxPlayers}, defaultPlayers);
     loadUnsigned("volume", volume, {0, maxVolume}, defaultVolume);
+    loadUnsigned("effects", effects, {0, maxVolume}, defaultEffects);
     loadBindings();
 
     loaded = true;
@@ -165,6 +167,11 @@ void SettingsManager::save()
     file.setBool("fullscreen", fullscreen);
     saveUnsigned("players", players);
     saveUnsigned("volume", volume);
+    // The setting is newer than many files: an untouched file stays as it was.
+    if (file.entries.count("effects") != 0)
+        saveUnsigned("effects", effects);
+    else if (effects != defaultEffects)
+        file.setString("effects", std::to_string(effects));
     // A successful load always leaves four flags; without one there is
     // nothing read to write back.
     for (std::size_t index = 0; index < playerCount && index < useController.size(); ++index)

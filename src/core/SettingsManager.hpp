@@ -29,8 +29,9 @@ public:
     static constexpr std::uint32_t defaultHeight = 1080;
     static constexpr std::uint32_t defaultPlayers = 1;
     static constexpr std::uint32_t defaultVolume = 1;
-    // The ranges: fps 0 (no limit) to maxFps; players 1 to 4; volume 0 to
-    // 100; the window from minWidth x minHeight, the smallest the screens
+    static constexpr std::uint32_t defaultEffects = 70;
+    // The ranges: fps 0 (no limit) to maxFps; players 1 to 4; volume and
+    // effects 0 to 100; the window from minWidth x minHeight, the smallest the screens
     // can be used in, to maxWidth x maxHeight.
     static constexpr std::uint32_t maxFps = 1000;
     static constexpr std::uint32_t maxPlayers = 4;
@@ -50,7 +51,8 @@ public:
     // file, and each key binding that differs from the key it was read as
     // (as its key name); other bindings keep the text they were read with,
     // and so does a number refused at load that nothing has changed since. A
-    // failed write is logged with its reason.
+    // file without an "effects" line gets one only once the effects volume
+    // differs from its default. A failed write is logged with its reason.
     void save();
 
     static constexpr std::size_t playerCount = 4;
@@ -86,6 +88,8 @@ public:
     std::unordered_map<std::string, std::unordered_map<std::string, sf::Keyboard::Key>> keyBindings;
     std::uint32_t players = defaultPlayers;
     std::uint32_t volume = defaultVolume;
+    // Sound effects volume on the same scale as `volume`.
+    std::uint32_t effects = defaultEffects;
     // The largest window the display and its GL driver allow; the application
     // sets them before load. X11 cannot make a window of 32768 pixels or more.
     std::uint32_t maxWidth = 16384;

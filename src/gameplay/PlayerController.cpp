@@ -69,6 +69,7 @@ bool PlayerController::init()
         Debug::log<PlayerController>("No settings for " + section + ": its PlayerID is out of range", LogLevel::Error);
         return false;
     }
+    input.registerPlayer(playerId, gameObject.get());
 
     // A match may hand this player other controls than the last one did.
     bindings.clear();

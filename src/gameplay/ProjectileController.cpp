@@ -6,6 +6,7 @@
 #include "physics/RigidBodyComponent.hpp"
 
 #include <cassert>
+#include <cmath>
 #include <utility>
 
 ProjectileController::ProjectileController(std::shared_ptr<GameObject> gameObject, float speed, sf::Vector2f direction,
@@ -27,13 +28,20 @@ bool ProjectileController::init()
     return true;
 }
 
-void ProjectileController::launch(float x, float y)
+bool ProjectileController::launch(float x, float y)
 {
-    direction = normalize({x, y});
-    // The velocity is kept: the new force bends an old bullet onto its new course.
+    const sf::Vector2f course = normalize({x, y});
+    if (!std::isfinite(course.x) || !std::isfinite(course.y))
+        return false;
+    direction = course;
+    // The velocity is kept: the new force bends an old bullet onto its new
+    // course. One that is not finite any more could never be bent back.
     assert(rigidBody && "ProjectileController::launch before a successful init");
+    if (!std::isfinite(rigidBody->velocity.x) || !std::isfinite(rigidBody->velocity.y))
+        rigidBody->velocity = {0.f, 0.f};
     rigidBody->forces.clear();
     rigidBody->forces.push_back(direction * speed);
+    return true;
 }
 
 void ProjectileController::update(float)

@@ -13,8 +13,11 @@ public:
     // Fails without a rigid body on the object.
     bool init() override;
     // Replaces the body's persistent force with normalize(x, y) * speed; only
-    // after a successful init.
-    void launch(float x, float y);
+    // after a successful init. A course that is not finite (NaN, infinite, or
+    // too long to normalize) changes nothing and gives false; a velocity
+    // that is not finite is reset to 0 first, so a launched bullet always
+    // moves on finite numbers.
+    bool launch(float x, float y);
     // Retires the bullet once it is outside [0, bounds] on either axis.
     void update(float deltaTime) override;
 

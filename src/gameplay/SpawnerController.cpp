@@ -53,10 +53,7 @@ SpawnerController::SpawnerController(std::shared_ptr<GameObject> gameObject, sf:
 
 bool SpawnerController::init()
 {
-    shots.clear();
-    shots.reserve(objects.bullets.size());
-    for (const auto& bullet : objects.bullets)
-        shots.push_back({bullet.get(), bullet->getComponent<ProjectileController>().get()});
+    shots = &objects.shotTable<ProjectileController>();
     return true;
 }
 
@@ -112,8 +109,9 @@ SpawnerController::Shot SpawnerController::takeShot()
     const GameObjectManager::TakenBullet taken = objects.takeBullet();
     if (!taken.object)
         return {};
-    if (taken.slot < shots.size() && shots[taken.slot].bullet == taken.object)
-        return shots[taken.slot];
+    if (shots && taken.slot < shots->size() && (*shots)[taken.slot].bullet == taken.object)
+        // The table holds each bullet's ProjectileController (see init).
+        return {taken.object, static_cast<ProjectileController*>((*shots)[taken.slot].projectile)};
     // The pool changed after init.
     return {taken.object, taken.object->getComponent<ProjectileController>().get()};
 }
@@ -123,13 +121,17 @@ void SpawnerController::launch(const Shot& shot, sf::Vector2f d)
     // A pooled object that cannot steer is left alone rather than fired blind.
     if (!shot.bullet || !shot.projectile)
         return;
+    // A course that is not finite leaves the bullet in the pool.
+    if (!shot.projectile->launch(d.x, d.y))
+        return;
     shot.bullet->setPosition(gameObject->getPosition());
-    shot.projectile->launch(d.x, d.y);
     shot.bullet->setActive(true);
+    ++bulletsFired;
 }
 
 void SpawnerController::fire(int id)
 {
+    firedPattern = id;
     const sf::Vector2f f = direction;
     const float t = patternTimer;
     const float P = patternPeriod;

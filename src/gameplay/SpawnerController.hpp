@@ -2,13 +2,13 @@
 
 #include "gameplay/SpawnerTiming.hpp"
 #include "objects/ControllerComponent.hpp"
+#include "objects/GameObjectManager.hpp"
 
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
-class GameObjectManager;
 class ProjectileController;
 
 // Fires bullets from the shared pool in patterns that change at random.
@@ -19,8 +19,9 @@ public:
     SpawnerController(std::shared_ptr<GameObject> gameObject, sf::Vector2f facing, float fullAngle,
                       const SpawnerTiming& timing = SpawnerTiming());
 
-    // Runs the base init, then remembers the projectile controller of every
-    // pooled bullet so firing needs no component lookup.
+    // Runs the base init, then takes the registry's table of pooled bullets
+    // with their controllers (shared by every spawner), so firing needs no
+    // component lookup.
     bool init() override;
     void update(float deltaTime) override;
     // A new match: the start delay and the ramp begin again. The fire and
@@ -30,6 +31,10 @@ public:
     // Fires pattern `id` now; the sweeping patterns take their angle from
     // patternTimer (seconds). An unknown id fires nothing.
     void fire(int id);
+    // For the muzzle flash and the shot sound: bullets launched so far, and
+    // the pattern fired last (-1 before the first).
+    unsigned long bulletsFired = 0;
+    int firedPattern = -1;
 
     GameObjectManager& objects;
     const SpawnerTiming timing;
@@ -47,7 +52,7 @@ public:
 private:
     struct Shot {
         GameObject* bullet = nullptr;
-        ProjectileController* projectile = nullptr;
+        ProjectileController* projectile = nullptr;  // null when the bullet has none
     };
 
     // The next bullet of the pool with its controller; empty when there is none.
@@ -57,5 +62,6 @@ private:
     // Aims at a random registered player; none when there are no players.
     void pickTarget();
 
-    std::vector<Shot> shots;  // every pooled bullet with its controller, by slot, as at init
+    // The registry's table as at init; null before init.
+    const std::vector<GameObjectManager::PooledShot>* shots = nullptr;
 };

@@ -2,7 +2,6 @@
 
 #include "core/Debug.hpp"
 #include "objects/GameObject.hpp"
-#include "objects/GameObjectManager.hpp"
 
 #include <SFML/Window/Joystick.hpp>
 
@@ -91,6 +90,16 @@ void InputManager::refreshControllers()
         if (devices->isConnected(controller))
             freeControllers.insert(controller);
     }
+}
+
+void InputManager::registerPlayer(int player, const GameObject* object)
+{
+    if (player < 0)
+        return;
+    const auto index = static_cast<std::size_t>(player);
+    if (index >= playerObjects.size())
+        playerObjects.resize(index + 1, nullptr);
+    playerObjects[index] = object;
 }
 
 void InputManager::registerKey(sf::Keyboard::Key key, int player)
@@ -208,6 +217,7 @@ void InputManager::reset()
     spareKeyNodes.clear();
     spareButtonNodes.clear();
     registeredButtons = 0;
+    playerObjects.clear();
 }
 
 void InputManager::controllerConnected(unsigned int controller)
@@ -317,13 +327,12 @@ void InputManager::warnNoController(int player)
 
 void InputManager::update()
 {
-    // The registry's own list: a copy per frame would allocate, and nothing
-    // registers objects while the game runs.
-    const std::vector<std::shared_ptr<GameObject>>& players = GameObjectManager::instance()->players;
-    // A number without an object (a registration the map did not back) counts as inactive.
-    const auto isActive = [&players](int player) {
-        return player >= 0 && static_cast<std::size_t>(player) < players.size() && players[player]
-            && players[player]->isActive();
+    // Players go by their number, not their place in the registry's list; a
+    // number without an object (a registration the map did not back) counts
+    // as inactive.
+    const auto isActive = [this](int player) {
+        return player >= 0 && static_cast<std::size_t>(player) < playerObjects.size() && playerObjects[player]
+            && playerObjects[player]->isActive();
     };
 
     for (const auto& [key, player] : keyOwners) {

@@ -13,6 +13,8 @@
 #include <unordered_set>
 #include <vector>
 
+class GameObject;
+
 enum class InputEvent : std::int32_t { Pressed = 0, Released = 1, Held = 2, Idle = 3 };
 
 // Turns keyboard and gamepad state into per-player events once per frame.
@@ -27,6 +29,10 @@ public:
 
     bool init();
     void refreshControllers();
+    // Names the object of player `player` (its PlayerID): that player's
+    // actions run only while this object is active. A player without one
+    // counts as inactive. Cleared by reset.
+    void registerPlayer(int player, const GameObject* object);
     void registerKey(sf::Keyboard::Key key, int player);
     void registerKeyboardAction(InputEvent event, KeyAction action, int player);
     bool assignController(int player);
@@ -72,6 +78,8 @@ public:
     std::unordered_map<unsigned int, std::unordered_set<Button>> heldButtons;
     std::unordered_map<int, StickAction> stickActions;
     std::unordered_map<int, std::unordered_map<InputEvent, std::vector<ButtonAction>>> buttonActions;
+    // Index: player number; null where no object was registered.
+    std::vector<const GameObject*> playerObjects;
     // Gamepad players who asked for a controller when none was free, with the
     // sticks and buttons to poll once one is plugged in.
     std::set<int> waitingPlayers;

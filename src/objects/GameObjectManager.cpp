@@ -35,8 +35,20 @@ void GameObjectManager::clear()
     objects.clear();
     players.clear();
     bullets.clear();
+    shots.clear();
     nextBullet = 0;
     bulletsTaken = 0;
+}
+
+bool GameObjectManager::shotsMatchPool() const
+{
+    if (shots.size() != bullets.size())
+        return false;
+    for (std::size_t i = 0; i < bullets.size(); ++i) {
+        if (shots[i].bullet != bullets[i].get())
+            return false;
+    }
+    return true;
 }
 
 std::shared_ptr<GameObject> GameObjectManager::getObject(const std::string& name) const

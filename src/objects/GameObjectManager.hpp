@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-class GameObject;
+#include "objects/GameObject.hpp"
 
 // Registry of every game object, with the players and the bullet pool.
 class GameObjectManager {
@@ -29,6 +29,25 @@ public:
     // The next pooled bullet, in a ring; none (and nothing moves) when the pool is empty.
     TakenBullet takeBullet();
 
+    // A pooled bullet with the component that launches it (null when it has none).
+    struct PooledShot {
+        GameObject* bullet = nullptr;
+        Component* projectile = nullptr;
+    };
+    // The pool as firing needs it, by slot, with each bullet's first component
+    // of class Projectile: one table for every spawner, rebuilt when the pool
+    // has changed since the last call. Not for a frame.
+    template <class Projectile> const std::vector<PooledShot>& shotTable()
+    {
+        if (!shotsMatchPool()) {
+            shots.clear();
+            shots.reserve(bullets.size());
+            for (const auto& bullet : bullets)
+                shots.push_back({bullet.get(), bullet->getComponent<Projectile>().get()});
+        }
+        return shots;
+    }
+
     std::vector<std::shared_ptr<GameObject>> objects;
     std::vector<std::shared_ptr<GameObject>> players;
     std::vector<std::shared_ptr<GameObject>> bullets;
@@ -38,4 +57,7 @@ public:
 
 private:
     GameObjectManager();
+    bool shotsMatchPool() const;
+
+    std::vector<PooledShot> shots;
 };

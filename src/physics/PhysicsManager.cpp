@@ -215,6 +215,7 @@ void PhysicsManager::reserveIndex(std::size_t count)
 
 void PhysicsManager::step(float dt)
 {
+    ++stepCount;
     // Clear: the list keeps its capacity from step to step.
     contacts.clear();
     if (!indexCurrent())

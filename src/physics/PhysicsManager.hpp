@@ -56,6 +56,9 @@ public:
     std::vector<std::shared_ptr<RigidBodyComponent>> bodies;  // registration order
     std::vector<std::shared_ptr<CollisionData>> contacts;     // found by the last step
     float accumulatedTime = 0.f;                              // seconds owed, driven by the frame loop
+    // Steps taken so far; contacts are told apart by it (the contact log
+    // names a contact once, not at every step it lasts).
+    std::uint64_t stepCount = 0;
 
 private:
     // Whether `bodies` holds exactly the bodies last indexed, in that order.

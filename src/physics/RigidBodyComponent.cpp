@@ -53,11 +53,29 @@ void RigidBodyComponent::release()
     colliders.clear();
 }
 
+bool RigidBodyComponent::contactBegins(const RigidBodyComponent* other, std::uint64_t step)
+{
+    RecentContact* oldest = &recentContacts[0];
+    for (RecentContact& contact : recentContacts) {
+        if (contact.other == other) {
+            // The same step again (another pair of colliders) or the next one.
+            const bool lasting = contact.step == step || contact.step + 1 == step;
+            contact.step = step;
+            return !lasting;
+        }
+        if (contact.step < oldest->step)
+            oldest = &contact;
+    }
+    *oldest = {other, step};
+    return true;
+}
+
 void RigidBodyComponent::onCollision(const std::shared_ptr<RigidBodyComponent>& other)
 {
     GameObject& self = *gameObject;
     GameObject& that = *other->gameObject;
-    Debug::log<RigidBodyComponent>("Collision between " + self.name + " and " + that.name, LogLevel::Info);
+    if (contactBegins(other.get(), PhysicsManager::instance()->stepCount))
+        Debug::log<RigidBodyComponent>("Collision between " + self.name + " and " + that.name, LogLevel::Info);
 
     // A bullet takes a player out of the match; the bullet flies on.
     if ((self.flags & ObjectFlag::Player) && (that.flags & ObjectFlag::Bullet))

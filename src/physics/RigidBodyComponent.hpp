@@ -4,7 +4,9 @@
 
 #include <SFML/System/Vector2.hpp>
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -31,7 +33,9 @@ public:
     // Passes the object's new active state on to the physics that indexed this body.
     void activeChanged(bool active) override;
 
-    // Called by collision detection with the other body of a hit.
+    // Called by collision detection with the other body of a hit. The hit is
+    // logged when the contact begins: a pair that already touched in the
+    // previous physics step (PhysicsManager::stepCount) is not logged again.
     void onCollision(const std::shared_ptr<RigidBodyComponent>& other);
 
     std::vector<sf::Vector2f> forces;      // persistent, summed every step
@@ -47,4 +51,15 @@ public:
     // body's activity is kept. Its own, not to be set elsewhere.
     PhysicsManager* registry = nullptr;
     std::size_t registrySlot = 0;
+
+private:
+    // The bodies this one touched lately, with the step of the last touch;
+    // a few, so a player in a corner of two walls logs each wall once.
+    struct RecentContact {
+        const RigidBodyComponent* other = nullptr;
+        std::uint64_t step = 0;
+    };
+    std::array<RecentContact, 4> recentContacts{};
+    // Records a touch of `other` in `step`; true when it is a new contact.
+    bool contactBegins(const RigidBodyComponent* other, std::uint64_t step);
 };

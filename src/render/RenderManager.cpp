@@ -23,6 +23,8 @@ RenderManager::RenderManager()
 void RenderManager::add(std::shared_ptr<RenderComponent> component)
 {
     renderComponents.push_back(std::move(component));
+    // Stable: on one layer, what was added first is drawn first (a ship's
+    // effects are added before its sprite, to lie under it).
     std::stable_sort(renderComponents.begin(), renderComponents.end(),
                      [](const auto& a, const auto& b) { return a->layer < b->layer; });
 }

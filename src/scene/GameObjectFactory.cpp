@@ -2,9 +2,12 @@
 
 #include "audio/AudioComponent.hpp"
 #include "core/Debug.hpp"
+#include "gameplay/HitBurstComponent.hpp"
+#include "gameplay/MuzzleFlashComponent.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/ProjectileController.hpp"
 #include "gameplay/ScoreComponent.hpp"
+#include "gameplay/ShipEffectsComponent.hpp"
 #include "gameplay/SpawnerController.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
@@ -17,6 +20,7 @@
 #include "render/LayerComponent.hpp"
 #include "render/RenderManager.hpp"
 #include "render/SpriteComponent.hpp"
+#include "render/StarfieldComponent.hpp"
 
 #include <SFML/Graphics/Texture.hpp>
 
@@ -31,6 +35,12 @@ constexpr float noBounce = 0.f;
 constexpr float bulletSpeed = 1000.f;  // pixels per second
 constexpr int bulletRenderLayer = 10;
 constexpr int screenRenderLayer = 0;
+// Over the screen picture, in the menu.
+constexpr int starfieldRenderLayer = 1;
+// Over the arena's layers, under the bullets that leave the flash.
+constexpr int muzzleFlashRenderLayer = 9;
+// Over everything of a match.
+constexpr int hitEffectsRenderLayer = 11;
 const sf::Vector2f bulletDirection{0.f, -1.f};
 // Pooled bullets wait off the field until a spawner takes them.
 const sf::Vector2f bulletParking{-200.f, -200.f};
@@ -74,15 +84,19 @@ void GameObjectFactory::createPlayer(const sf::Vector2f& position, const sf::Vec
     auto body = std::make_shared<RigidBodyComponent>(object, noBounce, playerMass);
     auto circle = std::make_shared<CircleCollisionComponent>(false, object, body, size.x / 2.f);
     auto score = std::make_shared<ScoreComponent>(object);
+    auto effects = std::make_shared<ShipEffectsComponent>(renderLayer, object);
 
     object->addComponent(spriteComponent);
     object->addComponent(controller);
     object->addComponent(body);
     object->addComponent(circle);
     object->addComponent(score);
+    // Last, so it sees the frame's movement and the sprite already placed.
+    object->addComponent(effects);
     body->colliders.push_back(circle);
 
     gameObjectManager.add(object);
+    renderManager.add(effects);
     renderManager.add(spriteComponent);
     updateManager.add(object);
     physicsManager.add(body);
@@ -116,11 +130,14 @@ void GameObjectFactory::createSpawner(const sf::Vector2f& position, const sf::Ve
 {
     auto object = std::make_shared<GameObject>("Spawner", ObjectFlag::PlayScene | ObjectFlag::Spawner, position);
     auto controller = std::make_shared<SpawnerController>(object, facing, fullAngle, timing);
+    auto flash = std::make_shared<MuzzleFlashComponent>(muzzleFlashRenderLayer, object);
     object->addComponent(controller);
+    object->addComponent(flash);
     object->setPosition(position);
 
     gameObjectManager.add(object);
     updateManager.add(object);
+    renderManager.add(flash);
 }
 
 void GameObjectFactory::createBlocker(const sf::Vector2f& position, const sf::Vector2f& size)
@@ -189,4 +206,26 @@ std::shared_ptr<AudioComponent> GameObjectFactory::createJukebox(const std::vect
     gameObjectManager.add(object);
     updateManager.add(object);
     return audio;
+}
+
+void GameObjectFactory::createHitEffects()
+{
+    auto object = std::make_shared<GameObject>("Effects", ObjectFlag::PlayScene, sf::Vector2f(0.f, 0.f));
+    auto bursts = std::make_shared<HitBurstComponent>(hitEffectsRenderLayer, object);
+    object->addComponent(bursts);
+
+    gameObjectManager.add(object);
+    updateManager.add(object);
+    renderManager.add(bursts);
+}
+
+void GameObjectFactory::createStarfield(const sf::Vector2f& fieldSize)
+{
+    auto object = std::make_shared<GameObject>("Starfield", ObjectFlag::MenuScene, sf::Vector2f(0.f, 0.f));
+    auto stars = std::make_shared<StarfieldComponent>(starfieldRenderLayer, object, fieldSize);
+    object->addComponent(stars);
+
+    gameObjectManager.add(object);
+    updateManager.add(object);
+    renderManager.add(stars);
 }

@@ -25,10 +25,13 @@ public:
     GameObjectFactory(GameObjectManager& gameObjectManager, PhysicsManager& physicsManager,
                       RenderManager& renderManager, UpdateManager& updateManager);
 
+    // The ship's effects (ShipEffectsComponent) share its render layer and
+    // are drawn before its sprite.
     void createPlayer(const sf::Vector2f& position, const sf::Vector2f& size, int playerId, float speed,
                       int renderLayer, std::shared_ptr<sf::Sprite> sprite);
     void createBullet(const sf::Vector2f& size, const sf::Vector2f& bound, std::shared_ptr<sf::Sprite> sprite);
     // Without a timing the spawner keeps the arena's original 10 s rhythm.
+    // With a muzzle flash (MuzzleFlashComponent) over the arena, under the bullets.
     void createSpawner(const sf::Vector2f& position, const sf::Vector2f& facing, float fullAngle,
                        const SpawnerTiming& timing = SpawnerTiming());
     void createBlocker(const sf::Vector2f& position, const sf::Vector2f& size);
@@ -45,6 +48,10 @@ public:
     // settings' volume. The returned component is the one the options
     // screen's slider drives.
     std::shared_ptr<AudioComponent> createJukebox(const std::vector<std::shared_ptr<sf::Music>>& tracks);
+    // "Effects": the hit bursts of every player, over everything in a match.
+    void createHitEffects();
+    // "Starfield": the stars drifting over the main menu's picture.
+    void createStarfield(const sf::Vector2f& fieldSize);
 
     GameObjectManager& gameObjectManager;
     PhysicsManager& physicsManager;

@@ -3,6 +3,7 @@
 #include "app/GuiContext.hpp"
 #include "assets/AssetManager.hpp"
 #include "audio/AudioComponent.hpp"
+#include "audio/SoundEffects.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "states/ButtonStyle.hpp"
@@ -92,6 +93,7 @@ bool DeathState::init(Game*)
     // The music plays on, as on the menus.
     if (const auto jukebox = AssetManager::instance()->jukebox.lock())
         jukebox->gameObject->setActive(true);
+    SoundEffects::instance()->play(SoundEffect::ResultsFanfare);
 
     const std::shared_ptr<ui::Gui> gui = GuiContext::instance()->gui;
     gui->removeAllWidgets();

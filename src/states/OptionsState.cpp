@@ -3,6 +3,7 @@
 #include "app/GuiContext.hpp"
 #include "assets/AssetManager.hpp"
 #include "audio/AudioComponent.hpp"
+#include "audio/SoundEffects.hpp"
 #include "core/InputNames.hpp"
 #include "core/SettingsManager.hpp"
 #include "input/InputManager.hpp"
@@ -469,9 +470,19 @@ bool OptionsState::init(Game*)
                                            audio->applyVolumeSetting();
                                    });
 
+    // The effects volume holds at once; a blip lets it be heard.
+    auto effectsRow = makeSliderRow("effectsLabel", 500.f, SettingsManager::instance()->effects,
+                                    [](std::uint32_t effects) {
+                                        SettingsManager::instance()->effects = effects;
+                                        SoundEffects* sounds = SoundEffects::instance();
+                                        sounds->applyVolumeSetting();
+                                        sounds->play(SoundEffect::MenuMove);
+                                    });
+
     gui->add(makeBackButton(), "");
     gui->add(makeFullscreenRow(checkBoxRenderer), "");
     gui->add(volumeRow, "");
+    gui->add(effectsRow, "");
     gui->add(makePlayersArea(checkBoxRenderer, rebinding, gamepadLabels, [this] { showPlannedGamepads(); }), "");
     gui->add(message, "");
     showPlannedGamepads();

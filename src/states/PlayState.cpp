@@ -1,7 +1,9 @@
 #include "states/PlayState.hpp"
 
+#include "app/Game.hpp"
 #include "app/GuiContext.hpp"
 #include "core/Debug.hpp"
+#include "gameplay/PlayerController.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "input/InputManager.hpp"
 #include "objects/GameObject.hpp"
@@ -71,6 +73,15 @@ std::shared_ptr<ui::Label> makeScoreLabel(std::size_t player, const ui::Picture&
     return label;
 }
 
+// The corner of a player is its PlayerID (the controller's); an object
+// without a controller goes by its place in the player list.
+std::size_t cornerOf(const GameObject& player, std::size_t listIndex)
+{
+    if (const auto controller = player.getComponent<PlayerController>())
+        return controller->playerId < 0 ? cornerCount : static_cast<std::size_t>(controller->playerId);
+    return listIndex;
+}
+
 }  // namespace
 
 const char* PlayState::portraitFile(std::size_t player)
@@ -103,6 +114,9 @@ bool PlayState::init(Game*)
     sinceAllDown = 0.f;
     mostInFlight = 0;
     bulletsAtStart = objects->bulletsTaken;
+    // Escape closes the game through player 1's controls; without a player 1
+    // nobody owns the key and this state reads it itself.
+    escapeOwned = InputManager::instance()->keyOwners.count(sf::Keyboard::Escape) != 0;
     buildHud();
     pauseKey.arm();
     return true;
@@ -121,18 +135,28 @@ void PlayState::buildHud()
     gui->removeAllWidgets();
     corners.clear();
     const auto& players = GameObjectManager::instance()->players;
-    for (std::size_t i = 0; i < players.size() && i < cornerCount; ++i) {
+    for (std::size_t i = 0; i < players.size(); ++i) {
         HudCorner corner;
-        corner.portrait = makePortrait(i);
-        corner.label = makeScoreLabel(i, *corner.portrait);
+        corner.slot = cornerOf(*players[i], i);
+        if (corner.slot >= cornerCount)
+            continue;
+        corner.portrait = makePortrait(corner.slot);
+        corner.label = makeScoreLabel(corner.slot, *corner.portrait);
         corner.player = players[i].get();
         corner.score = players[i]->getComponent<ScoreComponent>();
         corner.shownScore = corner.score ? corner.score->score : 0;
         corner.label->setText(std::to_string(corner.shownScore));
         corners.push_back(corner);
     }
-    const auto labelOf = [this](std::size_t player) {
-        return player < corners.size() ? corners[player].label : nullptr;
+    const auto cornerAt = [this](std::size_t slot) -> const HudCorner* {
+        for (const HudCorner& corner : corners)
+            if (corner.slot == slot)
+                return &corner;
+        return nullptr;
+    };
+    const auto labelOf = [&cornerAt](std::size_t slot) {
+        const HudCorner* corner = cornerAt(slot);
+        return corner ? corner->label : nullptr;
     };
     topLeftLabel = labelOf(0);
     topRightLabel = labelOf(1);
@@ -142,13 +166,13 @@ void PlayState::buildHud()
     // Portraits first, then the labels over them.
     const std::size_t pictureOrder[] = {3, 2, 1, 0};
     const std::size_t labelOrder[] = {3, 2, 0, 1};
-    for (const std::size_t player : pictureOrder) {
-        if (player < corners.size())
-            gui->add(corners[player].portrait, "");
+    for (const std::size_t slot : pictureOrder) {
+        if (const HudCorner* corner = cornerAt(slot))
+            gui->add(corner->portrait, "");
     }
-    for (const std::size_t player : labelOrder) {
-        if (player < corners.size())
-            gui->add(corners[player].label, "");
+    for (const std::size_t slot : labelOrder) {
+        if (const HudCorner* corner = cornerAt(slot))
+            gui->add(corner->label, "");
     }
     refreshHud();
 }
@@ -181,6 +205,11 @@ void PlayState::countBulletsInFlight()
 
 void PlayState::update(float deltaTime)
 {
+    GameStateManager& states = *GameStateManager::instance();
+    if (!escapeOwned && states.game && InputManager::instance()->getDevices().isKeyPressed(sf::Keyboard::Escape)) {
+        states.game->window.close();
+        return;
+    }
     // The registry's own list: a copy per frame would allocate.
     const auto& players = GameObjectManager::instance()->players;
     if (!players.empty()) {
@@ -222,7 +251,7 @@ void PlayState::finish(const char* opening)
     summary.mostInFlight = mostInFlight;
     for (std::size_t i = 0; i < corners.size(); ++i) {
         PlayerResult result;
-        result.number = static_cast<int>(i) + 1;
+        result.number = static_cast<int>(corners[i].slot) + 1;
         if (const auto& score = corners[i].score) {
             result.score = score->score;
             result.secondsAlive = score->aliveTime;

@@ -48,6 +48,7 @@ public:
 
 private:
     struct HudCorner {
+        std::size_t slot = 0;  // the player's PlayerID: which corner, which portrait
         std::shared_ptr<ui::Picture> portrait;
         std::shared_ptr<ui::Label> label;
         std::shared_ptr<ScoreComponent> score;
@@ -61,8 +62,10 @@ private:
     void countBulletsInFlight();
     void finish(const char* opening);
 
-    std::vector<HudCorner> corners;  // one per player of the match, in player order
-    float sinceAllDown = 0.f;        // seconds
+    std::vector<HudCorner> corners;  // one per player of the match, in player-list order
+    // Whether a player (player 1) owns Escape; otherwise update reads it.
+    bool escapeOwned = false;
+    float sinceAllDown = 0.f;  // seconds
     bool over = false;
     unsigned long long bulletsAtStart = 0;
     PressWatch pauseKey{sf::Keyboard::P, static_cast<int>(Button::Start)};

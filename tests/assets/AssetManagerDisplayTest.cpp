@@ -1,6 +1,7 @@
 #include "assets/AssetManager.hpp"
 
 #include "audio/AudioComponent.hpp"
+#include "audio/SoundEffects.hpp"
 #include "core/SettingsManager.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
@@ -106,6 +107,7 @@ TEST_F(Registry, ShippedAssetsBuildTheStartUpSceneInOrder)
     std::filesystem::remove(folder.assets());
     std::filesystem::create_directory_symlink(KORVATH_GAME_DIR "/assets", folder.assets());
     settings.volume = 35;
+    settings.effects = 45;
     settings.players = 4;
 
     ASSERT_TRUE(assets.init(nullptr));
@@ -113,16 +115,20 @@ TEST_F(Registry, ShippedAssetsBuildTheStartUpSceneInOrder)
     EXPECT_EQ(linesAt("[WARNING]"), std::vector<std::string>{});
     EXPECT_EQ(linesAt("[ERROR]"), std::vector<std::string>{});
 
-    // Registry order: the pool, the screens, the jukebox, then the map.
-    ASSERT_GT(objects.objects.size(), poolSize + 5);
+    // Registry order: the pool, the screens, the jukebox, the map, then the
+    // menu's stars and the hit effects.
+    ASSERT_GT(objects.objects.size(), poolSize + 7);
     for (std::size_t i = 0; i < poolSize; ++i)
         ASSERT_EQ(objects.objects[i]->name, "Bullet") << i;
     for (std::size_t i = 0; i < 4; ++i)
         EXPECT_EQ(objects.objects[poolSize + i]->name, screenNames[i]);
     EXPECT_EQ(objects.objects[poolSize + 4]->name, "Jukebox");
     const std::set<std::string> mapKinds = {"Background", "Foreground", "Player", "Spawner", "Blocker"};
-    for (std::size_t i = poolSize + 5; i < objects.objects.size(); ++i)
+    const std::size_t mapEnd = objects.objects.size() - 2;
+    for (std::size_t i = poolSize + 5; i < mapEnd; ++i)
         EXPECT_EQ(mapKinds.count(objects.objects[i]->name), 1u) << objects.objects[i]->name;
+    EXPECT_EQ(objects.objects[mapEnd]->name, "Starfield");
+    EXPECT_EQ(objects.objects[mapEnd + 1]->name, "Effects");
     EXPECT_FALSE(objects.players.empty());
 
     // Bullets: copies of the template sprite, radius from its texture.
@@ -157,8 +163,8 @@ TEST_F(Registry, ShippedAssetsBuildTheStartUpSceneInOrder)
         EXPECT_EQ(component->sprite->getGlobalBounds(), sf::FloatRect(0.f, 0.f, 1920.f, 1080.f));
     }
 
-    // GUI images: all 25 loaded; lookups of unknown names throw.
-    EXPECT_EQ(assets.guiTextures.size(), 29u);
+    // GUI images: all 30 loaded; lookups of unknown names throw.
+    EXPECT_EQ(assets.guiTextures.size(), 30u);
     for (const auto& [name, texture] : assets.guiTextures)
         EXPECT_TRUE(texture->isLoaded()) << name << ": " << texture->getError();
     const auto play = assets.getGuiTexture("playTexture");
@@ -186,6 +192,18 @@ TEST_F(Registry, ShippedAssetsBuildTheStartUpSceneInOrder)
         EXPECT_GE(track->getDuration().asSeconds(), 60.f);
         EXPECT_LE(track->getDuration().asSeconds(), 120.f);
     }
+
+    // Sound effects: every one loaded, handed to SoundEffects at the
+    // settings' effects volume.
+    EXPECT_EQ(assets.soundBuffers.size(), SoundEffects::effectCount);
+    for (const SoundEffects::Kind& kind : SoundEffects::kinds()) {
+        SCOPED_TRACE(kind.name);
+        ASSERT_EQ(assets.soundBuffers.count(kind.name), 1u);
+        EXPECT_GT(assets.soundBuffers.at(kind.name)->getSampleCount(), 0u);
+    }
+    EXPECT_FLOAT_EQ(SoundEffects::instance()->getVolume(), 45.f);
+    SoundEffects::instance()->play(SoundEffect::Hit);
+    EXPECT_EQ(SoundEffects::instance()->playing(SoundEffect::Hit), 1u);
 }
 
 TEST_F(Registry, MissingAndOddAssetsDoNotStopStartUp)
@@ -222,8 +240,10 @@ TEST_F(Registry, MissingAndOddAssetsDoNotStopStartUp)
     }
     EXPECT_EQ(objects.getObject("Jukebox")->getComponent<AudioComponent>()->tracks.size(), 5u);
 
-    EXPECT_EQ(assets.guiTextures.size(), 29u);
+    EXPECT_EQ(assets.guiTextures.size(), 30u);
     EXPECT_FALSE(assets.getGuiTexture("playTexture")->isLoaded());
+    // No sound effect is there: all stay silent.
+    EXPECT_TRUE(assets.soundBuffers.empty());
 
     // Each failure is reported once, naming the file.
     const auto warnings = linesAt("[WARNING][AssetManager]");
@@ -233,7 +253,8 @@ TEST_F(Registry, MissingAndOddAssetsDoNotStopStartUp)
     EXPECT_TRUE(anyLineContains(warnings, "../assets/Audio/zelk02.wav"));
     EXPECT_FALSE(anyLineContains(warnings, "zelk00.wav"));
     EXPECT_FALSE(anyLineContains(warnings, "Mainscreen.png"));
-    EXPECT_EQ(warnings.size(), 3u + 29u + 4u);
+    EXPECT_TRUE(anyLineContains(warnings, "Couldn't load the sound hit: "));
+    EXPECT_EQ(warnings.size(), 3u + 30u + 4u + SoundEffects::effectCount);
 }
 
 TEST_F(Registry, MissingMapStopsStartUp)

@@ -228,7 +228,7 @@ TEST_F(MapLoad, OnlyPlayersBelowThePlayerCountAreBuilt)
 {
     settings.players = 2;
     std::string group;
-    for (const char* id : {"0", "1", "2", "-2"})
+    for (const char* id : {"0", "1", "2", "3"})
         group += objectXml("Hero", "Player", "100.6", "200", {{"PlayerID", id}, {"Texture", "Player/p.png"}});
     ASSERT_TRUE(load(mapXml(groupXml("Players", group))));
 
@@ -282,7 +282,7 @@ TEST_F(MapLoad, ObjectTexturesAreKeyedByNameAndCounter)
                                         {{"Texture", "Other/crate.png"},
                                          {"FacingX", "0.5"},
                                          {"FacingY", " 1"},
-                                         {"Fullangle", "90deg"},
+                                         {"Fullangle", "90"},
                                          {"Mass", "2"},
                                          {"Bounciness", "0.5"},
                                          {"TextureRectLeft", "3"},
@@ -298,6 +298,9 @@ TEST_F(MapLoad, ObjectTexturesAreKeyedByNameAndCounter)
         EXPECT_EQ(assets.sprites.at(key)->getTexture(), assets.textures.at(key).get());
         EXPECT_EQ(assets.textures.at(key)->getSize(), sf::Vector2u(20, 10));
     }
+    // One file named three times is decoded once.
+    EXPECT_EQ(assets.textures.at("Spawner0"), assets.textures.at("Crate1"));
+    EXPECT_EQ(assets.textures.at("Spawner0"), assets.textures.at("Blocker2"));
 
     // The crate has no type and builds nothing.
     ASSERT_EQ(objects.objects.size(), 2u);
@@ -388,12 +391,60 @@ TEST_F(MapLoad, EveryFailureIsReportedAndStopsTheLoad)
          prefix, false, "missing required element \"image\""},
         {"property not a number",
          mapXml(groupXml("o", objectXml("Spawner", "Spawner", "0", "0", {{"FacingX", "left"}}))),
-         prefix + "object \"Spawner\" property \"FacingX\" value \"left\" is not a number", true, ""},
+         prefix
+             + "object \"Spawner\" property \"FacingX\" value \"left\" is not a number; write a plain decimal "
+               "number from -1000 to 1000",
+         true, ""},
         {"player id not a number", mapXml(groupXml("o", objectXml("Hero", "Player", "0", "0", {{"PlayerID", "one"}}))),
-         prefix + "object \"Hero\" property \"PlayerID\" value \"one\" is not a number", true, ""},
+         prefix
+             + "object \"Hero\" property \"PlayerID\" value \"one\" is not a number; write a plain decimal whole "
+               "number from 0 to 3",
+         true, ""},
         {"integer out of range",
          mapXml(groupXml("o", objectXml("Hero", "", "0", "0", {{"TextureRectLeft", "99999999999"}}))),
-         prefix + "object \"Hero\" property \"TextureRectLeft\" value \"99999999999\" is not a number", true, ""},
+         prefix
+             + "object \"Hero\" property \"TextureRectLeft\" value \"99999999999\" is out of range; it must be "
+               "from 0 to 8192",
+         true, ""},
+        {"decimal comma", mapXml(groupXml("o", objectXml("S", "Spawner", "0", "0", {{"FacingX", "1,5"}}))),
+         prefix
+             + "object \"S\" property \"FacingX\" value \"1,5\" is not a number; write a plain decimal number "
+               "from -1000 to 1000",
+         true, ""},
+        {"hexadecimal", mapXml(groupXml("o", objectXml("S", "Spawner", "0", "0", {{"Fullangle", "0x10"}}))),
+         prefix
+             + "object \"S\" property \"Fullangle\" value \"0x10\" is not a number; write a plain decimal number "
+               "from 0 to 360",
+         true, ""},
+        {"huge angle", mapXml(groupXml("o", objectXml("S", "Spawner", "0", "0", {{"Fullangle", "3e38"}}))),
+         prefix + "object \"S\" property \"Fullangle\" value \"3e38\" is out of range; it must be from 0 to 360", true,
+         ""},
+        {"huge facing", mapXml(groupXml("o", objectXml("S", "Spawner", "0", "0", {{"FacingX", "1e20"}}))),
+         prefix + "object \"S\" property \"FacingX\" value \"1e20\" is out of range; it must be from -1000 to 1000",
+         true, ""},
+        {"player id beyond int",
+         mapXml(groupXml("o", objectXml("Hero", "Player", "0", "0", {{"PlayerID", "2147483648"}}))),
+         prefix + "object \"Hero\" property \"PlayerID\" value \"2147483648\" is out of range; it must be from 0 to 3",
+         true, ""},
+        {"player id beyond double",
+         mapXml(groupXml("o", objectXml("Hero", "Player", "0", "0", {{"PlayerID", "1e400"}}))),
+         prefix + "object \"Hero\" property \"PlayerID\" value \"1e400\" is out of range; it must be from 0 to 3", true,
+         ""},
+        {"negative player id", mapXml(groupXml("o", objectXml("Hero", "Player", "0", "0", {{"PlayerID", "-5"}}))),
+         prefix + "object \"Hero\" property \"PlayerID\" value \"-5\" is out of range; it must be from 0 to 3", true,
+         ""},
+        {"fractional player id", mapXml(groupXml("o", objectXml("Hero", "Player", "0", "0", {{"PlayerID", "1.5"}}))),
+         prefix + "object \"Hero\" property \"PlayerID\" value \"1.5\" is not a whole number; write one from 0 to 3",
+         true, ""},
+        {"duplicate player id",
+         mapXml(
+             groupXml("o",
+                      objectXml("Hero", "Player", "0", "0", {{"PlayerID", "1"}, {"Texture", "Player/p.png"}})
+                          + objectXml("Twin", "Player", "0", "0", {{"PlayerID", "1"}, {"Texture", "Player/p.png"}}))),
+         prefix
+             + "object \"Twin\" has PlayerID 1, which object \"Hero\" already has; every Player needs its own "
+               "PlayerID from 0 to 3",
+         true, ""},
         {"too many tiles", mapXml(floor + layerXml("Background", 2, 1, "1,1,1")), prefix, false,
          "has 3 numbers, expected 2"},
         {"gid below every tileset", mapXml(tilesetXml(5, "floor", "tiles.png") + layerXml("Background", 2, 1, "0,3")),

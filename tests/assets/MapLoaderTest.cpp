@@ -166,16 +166,19 @@ TEST(MapLoaderSpawnerTiming, PropertiesAreReadAndTheFloorDefaultsToTheInterval)
 TEST(MapLoaderSpawnerTiming, BadValuesAreRefusedNamingObjectPropertyValueAndRange)
 {
     const std::string at = "spawner object \"North\" at 485, 5 property ";
+    const std::string notANumber = " is not a number; write a plain decimal number from ";
     const struct {
         std::vector<TmxProperty> properties;
         std::string error;
     } cases[] = {
-        {{{"ShotInterval", "often"}}, at + "\"ShotInterval\" value \"often\" is not a number"},
+        {{{"ShotInterval", "often"}}, at + "\"ShotInterval\" value \"often\"" + notANumber + "0.1 to 600 seconds"},
+        {{{"ShotInterval", "1,5"}}, at + "\"ShotInterval\" value \"1,5\"" + notANumber + "0.1 to 600 seconds"},
+        {{{"ShotInterval", "1e400"}}, at + "\"ShotInterval\" value \"1e400\" is out of range: 0.1 to 600 seconds"},
         {{{"ShotInterval", "0.05"}}, at + "\"ShotInterval\" value \"0.05\" is out of range: 0.1 to 600 seconds"},
         {{{"ShotInterval", "0"}}, at + "\"ShotInterval\" value \"0\" is out of range: 0.1 to 600 seconds"},
         {{{"ShotInterval", "601"}}, at + "\"ShotInterval\" value \"601\" is out of range: 0.1 to 600 seconds"},
-        {{{"ShotInterval", "inf"}}, at + "\"ShotInterval\" value \"inf\" is not a number"},
-        {{{"RampTime", "nan"}}, at + "\"RampTime\" value \"nan\" is not a number"},
+        {{{"ShotInterval", "inf"}}, at + "\"ShotInterval\" value \"inf\"" + notANumber + "0.1 to 600 seconds"},
+        {{{"RampTime", "nan"}}, at + "\"RampTime\" value \"nan\"" + notANumber + "0 to 3600 seconds"},
         {{{"RampTime", "-1"}}, at + "\"RampTime\" value \"-1\" is out of range: 0 to 3600 seconds"},
         {{{"SwitchInterval", "0.2"}}, at + "\"SwitchInterval\" value \"0.2\" is out of range: 0.5 to 600 seconds"},
         {{{"StartDelay", "4000"}}, at + "\"StartDelay\" value \"4000\" is out of range: 0 to 3600 seconds"},

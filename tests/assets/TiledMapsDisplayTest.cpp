@@ -23,6 +23,8 @@
 #include "support/TempDir.hpp"
 #include "support/TmxFixtures.hpp"
 
+#include <sys/stat.h>
+
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
 
@@ -876,6 +878,9 @@ TEST_F(TiledMaps, RefusedMapsSayWhatToChange)
     // Template instances take their name from the template, so they go by number.
     const std::string object = prefix + "object #1 in object group \"Objects\": ";
     const auto inFile = [](TmxFixture& f) { f.moveTilesetToFile(0, "tilesets/arena.tsx"); };
+    const std::string fifo = (folder.root() / "pipe.tsx").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((folder.assets() / "pipe.png").c_str(), 0600), 0);
     const auto brokenTsx = [inFile](const std::string& text) {
         return [inFile, text](TmxFixture& f) {
             inFile(f);
@@ -911,7 +916,37 @@ TEST_F(TiledMaps, RefusedMapsSayWhatToChange)
              inFile(f);
              f.textFiles.erase("tilesets/arena.tsx");
          },
-         prefix + "tileset #1 (firstgid 1): the tileset file \"" + tsx + "\" could not be read"},
+         prefix + "tileset #1 (firstgid 1): the tileset file \"" + tsx
+             + "\" could not be read (No such file or directory)"},
+        // Special files are refused unopened: /dev/zero would never end, a
+        // FIFO nobody writes would block start-up for ever.
+        {".tsx is a device",
+         [inFile](TmxFixture& f) {
+             inFile(f);
+             f.map().childrenNamed("tileset").at(0)->set("source", "/dev/zero");
+         },
+         prefix
+             + "tileset #1 (firstgid 1): the tileset file \"/dev/zero\" could not be read (it is a device, not a "
+               "regular file)"},
+        {".tsx is a FIFO",
+         [inFile, fifo](TmxFixture& f) {
+             inFile(f);
+             f.map().childrenNamed("tileset").at(0)->set("source", fifo);
+         },
+         prefix + "tileset #1 (firstgid 1): the tileset file \"" + fifo
+             + "\" could not be read (it is a FIFO, not a regular file)"},
+        {"image is a FIFO",
+         [](TmxFixture& f) {
+             f.map().childrenNamed("tileset").at(0)->childrenNamed("image").at(0)->set("source", "../pipe.png");
+         },
+         "[ERROR][AssetManager]Couldn't load texture at: ../assets/Maps/../pipe.png",
+         {"[ERROR][AssetManager]image \"../assets/Maps/../pipe.png\" is not read: it is a FIFO, not a regular file"}},
+        {"template is a device",
+         [](TmxFixture& f) {
+             f.useTemplates("templates");
+             f.map().childrenNamed("objectgroup").at(0)->childrenNamed("object").at(0)->set("template", "/dev/zero");
+         },
+         object + "the template file \"/dev/zero\" could not be read (it is a device, not a regular file)"},
         {"malformed .tsx", brokenTsx("<?xml version=\"1.0\"?>\n<tileset name=\"arena_tiles\" tilewidth=\"32\"\n"),
          inTsx + ": malformed XML at line 3, byte 65: expected >"},
         {".tsx without a tileset", brokenTsx("<?xml version=\"1.0\"?>\n<map/>\n"), inTsx + ": no \"tileset\" element"},
@@ -926,7 +961,7 @@ TEST_F(TiledMaps, RefusedMapsSayWhatToChange)
          brokenTsx("<?xml version=\"1.0\"?>\n<tileset name=\"arena_tiles\" tilewidth=\"32\" tileheight=\"32\">"
                    "<image source=\"gone.png\"/></tileset>\n"),
          "[ERROR][AssetManager]Couldn't load texture at: ../assets/Maps/tilesets/gone.png",
-         {"[ERROR][AssetManager]cannot open image \"../assets/Maps/tilesets/gone.png\"",
+         {"[ERROR][AssetManager]cannot open image \"../assets/Maps/tilesets/gone.png\" (No such file or directory)",
           prefix + "the tileset file \"" + tsx
               + "\" names the image \"../assets/Maps/tilesets/gone.png\", which "
                 "cannot be loaded (in Tiled: open the tileset and set its image again)"}},
@@ -970,7 +1005,8 @@ TEST_F(TiledMaps, RefusedMapsSayWhatToChange)
                  .at(0)
                  ->set("template", "templates/gone.tx");
          },
-         object + "the template file \"../assets/Maps/templates/gone.tx\" could not be read"},
+         object
+             + "the template file \"../assets/Maps/templates/gone.tx\" could not be read (No such file or directory)"},
         {"malformed template", withTemplate("<?xml version=\"1.0\"?>\n<template><object name=\"Player\"\n"),
          object + "template file \"../assets/Maps/templates/Player.tx\": malformed XML at line 3, byte 54: expected >"},
         {"template without an object", withTemplate("<?xml version=\"1.0\"?>\n<template/>\n"),
@@ -978,7 +1014,9 @@ TEST_F(TiledMaps, RefusedMapsSayWhatToChange)
         {"template with a missing tileset",
          withTemplate("<?xml version=\"1.0\"?>\n<template><tileset firstgid=\"1\" source=\"../tilesets/gone.tsx\"/>"
                       "<object name=\"Player\" type=\"Player\" gid=\"3\" width=\"32\" height=\"32\"/></template>\n"),
-         object + "its template's tileset: the tileset file \"../assets/Maps/tilesets/gone.tsx\" could not be read"},
+         object
+             + "its template's tileset: the tileset file \"../assets/Maps/tilesets/gone.tsx\" could not be read (No "
+               "such file or directory)"},
         {"template with a tileset the map lacks",
          [withTemplate](TmxFixture& f) {
              withTemplate("<?xml version=\"1.0\"?>\n<template><tileset firstgid=\"1\" source=\"props.tsx\"/>"

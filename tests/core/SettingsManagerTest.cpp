@@ -92,6 +92,7 @@ TEST_F(SettingsManagerTest, StartsWithTheDocumentedDefaults)
     EXPECT_TRUE(settings.keyBindings.empty());
     EXPECT_EQ(settings.players, 1u);
     EXPECT_EQ(settings.volume, 1u);
+    EXPECT_EQ(settings.effects, 70u);
     EXPECT_TRUE(settings.file.entries.empty());
     EXPECT_FALSE(settings.file.dirty);
     EXPECT_EQ(SettingsManager::instance(), SettingsManager::instance());
@@ -108,6 +109,7 @@ TEST_F(SettingsManagerTest, LoadsTheShippedSettingsFile)
     EXPECT_FALSE(settings.fullscreen);
     EXPECT_EQ(settings.players, 2u);
     EXPECT_EQ(settings.volume, 50u);
+    EXPECT_EQ(settings.effects, 70u);
     EXPECT_EQ(settings.useController, std::vector<bool>(4, false));
     expectDefaultBindings();
     EXPECT_TRUE(warnings().empty());
@@ -261,6 +263,11 @@ TEST_F(SettingsManagerTest, NumbersOutsideTheirRangeWarnAndUseTheDefault)
         {"volume", "101", 1u, "0 to 100"},
         {"volume", "1000", 1u, "0 to 100"},
         {"volume", "", 1u, "0 to 100"},
+        {"effects", "0", 0u, ""},
+        {"effects", "30", 30u, ""},
+        {"effects", "100", 100u, ""},
+        {"effects", "101", 70u, "0 to 100"},
+        {"effects", "loud", 70u, "0 to 100"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key + " = " + c.text);
@@ -271,6 +278,7 @@ TEST_F(SettingsManagerTest, NumbersOutsideTheirRangeWarnAndUseTheDefault)
             : c.key == "width"                     ? settings.width
             : c.key == "height"                    ? settings.height
             : c.key == "players"                   ? settings.players
+            : c.key == "effects"                   ? settings.effects
                                                    : settings.volume;
         EXPECT_EQ(value, c.expected);
         const auto warned = messagesWith("[WARNING][SettingsManager]Invalid value");
@@ -282,6 +290,44 @@ TEST_F(SettingsManagerTest, NumbersOutsideTheirRangeWarnAndUseTheDefault)
                                                 + c.key + ": it must be a whole number from " + c.range + "; using "
                                                 + std::to_string(c.expected)}));
         }
+    }
+}
+
+// Written back in its own line; a file from before the setting stays as it
+// was until the effects volume leaves its default, which then adds the line.
+TEST_F(SettingsManagerTest, EffectsVolumeIsWrittenBack)
+{
+    {
+        SCOPED_TRACE("a line of its own");
+        writeSettings("# Effects\neffects=30\nvolume = 20\n");
+        SettingsManager fresh;
+        ASSERT_TRUE(fresh.load());
+        EXPECT_EQ(fresh.effects, 30u);
+        fresh.effects = 55;
+        fresh.save();
+        EXPECT_EQ(settingsText(), "# Effects\neffects = 55\nvolume = 20\n");
+    }
+    {
+        SCOPED_TRACE("an older file, unchanged");
+        writeSettings("volume = 20\n# the end");
+        SettingsManager fresh;
+        ASSERT_TRUE(fresh.load());
+        fresh.save();
+        EXPECT_EQ(settingsText(), "volume = 20\n# the end\n");
+    }
+    {
+        SCOPED_TRACE("an older file, changed");
+        writeSettings("volume = 20\n# the end");
+        SettingsManager fresh;
+        ASSERT_TRUE(fresh.load());
+        fresh.effects = 40;
+        fresh.save();
+        EXPECT_EQ(settingsText(), "volume = 20\n# the end\neffects = 40\n");
+        SettingsManager again;
+        ASSERT_TRUE(again.load());
+        EXPECT_EQ(again.effects, 40u);
+        again.save();
+        EXPECT_EQ(settingsText(), "volume = 20\n# the end\neffects = 40\n");
     }
 }
 
@@ -370,6 +416,7 @@ TEST_F(SettingsManagerTest, SaveAfterTheFileWasDeletedWritesEveryEntryInByteOrde
     EXPECT_EQ(settingsText(),
               "Zed = 9\n"
               "alpha = 1\n"
+              "effects = 70\n"
               "fps = 144\n"
               "fullscreen = TRUE\n"
               "height = 1080\n"

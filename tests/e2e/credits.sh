@@ -24,7 +24,9 @@ click $((50 + 97)) $((50 + 48))
 hover 1000 20
 screenshot "$E2E_TMP/menu-again.png"
 again="$(differing_pixels "$E2E_TMP/menu.png" "$E2E_TMP/menu-again.png" 1920x1080+0+0)"
-[ "${again%% *}" -lt 500 ] || fail "back did not return to the main menu ($again)"
+# The menu's stars drift between the two shots: a few thousand pixels move,
+# while any other screen differs in most of the frame.
+[ "${again%% *}" -lt 20000 ] || fail "back did not return to the main menu ($again)"
 
 click $((863 + 97)) $((900 + 48))
 wait_exit 20; code="$EXIT_CODE"

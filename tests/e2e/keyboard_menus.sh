@@ -24,9 +24,9 @@ screenshot "$E2E_TMP/options.png"
 changed="$(differing_pixels "$E2E_TMP/menu.png" "$E2E_TMP/options.png" 400x300+0+0)"
 [ "${changed%% *}" -gt 2000 ] || fail "Down, Return did not open the options screen ($changed)"
 
-# Focus order: back, fullscreen, volume, player 1's box and six caps,
-# player 2's box, up, left, down, right, deflect, dash.
-for _ in $(seq 1 16); do press_key Down; done
+# Focus order: back, fullscreen, volume, effects, player 1's box and six
+# caps, player 2's box, up, left, down, right, deflect, dash.
+for _ in $(seq 1 17); do press_key Down; done
 press_key Return
 screenshot "$E2E_TMP/waiting.png"
 # K is player 3's down: refused, and the cap keeps waiting.

@@ -52,7 +52,9 @@ click $((986 + 97)) $((560 + 48))
 sleep 0.5
 screenshot "$E2E_TMP/now.png"
 back="$(differing_pixels "$E2E_TMP/menu.png" "$E2E_TMP/now.png" 1920x1080+0+0)"
-[ "${back%% *}" -lt 2000 ] || fail "Main menu did not lead to the main menu ($back)"
+# The menu's stars drift: a few thousand pixels differ between two shots of
+# the menu, most of the frame between the menu and anything else.
+[ "${back%% *}" -lt 20000 ] || fail "Main menu did not lead to the main menu ($back)"
 
 click $((863 + 97)) $((900 + 48))
 wait_exit 20; code="$EXIT_CODE"

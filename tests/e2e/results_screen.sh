@@ -58,7 +58,9 @@ back_in_menu() {
   screenshot "$E2E_TMP/now.png"
   local diff
   diff="$(differing_pixels "$E2E_TMP/menu.png" "$E2E_TMP/now.png" 1920x1080+0+0)"
-  [ "${diff%% *}" -lt 2000 ] || fail "$1 did not lead to the main menu ($diff pixels differ)"
+  # The menu's stars drift: a few thousand pixels differ between two shots
+  # of the menu, most of the frame between the menu and anything else.
+  [ "${diff%% *}" -lt 20000 ] || fail "$1 did not lead to the main menu ($diff pixels differ)"
 }
 
 click $((863 + 97)) $((450 + 48))

@@ -9,6 +9,7 @@
 #include "assets/MapLoader.hpp"
 #include "assets/tmx/TmxNumbers.hpp"
 #include "assets/tmx/TmxParser.hpp"
+#include "render/TilePlacement.hpp"
 
 #include <SFML/Graphics/Sprite.hpp>
 
@@ -75,11 +76,17 @@ void interpret(const TmxMap& map)
                 check(static_cast<long long>(rect.left) + rect.width <= static_cast<long long>(image.x),
                       "tile rectangle right of the image");
             }
-            const sf::Vector2f cell(static_cast<float>((k % layer.width) * tw),
-                                    static_cast<float>((k / layer.width) * th));
+            // Cells are anchored at their bottom-left corner.
+            const sf::Vector2f anchor(static_cast<float>((k % layer.width) * tw),
+                                      static_cast<float>((k / layer.width + 1) * th));
+            TilePlacement placement;
+            placement.anchor = anchor;
+            placement.size = sf::Vector2f(static_cast<float>(tw), static_cast<float>(th));
+            placement.tileOffset = sf::Vector2f(static_cast<float>(tileset->tileOffsetX),
+                                                static_cast<float>(tileset->tileOffsetY));
+            placement.flips = tmxFlips(raw);
             sf::Sprite sprite;
-            MapLoader::placeTile(sprite, cell, sf::Vector2f(static_cast<float>(tw), static_cast<float>(th)),
-                                 tmxFlips(raw));
+            placement.place(sprite);
             check(std::isfinite(sprite.getPosition().x) && std::isfinite(sprite.getPosition().y),
                   "tile placed at a non-finite position");
         }
@@ -87,11 +94,10 @@ void interpret(const TmxMap& map)
     for (const TmxObjectGroup& group : map.objectGroups) {
         for (const TmxObject& object : group.objects) {
             for (const TmxProperty& property : object.properties) {
-                int number = 0;
-                float real = 0.f;
-                tmxToInt(property.value, number);
-                if (tmxToFloat(property.value, real))
-                    check(std::isfinite(real), "a property read as a non-finite float");
+                double number = 0.0;
+                if (tmxReadNumber(property.value, -1e6, 1e6, false, number) == TmxNumber::Ok)
+                    check(std::isfinite(number) && number >= -1e6 && number <= 1e6,
+                          "a property read outside its range");
             }
         }
     }
@@ -103,9 +109,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::vector<std::string> parts = splitAtNul(data, size);
     std::size_t served = 1;
-    const TmxFileReader reader = [&parts, &served](const std::string&, std::string& text) {
-        if (served >= parts.size())
+    const TmxFileReader reader = [&parts, &served](const std::string&, std::string& text, std::string& why) {
+        if (served >= parts.size()) {
+            why = "no more parts";
             return false;
+        }
         text = parts[served++];
         return true;
     };

@@ -309,9 +309,10 @@ const sf::Vector2f parked(-1000.f, -1000.f);
 TmxMap readMap(const std::string& path)
 {
     std::string text;
+    std::string why;
     TmxMap map;
-    if (!tmxReadFile(path, text)) {
-        map.error = "cannot read " + path;
+    if (!tmxReadFile(path, text, why)) {
+        map.error = "cannot read " + path + " (" + why + ")";
         return map;
     }
     return parseTmx(text.c_str());

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 class Projectile : public ::testing::Test {
@@ -64,6 +66,23 @@ TEST_F(Projectile, LaunchReplacesTheForceButKeepsTheVelocity)
     EXPECT_EQ(body->forces[0], sf::Vector2f(1000.f, 0.f));
     EXPECT_EQ(body->stepForces.size(), 1u);
     EXPECT_EQ(body->velocity, sf::Vector2f(-30.f, 12.f));
+}
+
+TEST_F(Projectile, NonFiniteCoursesAreRefusedAndAPoisonedVelocityIsReset)
+{
+    controller->launch(1.f, 0.f);
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const sf::Vector2f course : {sf::Vector2f(nan, 0.f), sf::Vector2f(inf, 1.f), sf::Vector2f(1e20f, 1e20f)}) {
+        EXPECT_FALSE(controller->launch(course.x, course.y));
+        EXPECT_EQ(controller->direction, sf::Vector2f(1.f, 0.f));
+        ASSERT_EQ(body->forces.size(), 1u);
+        EXPECT_EQ(body->forces[0], sf::Vector2f(1000.f, 0.f));
+    }
+    // A velocity left non-finite by earlier damage is not kept by a launch.
+    body->velocity = {nan, inf};
+    EXPECT_TRUE(controller->launch(0.f, 1.f));
+    EXPECT_EQ(body->velocity, sf::Vector2f(0.f, 0.f));
 }
 
 TEST(ProjectileControllerInit, FailsWithoutABody)

@@ -34,9 +34,9 @@ long memoryKb(const std::string& field)
 float property(const TmxObject& object, const std::string& name, float fallback)
 {
     for (const TmxProperty& entry : object.properties) {
-        float value = 0.f;
-        if (entry.name == name && tmxToFloat(entry.value, value))
-            return value;
+        double value = 0.0;
+        if (entry.name == name && tmxReadNumber(entry.value, -1e6, 1e6, false, value) == TmxNumber::Ok)
+            return static_cast<float>(value);
     }
     return fallback;
 }
@@ -55,7 +55,8 @@ ScriptedMover::Script wander(int player)
 TEST(Soak, DISABLED_ThirtyMinutesWithFourPlayersAndEverySpawner)
 {
     std::string text;
-    ASSERT_TRUE(tmxReadFile(KORVATH_SOURCE_DIR "/data/maps/topdowntest01.tmx", text));
+    std::string why;
+    ASSERT_TRUE(tmxReadFile(KORVATH_SOURCE_DIR "/data/maps/topdowntest01.tmx", text, why)) << why;
     const TmxMap map = parseTmx(text.c_str(), KORVATH_SOURCE_DIR "/data/maps/", tmxReadFile);
     ASSERT_EQ(map.error, "");
 

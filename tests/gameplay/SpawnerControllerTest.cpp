@@ -268,6 +268,24 @@ TEST_F(Spawner, InactiveSpawnerNeitherFiresNorSwitches)
     EXPECT_EQ(registry().nextBullet, 1u);
 }
 
+TEST_F(Spawner, EverySpawnerSharesTheRegistrysTableOfThePool)
+{
+    build(3);
+    auto second = buildSpawner(spawnerPosition, {0.f, 1.f}, 90.f);
+    ASSERT_TRUE(initAllComponents());
+    const auto& table = registry().shotTable<ProjectileController>();
+    ASSERT_EQ(table.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(table[i].bullet, registry().bullets[i].get());
+        EXPECT_EQ(table[i].projectile, &projectile(i));
+    }
+    // One table, not a copy per spawner: it is not rebuilt while the pool stays.
+    EXPECT_EQ(&registry().shotTable<ProjectileController>(), &table);
+    EXPECT_EQ(registry().shotTable<ProjectileController>().data(), table.data());
+    second->getComponent<SpawnerController>()->fire(1);
+    EXPECT_TRUE(registry().bullets[0]->isActive());
+}
+
 TEST_F(Spawner, BulletsAddedAfterInitAreStillLaunched)
 {
     SpawnerController& spawner = build(1);

@@ -55,6 +55,7 @@ protected:
                                                    ObjectFlag::Player | ObjectFlag::PlayScene);
         player->setActive(active);
         GameObjectManager::instance()->add(player);
+        input.registerPlayer(number - 1, player.get());
         return player;
     }
 
@@ -122,6 +123,31 @@ TEST_F(InputManagerTest, InitFindsConnectedControllersInOrder)
     EXPECT_TRUE(input.init());
     EXPECT_EQ(input.freeControllers, (std::set<unsigned int>{1, 3}));
     EXPECT_TRUE(log.contains("[INFO][InputManager]Initialized!"));
+}
+
+// A map with only PlayerID 1: the one object is first in the list but is
+// player 2, and only its own activity counts.
+TEST_F(InputManagerTest, PlayersGoByTheirNumberNotTheirPlaceInTheList)
+{
+    auto only = std::make_shared<GameObject>("Player2", ObjectFlag::Player | ObjectFlag::PlayScene);
+    only->setActive(true);
+    GameObjectManager::instance()->add(only);
+    input.registerPlayer(1, only.get());
+    input.registerKey(sf::Keyboard::Up, 1);
+    recordKeys(1);
+    input.registerKey(sf::Keyboard::W, 0);
+    recordKeys(0);
+
+    devices.press(sf::Keyboard::Up);
+    devices.press(sf::Keyboard::W);
+    input.update();
+    EXPECT_EQ(keyEventsFrom(1), (std::vector<InputEvent>{InputEvent::Pressed}));
+    EXPECT_TRUE(keyEventsFrom(0).empty());
+
+    only->setActive(false);
+    keyCalls.clear();
+    input.update();
+    EXPECT_TRUE(keyEventsFrom(1).empty());
 }
 
 TEST_F(InputManagerTest, KeyHeldForThreeFramesThenLetGo)
@@ -443,12 +469,14 @@ TEST_F(InputManagerTest, ResetForgetsEverythingAndRescansControllers)
     EXPECT_TRUE(input.heldButtons.empty());
     EXPECT_TRUE(input.stickActions.empty());
     EXPECT_TRUE(input.buttonActions.empty());
+    EXPECT_TRUE(input.playerObjects.empty());
 
     keyCalls.clear();
     input.update();
     EXPECT_TRUE(keyCalls.empty());
 
     // Registering again after a reset starts from scratch: a key still down is new.
+    input.registerPlayer(0, GameObjectManager::instance()->players.at(0).get());
     input.registerKey(sf::Keyboard::W, 0);
     recordKeys(0);
     input.update();

@@ -271,7 +271,8 @@ TEST_F(PhysicsDifferential, GameStepMatchesAllPairsStepOnRandomScenes)
     }
     // The scenes must really exercise contacts and callbacks.
     EXPECT_GT(contactsSeen, 1000u);
-    EXPECT_GT(linesSeen, 5000u);
+    // Fewer lines than contacts: a lasting contact is logged once.
+    EXPECT_GT(linesSeen, 2000u);
 }
 
 TEST_F(PhysicsDifferential, BodiesRegisteredBetweenStepsAreTested)

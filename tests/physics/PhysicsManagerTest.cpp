@@ -243,6 +243,8 @@ TEST_F(PhysicsStep, PlayerPushingIntoAWallIsHeldWithASmallOverlapReportedEverySt
         p.body->stepForces.push_back({500.f, 0.f});
         physics.step(dt);
     }
+    // The contact began once and is logged once, however long it lasts.
+    EXPECT_EQ(linesEqualTo(playerBlockerLine), 1u);
     log.clear();
     for (int i = 0; i < 10; ++i) {
         p.body->stepForces.push_back({500.f, 0.f});
@@ -251,11 +253,19 @@ TEST_F(PhysicsStep, PlayerPushingIntoAWallIsHeldWithASmallOverlapReportedEverySt
         EXPECT_GT(physics.contacts[0]->penetration, 0.01f);
         EXPECT_LT(physics.contacts[0]->penetration, 4.f);
     }
-    EXPECT_EQ(linesEqualTo(playerBlockerLine), 10u);
+    EXPECT_EQ(linesEqualTo(playerBlockerLine), 0u);
     const float centreX = p.circle->position.x + 16.f;
     EXPECT_GT(centreX, 100.f - 16.f);
     EXPECT_LT(centreX, 100.f - 16.f + 4.f);
     EXPECT_EQ(box.object->getPosition(), sf::Vector2f(100.f, 0.f));
+
+    // Once apart for a step, touching again is a new contact.
+    p.object->setActive(false);
+    physics.step(dt);
+    p.object->setActive(true);
+    p.body->stepForces.push_back({500.f, 0.f});
+    physics.step(dt);
+    EXPECT_EQ(linesEqualTo(playerBlockerLine), 1u);
 }
 
 // A move that would carry a player's centre into a box ends one radius off

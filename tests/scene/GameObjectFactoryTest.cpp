@@ -1,9 +1,12 @@
 #include "scene/GameObjectFactory.hpp"
 
 #include "audio/AudioComponent.hpp"
+#include "gameplay/HitBurstComponent.hpp"
+#include "gameplay/MuzzleFlashComponent.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/ProjectileController.hpp"
 #include "gameplay/ScoreComponent.hpp"
+#include "gameplay/ShipEffectsComponent.hpp"
 #include "gameplay/SpawnerController.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
@@ -16,6 +19,7 @@
 #include "render/LayerComponent.hpp"
 #include "render/RenderManager.hpp"
 #include "render/SpriteComponent.hpp"
+#include "render/StarfieldComponent.hpp"
 #include "support/Registries.hpp"
 
 #include <gtest/gtest.h>
@@ -70,9 +74,9 @@ TEST_F(Factory, PlayerHasItsComponentsInOrderAndIsRegisteredEverywhere)
     EXPECT_FALSE(player->isActive());
     EXPECT_EQ(player->getPosition(), sf::Vector2f(300.f, 400.f));
 
-    const std::vector<std::type_index> expected = {typeid(SpriteComponent), typeid(PlayerController),
+    const std::vector<std::type_index> expected = {typeid(SpriteComponent),    typeid(PlayerController),
                                                    typeid(RigidBodyComponent), typeid(CircleCollisionComponent),
-                                                   typeid(ScoreComponent)};
+                                                   typeid(ScoreComponent),     typeid(ShipEffectsComponent)};
     EXPECT_EQ(componentTypes(*player), expected);
 
     const auto spriteComponent = player->getComponent<SpriteComponent>();
@@ -96,8 +100,12 @@ TEST_F(Factory, PlayerHasItsComponentsInOrderAndIsRegisteredEverywhere)
 
     EXPECT_TRUE(contains(objects.players, player));
     EXPECT_TRUE(objects.bullets.empty());
-    ASSERT_EQ(render.renderComponents.size(), 1u);
-    EXPECT_EQ(render.renderComponents[0], spriteComponent);
+    // The ship's effects on its layer, added first so they lie under it.
+    const auto effects = player->getComponent<ShipEffectsComponent>();
+    EXPECT_EQ(effects->layer, 3);
+    ASSERT_EQ(render.renderComponents.size(), 2u);
+    EXPECT_EQ(render.renderComponents[0], effects);
+    EXPECT_EQ(render.renderComponents[1], spriteComponent);
     EXPECT_TRUE(contains(updates.objects, player));
     ASSERT_EQ(physics.bodies.size(), 1u);
     EXPECT_EQ(physics.bodies[0], body);
@@ -170,7 +178,7 @@ TEST_F(Factory, BlockerIsAHeavyInvisibleBox)
     EXPECT_EQ(physics.bodies[0], body);
 }
 
-TEST_F(Factory, SpawnerOnlyUpdatesAndFires)
+TEST_F(Factory, SpawnerUpdatesFiresAndDrawsItsMuzzleFlash)
 {
     factory.createSpawner({500.f, 60.f}, {0.f, 1.f}, 90.f);
 
@@ -179,7 +187,7 @@ TEST_F(Factory, SpawnerOnlyUpdatesAndFires)
     EXPECT_EQ(spawner->name, "Spawner");
     EXPECT_EQ(spawner->flags, 0x22);
     EXPECT_EQ(spawner->getPosition(), sf::Vector2f(500.f, 60.f));
-    const std::vector<std::type_index> expected = {typeid(SpawnerController)};
+    const std::vector<std::type_index> expected = {typeid(SpawnerController), typeid(MuzzleFlashComponent)};
     EXPECT_EQ(componentTypes(*spawner), expected);
     const auto controller = spawner->getComponent<SpawnerController>();
     EXPECT_EQ(controller->direction, sf::Vector2f(0.f, 1.f));
@@ -188,7 +196,10 @@ TEST_F(Factory, SpawnerOnlyUpdatesAndFires)
 
     EXPECT_TRUE(contains(updates.objects, spawner));
     EXPECT_TRUE(physics.bodies.empty());
-    EXPECT_TRUE(render.renderComponents.empty());
+    // Only the flash is drawn: the spawner itself is invisible.
+    ASSERT_EQ(render.renderComponents.size(), 1u);
+    EXPECT_EQ(render.renderComponents[0], spawner->getComponent<MuzzleFlashComponent>());
+    EXPECT_LT(render.renderComponents[0]->layer, 10);  // under the bullets
 }
 
 TEST_F(Factory, LayerWithoutBackgroundOrForegroundBitIsRefused)
@@ -291,5 +302,35 @@ TEST_F(Factory, JukeboxPlaysInMenusAndMatchesAndIsUpdated)
     EXPECT_TRUE(audio->tracks.empty());
     EXPECT_TRUE(contains(updates.objects, jukebox));
     EXPECT_TRUE(render.renderComponents.empty());
+    EXPECT_TRUE(physics.bodies.empty());
+}
+
+// The effects that are objects of their own: drawn and updated, no body.
+TEST_F(Factory, HitEffectsAndStarfieldAreDrawnAndUpdatedInTheirScene)
+{
+    factory.createHitEffects();
+    factory.createStarfield({1920.f, 1080.f});
+
+    ASSERT_EQ(objects.objects.size(), 2u);
+    const auto effects = objects.objects[0];
+    EXPECT_EQ(effects->name, "Effects");
+    EXPECT_EQ(effects->flags, ObjectFlag::PlayScene);
+    EXPECT_EQ(componentTypes(*effects), std::vector<std::type_index>{typeid(HitBurstComponent)});
+    const auto stars = objects.objects[1];
+    EXPECT_EQ(stars->name, "Starfield");
+    EXPECT_EQ(stars->flags, ObjectFlag::MenuScene);
+    EXPECT_EQ(componentTypes(*stars), std::vector<std::type_index>{typeid(StarfieldComponent)});
+
+    for (const auto& object : objects.objects) {
+        SCOPED_TRACE(object->name);
+        EXPECT_FALSE(object->isActive());
+        EXPECT_TRUE(contains(updates.objects, object));
+    }
+    ASSERT_EQ(render.renderComponents.size(), 2u);
+    // The stars lie just over the menu picture; the bursts over the bullets.
+    EXPECT_EQ(render.renderComponents[0], stars->getComponent<StarfieldComponent>());
+    EXPECT_EQ(render.renderComponents[0]->layer, 1);
+    EXPECT_EQ(render.renderComponents[1], effects->getComponent<HitBurstComponent>());
+    EXPECT_GT(render.renderComponents[1]->layer, 10);
     EXPECT_TRUE(physics.bodies.empty());
 }

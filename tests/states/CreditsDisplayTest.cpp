@@ -66,7 +66,7 @@ TEST_F(Credits, BackReturnsToAFreshMainMenu)
     clickCentre(*back);
 
     EXPECT_EQ(current(), "MainMenuState");
-    EXPECT_EQ(activeNames(), (std::vector<std::string>{"Mainmenu", "Jukebox"}));
+    EXPECT_EQ(activeNames(), (std::vector<std::string>{"Mainmenu", "Jukebox", "Starfield"}));
     const std::vector<ui::Widget::Ptr> menuAfter = gui->getWidgets();
     ASSERT_EQ(menuAfter.size(), 4u);
     for (std::size_t i = 0; i < 4; ++i) {

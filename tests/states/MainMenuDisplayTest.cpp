@@ -46,7 +46,7 @@ TEST_F(MainMenu, BuildsFourImageButtonsOverTheMenuScene)
     enter("MainMenuState");
     ASSERT_EQ(current(), "MainMenuState");
 
-    EXPECT_EQ(activeNames(), (std::vector<std::string>{"Mainmenu", "Jukebox"}));
+    EXPECT_EQ(activeNames(), (std::vector<std::string>{"Mainmenu", "Jukebox", "Starfield"}));
     ASSERT_EQ(gui->getWidgets().size(), 4u);
     for (std::size_t i = 0; i < 4; ++i) {
         const MenuButton& expected = menuButtons[i];
@@ -109,14 +109,14 @@ TEST_F(MainMenu, EnteringAgainRebuildsTheSameFourButtons)
         EXPECT_EQ(button->getPosition(), sf::Vector2f(863.f, menuButtons[i].y));
         EXPECT_EQ(button->getImage(), guiTexture(menuButtons[i].image));
     }
-    EXPECT_EQ(activeNames(), (std::vector<std::string>{"Mainmenu", "Jukebox"}));
+    EXPECT_EQ(activeNames(), (std::vector<std::string>{"Mainmenu", "Jukebox", "Starfield"}));
 }
 
 TEST_F(MainMenu, EachButtonSwitchesAtOnceToItsScreen)
 {
     // Widgets each screen has built by the time the press returns.
     // The match shows a portrait and a label for each of the two default players.
-    const std::pair<std::size_t, std::size_t> cases[] = {{playIndex, 4u}, {2, 5u}, {3, 1u}};
+    const std::pair<std::size_t, std::size_t> cases[] = {{playIndex, 4u}, {2, 6u}, {3, 1u}};
     for (const auto& [index, widgetsAfter] : cases) {
         const MenuButton& expected = menuButtons[index];
         SCOPED_TRACE(expected.leadsTo);

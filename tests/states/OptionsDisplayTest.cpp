@@ -6,6 +6,7 @@
 #include <SFML/Graphics/Text.hpp>
 
 #include "audio/AudioComponent.hpp"
+#include "audio/SoundEffects.hpp"
 #include "core/InputNames.hpp"
 #include "core/SettingsManager.hpp"
 #include "input/InputManager.hpp"
@@ -53,7 +54,9 @@ template <class T> std::shared_ptr<T> top(const ui::Gui& gui, std::size_t index)
 constexpr std::size_t backIndex = 0;
 constexpr std::size_t fullscreenRowIndex = 1;
 constexpr std::size_t volumeRowIndex = 2;
-constexpr std::size_t playersAreaIndex = 3;
+constexpr std::size_t effectsRowIndex = 3;
+constexpr std::size_t playersAreaIndex = 4;
+constexpr std::size_t messageIndex = 5;
 // Children of a player block in add order.
 constexpr std::size_t controllerBoxIndex = 0;
 constexpr std::size_t controllerLabelIndex = 1;
@@ -90,6 +93,16 @@ protected:
         const auto row = top<ui::Group>(*gui, volumeRowIndex);
         return row ? child<ui::Label>(*row, 2) : nullptr;
     }
+    std::shared_ptr<ui::Slider> effectsSlider() const
+    {
+        const auto row = top<ui::Group>(*gui, effectsRowIndex);
+        return row ? child<ui::Slider>(*row, 1) : nullptr;
+    }
+    std::shared_ptr<ui::Label> effectsValue() const
+    {
+        const auto row = top<ui::Group>(*gui, effectsRowIndex);
+        return row ? child<ui::Label>(*row, 2) : nullptr;
+    }
     std::shared_ptr<AudioComponent> jukebox() const
     {
         const auto owner = object("Jukebox");
@@ -110,13 +123,14 @@ protected:
 TEST_F(Options, BuildsTheWidgetTreeFromTheSettings)
 {
     settings.volume = 64;
+    settings.effects = 23;
     settings.useController = {false, false, true, false};
     activateEverything();
     enter("OptionsState");
     ASSERT_EQ(current(), "OptionsState");
     EXPECT_EQ(activeNames(), (std::vector<std::string>{"Options", "Jukebox"}));
-    // The four of the table and the message line of the key caps.
-    ASSERT_EQ(gui->getWidgets().size(), 5u);
+    // The five rows and areas and the message line of the key caps.
+    ASSERT_EQ(gui->getWidgets().size(), 6u);
 
     const auto back = top<ui::BitmapButton>(*gui, backIndex);
     ASSERT_TRUE(back);
@@ -172,6 +186,29 @@ TEST_F(Options, BuildsTheWidgetTreeFromTheSettings)
         EXPECT_EQ(value->getText(), "64");
         EXPECT_EQ(value->getTextSize(), 35u);
         EXPECT_EQ(value->getHorizontalAlignment(), ui::Label::HorizontalAlignment::Right);
+    }
+    {
+        SCOPED_TRACE("effects row");
+        const auto row = top<ui::Group>(*gui, effectsRowIndex);
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->getPosition(), sf::Vector2f(200.f, 500.f));
+        EXPECT_EQ(row->getSize(), sf::Vector2f(500.f, 48.f));
+        ASSERT_EQ(row->getWidgets().size(), 3u);
+        const auto label = child<ui::Picture>(*row, 0);
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->getTexture(), guiTexture("effectsLabel"));
+        const auto effects = effectsSlider();
+        ASSERT_TRUE(effects);
+        EXPECT_EQ(effects->getPosition(), sf::Vector2f(215.f, 8.f));
+        EXPECT_EQ(effects->getSize(), sf::Vector2f(200.f, 32.f));
+        EXPECT_EQ(effects->getMinimum(), 0.f);
+        EXPECT_EQ(effects->getMaximum(), 100.f);
+        EXPECT_EQ(effects->getStep(), 1.f);
+        EXPECT_EQ(effects->getValue(), 23.f);
+        EXPECT_EQ(effects->getRenderer()->getTextureThumb(), guiTexture("sliderThumb"));
+        const auto value = effectsValue();
+        ASSERT_TRUE(value);
+        EXPECT_EQ(value->getText(), "23");
     }
 
     const auto area = top<ui::Group>(*gui, playersAreaIndex);
@@ -437,6 +474,38 @@ TEST_F(Options, SliderSetsTheVolumeEverywhereAtOnce)
     EXPECT_EQ(value->getText(), "100");
 }
 
+// The effects slider sets the effects volume alone; the music keeps its own.
+TEST_F(Options, EffectsSliderSetsTheEffectsVolumeAtOnce)
+{
+    settings.volume = 50;
+    settings.effects = 70;
+    enter("OptionsState");
+    const auto effects = effectsSlider();
+    const auto value = effectsValue();
+    ASSERT_TRUE(effects && value);
+    const sf::Vector2i middle = centreOf(*effects);
+    const auto turn = [&](float notches, int times) {
+        for (int i = 0; i < times; ++i) {
+            sf::Event event;
+            event.type = sf::Event::MouseWheelScrolled;
+            event.mouseWheelScroll = {sf::Mouse::VerticalWheel, notches, middle.x, middle.y};
+            gui->handleEvent(event);
+        }
+    };
+
+    turn(-1.f, 33);
+    EXPECT_EQ(settings.effects, 37u);
+    EXPECT_FLOAT_EQ(SoundEffects::instance()->getVolume(), 37.f);
+    EXPECT_EQ(value->getText(), "37");
+    EXPECT_EQ(settings.volume, 50u);
+    expectTrackVolumes(50.f);
+
+    turn(-1.f, 50);
+    EXPECT_EQ(settings.effects, 0u);
+    EXPECT_FLOAT_EQ(SoundEffects::instance()->getVolume(), 0.f);
+    EXPECT_EQ(value->getText(), "0");
+}
+
 TEST_F(Options, FullscreenBoxRecreatesTheWindow)
 {
     enter("OptionsState");
@@ -478,23 +547,24 @@ TEST_F(Options, BackReturnsToTheMainMenu)
 
     EXPECT_EQ(current(), "MainMenuState");
     EXPECT_EQ(gui->getWidgets().size(), 4u);
-    EXPECT_EQ(activeNames(), (std::vector<std::string>{"Mainmenu", "Jukebox"}));
+    EXPECT_EQ(activeNames(), (std::vector<std::string>{"Mainmenu", "Jukebox", "Starfield"}));
 }
 
 TEST_F(Options, EveryControlIsReachableInReadingOrder)
 {
     enter("OptionsState");
     const std::vector<ui::Widget::Ptr> order = gui->getFocusOrder();
-    // Back, fullscreen, volume, then per player the box and six caps.
-    ASSERT_EQ(order.size(), 3u + 4u * 7u);
+    // Back, fullscreen, volume, effects, then per player the box and six caps.
+    ASSERT_EQ(order.size(), 4u + 4u * 7u);
     EXPECT_EQ(order[0], top<ui::BitmapButton>(*gui, backIndex));
     EXPECT_EQ(order[1], fullscreenBox());
     EXPECT_EQ(order[2], slider());
+    EXPECT_EQ(order[3], effectsSlider());
     for (int player = 1; player <= 4; ++player) {
         SCOPED_TRACE(player);
         const auto group = block(player);
         ASSERT_TRUE(group);
-        const std::size_t first = 3u + 7u * static_cast<std::size_t>(player - 1);
+        const std::size_t first = 4u + 7u * static_cast<std::size_t>(player - 1);
         EXPECT_EQ(order[first], child<ui::CheckBox>(*group, controllerBoxIndex));
         const auto keys = child<ui::Group>(*group, keyboardPanelIndex);
         ASSERT_TRUE(keys);
@@ -508,6 +578,10 @@ TEST_F(Options, EveryControlIsReachableInReadingOrder)
     key(sf::Keyboard::Down);
     key(sf::Keyboard::Right);
     EXPECT_EQ(settings.volume, 55u);
+    const std::uint32_t effects = settings.effects;
+    key(sf::Keyboard::Down);
+    key(sf::Keyboard::Left);
+    EXPECT_EQ(settings.effects, effects - 5);
     key(sf::Keyboard::Down);
     key(sf::Keyboard::Enter);
     EXPECT_TRUE(settings.usesController(0));
@@ -523,7 +597,7 @@ TEST_F(Options, ACapRebindsItsKeyAndRefusesOneThatIsTaken)
     ASSERT_TRUE(keys);
     const auto dash = child<ui::BitmapButton>(*keys, 5);
     ASSERT_TRUE(dash);
-    const auto message = top<ui::Label>(*gui, 4);
+    const auto message = top<ui::Label>(*gui, messageIndex);
     ASSERT_TRUE(message);
     EXPECT_EQ(message->getText(), "");
     gui->setFocus(dash);

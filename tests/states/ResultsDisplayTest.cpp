@@ -203,7 +203,7 @@ TEST_F(Screens, PauseFreezesTheMatchAndResumeCarriesOn)
     EXPECT_EQ(jukebox->elapsed, trackTime);
     // The overlay sits over the HUD: "Paused", Resume and Main menu.
     EXPECT_TRUE(shows("Paused"));
-    EXPECT_TRUE(shows("0"));
+    EXPECT_TRUE(shows(std::to_string(points)));
     const auto found = buttons();
     ASSERT_EQ(found.size(), 2u);
     expectImageOnly(*found[0], guiTexture("resumeTexture"), guiTexture("resumeTextureHover"));

@@ -153,19 +153,24 @@ bool HeadlessMatch::addMap(const TmxMap& map, int playerCount, std::string& erro
             sf::Vector2f facing;
             float fullAngle = 0.f;
             for (const TmxProperty& property : object.properties) {
-                bool read = true;
-                if (property.name == "PlayerID")
-                    read = tmxToInt(property.value, playerId);
-                else if (property.name == "FacingX")
-                    read = tmxToFloat(property.value, facing.x);
-                else if (property.name == "FacingY")
-                    read = tmxToFloat(property.value, facing.y);
-                else if (property.name == "Fullangle")
-                    read = tmxToFloat(property.value, fullAngle);
-                if (!read) {
-                    error = "object \"" + object.name + "\" property \"" + property.name + "\" is not a number";
+                // The map loader's own ranges.
+                const MapLoader::NumberProperty* row = MapLoader::numberProperty(property.name);
+                if (!row)
+                    continue;
+                double number = 0.0;
+                if (tmxReadNumber(property.value, row->low, row->high, row->whole, number) != TmxNumber::Ok) {
+                    error = "object \"" + object.name + "\" property \"" + property.name
+                        + "\" is not a number in range";
                     return false;
                 }
+                if (property.name == "PlayerID")
+                    playerId = static_cast<int>(number);
+                else if (property.name == "FacingX")
+                    facing.x = static_cast<float>(number);
+                else if (property.name == "FacingY")
+                    facing.y = static_cast<float>(number);
+                else if (property.name == "Fullangle")
+                    fullAngle = static_cast<float>(number);
             }
             if (object.type == "Player") {
                 if (playerId >= 0 && playerId < playerCount)

@@ -17,6 +17,9 @@ struct CollisionData;
 class ReferencePhysics {
 public:
     // One step of dt seconds: clear contacts, detect, resolve, integrate.
+    // The contact log tells contacts apart by PhysicsManager::stepCount; the
+    // reference runs in lockstep right after the game's step and leaves the
+    // count alone, so both log the same contacts.
     static void step(std::vector<std::shared_ptr<RigidBodyComponent>>& bodies,
                      std::vector<std::shared_ptr<CollisionData>>& contacts, float dt);
 };

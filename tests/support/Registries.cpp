@@ -1,5 +1,6 @@
 #include "support/Registries.hpp"
 
+#include "audio/SoundEffects.hpp"
 #include "core/Debug.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
@@ -23,6 +24,7 @@ void resetRegistries()
     UpdateManager::instance()->clear();
     RenderManager::instance()->clear();
     PhysicsManager::instance()->clear();
+    SoundEffects::instance()->clear();
     GameStateManager* states = GameStateManager::instance();
     states->current.reset();
     states->game = nullptr;

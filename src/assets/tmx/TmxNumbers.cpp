@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <climits>
+#include <limits>
 #include <system_error>
 
 namespace {
@@ -78,40 +79,49 @@ bool tmxAttributeGid(const char* begin, const char* end, std::uint32_t& gid)
     return true;
 }
 
-bool tmxToInt(const std::string& text, int& value)
+TmxNumber tmxReadNumber(const std::string& text, double low, double high, bool whole, double& value)
 {
     const char* p = skipSpace(text.c_str());
-    if (*p == '+' && isDigit(p[1]))
-        ++p;
-    if (!isDigit(*p) && !(*p == '-' && isDigit(p[1])))
-        return false;
-    const char* end = text.c_str() + text.size();
-    int result = 0;
-    const auto [ptr, ec] = std::from_chars(p, end, result);
-    (void)ptr;
-    if (ec != std::errc())
-        return false;
+    const char* const end = text.c_str() + text.size();
+    const char* q = p;
+    if (*q == '+' || *q == '-')
+        ++q;
+    // Only plain decimal numbers: no "inf", "nan" or hexadecimal forms.
+    if (!isDigit(*q) && !(*q == '.' && isDigit(q[1])))
+        return TmxNumber::NotANumber;
+    double result = 0.0;
+    const auto [rest, ec] = std::from_chars(q, end, result, std::chars_format::general);
+    if (ec == std::errc::invalid_argument)
+        return TmxNumber::NotANumber;
+    if (skipSpace(rest) != end)
+        return TmxNumber::NotANumber;
+    if (ec == std::errc::result_out_of_range) {
+        // Beyond every double, or (with a negative exponent) so small that
+        // it is zero.
+        const char* exponent = q;
+        while (exponent < rest && *exponent != 'e' && *exponent != 'E')
+            ++exponent;
+        if (exponent + 1 >= rest || exponent[1] != '-')
+            return TmxNumber::OutOfRange;
+        result = 0.0;
+    }
+    if (*p == '-')
+        result = -result;
+    if (!(result >= low && result <= high))
+        return TmxNumber::OutOfRange;
+    if (whole && result != static_cast<double>(static_cast<long long>(result)))
+        return TmxNumber::NotWhole;
     value = result;
-    return true;
+    return TmxNumber::Ok;
 }
 
 bool tmxToFloat(const std::string& text, float& value)
 {
-    const char* p = skipSpace(text.c_str());
-    const bool plus = *p == '+';
-    if (plus)
-        ++p;
-    // Only plain decimal numbers: no "inf", "nan" or hexadecimal forms.
-    const char* q = (*p == '-' && !plus) ? p + 1 : p;
-    if (!isDigit(*q) && !(*q == '.' && isDigit(q[1])))
+    const double largest = static_cast<double>(std::numeric_limits<float>::max());
+    double number = 0.0;
+    if (tmxReadNumber(text, -largest, largest, false, number) != TmxNumber::Ok)
         return false;
-    const char* end = text.c_str() + text.size();
-    float result = 0.0f;
-    const auto [ptr, ec] = std::from_chars(p, end, result, std::chars_format::general);
-    (void)ptr;
-    if (ec != std::errc())
-        return false;
-    value = result;
+    value = static_cast<float>(number);
     return true;
 }
 

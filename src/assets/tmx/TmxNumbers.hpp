@@ -17,15 +17,18 @@ bool tmxAttributeGid(const char* text, std::uint32_t& gid);
 // The same for the characters [begin, end), which need not be zero-terminated.
 bool tmxAttributeGid(const char* begin, const char* end, std::uint32_t& gid);
 
-// Property values: a base-10 integer after optional leading white space;
-// trailing characters are ignored. False (and value untouched) when no number
-// starts the text or it does not fit an int.
-bool tmxToInt(const std::string& text, int& value);
+// How a property value compares with its range (tmxReadNumber).
+enum class TmxNumber { Ok, NotANumber, NotWhole, OutOfRange };
 
-// Property values: a decimal number (digits, optional fraction and exponent)
-// after optional leading white space; trailing characters are ignored. False
-// (and value untouched) when no number starts the text, for "inf" and "nan",
-// and when the value does not fit a float.
+// Property values: a plain decimal number (optional sign, digits, optional
+// fraction and exponent) with nothing but white space around it, so "1,5",
+// "0x10", "inf" and "nan" are NotANumber. A number beyond every double
+// ("1e400") or outside [low, high] is OutOfRange; with `whole`, one with a
+// fraction is NotWhole. `value` is set only for Ok.
+TmxNumber tmxReadNumber(const std::string& text, double low, double high, bool whole, double& value);
+
+// Attribute values such as opacity and offsets: tmxReadNumber over the whole
+// float range. False (and value untouched) for anything else.
 bool tmxToFloat(const std::string& text, float& value);
 
 struct TmxColor;

@@ -3,6 +3,7 @@
 #include "assets/tmx/TileDataDecoder.hpp"
 #include "assets/tmx/TmxNumbers.hpp"
 #include "assets/tmx/XmlNestingScan.hpp"
+#include "core/RegularFile.hpp"
 
 #include <rapidxml/rapidxml.hpp>
 
@@ -10,8 +11,6 @@
 #include <climits>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -229,6 +228,50 @@ private:
         return true;
     }
 
+    // --- The map's whole cost, counted before each part is stored ---------------
+
+    // A layer's cells join the map's total before its data is decoded.
+    bool spendCells(int width, int height, const std::string& where)
+    {
+        cellsSpent += static_cast<long long>(width) * static_cast<long long>(height);
+        if (cellsSpent > tmxMaxCells)
+            return fail(where + " brings the tile layers to " + std::to_string(cellsSpent)
+                        + " cells in all; a map may have at most " + std::to_string(tmxMaxCells)
+                        + " (in Tiled: make the map or its layers smaller, or use fewer layers)");
+        return true;
+    }
+
+    bool spendObject(const std::string& where)
+    {
+        if (++objectsSpent > tmxMaxObjects)
+            return fail(where + " is object number " + std::to_string(objectsSpent) + "; a map may have at most "
+                        + std::to_string(tmxMaxObjects) + " objects");
+        return true;
+    }
+
+    // Before a template instance copies its template's properties.
+    bool spendProperties(const std::vector<TmxProperty>& own, const std::vector<TmxProperty>* fromTemplate,
+                         const std::string& where)
+    {
+        for (const auto* list : {&own, fromTemplate}) {
+            if (list == nullptr)
+                continue;
+            propertiesSpent += list->size();
+            for (const TmxProperty& property : *list)
+                propertyBytesSpent += property.name.size() + property.value.size();
+        }
+        if (propertiesSpent > tmxMaxProperties)
+            return fail(where + " brings the objects' properties to " + std::to_string(propertiesSpent)
+                        + " in all (templates counted once per object); a map may have at most "
+                        + std::to_string(tmxMaxProperties));
+        if (propertyBytesSpent > tmxMaxPropertyBytes)
+            return fail(where + " brings the objects' property names and values to "
+                        + std::to_string(propertyBytesSpent)
+                        + " bytes in all (templates counted once per object); a map may have at most "
+                        + std::to_string(tmxMaxPropertyBytes));
+        return true;
+    }
+
     bool readMap(const XmlNode* root)
     {
         const std::string where = "map";
@@ -408,8 +451,9 @@ private:
         tileset.source = relative;
         const std::string path = readPath(relative);
         std::string text;
-        if (!(*readFile)(path, text))
-            return fail("the tileset file " + inQuotes(path) + " could not be read");
+        std::string why;
+        if (!(*readFile)(path, text, why))
+            return fail("the tileset file " + inQuotes(path) + " could not be read (" + why + ")");
         XmlFile file;
         std::string error;
         if (!file.parse(text.c_str(), error))
@@ -508,7 +552,7 @@ private:
         where = "layer " + inQuotes(layer.name);
         if (!requiredInt(node, "width", where, 0, tmxMaxTilesPerSide, layer.width)
             || !requiredInt(node, "height", where, 0, tmxMaxTilesPerSide, layer.height)
-            || !checkCells(layer.width, layer.height, where))
+            || !checkCells(layer.width, layer.height, where) || !spendCells(layer.width, layer.height, where))
             return false;
         const XmlNode* data = node->first_node("data");
         if (data == nullptr)
@@ -563,7 +607,7 @@ private:
         for (const XmlNode* child = node->first_node("object"); child != nullptr;
              child = child->next_sibling("object")) {
             TmxObject object;
-            if (!readObject(child, where, group.objects.size() + 1, object))
+            if (!spendObject(where) || !readObject(child, where, group.objects.size() + 1, object))
                 return false;
             group.objects.push_back(std::move(object));
         }
@@ -626,8 +670,11 @@ private:
             objectTemplate = loadTemplate(*source, where);
             if (objectTemplate == nullptr)
                 return false;
-            mergeTemplate(objectTemplate->object, merged);
         }
+        if (!spendProperties(own.properties, objectTemplate ? &objectTemplate->object.properties : nullptr, where))
+            return false;
+        if (objectTemplate)
+            mergeTemplate(objectTemplate->object, merged);
 
         object.name = merged.name.value_or("");
         if (own.type)
@@ -765,8 +812,9 @@ private:
         ObjectTemplate result;
         const std::string where = "template file " + inQuotes(path);
         std::string text;
-        if (!(*readFile)(path, text)) {
-            result.error = "the template file " + inQuotes(path) + " could not be read";
+        std::string why;
+        if (!(*readFile)(path, text, why)) {
+            result.error = "the template file " + inQuotes(path) + " could not be read (" + why + ")";
             return result;
         }
         XmlFile file;
@@ -806,6 +854,10 @@ private:
     std::string failure;
     int layerOrder = 0;
     std::map<std::string, ObjectTemplate> templates;
+    long long cellsSpent = 0;
+    std::size_t objectsSpent = 0;
+    std::size_t propertiesSpent = 0;
+    std::size_t propertyBytesSpent = 0;
 
     struct TilesetFile {
         std::string error;  // empty when the file was read
@@ -829,14 +881,7 @@ TmxMap parseTmx(const char* text, const std::string& folder, const TmxFileReader
     return map;
 }
 
-bool tmxReadFile(const std::string& path, std::string& text)
+bool tmxReadFile(const std::string& path, std::string& text, std::string& why)
 {
-    std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored))
-        return false;
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return false;
-    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return !file.bad();
+    return RegularFile::read(path, tmxMaxFileBytes, text, why) == RegularFile::Result::Read;
 }

@@ -2,6 +2,7 @@
 
 #include "assets/tmx/TmxMap.hpp"
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -21,15 +22,27 @@
 // (the element, attribute, layer, object or file); the caller puts the map's
 // file name in front. No exception leaves the parser.
 
-// Reads the whole file at path into text; false when it cannot be read.
-using TmxFileReader = std::function<bool(const std::string& path, std::string& text)>;
+// Reads the whole file at path into text; false, with `why` saying why, when
+// it cannot be read.
+using TmxFileReader = std::function<bool(const std::string& path, std::string& text, std::string& why)>;
 
 // Refused before parsing: deeper element nesting would only exhaust the stack.
 constexpr int tmxMaxNesting = 256;
 // Map and layer sizes in tiles, bounded so a broken file cannot make the
 // model huge.
 constexpr int tmxMaxTilesPerSide = 10000;
-constexpr long long tmxMaxCells = 16777216;
+// What one map may cost in all, checked while parsing, before the model holds
+// it: tile cells over every tile layer (4 bytes each once decoded, so this
+// also bounds the decompressed tile data), objects, and the properties of
+// every object after its template's are merged in (count and bytes of names
+// and values). A real map stays far below each (the arena: 4 080 cells, 24
+// objects, 38 properties).
+constexpr long long tmxMaxCells = 1048576;
+constexpr std::size_t tmxMaxObjects = 65536;
+constexpr std::size_t tmxMaxProperties = 262144;
+constexpr std::size_t tmxMaxPropertyBytes = 16u << 20;
+// Largest map, tileset or template file read, in bytes.
+constexpr std::size_t tmxMaxFileBytes = 32u << 20;
 // Tile sizes in pixels (map and tilesets), margin and spacing.
 constexpr int tmxMaxTilePixels = 65536;
 
@@ -45,5 +58,7 @@ TmxMap parseTmx(const char* text);
 // taken relative to that file.
 TmxMap parseTmx(const char* text, const std::string& folder, const TmxFileReader& readFile);
 
-// A TmxFileReader for real files: reads path as bytes.
-bool tmxReadFile(const std::string& path, std::string& text);
+// A TmxFileReader for real files: reads path as bytes if it is a regular file
+// (also behind a link) of at most tmxMaxFileBytes; a device, FIFO or socket
+// is never opened.
+bool tmxReadFile(const std::string& path, std::string& text, std::string& why);

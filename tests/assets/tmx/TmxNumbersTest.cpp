@@ -70,54 +70,48 @@ TEST(TmxNumbersTest, GidsAreReadAsUnsigned32BitValues)
     EXPECT_EQ(gid, 123u);
 }
 
-TEST(TmxNumbersTest, PropertyIntegers)
+TEST(TmxNumbersTest, PropertyNumbersArePlainDecimalsWithinTheirRange)
 {
-    struct IntCase {
+    struct NumberCase {
         const char* text;
-        bool ok;
-        int expected;
+        bool whole;
+        TmxNumber result;
+        double expected;  // for Ok
     };
-    const IntCase cases[] = {
-        {"3", true, 3},
-        {"  -12", true, -12},
-        {"+8", true, 8},
-        {"5 apples", true, 5},
-        {"7.9", true, 7},
-        {"2147483647", true, INT_MAX},
-        {"-2147483648", true, INT_MIN},
-        {"", false, 0},
-        {"   ", false, 0},
-        {"x1", false, 0},
-        {"+-1", false, 0},
-        {"-", false, 0},
-        {"2147483648", false, 0},
-        {"-2147483649", false, 0},
+    // Ranges -10 to 360 for fractions, 0 to 3 for whole numbers.
+    const NumberCase cases[] = {
+        {"1.5", false, TmxNumber::Ok, 1.5},
+        {"  -0.25 ", false, TmxNumber::Ok, -0.25},
+        {"+2", false, TmxNumber::Ok, 2.0},
+        {".5", false, TmxNumber::Ok, 0.5},
+        {"3e2", false, TmxNumber::Ok, 300.0},
+        {"1e-400", false, TmxNumber::Ok, 0.0},
+        {"3", true, TmxNumber::Ok, 3.0},
+        {"2.0", true, TmxNumber::Ok, 2.0},
+        {"1,5", false, TmxNumber::NotANumber, 0.0},
+        {"0x10", false, TmxNumber::NotANumber, 0.0},
+        {"360deg", false, TmxNumber::NotANumber, 0.0},
+        {"1e", false, TmxNumber::NotANumber, 0.0},
+        {"", false, TmxNumber::NotANumber, 0.0},
+        {"inf", false, TmxNumber::NotANumber, 0.0},
+        {"nan", false, TmxNumber::NotANumber, 0.0},
+        {"+-1", false, TmxNumber::NotANumber, 0.0},
+        {".", false, TmxNumber::NotANumber, 0.0},
+        {"3e38", false, TmxNumber::OutOfRange, 0.0},
+        {"1e400", false, TmxNumber::OutOfRange, 0.0},
+        {"-1e400", false, TmxNumber::OutOfRange, 0.0},
+        {"-10.5", false, TmxNumber::OutOfRange, 0.0},
+        {"2147483648", true, TmxNumber::OutOfRange, 0.0},
+        {"1e400", true, TmxNumber::OutOfRange, 0.0},
+        {"-5", true, TmxNumber::OutOfRange, 0.0},
+        {"1.5", true, TmxNumber::NotWhole, 0.0},
     };
     for (const auto& c : cases) {
-        int value = -777;
-        EXPECT_EQ(tmxToInt(c.text, value), c.ok) << '"' << c.text << '"';
-        EXPECT_EQ(value, c.ok ? c.expected : -777) << '"' << c.text << '"';
-    }
-}
-
-TEST(TmxNumbersTest, PropertyFloats)
-{
-    struct FloatCase {
-        const char* text;
-        bool ok;
-        float expected;
-    };
-    const FloatCase cases[] = {
-        {"1.5", true, 1.5f},    {"  -0.25", true, -0.25f}, {"+2", true, 2.0f},       {".5", true, 0.5f},
-        {"-.5", true, -0.5f},   {"3e2", true, 300.0f},     {"360deg", true, 360.0f}, {"1e", true, 1.0f},
-        {"", false, 0.0f},      {"abc", false, 0.0f},      {"inf", false, 0.0f},     {"nan", false, 0.0f},
-        {"-inf", false, 0.0f},  {".", false, 0.0f},        {"+-1", false, 0.0f},     {"1e39", false, 0.0f},
-        {"-1e39", false, 0.0f},
-    };
-    for (const auto& c : cases) {
-        float value = -777.0f;
-        EXPECT_EQ(tmxToFloat(c.text, value), c.ok) << '"' << c.text << '"';
-        EXPECT_EQ(value, c.ok ? c.expected : -777.0f) << '"' << c.text << '"';
+        double value = -777.0;
+        const double low = c.whole ? 0.0 : -10.0;
+        const double high = c.whole ? 3.0 : 360.0;
+        EXPECT_EQ(tmxReadNumber(c.text, low, high, c.whole, value), c.result) << '"' << c.text << '"';
+        EXPECT_EQ(value, c.result == TmxNumber::Ok ? c.expected : -777.0) << '"' << c.text << '"';
     }
 }
 }  // namespace

@@ -1,5 +1,7 @@
 #include "assets/tmx/TmxParser.hpp"
 
+#include <sys/stat.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -113,11 +115,13 @@ struct MemoryFiles {
 
     TmxFileReader reader()
     {
-        return [this](const std::string& path, std::string& text) {
+        return [this](const std::string& path, std::string& text, std::string& why) {
             requests.push_back(path);
             const auto found = files.find(path);
-            if (found == files.end())
+            if (found == files.end()) {
+                why = "no such file";
                 return false;
+            }
             text = found->second;
             return true;
         };
@@ -470,7 +474,7 @@ std::vector<ErrorCase> errorCases()
          {"map: \"width\" is -1", "0 to 10000"}},
         {mapWith("", R"(width="2" height="10001" tilewidth="32" tileheight="32")"), {"map: \"height\" is 10001"}},
         {mapWith("", R"(width="10000" height="10000" tilewidth="32" tileheight="32")"),
-         {"map: 10000 x 10000", "at most 16777216"}},
+         {"map: 10000 x 10000", "at most " + std::to_string(tmxMaxCells)}},
         {mapWith("", R"(width="2" height="2" tilewidth="0" tileheight="32")"), {"map: \"tilewidth\" is 0"}},
         {mapWith("", R"(width="2" height="2" tilewidth="32" tileheight="32" infinite="1")"),
          {"infinite maps are not supported", "Map > Map Properties", "untick \"Infinite\""}},
@@ -497,7 +501,7 @@ std::vector<ErrorCase> errorCases()
         {mapWith(R"(<layer name="Ground" width="3" height="-2"><data/></layer>)"),
          {"layer \"Ground\": \"height\" is -2"}},
         {mapWith(R"(<layer name="Ground" width="5000" height="5000"><data/></layer>)"),
-         {"layer \"Ground\": 5000 x 5000 = 25000000 tiles", "at most 16777216"}},
+         {"layer \"Ground\": 5000 x 5000 = 25000000 tiles", "at most " + std::to_string(tmxMaxCells)}},
         {mapWith(R"(<layer name="Ground" width="3" height="2"/>)"),
          {"layer \"Ground\": missing required element \"data\""}},
         {mapWith(csvLayer("1,2,3,4,5,6,7")), {"layer \"Ground\": tile data has 7 numbers, expected 6 (3 x 2)"}},
@@ -795,6 +799,75 @@ TEST(TmxParserTest, MissingOrBrokenTemplatesNameBothObjectAndFile)
     }
 }
 
+// --- The whole map's cost ----------------------------------------------------------------
+
+namespace {
+
+// An empty layer of zlib-compressed gids.
+std::string emptyLayer(const std::string& name, int width, int height)
+{
+    const std::vector<std::uint32_t> gids(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0u);
+    return "<layer name=\"" + name + "\" width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height)
+        + "\"><data encoding=\"base64\" compression=\"zlib\">" + encodeZlib(gids) + "</data></layer>";
+}
+
+std::string objects(std::size_t count, const std::string& attributes)
+{
+    std::string text = "<objectgroup name=\"Many\">";
+    for (std::size_t i = 0; i < count; ++i)
+        text += "<object x=\"0\" y=\"0\"" + attributes + "/>";
+    return text + "</objectgroup>";
+}
+
+std::string templateWith(std::size_t properties, std::size_t valueBytes)
+{
+    std::string text = "<template><object type=\"Crate\"><properties>";
+    for (std::size_t i = 0; i < properties; ++i)
+        text += "<property name=\"p" + std::to_string(i) + "\" value=\"" + std::string(valueBytes, 'v') + "\"/>";
+    return text + "</properties></object></template>";
+}
+
+}  // namespace
+
+// Each bound is hit before the part that breaks it is decoded or copied,
+// so none of these allocates more than its text.
+TEST(TmxParserTest, AMapsWholeCostIsBounded)
+{
+    struct Case {
+        const char* name;
+        std::string content;
+        std::string templateText;
+        std::string error;  // empty: the map is read
+    };
+    const std::vector<Case> cases = {
+        {"layers just within the cells", emptyLayer("A", 1024, 512) + emptyLayer("B", 1024, 512), "", ""},
+        {"three layers beyond the cells",
+         emptyLayer("A", 1000, 400) + emptyLayer("B", 1000, 400) + emptyLayer("C", 1000, 400), "",
+         "layer \"C\" brings the tile layers to 1200000 cells in all; a map may have at most 1048576"},
+        {"too many objects", objects(tmxMaxObjects + 1, ""), "",
+         "object group \"Many\" is object number 65537; a map may have at most 65536 objects"},
+        {"template properties copied too often", objects(263, " template=\"t.tx\""), templateWith(1000, 1),
+         "brings the objects' properties to 263000 in all (templates counted once per object); a map may have at "
+         "most 262144"},
+        {"template values copied too often", objects(20, " template=\"t.tx\""), templateWith(1, 1u << 20),
+         "brings the objects' property names and values to 16777248 bytes in all (templates counted once per "
+         "object); a map may have at most 16777216"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryFiles files;
+        files.files["m/t.tx"] = c.templateText;
+        const std::string text = "<map orientation=\"orthogonal\" width=\"1\" height=\"1\" tilewidth=\"32\" "
+                                 "tileheight=\"32\">"
+            + c.content + "</map>";
+        const TmxMap map = parseTmx(text.c_str(), "m", files.reader());
+        if (c.error.empty())
+            EXPECT_EQ(map.error, "");
+        else
+            EXPECT_THAT(map.error, HasSubstr(c.error));
+    }
+}
+
 TEST(TmxParserTest, TheDiskReaderReadsWholeFiles)
 {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "korvath_tmx_reader";
@@ -802,10 +875,32 @@ TEST(TmxParserTest, TheDiskReaderReadsWholeFiles)
     const std::string content = std::string("a\0b\r\nc", 6);
     std::ofstream(dir / "f.txt", std::ios::binary) << content;
     std::string text;
-    ASSERT_TRUE(tmxReadFile((dir / "f.txt").string(), text));
+    std::string why;
+    ASSERT_TRUE(tmxReadFile((dir / "f.txt").string(), text, why));
     EXPECT_EQ(text, content);
-    EXPECT_FALSE(tmxReadFile((dir / "missing.txt").string(), text));
-    EXPECT_FALSE(tmxReadFile(dir.string(), text));
+    EXPECT_FALSE(tmxReadFile((dir / "missing.txt").string(), text, why));
+    EXPECT_EQ(why, "No such file or directory");
+    EXPECT_FALSE(tmxReadFile(dir.string(), text, why));
+    EXPECT_EQ(why, "it is a folder");
+
+    // Special files are refused without being opened: a FIFO nobody writes
+    // would block, /dev/zero would never end.
+    const std::string fifo = (dir / "pipe.tsx").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_FALSE(tmxReadFile(fifo, text, why));
+    EXPECT_EQ(why, "it is a FIFO, not a regular file");
+    std::filesystem::create_symlink("/dev/zero", dir / "zero.tx");
+    EXPECT_FALSE(tmxReadFile((dir / "zero.tx").string(), text, why));
+    EXPECT_EQ(why, "it is a device, not a regular file");
+
+    // The cap is checked against the file's size before anything is read.
+    {
+        std::ofstream big(dir / "big.tmx", std::ios::binary);
+        big.seekp(static_cast<std::streamoff>(tmxMaxFileBytes));
+        big.put('x');
+    }
+    EXPECT_FALSE(tmxReadFile((dir / "big.tmx").string(), text, why));
+    EXPECT_EQ(why, "it is larger than " + std::to_string(tmxMaxFileBytes) + " bytes");
     std::filesystem::remove_all(dir);
 }
 
@@ -981,7 +1076,8 @@ TEST(TmxParserTest, ModelSurvivesARoundTripThroughTiled)
             + " --export-map tmx in.tmx out.tmx >tiled.log 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
         std::string saved;
-        ASSERT_TRUE(tmxReadFile(out.string(), saved)) << variant.options;
+        std::string why;
+        ASSERT_TRUE(tmxReadFile(out.string(), saved, why)) << variant.options << why;
         SCOPED_TRACE(std::string("tiled ") + variant.options + "\n" + saved);
         expectSameModel(original, parseTmx(saved.c_str(), dir.string(), tmxReadFile), variant.sameSources);
     }
