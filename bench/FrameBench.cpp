@@ -95,7 +95,7 @@ void frameDrawn(benchmark::State& state, int bullets)
         }
         states.current->update(Arena::frameTime);
         gui.update(Arena::frameTime);
-        Game::drawFrame(arena.window, render, gui);
+        Game::drawFrame(arena.window, render, gui, states.current->showsMap());
     }
     gui.setTarget(arena.guiTarget);
     state.counters["still_in_match"] = states.current == states.playState ? 1.0 : 0.0;

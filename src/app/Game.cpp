@@ -165,12 +165,21 @@ void Game::render()
     // Escape or Quit may have closed the window earlier in this frame.
     if (!window.isOpen())
         return;
-    drawFrame(window, *renderManager, **gui);
+    drawFrame(window, *renderManager, **gui, gameStateManager->current->showsMap());
 }
 
-void Game::drawFrame(sf::RenderWindow& window, RenderManager& renderManager, ui::Gui& gui)
+void Game::drawFrame(sf::RenderWindow& window, RenderManager& renderManager, ui::Gui& gui, bool showsMap)
 {
-    renderManager.drawScene(window, sf::Color(0, 0, 0, 255));
+    const sf::Color black(0, 0, 0, 255);
+    if (showsMap) {
+        // Views are plain values: switching them allocates nothing.
+        const GuiContext& context = *GuiContext::instance();
+        window.setView(context.mapView);
+        renderManager.drawScene(window, black);
+        window.setView(context.sceneView);
+    } else {
+        renderManager.drawScene(window, black);
+    }
     gui.draw();
     window.display();
 }

@@ -28,5 +28,15 @@ void GuiContext::createWindow(sf::RenderWindow& window, const SettingsManager& s
 
 void GuiContext::fitView(sf::RenderWindow& window)
 {
-    window.setView(letterboxView(window.getSize(), instance()->sceneSize));
+    GuiContext& context = *instance();
+    context.sceneView = letterboxView(window.getSize(), context.sceneSize);
+    context.mapView = letterboxView(window.getSize(), context.mapSize);
+    window.setView(context.sceneView);
+}
+
+void GuiContext::setMapSize(sf::Vector2f size)
+{
+    mapSize = size;
+    if (window)
+        mapView = letterboxView(window->getSize(), mapSize);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <SFML/Graphics/View.hpp>
 #include <SFML/System/Vector2.hpp>
 
 #include <memory>
@@ -23,13 +24,21 @@ public:
     // screen can show; the width and height settings are the windowed size.
     static void createWindow(sf::RenderWindow& window, const SettingsManager& settings);
 
-    // Shows the whole scene in the window's current size, letterboxed. Called
-    // whenever the window is created or resized; the GUI maps the mouse
-    // through the same view.
+    // Shows the whole scene in the window's current size, letterboxed, and
+    // fits mapView to the same window. Called whenever the window is created
+    // or resized; the GUI maps the mouse through the window's view.
     static void fitView(sf::RenderWindow& window);
+    // The loaded map's size in pixels; refits mapView to the window.
+    void setMapSize(sf::Vector2f size);
 
     std::shared_ptr<ui::Gui> gui;        // empty until Game::init fills it
     sf::RenderWindow* window = nullptr;  // set by Game::init
     // Scene units the view shows; the screens and the arena are laid out in it.
+    // The menus and the HUD always are; the map's own objects are drawn in
+    // mapView instead, so a map of any size is seen whole.
     sf::Vector2f sceneSize{1920.f, 1080.f};
+    sf::Vector2f mapSize{1920.f, 1080.f};
+    // The views of both, letterboxed into the window as fitView last found it.
+    sf::View sceneView{sf::FloatRect(0.f, 0.f, 1920.f, 1080.f)};
+    sf::View mapView{sf::FloatRect(0.f, 0.f, 1920.f, 1080.f)};
 };

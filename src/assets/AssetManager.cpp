@@ -14,6 +14,7 @@
 #include "physics/PhysicsManager.hpp"
 #include "render/RenderManager.hpp"
 #include "scene/GameObjectFactory.hpp"
+#include "scene/MapScene.hpp"
 #include "ui/Texture.hpp"
 
 #include <malloc.h>
@@ -87,8 +88,6 @@ const NamedFile tracks[] = {
 // The jukebox plays the last track first.
 const char* const jukeboxOrder[] = {"Track04", "Track03", "Track02", "Track01", "Track00"};
 
-const char* const mapFileName = "topdowntest01.tmx";
-
 }  // namespace
 
 AssetManager* AssetManager::instance()
@@ -152,6 +151,7 @@ bool AssetManager::loadAssets()
     const auto [bulletTexture, bulletSprite] = loadPicture("Bullet", bulletFile,
                                                            decodeTextureFile(assetPath + bulletFile));
     const sf::Vector2f bulletSize(bulletTexture->getSize());
+    // The field's bounds until the map gives its own size (MapScene::load).
     for (int i = 0; i < bulletPoolSize; ++i)
         factory.createBullet(bulletSize, fieldSize, std::make_shared<sf::Sprite>(*bulletSprite));
 
@@ -198,7 +198,8 @@ bool AssetManager::loadAssets()
     if (withSound)
         loadSoundEffects();
 
-    if (!loadMap(mapPath + mapFileName))
+    // The map comes and goes with the map choice; the scene keeps track of it.
+    if (!MapScene::instance()->loadChosen())
         return false;
     // After the map, so the registry starts as it always has; the hit
     // effects find the players at init.

@@ -313,6 +313,14 @@ bool MapLoader::load(const std::string& file)
     }
     if (!map.error.empty())
         return fail(map.error);
+    pixelSize = {static_cast<float>(map.width) * static_cast<float>(map.tileWidth),
+                 static_cast<float>(map.height) * static_cast<float>(map.tileHeight)};
+    tileSize = {static_cast<float>(map.tileWidth), static_cast<float>(map.tileHeight)};
+    mapName.clear();
+    for (const TmxProperty& property : map.properties) {
+        if (property.name == "name")
+            mapName = property.value;
+    }
     textureFiles.clear();
     if (!checkImagePixels(map))
         return false;

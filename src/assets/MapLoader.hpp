@@ -34,6 +34,13 @@ public:
     // registered before the failure stays registered.
     bool load(const std::string& mapFile);
 
+    // Of the map read by the last load, once it parsed: its size in pixels
+    // (tiles times tile size), its tile size and its custom property "name",
+    // empty if none.
+    sf::Vector2f pixelSize;
+    sf::Vector2f tileSize;
+    std::string mapName;
+
     // The tileset a gid (flip flags cleared) belongs to: the last one, in
     // order, whose firstGid is not above gid, stopping at the first one above
     // it. Null when gid is below every firstGid.

@@ -131,6 +131,7 @@ bool SettingsManager::load()
         fullscreen = false;
         players = defaultPlayers;
         volume = defaultVolume;
+        map = defaultMap;
         effects = defaultEffects;
     }
 
@@ -140,12 +141,45 @@ bool SettingsManager::load()
     file.getBool("fullscreen", fullscreen);
     loadUnsigned("players", players, {1, maxPlayers}, defaultPlayers);
     loadUnsigned("volume", volume, {0, maxVolume}, defaultVolume);
+    loadMapName();
     loadUnsigned("effects", effects, {0, maxVolume}, defaultEffects);
     loadBindings();
 
     loaded = true;
     Debug::log<SettingsManager>("Loaded settings file", LogLevel::Info);
     return true;
+}
+
+bool SettingsManager::isPlainMapName(const std::string& name)
+{
+    const std::string suffix = ".tmx";
+    if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return false;
+    if (name.find("..") != std::string::npos)
+        return false;
+    for (const char c : name) {
+        if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            return false;
+    }
+    return true;
+}
+
+void SettingsManager::loadMapName()
+{
+    std::string text = defaultMap;
+    file.getString("map", text);
+    if (isPlainMapName(text)) {
+        map = text;
+        mapRead = map;
+        return;
+    }
+    Debug::log<SettingsManager>("Setting \"map\" is \"" + text
+                                    + "\", which is not the file name of a map in "
+                                      "assets/Maps (a plain name ending in .tmx, without folders); using "
+                                    + defaultMap,
+                                LogLevel::Warning);
+    map = defaultMap;
+    mapRead = map;
 }
 
 void SettingsManager::saveUnsigned(const std::string& key, std::uint32_t value)
@@ -167,6 +201,8 @@ void SettingsManager::save()
     file.setBool("fullscreen", fullscreen);
     saveUnsigned("players", players);
     saveUnsigned("volume", volume);
+    if (map != mapRead)
+        file.setString("map", map);
     // The setting is newer than many files: an untouched file stays as it was.
     if (file.entries.count("effects") != 0)
         saveUnsigned("effects", effects);

@@ -29,6 +29,7 @@ public:
     static constexpr std::uint32_t defaultHeight = 1080;
     static constexpr std::uint32_t defaultPlayers = 1;
     static constexpr std::uint32_t defaultVolume = 1;
+    static constexpr const char* defaultMap = "topdowntest01.tmx";
     static constexpr std::uint32_t defaultEffects = 70;
     // The ranges: fps 0 (no limit) to maxFps; players 1 to 4; volume and
     // effects 0 to 100; the window from minWidth x minHeight, the smallest the screens
@@ -48,7 +49,8 @@ public:
     // action's default key; each with a warning in the log.
     bool load();
     // Writes the window, volume, player count and gamepad flags back into the
-    // file, and each key binding that differs from the key it was read as
+    // file, the map once another one was chosen (adding its line if the file
+    // has none), and each key binding that differs from the key it was read as
     // (as its key name); other bindings keep the text they were read with,
     // and so does a number refused at load that nothing has changed since. A
     // file without an "effects" line gets one only once the effects volume
@@ -78,6 +80,11 @@ public:
     // fit in 32 bits.
     static std::optional<std::uint32_t> toUnsigned(const std::string& text);
 
+    // Whether `name` can be the `map` setting: a plain ".tmx" file name, with
+    // no folder in it (no "/" or "\\", no "..") and no control characters.
+    // Whether that file is in the maps folder is the asset side's question.
+    static bool isPlainMapName(const std::string& name);
+
     std::string filePath = "../config/settings.txt";
     SettingsFile file;
     std::uint32_t fps = defaultFps;
@@ -88,6 +95,8 @@ public:
     std::unordered_map<std::string, std::unordered_map<std::string, sf::Keyboard::Key>> keyBindings;
     std::uint32_t players = defaultPlayers;
     std::uint32_t volume = defaultVolume;
+    // The map file played, in the maps folder; the map choice changes it.
+    std::string map = defaultMap;
     // Sound effects volume on the same scale as `volume`.
     std::uint32_t effects = defaultEffects;
     // The largest window the display and its GL driver allow; the application
@@ -110,9 +119,13 @@ private:
     void loadUnsigned(const std::string& key, std::uint32_t& field, Range range, std::uint32_t fallback);
     void saveUnsigned(const std::string& key, std::uint32_t value);
     void loadBindings();
+    void loadMapName();
 
     // Keys whose text load refused, with the value used instead.
     std::unordered_map<std::string, std::uint32_t> refused;
+    // The map load settled on: save writes `map` only once it differs, so a
+    // refused name stays as the user wrote it until a map is chosen.
+    std::string mapRead = defaultMap;
     // False when the file was not read, so it is never written either.
     bool writeBack = true;
 };

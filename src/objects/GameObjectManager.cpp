@@ -4,6 +4,7 @@
 #include "objects/GameObject.hpp"
 #include "objects/ObjectFlag.hpp"
 
+#include <algorithm>
 #include <utility>
 
 GameObjectManager* GameObjectManager::instance()
@@ -38,6 +39,15 @@ void GameObjectManager::clear()
     shots.clear();
     nextBullet = 0;
     bulletsTaken = 0;
+}
+
+void GameObjectManager::remove(const std::unordered_set<const GameObject*>& gone)
+{
+    const auto isGone = [&gone](const std::shared_ptr<GameObject>& object) { return gone.count(object.get()) != 0; };
+    for (auto* list : {&objects, &players, &bullets})
+        list->erase(std::remove_if(list->begin(), list->end(), isGone), list->end());
+    if (nextBullet > bullets.size())
+        nextBullet = 0;
 }
 
 bool GameObjectManager::shotsMatchPool() const

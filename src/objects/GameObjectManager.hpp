@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "objects/GameObject.hpp"
@@ -16,6 +17,9 @@ public:
     // Releases every registered object (see GameObject::release) and empties
     // the lists and the bullet ring.
     void clear();
+    // Drops the entries of these objects (a map being unloaded) without
+    // releasing them; the rest keep their order.
+    void remove(const std::unordered_set<const GameObject*>& gone);
     // The first object registered under exactly this name, or empty.
     std::shared_ptr<GameObject> getObject(const std::string& name) const;
     // A copy of the player list.

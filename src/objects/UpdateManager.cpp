@@ -3,6 +3,7 @@
 #include "core/Debug.hpp"
 #include "objects/GameObject.hpp"
 
+#include <algorithm>
 #include <utility>
 
 UpdateManager* UpdateManager::instance()
@@ -40,4 +41,12 @@ void UpdateManager::update(float deltaTime)
         for (const auto& component : object.components)
             component->update(deltaTime);
     }
+}
+
+void UpdateManager::remove(const std::unordered_set<const GameObject*>& gone)
+{
+    objects.erase(
+        std::remove_if(objects.begin(), objects.end(),
+                       [&gone](const std::shared_ptr<GameObject>& object) { return gone.count(object.get()) != 0; }),
+        objects.end());
 }

@@ -245,6 +245,17 @@ void PhysicsManager::clear()
     accumulatedTime = 0.f;
 }
 
+void PhysicsManager::remove(const std::unordered_set<const GameObject*>& gone)
+{
+    bodies.erase(std::remove_if(bodies.begin(), bodies.end(),
+                                [&gone](const std::shared_ptr<RigidBodyComponent>& body) {
+                                    return gone.count(body->gameObject.get()) != 0;
+                                }),
+                 bodies.end());
+    // The next step finds the list changed and indexes it again.
+    contacts.clear();
+}
+
 bool PhysicsManager::indexCurrent() const
 {
     // By control block, which the weak references keep alive: a body freed

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 class BoxCollisionComponent;
@@ -52,6 +53,10 @@ public:
     void clear();
     // Told by an indexed body when its object is switched on or off.
     void activityChanged(const RigidBodyComponent& body, bool active);
+
+    // Drops the bodies of these objects (a map being unloaded) and the
+    // contacts of the last step, without releasing them.
+    void remove(const std::unordered_set<const GameObject*>& gone);
 
     std::vector<std::shared_ptr<RigidBodyComponent>> bodies;  // registration order
     std::vector<std::shared_ptr<CollisionData>> contacts;     // found by the last step

@@ -37,6 +37,15 @@ void RenderManager::clear()
     baseLayer.clear();
 }
 
+void RenderManager::remove(const std::unordered_set<const GameObject*>& gone)
+{
+    renderComponents.erase(std::remove_if(renderComponents.begin(), renderComponents.end(),
+                                          [&gone](const std::shared_ptr<RenderComponent>& component) {
+                                              return gone.count(component->gameObject.get()) != 0;
+                                          }),
+                           renderComponents.end());
+}
+
 void RenderManager::draw(sf::RenderTarget& window)
 {
     drawFrom(renderComponents.begin(), window);

@@ -6,11 +6,13 @@
 #include <SFML/Graphics/Color.hpp>
 
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 namespace sf {
 class RenderTarget;
 }
+class GameObject;
 class RenderComponent;
 
 // Every render component, sorted by layer; draws those of active objects.
@@ -26,6 +28,9 @@ public:
     // Releases the object of every component (see GameObject::release) and
     // empties the list.
     void clear();
+    // Drops the components of these objects (a map being unloaded) without
+    // releasing them; the rest keep their order.
+    void remove(const std::unordered_set<const GameObject*>& gone);
     // Draws the list onto what the target holds.
     void draw(sf::RenderTarget& window);
     // Clears the target to `clear` and draws the list; when the first

@@ -13,6 +13,9 @@ public:
     virtual bool resume(Game* game) { return init(game); }
     // Whether physics and the update pass run while this state is current.
     virtual bool runsSimulation() const { return true; }
+    // Whether the scene drawn is the map (in the map's view) rather than a
+    // 1920 x 1080 screen; the GUI is always drawn in the screen's view.
+    virtual bool showsMap() const { return false; }
 
     // Switches every registered object off; returns true.
     bool deactivateAll();

@@ -4,6 +4,7 @@
 #include "states/CreditsState.hpp"
 #include "states/DeathState.hpp"
 #include "states/MainMenuState.hpp"
+#include "states/MapSelectState.hpp"
 #include "states/OptionsState.hpp"
 #include "states/PauseState.hpp"
 #include "states/PlayState.hpp"
@@ -18,6 +19,7 @@ GameStateManager::GameStateManager()
     : creditsState(std::make_shared<CreditsState>())
     , deathState(std::make_shared<DeathState>())
     , mainMenuState(std::make_shared<MainMenuState>())
+    , mapSelectState(std::make_shared<MapSelectState>())
     , optionsState(std::make_shared<OptionsState>())
     , pauseState(std::make_shared<PauseState>())
     , playState(std::make_shared<PlayState>())
@@ -39,6 +41,8 @@ std::shared_ptr<GameState> GameStateManager::find(const std::string& name) const
         return optionsState;
     if (name == "CreditsState")
         return creditsState;
+    if (name == "MapSelectState")
+        return mapSelectState;
     return nullptr;
 }
 
@@ -79,5 +83,7 @@ std::string GameStateManager::currentStateName() const
         return "CreditsState";
     if (current == optionsState)
         return "OptionsState";
+    if (current == mapSelectState)
+        return "MapSelectState";
     return "";
 }

@@ -8,6 +8,7 @@ class GameState;
 class CreditsState;
 class DeathState;
 class MainMenuState;
+class MapSelectState;
 class OptionsState;
 class PauseState;
 class PlayState;
@@ -29,6 +30,7 @@ public:
     std::shared_ptr<CreditsState> creditsState;
     std::shared_ptr<DeathState> deathState;
     std::shared_ptr<MainMenuState> mainMenuState;
+    std::shared_ptr<MapSelectState> mapSelectState;
     std::shared_ptr<OptionsState> optionsState;
     std::shared_ptr<PauseState> pauseState;
     std::shared_ptr<PlayState> playState;

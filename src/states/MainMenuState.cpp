@@ -7,6 +7,7 @@
 #include "objects/ObjectFlag.hpp"
 #include "states/ButtonStyle.hpp"
 #include "states/GameStateManager.hpp"
+#include "states/MapSelectState.hpp"
 #include "ui/BitmapButton.hpp"
 #include "ui/Gui.hpp"
 
@@ -26,8 +27,9 @@ bool MainMenuState::init(Game*)
     gui->removeAllWidgets();
 
     GameStateManager* states = GameStateManager::instance();
-    auto play = makeButton("playTexture", "playTextureHover", buttonX, 450.f,
-                           [states] { states->changeState("PlayState"); });
+    auto play = makeButton("playTexture", "playTextureHover", buttonX, 450.f, [states] {
+        states->changeState(MapSelectState::offersChoice() ? "MapSelectState" : "PlayState");
+    });
     auto options = makeButton("optionsTexture", "optionsTextureHover", buttonX, 600.f,
                               [states] { states->changeState("OptionsState"); });
     auto credits = makeButton("creditsTexture", "creditsTextureHover", buttonX, 750.f,

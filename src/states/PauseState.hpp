@@ -12,6 +12,7 @@ public:
     bool init(Game* game) override;
     void update(float deltaTime) override;
     bool runsSimulation() const override { return false; }
+    bool showsMap() const override { return true; }
 
 private:
     static void carryOn();

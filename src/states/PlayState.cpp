@@ -16,6 +16,7 @@
 #include "ui/Texture.hpp"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -26,6 +27,33 @@ constexpr std::size_t cornerCount = 4;
 // A dead player's corner stays readable but clearly out of the match.
 const sf::Color dimmedPortrait(95, 95, 95, 190);
 const sf::Color dimmedText(255, 255, 255, 100);
+// A ship flying under a portrait shows through it: the corners are part of the field.
+constexpr sf::Uint8 seeThroughAlpha = 70;
+constexpr float shipSize = 32.f;
+
+sf::Color portraitColour(bool dimmed, bool seeThrough)
+{
+    sf::Color colour = dimmed ? dimmedPortrait : sf::Color::White;
+    if (seeThrough)
+        colour.a = seeThroughAlpha;
+    return colour;
+}
+
+// Whether an active ship's box (its position is the top-left corner) overlaps the picture.
+bool shipUnder(const ui::Picture& picture, const std::vector<std::shared_ptr<GameObject>>& players)
+{
+    const sf::Vector2f topLeft = picture.getPosition();
+    const sf::Vector2f size = picture.getSize();
+    for (const auto& player : players) {
+        if (!player->isActive())
+            continue;
+        const sf::Vector2f at = player->getPosition();
+        if (at.x + shipSize > topLeft.x && at.x < topLeft.x + size.x && at.y + shipSize > topLeft.y
+            && at.y < topLeft.y + size.y)
+            return true;
+    }
+    return false;
+}
 
 // Player list order: the first player top left, the second top right, the
 // third bottom right, the fourth bottom left.
@@ -179,15 +207,19 @@ void PlayState::buildHud()
 
 void PlayState::refreshHud()
 {
+    const auto& players = GameObjectManager::instance()->players;
     for (HudCorner& corner : corners) {
         if (corner.score && corner.score->score != corner.shownScore) {
             corner.shownScore = corner.score->score;
             corner.label->setText(std::to_string(corner.shownScore));
         }
-        if (!corner.dimmed && !corner.player->isActive()) {
-            corner.dimmed = true;
-            corner.portrait->setColor(dimmedPortrait);
-            corner.label->setTextColor(dimmedText);
+        const bool dimmed = !corner.player->isActive();
+        const bool seeThrough = shipUnder(*corner.portrait, players);
+        if (dimmed != corner.dimmed || seeThrough != corner.seeThrough) {
+            corner.dimmed = dimmed;
+            corner.seeThrough = seeThrough;
+            corner.portrait->setColor(portraitColour(dimmed, seeThrough));
+            corner.label->setTextColor(dimmed ? dimmedText : sf::Color::White);
         }
     }
 }

@@ -26,6 +26,7 @@ public:
 
     bool init(Game* game) override;
     void update(float deltaTime) override;
+    bool showsMap() const override { return true; }
     // Back from the pause screen: the HUD again, the match where it stopped.
     bool resume(Game* game) override;
     // The match is abandoned (from the pause screen): logs its summary.
@@ -55,6 +56,7 @@ private:
         const GameObject* player = nullptr;
         int shownScore = 0;
         bool dimmed = false;
+        bool seeThrough = false;  // a ship is under the portrait
     };
 
     void buildHud();

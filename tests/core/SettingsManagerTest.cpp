@@ -420,6 +420,7 @@ TEST_F(SettingsManagerTest, SaveAfterTheFileWasDeletedWritesEveryEntryInByteOrde
               "fps = 144\n"
               "fullscreen = TRUE\n"
               "height = 1080\n"
+              "map = topdowntest01.tmx\n"
               "player1.dash = LShift\n"
               "player1.deflect = Q\n"
               "player1.down = S\n"
@@ -725,4 +726,74 @@ TEST_F(SettingsManagerTest, AFailedSaveSaysWhyOnStandardErrorAndInTheLog)
     EXPECT_EQ(messagesWith("[ERROR]"),
               (std::vector<std::string>{"[ERROR][SettingsManager]Couldn't save settings file "
                                         "\"../config/blocker/settings.txt\": Not a directory"}));
+}
+
+TEST_F(SettingsManagerTest, TheMapSettingTakesAPlainMapFileNameAndRefusesPaths)
+{
+    struct Case {
+        const char* line;  // empty: no map line
+        const char* map;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"", "topdowntest01.tmx", false},
+        {"map = crossfire.tmx", "crossfire.tmx", false},
+        {"map = my arena.tmx", "my arena.tmx", false},
+        {"map = ../crossfire.tmx", "topdowntest01.tmx", true},
+        {"map = Maps/crossfire.tmx", "topdowntest01.tmx", true},
+        {"map = Maps\\crossfire.tmx", "topdowntest01.tmx", true},
+        {"map = /etc/passwd.tmx", "topdowntest01.tmx", true},
+        {"map = a..b.tmx", "topdowntest01.tmx", true},
+        {"map = crossfire.txt", "topdowntest01.tmx", true},
+        {"map = .tmx", "topdowntest01.tmx", true},
+        {"map =", "topdowntest01.tmx", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        logLines.clear();
+        settings = SettingsManager();
+        writeSettings(std::string("players = 2\n") + c.line + "\n");
+        ASSERT_TRUE(settings.load());
+        EXPECT_EQ(settings.map, c.map);
+        // (The bindings missing from this file have warnings of their own.)
+        const auto warned = messagesWith("[WARNING][SettingsManager]Setting \"map\"");
+        ASSERT_EQ(warned.size(), c.warned ? 1u : 0u);
+        if (c.warned) {
+            EXPECT_NE(warned[0].find("using topdowntest01.tmx"), std::string::npos) << warned[0];
+        }
+    }
+}
+
+TEST_F(SettingsManagerTest, TheMapIsWrittenBackOnceAnotherIsChosen)
+{
+    // Unchanged: nothing is added, and a refused name keeps the user's text.
+    writeSettings("volume = 5\nmap = ../x.tmx\n");
+    ASSERT_TRUE(settings.load());
+    settings.save();
+    EXPECT_EQ(settingsText(), "volume = 5\nmap = ../x.tmx\n");
+
+    settings = SettingsManager();
+    writeSettings("volume = 5\n");
+    ASSERT_TRUE(settings.load());
+    settings.save();
+    EXPECT_EQ(settingsText(), "volume = 5\n");
+
+    // Chosen: the line is rewritten, or added to a file without one.
+    settings = SettingsManager();
+    writeSettings("map = topdowntest01.tmx\nvolume = 5\n");
+    ASSERT_TRUE(settings.load());
+    settings.map = "crossfire.tmx";
+    settings.save();
+    EXPECT_EQ(settingsText(), "map = crossfire.tmx\nvolume = 5\n");
+
+    settings = SettingsManager();
+    writeSettings("volume = 5\n");
+    ASSERT_TRUE(settings.load());
+    settings.map = "crossfire.tmx";
+    settings.save();
+    EXPECT_EQ(settingsText(), "volume = 5\nmap = crossfire.tmx\n");
+
+    settings = SettingsManager();
+    ASSERT_TRUE(settings.load());
+    EXPECT_EQ(settings.map, "crossfire.tmx");
 }

@@ -43,6 +43,11 @@ make_runtime() {
   mkdir -p "$E2E_TMP/bin" "$E2E_TMP/config" "$E2E_TMP/logs"
   cp "$GAME_DIR/bin/korvath" "$E2E_TMP/bin/"
   cp -r "$GAME_DIR/assets" "$E2E_TMP/assets"
+  # One map, so Play goes straight to the match, unless the scenario asks
+  # for every shipped map (E2E_ALL_MAPS=1) to meet the map choice.
+  if [ -z "${E2E_ALL_MAPS:-}" ]; then
+    rm -f "$E2E_TMP/assets/Maps/crossfire.tmx"
+  fi
   cp "$SOURCE_DIR/data/config/settings.txt" "$E2E_TMP/config/settings.txt"
 }
 

@@ -1,22 +1,21 @@
 #!/usr/bin/env bash
-# One player on a small test map with a spawner aimed straight at it: the hit
+# One player on a plain test map with a spawner aimed straight at it: the hit
 # ends the match in the results screen, which stays until it is left; Escape
 # and "Main menu" lead to the main menu, "Retry" to a new match.
 source "$(dirname "$0")/lib.sh"
 make_runtime
 set_setting players 1
-cat >"$E2E_TMP/assets/Maps/topdowntest01.tmx" <<'MAP'
+# The field is the map, so the map covers the screen (60 x 34 tiles of floor).
+floor="$(perl -e 'print join(",\n", map { join(",", (1) x 60) } 1 .. 34)')"
+cat >"$E2E_TMP/assets/Maps/topdowntest01.tmx" <<MAP
 <?xml version="1.0" encoding="UTF-8"?>
-<map version="1.8" orientation="orthogonal" renderorder="right-down" width="4" height="4" tilewidth="32" tileheight="32" infinite="0">
+<map version="1.8" orientation="orthogonal" renderorder="right-down" width="60" height="34" tilewidth="32" tileheight="32" infinite="0">
  <tileset firstgid="1" name="tiles" tilewidth="32" tileheight="32">
   <image source="arena_tiles.png"/>
  </tileset>
- <layer name="Background" width="4" height="4">
+ <layer name="Background" width="60" height="34">
   <data encoding="csv">
-1,1,1,1,
-1,1,1,1,
-1,1,1,1,
-1,1,1,1
+$floor
 </data>
  </layer>
  <objectgroup name="Objects">

@@ -97,7 +97,9 @@ protected:
 
     std::shared_ptr<GameObject> addPlayer(int score)
     {
-        auto player = std::make_shared<GameObject>("Player", ObjectFlag::Player | ObjectFlag::PlayScene);
+        // Starts mid-field, under no portrait.
+        auto player = std::make_shared<GameObject>("Player", ObjectFlag::Player | ObjectFlag::PlayScene,
+                                                   sf::Vector2f(960.f, 540.f));
         auto points = std::make_shared<ScoreComponent>(player);
         player->addComponent(points);
         GameObjectManager::instance()->add(player);
@@ -250,6 +252,52 @@ TEST_F(PlayStateTest, ADeadPlayersCornerIsDimmedAndKeepsItsScore)
     EXPECT_EQ(state.topRightLabel->getTextColor(), sf::Color::White);
     EXPECT_EQ(state.topRightLabel->getText(), "10");
     EXPECT_FALSE(state.allDown);
+}
+
+// A ship in a corner of the field shows through that corner's portrait, and only while it is there.
+TEST_F(PlayStateTest, AShipUnderAPortraitShowsThroughIt)
+{
+    const auto first = addPlayer(3);
+    const auto second = addPlayer(9);
+    enter();
+    const auto& widgets = gui->getWidgets();
+    ASSERT_EQ(widgets.size(), 4u);
+    // Added top right, then top left.
+    const auto topLeft = std::dynamic_pointer_cast<ui::Picture>(widgets[1]);
+    const auto topRight = std::dynamic_pointer_cast<ui::Picture>(widgets[0]);
+    ASSERT_TRUE(topLeft && topRight);
+    const float rightEdge = topRight->getPosition().x;
+
+    const struct {
+        sf::Vector2f second;
+        bool topRightSeeThrough;
+    } cases[] = {{{960.f, 540.f}, false},
+                 {{1900.f, 10.f}, true},
+                 {{rightEdge - 31.f, 10.f}, true},   // just overlapping the portrait's left edge
+                 {{rightEdge - 33.f, 10.f}, false},  // just beside it
+                 {{1900.f, topRight->getSize().y + 1.f}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.second.x << ", " << c.second.y);
+        second->setPosition(c.second);
+        state.update(0.f);
+        EXPECT_EQ(topRight->getColor().a < 128, c.topRightSeeThrough);
+        EXPECT_EQ(topLeft->getColor(), sf::Color::White);
+    }
+
+    // A ship over the corner of a player who is out: still dimmed, and see-through.
+    second->setActive(false);
+    first->setPosition(1900.f, 10.f);
+    state.update(0.f);
+    EXPECT_LT(topRight->getColor().r, 128);
+    EXPECT_LT(topRight->getColor().a, 128);
+    first->setPosition(960.f, 540.f);
+    state.update(0.f);
+    EXPECT_LT(topRight->getColor().r, 128);
+    EXPECT_GE(topRight->getColor().a, 128);
+    // A ship that is out is not drawn and hides nothing.
+    second->setPosition(10.f, 10.f);
+    state.update(0.f);
+    EXPECT_EQ(topLeft->getColor(), sf::Color::White);
 }
 
 // The frame of the last hit and about a second after it still show the

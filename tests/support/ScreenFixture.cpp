@@ -58,8 +58,15 @@ void ScreenTest::SetUp()
     releaseScene();
     settings = SettingsManager();
     folder = std::make_unique<TempRuntimeFolder>();
-    std::filesystem::remove(folder->assets());
-    std::filesystem::create_directory_symlink(KORVATH_GAME_DIR "/assets", folder->assets());
+    // The shipped assets, but only the arena in Maps/: Play then goes
+    // straight to the match; a test that wants the map choice adds maps.
+    for (const auto& entry : std::filesystem::directory_iterator(KORVATH_GAME_DIR "/assets")) {
+        if (entry.path().filename() != "Maps")
+            std::filesystem::create_symlink(entry.path(), folder->assets() / entry.path().filename());
+    }
+    std::filesystem::create_directory(folder->assets() / "Maps");
+    for (const char* file : {"topdowntest01.tmx", "arena_tiles.png"})
+        addMapFile(file);
     folder->copyIn(KORVATH_SOURCE_DIR "/data/config/settings.txt", "config/settings.txt");
     ASSERT_TRUE(settings.load());
 
@@ -248,4 +255,10 @@ void ScreenTest::expectImageOnly(const ui::BitmapButton& button, const std::shar
         EXPECT_EQ(renderer.getBorderColor(state).a, 0);
         EXPECT_EQ(renderer.getBackgroundColor(state).a, 0);
     }
+}
+
+void ScreenTest::addMapFile(const std::string& file) const
+{
+    std::filesystem::create_symlink(std::filesystem::path(KORVATH_GAME_DIR "/assets/Maps") / file,
+                                    folder->assets() / "Maps" / file);
 }

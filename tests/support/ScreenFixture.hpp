@@ -55,6 +55,10 @@ protected:
     void key(sf::Keyboard::Key code, bool pressed = true);
     static sf::Vector2i centreOf(const ui::Widget& widget);
 
+    // Links a shipped file of assets/Maps into the folder's Maps/, which
+    // starts with the arena alone.
+    void addMapFile(const std::string& file) const;
+
     void enter(const std::string& stateName);
     std::string current() const;
 

@@ -102,4 +102,6 @@ void resetInput()
     InputManager* input = InputManager::instance();
     input->reset();
     input->freeControllers.clear();
+    // The game's reset keeps counting pad changes across matches; a test starts from a fresh manager.
+    input->controllerChanges = 0;
 }

@@ -50,5 +50,5 @@ public:
     ScopedDevices& operator=(const ScopedDevices&) = delete;
 };
 
-// Empties every registration of the input manager, its free controllers included.
+// Empties every registration of the input manager, its free controllers and its pad change count included.
 void resetInput();

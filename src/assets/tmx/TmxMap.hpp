@@ -147,6 +147,7 @@ struct TmxMap {
     int tileWidth = 0;   // pixels, at least 1
     int tileHeight = 0;  // pixels, at least 1
     std::optional<TmxColor> backgroundColor;
+    std::vector<TmxProperty> properties;  // Map > Map Properties, custom ones
     std::vector<TmxTileset> tilesets;
     std::vector<TmxLayer> layers;              // tile layers, groups flattened
     std::vector<TmxObjectGroup> objectGroups;  // groups flattened

@@ -289,7 +289,8 @@ private:
             || !requiredInt(root, "tileheight", where, 1, tmxMaxTilePixels, map.tileHeight))
             return false;
 
-        if (!optionalColor(root, "backgroundcolor", where, map.backgroundColor))
+        if (!optionalColor(root, "backgroundcolor", where, map.backgroundColor)
+            || !readProperties(root, where, map.properties))
             return false;
 
         // Tilesets first: a template's tile gid is translated through them.

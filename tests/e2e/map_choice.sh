@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# With both shipped maps in assets/Maps, Play leads to the map choice; the
+# map clicked is played, seen whole between black bars, and remembered in
+# the settings file, so the next start loads it.
+source "$(dirname "$0")/lib.sh"
+E2E_ALL_MAPS=1 make_runtime
+[ -f "$E2E_TMP/assets/Maps/crossfire.tmx" ] || fail "the second map is not in the runtime folder"
+start_game
+click $((863 + 97)) $((450 + 48))
+sleep 1.5
+screenshot "$E2E_TMP/choice.png"
+# The arena is focused (the map setting's map): its card wears the yellow
+# outline; Crossfire's, first in name order, is on the left.
+outlined=0
+for y in $(seq 290 300); do
+  read -r r g b <<<"$(pixel "$E2E_TMP/choice.png" 1240 "$y")"
+  if [ "$r" -gt 200 ] && [ "$g" -gt 180 ] && [ "$b" -lt 100 ]; then outlined=1; fi
+done
+[ "$outlined" = 1 ] || fail "the arena's card is not focused (no yellow outline above it)"
+
+# Crossfire's card: a 396 x 270 preview centred at (680, 435).
+click 680 435
+sleep 1.5
+screenshot "$E2E_TMP/match.png"
+# 1408 x 960 pixels scaled by 9/8 into the 1920 x 1080 window: the map
+# covers x 168 to 1752; the bars beside it are black under the HUD.
+for spot in "84 600" "1836 600"; do
+  read -r r g b <<<"$(pixel "$E2E_TMP/match.png" $spot)"
+  [ "$((r + g + b))" -eq 0 ] || fail "no black bar at $spot ($r $g $b)"
+done
+read -r r g b <<<"$(pixel "$E2E_TMP/match.png" 960 900)"
+[ "$((r + g + b))" -gt 0 ] || fail "the map is not drawn in the middle"
+hold_key Escape 0.3
+wait_exit 20
+[ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE"
+grep -qx "map = crossfire.tmx" "$E2E_TMP/config/settings.txt" || fail "the chosen map is not in the settings file"
+# Its preview was drawn through the loader, then it was loaded to be played.
+log_lines >"$E2E_TMP/log.txt"
+[ "$(grep -c "Loading tilemap with size: 44, 30 and tile size: 32, 32" "$E2E_TMP/log.txt")" -ge 2 ] \
+  || fail "Crossfire was not loaded for its preview and its match"
+
+# The next start plays Crossfire from the start.
+start_game
+kill -TERM "$GAME_PID"
+wait_exit 20
+[ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE after SIGTERM"
+log_lines >"$E2E_TMP/log.txt"
+first="$(grep -m1 "Loading tilemap" "$E2E_TMP/log.txt")"
+[ "$first" = "[INFO][AssetManager]Loading tilemap with size: 44, 30 and tile size: 32, 32" ] \
+  || fail "start-up loaded another map: $first"
+pass "map_choice"

@@ -1,0 +1,143 @@
+#include "app/GuiContext.hpp"
+#include "core/SettingsManager.hpp"
+#include "gameplay/ProjectileController.hpp"
+#include "objects/GameObject.hpp"
+#include "objects/GameObjectManager.hpp"
+#include "objects/ObjectFlag.hpp"
+#include "states/MapSelectState.hpp"
+#include "support/ScreenFixture.hpp"
+#include "ui/BitmapButton.hpp"
+#include "ui/Gui.hpp"
+#include "ui/Label.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+// The shipped maps' previews, drawn into at most 480 x 270.
+const sf::Vector2f arenaCard(480.f, 270.f);      // 1920 x 1080
+const sf::Vector2f crossfireCard(396.f, 270.f);  // 1408 x 960
+
+class MapSelect : public ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        addMapFile("crossfire.tmx");
+        addMapFile("arena_tiles.tsx");
+    }
+
+    sf::Vector2f focusedSize()
+    {
+        const auto focused = gui->getFocused();
+        return focused ? focused->getSize() : sf::Vector2f();
+    }
+
+    bool showsText(const std::string& text) const
+    {
+        for (const auto& widget : gui->getWidgets()) {
+            if (const auto label = std::dynamic_pointer_cast<ui::Label>(widget); label && label->getText() == text)
+                return true;
+        }
+        return false;
+    }
+
+    int count(int flag) const
+    {
+        int n = 0;
+        for (const auto& object : GameObjectManager::instance()->objects)
+            n += (object->flags & flag) ? 1 : 0;
+        return n;
+    }
+
+    // The main menu's Play (focused when the menu opens), by keyboard.
+    void play()
+    {
+        enter("MainMenuState");
+        key(sf::Keyboard::Return);
+        key(sf::Keyboard::Return, false);
+    }
+};
+
+}  // namespace
+
+TEST_F(MapSelect, PlayOffersEveryMapWithItsNameAndPreviewTheSettingsMapFocused)
+{
+    play();
+    ASSERT_EQ(current(), "MapSelectState");
+    EXPECT_EQ(activeNames(), (std::vector<std::string>{"Mainmenu", "Jukebox", "Starfield"}));
+    EXPECT_TRUE(showsText("Crossfire"));  // its "name" property
+    EXPECT_TRUE(showsText("topdowntest01"));
+    EXPECT_TRUE(showsText("1408 x 960 pixels"));
+    EXPECT_EQ(focusedSize(), arenaCard);
+
+    key(sf::Keyboard::Left);
+    EXPECT_EQ(focusedSize(), crossfireCard);
+    key(sf::Keyboard::Right);
+    EXPECT_EQ(focusedSize(), arenaCard);
+
+    // Drawing the previews left the arena loaded and nothing else of Crossfire.
+    EXPECT_EQ(count(ObjectFlag::Spawner), 10);
+    key(sf::Keyboard::Escape);
+    EXPECT_EQ(current(), "MainMenuState");
+}
+
+TEST_F(MapSelect, ChoosingAMapPlaysItWholeAndRemembersIt)
+{
+    play();
+    key(sf::Keyboard::Left);
+    key(sf::Keyboard::Return);
+    ASSERT_EQ(current(), "PlayState");
+    EXPECT_EQ(settings.map, "crossfire.tmx");
+    EXPECT_EQ(count(ObjectFlag::Spawner), 8);
+    EXPECT_EQ(count(ObjectFlag::Player), 2);
+    EXPECT_EQ(GameObjectManager::instance()->players.size(), 2u);
+
+    // The field is the map: bullets leave it at its edges, and the map's view
+    // shows it whole in the 320 x 240 window, full width, bars above and below.
+    const GuiContext& context = *GuiContext::instance();
+    EXPECT_EQ(context.mapSize, sf::Vector2f(1408.f, 960.f));
+    EXPECT_EQ(context.mapView.getSize(), sf::Vector2f(1408.f, 960.f));
+    const sf::FloatRect viewport = context.mapView.getViewport();
+    EXPECT_FLOAT_EQ(viewport.left, 0.f);
+    EXPECT_FLOAT_EQ(viewport.width, 1.f);
+    EXPECT_NEAR(viewport.height, 218.f / 240.f, 1e-6);
+    EXPECT_NEAR(viewport.top, 11.f / 240.f, 1e-6);
+    for (const auto& bullet : GameObjectManager::instance()->bullets)
+        ASSERT_EQ(bullet->getComponent<ProjectileController>()->bounds, sf::Vector2f(1408.f, 960.f));
+
+    // Back through the menu, by mouse this time: the arena again, on its
+    // 1920 x 1080 field.
+    play();
+    ASSERT_EQ(current(), "MapSelectState");
+    EXPECT_EQ(focusedSize(), crossfireCard);
+    key(sf::Keyboard::Right);
+    const auto arena = gui->getFocused();
+    ASSERT_TRUE(arena);
+    clickCentre(*arena);
+    ASSERT_EQ(current(), "PlayState");
+    EXPECT_EQ(settings.map, "topdowntest01.tmx");
+    EXPECT_EQ(count(ObjectFlag::Spawner), 10);
+    EXPECT_EQ(context.mapSize, sf::Vector2f(1920.f, 1080.f));
+    EXPECT_EQ(GameObjectManager::instance()->bullets.front()->getComponent<ProjectileController>()->bounds,
+              sf::Vector2f(1920.f, 1080.f));
+}
+
+TEST_F(MapSelect, AMapThatCannotBeLoadedIsShownSoAndKeepsThePlayedMap)
+{
+    folder->writeFile("assets/Maps/broken.tmx", "<map width=\"3\"");
+    play();
+    ASSERT_EQ(current(), "MapSelectState");
+    EXPECT_TRUE(showsText("cannot be loaded: see logs/Release.log"));
+    // broken, crossfire, topdowntest01: the broken card is first.
+    key(sf::Keyboard::Left);
+    key(sf::Keyboard::Left);
+    key(sf::Keyboard::Return);
+    EXPECT_EQ(current(), "MapSelectState");
+    EXPECT_TRUE(showsText("\"broken\" cannot be played: logs/Release.log says why"));
+    EXPECT_EQ(settings.map, "topdowntest01.tmx");
+    EXPECT_EQ(count(ObjectFlag::Spawner), 10);
+}
