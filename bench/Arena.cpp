@@ -11,14 +11,17 @@
 #include "objects/GameObjectManager.hpp"
 #include "objects/ObjectFlag.hpp"
 #include "objects/UpdateManager.hpp"
+#include "physics/CircleCollisionComponent.hpp"
 #include "physics/CollisionComponent.hpp"
 #include "physics/PhysicsManager.hpp"
 #include "physics/RigidBodyComponent.hpp"
 #include "render/RenderManager.hpp"
+#include "render/SpriteComponent.hpp"
 #include "states/GameStateManager.hpp"
 #include "states/PlayState.hpp"
 #include "ui/Gui.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -132,7 +135,9 @@ Arena::Arena()
     }
     if (players.size() != 4 || bullets.size() != static_cast<std::size_t>(poolSize))
         fail("the scene does not have four players and the full bullet pool");
-    planBullets();
+    for (const auto& player : players)
+        playerBodies.push_back(player->getComponent<RigidBodyComponent>());
+    planBullets(0);
     startMatch();
 }
 
@@ -153,13 +158,14 @@ void Arena::startMatch()
     }
 }
 
-void Arena::planBullets()
+void Arena::planBullets(std::size_t from)
 {
     // A low-discrepancy walk over the field; places too close to a player's
     // spawn point are passed over, so no bullet hits a player within a frame.
     // Courses turn by the golden angle from one bullet to the next.
-    for (int i = 0; i < poolSize; ++i) {
-        for (int k = i;; k += poolSize) {
+    const int pool = static_cast<int>(bullets.size());
+    for (int i = static_cast<int>(from); i < pool; ++i) {
+        for (int k = i;; k += pool) {
             const sf::Vector2f p(20.f + fraction(k * 0.6180339887) * (fieldWidth - 40.f),
                                  20.f + fraction(k * 0.7548776662) * (fieldHeight - 40.f));
             bool clear = true;
@@ -175,13 +181,68 @@ void Arena::planBullets()
         }
         const double angle = static_cast<double>(i) * 2.39996322972865332;
         bulletCourses.emplace_back(static_cast<float>(std::cos(angle)), static_cast<float>(std::sin(angle)));
+        const GameObject& bullet = *bullets[static_cast<std::size_t>(i)];
+        bulletBodies.push_back(bullet.getComponent<RigidBodyComponent>());
+        bulletControllers.push_back(bullet.getComponent<ProjectileController>());
     }
-    for (const auto& player : players)
-        playerBodies.push_back(player->getComponent<RigidBodyComponent>());
-    for (const auto& bullet : bullets) {
-        bulletBodies.push_back(bullet->getComponent<RigidBodyComponent>());
-        bulletControllers.push_back(bullet->getComponent<ProjectileController>());
+}
+
+void Arena::addExtraBullet()
+{
+    // The factory's bullet, piece by piece in its order, so the heap layout
+    // is the game's; the draw list's sorted insert would make 48 000 of them
+    // take minutes, and the physics is all that uses them.
+    const AssetManager& assets = *AssetManager::instance();
+    auto object = std::make_shared<GameObject>("Bullet", ObjectFlag::PlayScene | ObjectFlag::Bullet,
+                                               sf::Vector2f(-200.f, -200.f));
+    auto sprite = std::make_shared<SpriteComponent>(10, object);
+    sprite->setSprite(std::make_shared<sf::Sprite>(*assets.sprites.at("Bullet")));
+    auto controller = std::make_shared<ProjectileController>(object, 1000.f, sf::Vector2f(0.f, -1.f),
+                                                             sf::Vector2f(fieldWidth, fieldHeight));
+    auto body = std::make_shared<RigidBodyComponent>(object, 0.f, 1.f);
+    auto circle = std::make_shared<CircleCollisionComponent>(false, object, body, 11.f);
+    object->addComponent(sprite);
+    object->addComponent(controller);
+    object->addComponent(body);
+    object->addComponent(circle);
+    body->colliders.push_back(circle);
+    for (const auto& component : object->components) {
+        if (!component->init())
+            fail("an extra bullet did not initialise");
     }
+    extraBullets.push_back(object);
+    bullets.push_back(object);
+}
+
+void Arena::resizePool(int size)
+{
+    auto& bodies = PhysicsManager::instance()->bodies;
+    const auto gamePool = static_cast<std::ptrdiff_t>(poolSize);
+    const std::size_t extras = static_cast<std::size_t>(std::max(size - poolSize, 0));
+    if (extras == extraBullets.size())
+        return;
+    // Out of the body list first, then out of the arena's lists.
+    const auto firstExtra = bodies.begin() + gamePool;
+    bodies.erase(firstExtra, firstExtra + static_cast<std::ptrdiff_t>(extraBullets.size()));
+    for (const auto& bullet : extraBullets)
+        bullet->release();
+    extraBullets.clear();
+    bullets.resize(static_cast<std::size_t>(poolSize));
+    bulletStarts.resize(static_cast<std::size_t>(poolSize));
+    bulletCourses.resize(static_cast<std::size_t>(poolSize));
+    bulletBodies.resize(static_cast<std::size_t>(poolSize));
+    bulletControllers.resize(static_cast<std::size_t>(poolSize));
+    if (extras == 0)
+        return;
+    for (std::size_t i = 0; i < extras; ++i)
+        addExtraBullet();
+    std::vector<std::shared_ptr<RigidBodyComponent>> extraBodies;
+    for (const auto& bullet : extraBullets)
+        extraBodies.push_back(bullet->getComponent<RigidBodyComponent>());
+    bodies.insert(bodies.begin() + gamePool, extraBodies.begin(), extraBodies.end());
+    // The extras' places: the walk goes on where the game's pool ends, so
+    // the game's own bullets keep theirs.
+    planBullets(static_cast<std::size_t>(poolSize));
 }
 
 void Arena::restore(int count)

@@ -6,6 +6,7 @@
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/System/Vector2.hpp>
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -37,9 +38,14 @@ public:
     static bool loadScene();
 
     void restore(int bullets);
+    // Makes the pool `size` bullets (at least the game's 2000) for the
+    // physics alone: extra bullets are built like the factory's, put in the
+    // body list right after the game's pool (before the players, as in the
+    // game) and registered nowhere else. A smaller size removes extras again.
+    void resizePool(int size);
 
     std::vector<std::shared_ptr<GameObject>> players;
-    std::vector<std::shared_ptr<GameObject>> bullets;
+    std::vector<std::shared_ptr<GameObject>> bullets;  // the pool, game's and extras
     std::vector<std::shared_ptr<GameObject>> blockers;
     ScriptedDevices keyboard;
     sf::RenderTexture guiTarget;
@@ -52,7 +58,8 @@ public:
 private:
     Arena();
     void startMatch();
-    void planBullets();
+    void planBullets(std::size_t from);
+    void addExtraBullet();
 
     std::vector<std::shared_ptr<RigidBodyComponent>> playerBodies;
     std::vector<std::shared_ptr<ScoreComponent>> scores;
@@ -65,4 +72,5 @@ private:
     std::vector<ScoreState> startScores;
     std::vector<std::shared_ptr<RigidBodyComponent>> bulletBodies;
     std::vector<std::shared_ptr<ProjectileController>> bulletControllers;
+    std::vector<std::shared_ptr<GameObject>> extraBullets;
 };

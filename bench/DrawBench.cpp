@@ -13,7 +13,8 @@ namespace {
 
 // The scene part of Game::render for a match frame with n bullets: clear,
 // the draw list, display, into a 1920 x 1080 window on the (virtual) display.
-// `reference` draws every sprite and tile on its own; the game batches.
+// `reference` draws every sprite and tile on its own; the game batches, and
+// draws the background layer from its cache in place of the clear.
 void draw(benchmark::State& state, int bullets, bool reference)
 {
     Arena& arena = Arena::get();
@@ -22,12 +23,14 @@ void draw(benchmark::State& state, int bullets, bool reference)
     arena.restore(bullets);                               // and the spawners' shots are gone
     sf::RenderWindow& window = arena.window;
     window.setActive(true);
+    const sf::Color black(0, 0, 0, 255);
     for (auto _ : state) {
-        window.clear(sf::Color(0, 0, 0, 255));
-        if (reference)
+        if (reference) {
+            window.clear(black);
             drawEachSprite(window);
-        else
-            RenderManager::instance()->draw(window);
+        } else {
+            RenderManager::instance()->drawScene(window, black);
+        }
         window.display();
     }
 }

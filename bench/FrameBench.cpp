@@ -2,13 +2,16 @@
 
 #include "Arena.hpp"
 #include "app/Game.hpp"
+#include "app/GuiContext.hpp"
 #include "input/InputManager.hpp"
 #include "objects/UpdateManager.hpp"
 #include "physics/PhysicsManager.hpp"
+#include "render/RenderManager.hpp"
 #include "states/GameState.hpp"
 #include "states/GameStateManager.hpp"
 #include "states/PlayState.hpp"
 #include "support/AllocationCounter.hpp"
+#include "ui/Gui.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -20,11 +23,12 @@
 
 namespace {
 
-double peakResidentMegabytes()
+// In KiB, as the kernel counts it (ru_maxrss); scripts/bench shows MiB and MB.
+double peakResidentKibibytes()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in kilobytes on Linux
+    return static_cast<double>(usage.ru_maxrss);
 }
 
 // One frame of a match without its drawing, in the game loop's order: input
@@ -63,7 +67,38 @@ void frame(benchmark::State& state, int bullets)
                                                                - frames.begin());
     state.counters["allocs_most_in_a_frame"] = static_cast<double>(most);
     state.counters["still_in_match"] = states.current == states.playState ? 1.0 : 0.0;
-    state.counters["peak_rss_MB"] = peakResidentMegabytes();
+    state.counters["peak_rss_kB"] = peakResidentKibibytes();
+}
+
+// The whole frame as the game loop runs it: the frame above, then drawing
+// into the window (the draw list, the GUI with the match's HUD) and display.
+// The frame is restored before every iteration (untimed), as above.
+void frameDrawn(benchmark::State& state, int bullets)
+{
+    Arena& arena = Arena::get();
+    InputManager& input = *InputManager::instance();
+    PhysicsManager& physics = *PhysicsManager::instance();
+    UpdateManager& updates = *UpdateManager::instance();
+    GameStateManager& states = *GameStateManager::instance();
+    RenderManager& render = *RenderManager::instance();
+    ui::Gui& gui = *GuiContext::instance()->gui;
+    gui.setTarget(arena.window);
+    arena.window.setActive(true);
+    for (auto _ : state) {
+        state.PauseTiming();
+        arena.restore(bullets);
+        state.ResumeTiming();
+        input.update();
+        if (states.current->runsSimulation()) {
+            Game::advancePhysics(physics, Arena::frameTime);
+            updates.update(Arena::frameTime);
+        }
+        states.current->update(Arena::frameTime);
+        gui.update(Arena::frameTime);
+        Game::drawFrame(arena.window, render, gui, states.current->showsMap());
+    }
+    gui.setTarget(arena.guiTarget);
+    state.counters["still_in_match"] = states.current == states.playState ? 1.0 : 0.0;
 }
 
 }  // namespace
@@ -74,5 +109,10 @@ void registerFrameBenchmarks()
         benchmark::RegisterBenchmark(("BM_Frame/game/" + std::to_string(n)).c_str(), [n](benchmark::State& s) {
             frame(s, n);
         })->Unit(benchmark::kMicrosecond);
+    }
+    for (const int n : {0, 2000}) {
+        benchmark::RegisterBenchmark(("BM_FrameDrawn/game/" + std::to_string(n)).c_str(), [n](benchmark::State& s) {
+            frameDrawn(s, n);
+        })->Unit(benchmark::kMillisecond);
     }
 }

@@ -17,12 +17,17 @@
 
 namespace {
 
-// One physics step of the match frame with n bullets in flight. The frame is
-// restored before every step (untimed), so each step sees the same scene.
-void physicsStep(benchmark::State& state, int bullets, bool reference)
+// One physics step of the match frame with n bullets in flight out of a pool
+// of `pool`. The frame is restored before every step (untimed), so each step
+// sees the same scene.
+void physicsStep(benchmark::State& state, int bullets, bool reference, int pool = Arena::poolSize)
 {
     Arena& arena = Arena::get();
     PhysicsManager& physics = *PhysicsManager::instance();
+    arena.resizePool(pool);
+    // The step indexes a changed body list once; not part of a usual step.
+    arena.restore(bullets);
+    physics.step(Arena::frameTime);
     for (auto _ : state) {
         state.PauseTiming();
         arena.restore(bullets);
@@ -35,6 +40,8 @@ void physicsStep(benchmark::State& state, int bullets, bool reference)
     }
     state.counters["bodies"] = static_cast<double>(physics.bodies.size());
     state.counters["contacts"] = static_cast<double>(physics.contacts.size());
+    arena.resizePool(Arena::poolSize);
+    arena.restore(0);
 }
 
 // The same scene in Box2D: bullets and players dynamic circles, blockers
@@ -128,13 +135,24 @@ std::unique_ptr<Box2dScene> buildBox2d(Arena& arena, int bulletCount)
     return scene;
 }
 
+// Moving every body back with SetTransform makes Box2D take each out of its
+// broad phase and put it back, work a running world never does; so the scene
+// goes back only once a second of steps (untimed) and the steps in between
+// run on as a world does. The bullets stay on the field for that second.
+constexpr int box2dStepsPerRestore = 60;
+
 void box2dStep(benchmark::State& state, int bullets)
 {
     auto scene = buildBox2d(Arena::get(), bullets);
+    int sinceRestore = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        scene->restore();
-        state.ResumeTiming();
+        if (++sinceRestore == box2dStepsPerRestore) {
+            state.PauseTiming();
+            scene->restore();
+            scene->world.Step(Arena::frameTime, 8, 3);  // the proxies moved: their pairs again
+            sinceRestore = 0;
+            state.ResumeTiming();
+        }
         scene->world.Step(Arena::frameTime, 8, 3);
         benchmark::ClobberMemory();
     }
@@ -157,5 +175,13 @@ void registerPhysicsBenchmarks()
         benchmark::RegisterBenchmark(("BM_PhysicsStep/box2d/" + suffix).c_str(), [n](benchmark::State& s) {
             box2dStep(s, n);
         })->Unit(benchmark::kMicrosecond);
+    }
+    // A pool far larger than the game's (a benchmark parameter only): the
+    // cost per bullet in flight should stay what it is with the game's pool.
+    constexpr int bigPool = 50000;
+    for (const int n : {0, 2000, bigPool}) {
+        benchmark::RegisterBenchmark(("BM_PhysicsStep/pool50000/" + std::to_string(n)).c_str(),
+                                     [n](benchmark::State& s) { physicsStep(s, n, false, bigPool); })
+            ->Unit(benchmark::kMicrosecond);
     }
 }

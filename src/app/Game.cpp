@@ -165,17 +165,22 @@ void Game::render()
     // Escape or Quit may have closed the window earlier in this frame.
     if (!window.isOpen())
         return;
-    window.clear(sf::Color(0, 0, 0, 255));
-    if (gameStateManager->current->showsMap()) {
+    drawFrame(window, *renderManager, **gui, gameStateManager->current->showsMap());
+}
+
+void Game::drawFrame(sf::RenderWindow& window, RenderManager& renderManager, ui::Gui& gui, bool showsMap)
+{
+    const sf::Color black(0, 0, 0, 255);
+    if (showsMap) {
         // Views are plain values: switching them allocates nothing.
         const GuiContext& context = *GuiContext::instance();
         window.setView(context.mapView);
-        renderManager->draw(window);
+        renderManager.drawScene(window, black);
         window.setView(context.sceneView);
     } else {
-        renderManager->draw(window);
+        renderManager.drawScene(window, black);
     }
-    (*gui)->draw();
+    gui.draw();
     window.display();
 }
 

@@ -34,6 +34,9 @@ public:
     // One pass of the frame loop: events, input, physics and the update pass
     // (unless the current state stands the match still), the state, drawing.
     void frame();
+    // Draws one frame into the window and shows it: the draw list (through
+    // the map's view when the state shows the map), then the GUI.
+    static void drawFrame(sf::RenderWindow& window, RenderManager& renderManager, ui::Gui& gui, bool showsMap);
 
     sf::RenderWindow window;
     sf::Clock clock;

@@ -17,10 +17,16 @@
 #include "scene/MapScene.hpp"
 #include "ui/Texture.hpp"
 
+#include <malloc.h>
+
+#include <future>
+#include <iterator>
 #include <utility>
+#include <vector>
 
 namespace {
 constexpr int bulletPoolSize = 2000;
+constexpr int mmapThreshold = 128 * 1024;  // bytes, glibc's initial value
 const sf::Vector2f fieldSize{1920.f, 1080.f};
 
 struct Screen {
@@ -99,6 +105,11 @@ bool AssetManager::init(Game* value)
 {
     Debug::log<AssetManager>("Initializing", LogLevel::Info);
     game = value;
+    // Decoded pictures are large and short-lived. A fixed threshold keeps
+    // every block that size in a mapping of its own, given back when freed;
+    // glibc's own threshold rises once the first one is freed, and the later
+    // ones would stay in the heap as resident memory for good.
+    mallopt(M_MMAP_THRESHOLD, mmapThreshold);
     return loadAssets();
 }
 
@@ -115,13 +126,20 @@ bool AssetManager::loadAssets()
     GameObjectFactory factory(*GameObjectManager::instance(), *PhysicsManager::instance(), *RenderManager::instance(),
                               *UpdateManager::instance());
 
+    // The screens are by far the largest pictures: they are decoded on
+    // threads of their own while the bullet pool is built, then uploaded, and
+    // a failure logged, in their order, just as if loaded one by one.
+    std::vector<std::future<DecodedPicture>> screenPictures;
+    for (const Screen& screen : screens)
+        screenPictures.push_back(std::async(std::launch::async, decodeTextureFile, assetPath + screen.file));
+
     // A picture or track that fails to load does not stop the game: it stays
     // registered, empty or silent, and the reason goes to the log.
-    const auto loadPicture = [this](const std::string& name, const std::string& file) {
+    const auto loadPicture = [this](const std::string& name, const std::string& file, DecodedPicture picture) {
         auto texture = std::make_shared<sf::Texture>();
         registerTexture(name, texture);
         std::string error;
-        if (!loadTextureFile(*texture, assetPath + file, error))
+        if (!uploadPicture(*texture, picture, assetPath + file, error))
             Debug::log<AssetManager>("Couldn't load " + name + ": " + error, LogLevel::Warning);
         auto sprite = std::make_shared<sf::Sprite>();
         sprites[name] = sprite;
@@ -129,14 +147,19 @@ bool AssetManager::loadAssets()
         return std::make_pair(texture, sprite);
     };
 
-    const auto [bulletTexture, bulletSprite] = loadPicture("Bullet", "Projectile/projectile.png");
+    const std::string bulletFile = "Projectile/projectile.png";
+    const auto [bulletTexture, bulletSprite] = loadPicture("Bullet", bulletFile,
+                                                           decodeTextureFile(assetPath + bulletFile));
     const sf::Vector2f bulletSize(bulletTexture->getSize());
     // The field's bounds until the map gives its own size (MapScene::load).
     for (int i = 0; i < bulletPoolSize; ++i)
         factory.createBullet(bulletSize, fieldSize, std::make_shared<sf::Sprite>(*bulletSprite));
 
-    for (const Screen& screen : screens)
-        factory.createScreen(screen.name, screen.flags, loadPicture(screen.name, screen.file).second, fieldSize);
+    for (std::size_t i = 0; i < std::size(screens); ++i) {
+        const Screen& screen = screens[i];
+        factory.createScreen(screen.name, screen.flags,
+                             loadPicture(screen.name, screen.file, screenPictures[i].get()).second, fieldSize);
+    }
 
     for (const NamedFile& image : guiImages) {
         auto texture = std::make_shared<ui::Texture>();

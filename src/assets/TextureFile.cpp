@@ -17,8 +17,8 @@ bool upload(sf::Texture& texture, const sf::Image& image, const std::string& fil
 
 bool loadTextureFile(sf::Texture& texture, const std::string& file, std::string& error)
 {
-    sf::Image image;
-    return ui::decodeImage(file, image, error) && upload(texture, image, file, error);
+    DecodedPicture picture = decodeTextureFile(file);
+    return uploadPicture(texture, picture, file, error);
 }
 
 bool loadTextureFile(sf::Texture& texture, const std::string& file, sf::Color transparent, std::string& error)
@@ -28,4 +28,22 @@ bool loadTextureFile(sf::Texture& texture, const std::string& file, sf::Color tr
         return false;
     image.createMaskFromColor(transparent, 0);
     return upload(texture, image, file, error);
+}
+
+DecodedPicture decodeTextureFile(const std::string& file)
+{
+    DecodedPicture picture;
+    picture.decoded = ui::decodeImage(file, *picture.image, picture.error);
+    return picture;
+}
+
+bool uploadPicture(sf::Texture& texture, DecodedPicture& picture, const std::string& file, std::string& error)
+{
+    if (!picture.decoded) {
+        error = picture.error;
+        return false;
+    }
+    const bool uploaded = upload(texture, *picture.image, file, error);
+    picture.image.reset();  // the texture holds the pixels now
+    return uploaded;
 }

@@ -27,3 +27,7 @@ void Component::respawn()
 void Component::release()
 {
 }
+
+void Component::activeChanged(bool)
+{
+}

@@ -24,6 +24,9 @@ public:
     // body's colliders, a collider's body). Only for tearing down: the
     // component is not used afterwards.
     virtual void release();
+    // Called by the object when its active switch changes and this component
+    // is its activityWatcher.
+    virtual void activeChanged(bool active);
 
     std::shared_ptr<GameObject> gameObject;
 };

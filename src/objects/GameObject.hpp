@@ -19,7 +19,15 @@ public:
     GameObject(std::string name, int flags, sf::Vector2f position);
 
     void addComponent(std::shared_ptr<Component> component);
-    void setActive(bool value) { active = value; }
+    // A change of the switch is passed on to the watcher, if any.
+    void setActive(bool value)
+    {
+        if (value == active)
+            return;
+        active = value;
+        if (activityWatcher)
+            activityWatcher->activeChanged(value);
+    }
     // Inline: the physics and draw passes ask it for every object every frame.
     bool isActive() const { return active; }
 
@@ -43,10 +51,15 @@ public:
     int id;
     int flags;
     std::string name;
-    bool active = false;
     sf::Vector2f spawnPosition;
     std::vector<std::shared_ptr<Component>> components;
+    // The one component told of every change of the active switch (the
+    // physics keeps its list of moving bodies by it), or none. A watcher
+    // unsets itself before it goes.
+    Component* activityWatcher = nullptr;
 
 private:
     static int nextId;
+    // Private so that every change passes setActive and reaches the watcher.
+    bool active = false;
 };

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -71,43 +73,6 @@ Circle circleOf(const CollisionComponent& collider)
 {
     const auto& circle = static_cast<const CircleCollisionComponent&>(collider);
     return Circle{circle.position, circle.radius};
-}
-
-// The body's collider when it has exactly one and that is a circle.
-const CircleCollisionComponent* onlyCircle(const RigidBodyComponent& body)
-{
-    if (body.colliders.size() != 1 || body.colliders.front()->shape != CollisionComponent::Shape::Circle)
-        return nullptr;
-    return static_cast<const CircleCollisionComponent*>(body.colliders.front().get());
-}
-
-// A row reads its body, the body's object, its collider list and its collider,
-// each in a heap block of its own; with the bullet pool in flight they are
-// not in the nearest caches. So the rows ahead are asked for in stages, each
-// stage reading only what an earlier one has brought in. Loads only: nothing
-// the step decides depends on it.
-void prefetchRow(const std::vector<std::shared_ptr<RigidBodyComponent>>& bodies, std::size_t i)
-{
-    constexpr std::size_t bodyAhead = 16;
-    constexpr std::size_t objectAhead = 8;
-    constexpr std::size_t colliderAhead = 4;
-    const std::size_t count = bodies.size();
-    if (i + bodyAhead < count) {
-        const auto* body = reinterpret_cast<const char*>(bodies[i + bodyAhead].get());
-        __builtin_prefetch(body);
-        __builtin_prefetch(body + 64);
-    }
-    if (i + objectAhead < count) {
-        const RigidBodyComponent& body = *bodies[i + objectAhead];
-        __builtin_prefetch(&body.gameObject->active);
-        __builtin_prefetch(&body.gameObject->flags);
-        __builtin_prefetch(body.colliders.data());
-    }
-    if (i + colliderAhead < count) {
-        const RigidBodyComponent& body = *bodies[i + colliderAhead];
-        if (!body.colliders.empty())
-            __builtin_prefetch(body.colliders.front().get());
-    }
 }
 
 // Whether a blocker (flags tB) stops a player (flags tP): exactly when the
@@ -188,6 +153,42 @@ void moveBody(RigidBodyComponent& body, sf::Vector2f delta)
         collider->move(delta);
 }
 
+// A body's new acceleration and velocity from its forces (the step forces
+// used up); returns the move it makes in dt.
+sf::Vector2f advance(RigidBodyComponent& body, float dt)
+{
+    sf::Vector2f sum(0.f, 0.f);
+    for (const sf::Vector2f& force : body.forces)
+        sum += force;
+    for (const sf::Vector2f& force : body.stepForces)
+        sum += force;
+    body.stepForces.clear();
+    body.acceleration = sum * movableInverseMass(body);
+    body.velocity += dt * body.acceleration;
+    body.velocity *= damping;
+    return dt * body.velocity;
+}
+
+// No object has every bit set: the flags of no row.
+constexpr int noFlags = -1;
+constexpr std::size_t noSlot = static_cast<std::size_t>(-1);
+
+std::size_t wordsFor(std::size_t bits)
+{
+    return (bits + 63) / 64;
+}
+
+// The bits of word above position bit.
+std::uint64_t above(std::uint64_t word, unsigned bit)
+{
+    return bit == 63 ? 0 : word & (~std::uint64_t{0} << (bit + 1));
+}
+
+unsigned lowestBit(std::uint64_t word)
+{
+    return static_cast<unsigned>(__builtin_ctzll(word));
+}
+
 }  // namespace
 
 PhysicsManager* PhysicsManager::instance()
@@ -196,15 +197,33 @@ PhysicsManager* PhysicsManager::instance()
     return &manager;
 }
 
+void PhysicsManager::add(std::shared_ptr<RigidBodyComponent> body)
+{
+    bodies.push_back(std::move(body));
+    reserveIndex(bodies.size());
+}
+
+void PhysicsManager::reserveIndex(std::size_t count)
+{
+    indexed.reserve(count);
+    slots.reserve(count);
+    activeBits.reserve(wordsFor(count));
+    restBits.reserve(wordsFor(count));
+    playerBodies.reserve(count);
+    blockerBoxes.reserve(count);
+}
+
 void PhysicsManager::step(float dt)
 {
     ++stepCount;
     // Clear: the list keeps its capacity from step to step.
     contacts.clear();
-    indexBodies();
-    detect();
+    if (!indexCurrent())
+        indexBodies();
+    readPlayers();
+    detect(dt);
     resolve();
-    integrate(dt);
+    integrateRest(dt);
 }
 
 void PhysicsManager::clear()
@@ -217,6 +236,10 @@ void PhysicsManager::clear()
     }
     bodies.clear();
     contacts.clear();
+    indexed.clear();
+    slots.clear();
+    activeBits.clear();
+    restBits.clear();
     playerBodies.clear();
     blockerBoxes.clear();
     accumulatedTime = 0.f;
@@ -229,72 +252,184 @@ void PhysicsManager::remove(const std::unordered_set<const GameObject*>& gone)
                                     return gone.count(body->gameObject.get()) != 0;
                                 }),
                  bodies.end());
+    // The next step finds the list changed and indexes it again.
     contacts.clear();
-    playerBodies.clear();
-    blockerBoxes.clear();
+}
+
+bool PhysicsManager::indexCurrent() const
+{
+    // By control block, which the weak references keep alive: a body freed
+    // since cannot be taken for a new one at the same address.
+    const std::size_t count = bodies.size();
+    if (indexed.size() != count)
+        return false;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (bodies[i].owner_before(indexed[i]) || indexed[i].owner_before(bodies[i]))
+            return false;
+    }
+    return true;
 }
 
 void PhysicsManager::indexBodies()
 {
-    // A rescan costs one flag read per body, far less than the pairs it saves,
-    // and stays right even when the list was emptied and refilled to its old size.
+    const std::size_t count = bodies.size();
+    reserveIndex(count);
+    indexed.assign(bodies.begin(), bodies.end());
+    slots.clear();
     playerBodies.clear();
     blockerBoxes.clear();
-    const std::size_t count = bodies.size();
+    activeBits.assign(wordsFor(count), 0);
+    restBits.assign(wordsFor(count), 0);
     for (std::size_t i = 0; i < count; ++i) {
-        const RigidBodyComponent& body = *bodies[i];
-        const GameObject& object = *body.gameObject;
-        if (object.flags & ObjectFlag::Player)
-            playerBodies.push_back(PlayerBody{i, &object, object.flags, onlyCircle(body)});
-        if (object.flags & ObjectFlag::Blocker) {
+        RigidBodyComponent& body = *bodies[i];
+        GameObject& object = *body.gameObject;
+        Slot slot{&body, &object, nullptr, object.flags, false, noSlot};
+        if (body.colliders.size() == 1 && body.colliders.front()->shape == CollisionComponent::Shape::Circle)
+            slot.circle = static_cast<CircleCollisionComponent*>(body.colliders.front().get());
+        // An object can tell one body only: the later one passes the news on.
+        const auto* earlier = dynamic_cast<const RigidBodyComponent*>(object.activityWatcher);
+        if (earlier && earlier->registry == this && earlier->registrySlot < i
+            && slots[earlier->registrySlot].body == earlier)
+            slot.sharing = earlier->registrySlot;
+        body.registry = this;
+        body.registrySlot = i;
+        object.activityWatcher = &body;
+
+        const int flags = object.flags;
+        slot.freeFlying = slot.circle && !(flags & (ObjectFlag::Player | ObjectFlag::Blocker));
+        if (!slot.freeFlying)
+            restBits[i / 64] |= std::uint64_t{1} << (i % 64);
+        if (object.isActive())
+            activeBits[i / 64] |= std::uint64_t{1} << (i % 64);
+        if (flags & ObjectFlag::Player)
+            playerBodies.push_back(PlayerBody{i, &object, flags, slot.circle, {}, false, 0.f, PlayerTest::Pair});
+        if (flags & ObjectFlag::Blocker) {
             for (const auto& collider : body.colliders) {
-                if (collider->shape == CollisionComponent::Shape::Box && !collider->muted)
-                    blockerBoxes.push_back(BlockerBox{&body, &object, object.flags,
-                                                      static_cast<const BoxCollisionComponent*>(collider.get())});
+                if (collider->shape == CollisionComponent::Shape::Box)
+                    blockerBoxes.push_back(
+                        BlockerBox{&body, &object, flags, static_cast<const BoxCollisionComponent*>(collider.get())});
             }
         }
+        slots.push_back(slot);
     }
 }
 
-void PhysicsManager::detect()
+void PhysicsManager::readPlayers()
 {
-    // Every pair once, A before B in body-list order. Two bodies without the
-    // player bit are never tested (player and bullet, player and blocker are
-    // the only tests), so such a row skips straight to the later players.
-    const std::size_t count = bodies.size();
+    testsFlags = noFlags;
+    for (PlayerBody& player : playerBodies) {
+        if (!player.circle)
+            continue;
+        player.shape = circleOf(*player.circle);
+        player.muted = player.circle->muted;
+        player.mass = bodies[player.index]->mass;
+    }
+}
+
+void PhysicsManager::activityChanged(const RigidBodyComponent& body, bool active)
+{
+    std::size_t i = body.registrySlot;
+    if (i >= slots.size() || slots[i].body != &body)
+        return;  // not in the list indexed last; the next index reads the object
+    for (; i != noSlot; i = slots[i].sharing)
+        setActiveBit(i, active);
+}
+
+void PhysicsManager::setActiveBit(std::size_t slot, bool active)
+{
+    const std::uint64_t bit = std::uint64_t{1} << (slot % 64);
+    if (active)
+        activeBits[slot / 64] |= bit;
+    else
+        activeBits[slot / 64] &= ~bit;
+}
+
+void PhysicsManager::prefetchSlot(std::size_t i) const
+{
+    // A bullet's body, object and collider are heap blocks of their own; with
+    // a large pool in flight they are not in the nearer caches. The slots
+    // ahead are asked for, the forces one stage later (they need the body).
+    // Loads only: nothing the step decides depends on it.
+    constexpr std::size_t slotAhead = 16;
+    constexpr std::size_t forcesAhead = 8;
+    const std::size_t count = slots.size();
+    if (i + slotAhead < count) {
+        const Slot& slot = slots[i + slotAhead];
+        const auto* body = reinterpret_cast<const char*>(slot.body);
+        const auto* object = reinterpret_cast<const char*>(slot.object);
+        __builtin_prefetch(body);
+        __builtin_prefetch(body + 64);
+        // The transform's position and its two dirty flags, which a move writes.
+        for (std::size_t line = 0; line < sizeof(sf::Transformable) + 64; line += 64)
+            __builtin_prefetch(object + line);
+        __builtin_prefetch(slot.circle);
+    }
+    if (i + forcesAhead < count)
+        __builtin_prefetch(slots[i + forcesAhead].body->forces.data());
+}
+
+void PhysicsManager::detect(float dt)
+{
+    // Every pair once, A before B in body-list order, active bodies only. Two
+    // bodies without the player bit are never tested (player and bullet,
+    // player and blocker are the only tests), so such a row skips straight to
+    // the later players.
     const std::size_t playerCount = playerBodies.size();
     std::size_t laterPlayer = 0;  // first entry of playerBodies past row i
-    for (std::size_t i = 0; i < count; ++i) {
-        prefetchRow(bodies, i);
-        while (laterPlayer < playerCount && playerBodies[laterPlayer].index <= i)
-            ++laterPlayer;
-        const std::shared_ptr<RigidBodyComponent>& bodyA = bodies[i];
-        const GameObject& objectA = *bodyA->gameObject;
-        // Read once: a callback that switches A off does not end its row.
-        if (!objectA.isActive())
-            continue;
-        // A's kind, mass and colliders stay as they are for the whole row:
-        // a callback only switches objects off.
-        const int tA = objectA.flags;
-        if (tA & ObjectFlag::Player) {
-            for (std::size_t j = i + 1; j < count; ++j) {
-                const std::shared_ptr<RigidBodyComponent>& bodyB = bodies[j];
-                const GameObject& objectB = *bodyB->gameObject;
-                if (objectB.isActive())
-                    testPair(bodyA, tA, bodyB, objectB.flags);
+    const std::size_t words = activeBits.size();
+    for (std::size_t w = 0; w < words; ++w) {
+        // The word is read again after every row: a callback may switch a
+        // later body off.
+        for (std::uint64_t word = activeBits[w]; word != 0;) {
+            const unsigned bit = lowestBit(word);
+            const std::size_t i = w * 64 + bit;
+            prefetchSlot(i);
+            while (laterPlayer < playerCount && playerBodies[laterPlayer].index <= i)
+                ++laterPlayer;
+            const Slot& slot = slots[i];
+            // A's kind, mass and colliders stay as they are for the whole row:
+            // a callback only switches objects off, and one that switches A
+            // off does not end its row.
+            const int tA = slot.flags;
+            if (tA & ObjectFlag::Player) {
+                playerRow(i, tA);
+            } else if (slot.circle) {
+                circleRow(bodies[i], tA, *slot.circle, laterPlayer);
+                if (slot.freeFlying) {
+                    const sf::Vector2f delta = advance(*slot.body, dt);
+                    slot.object->move(delta);
+                    slot.circle->move(delta);
+                }
+            } else {
+                for (std::size_t p = laterPlayer; p < playerCount; ++p) {
+                    const PlayerBody& player = playerBodies[p];
+                    if (player.object->isActive())
+                        testPair(bodies[i], tA, bodies[player.index], player.flags);
+                }
             }
-        } else if (const CircleCollisionComponent* circleA = onlyCircle(*bodyA)) {
-            circleRow(bodyA, tA, *circleA, laterPlayer);
-        } else {
-            for (std::size_t p = laterPlayer; p < playerCount; ++p) {
-                const PlayerBody& player = playerBodies[p];
-                if (player.object->isActive())
-                    testPair(bodyA, tA, bodies[player.index], player.flags);
-            }
+            word = above(activeBits[w], bit);
         }
     }
 }
 
+void PhysicsManager::playerRow(std::size_t i, int tA)
+{
+    const std::shared_ptr<RigidBodyComponent>& bodyA = bodies[i];
+    const std::size_t words = activeBits.size();
+    std::size_t w = i / 64;
+    std::uint64_t word = above(activeBits[w], static_cast<unsigned>(i % 64));
+    for (;;) {
+        while (word == 0) {
+            if (++w == words)
+                return;
+            word = activeBits[w];
+        }
+        const unsigned bit = lowestBit(word);
+        const std::size_t j = w * 64 + bit;
+        testPair(bodyA, tA, bodies[j], slots[j].flags);
+        word = above(activeBits[w], bit);
+    }
+}
 void PhysicsManager::circleRow(const std::shared_ptr<RigidBodyComponent>& bodyA, int tA,
                                const CircleCollisionComponent& circleA, std::size_t firstPlayer)
 {
@@ -302,28 +437,41 @@ void PhysicsManager::circleRow(const std::shared_ptr<RigidBodyComponent>& bodyA,
     // players: testPair's decisions for that case, with A's collider read
     // once. With one circle on each side only the player-and-bullet branch
     // can test anything; a player with other colliders takes the full test.
+    // What the kinds decide is worked out once per step for each kind of row.
+    if (tA != testsFlags)
+        decideTests(tA);
     RigidBodyComponent& a = *bodyA;
     const Circle p = circleOf(circleA);
     const std::size_t playerCount = playerBodies.size();
     for (std::size_t k = firstPlayer; k < playerCount; ++k) {
         const PlayerBody& player = playerBodies[k];
-        if (!player.object->isActive())
+        if (player.test == PlayerTest::None || !player.object->isActive())
             continue;
-        const std::shared_ptr<RigidBodyComponent>& bodyB = bodies[player.index];
-        if (!player.circle) {
-            testPair(bodyA, tA, bodyB, player.flags);
+        if (player.test == PlayerTest::Pair) {
+            testPair(bodyA, tA, bodies[player.index], player.flags);
             continue;
         }
+        if (player.test == PlayerTest::Massless && a.mass == 0.f)
+            continue;
+        if (circlesTouch(p, player.shape) && !(circleA.muted || player.muted))
+            a.onCollision(bodies[player.index]);
+    }
+}
+
+void PhysicsManager::decideTests(int tA)
+{
+    testsFlags = tA;
+    for (PlayerBody& player : playerBodies) {
         const int tB = player.flags;
         const int same = tA & tB & kindBits;
-        if (same == ObjectFlag::Player || same == ObjectFlag::Bullet || same == ObjectFlag::Blocker)
-            continue;
-        if (bodyB->mass == 0.f && a.mass == 0.f)
-            continue;
-        if (((tA | tB) & playerAndBullet) != playerAndBullet)
-            continue;
-        if (circlesTouch(p, circleOf(*player.circle)) && !(circleA.muted || player.circle->muted))
-            a.onCollision(bodyB);
+        if (!player.circle)
+            player.test = PlayerTest::Pair;
+        else if (same == ObjectFlag::Player || same == ObjectFlag::Bullet || same == ObjectFlag::Blocker)
+            player.test = PlayerTest::None;
+        else if (((tA | tB) & playerAndBullet) != playerAndBullet)
+            player.test = PlayerTest::None;
+        else
+            player.test = player.mass == 0.f ? PlayerTest::Massless : PlayerTest::Touch;
     }
 }
 
@@ -400,32 +548,27 @@ void PhysicsManager::resolve()
     }
 }
 
-void PhysicsManager::integrate(float dt)
+void PhysicsManager::integrateRest(float dt)
 {
-    const std::size_t count = bodies.size();
+    // Integration switches nothing off, so each word is read once.
     const std::size_t playerCount = playerBodies.size();
     std::size_t nextPlayer = 0;  // first entry of playerBodies at or past body i
-    for (std::size_t i = 0; i < count; ++i) {
-        RigidBodyComponent& body = *bodies[i];
-        const PlayerBody* player = nullptr;
-        if (nextPlayer < playerCount && playerBodies[nextPlayer].index == i)
-            player = &playerBodies[nextPlayer++];
-        if (!body.gameObject->isActive())
-            continue;
-        sf::Vector2f sum(0.f, 0.f);
-        for (const sf::Vector2f& force : body.forces)
-            sum += force;
-        for (const sf::Vector2f& force : body.stepForces)
-            sum += force;
-        body.stepForces.clear();
-        body.acceleration = sum * movableInverseMass(body);
-        body.velocity += dt * body.acceleration;
-        body.velocity *= damping;
-        sf::Vector2f delta = dt * body.velocity;
-        // Bullets need no check: they only ever meet players.
-        if (player && player->circle && !blockerBoxes.empty())
-            delta = stopAtBlockers(body, player->flags, *player->circle, delta);
-        moveBody(body, delta);
+    const std::size_t words = activeBits.size();
+    for (std::size_t w = 0; w < words; ++w) {
+        for (std::uint64_t word = activeBits[w] & restBits[w]; word != 0; word &= word - 1) {
+            const std::size_t i = w * 64 + lowestBit(word);
+            RigidBodyComponent& body = *slots[i].body;
+            while (nextPlayer < playerCount && playerBodies[nextPlayer].index < i)
+                ++nextPlayer;
+            const PlayerBody* player = nullptr;
+            if (nextPlayer < playerCount && playerBodies[nextPlayer].index == i)
+                player = &playerBodies[nextPlayer];
+            sf::Vector2f delta = advance(body, dt);
+            // Bullets need no check: they only ever meet players.
+            if (player && player->circle && !blockerBoxes.empty())
+                delta = stopAtBlockers(body, player->flags, *player->circle, delta);
+            moveBody(body, delta);
+        }
     }
 }
 
@@ -441,7 +584,7 @@ sf::Vector2f PhysicsManager::stopAtBlockers(RigidBodyComponent& body, int flags,
     const sf::Vector2f centre(circle.position.x + r, circle.position.y + r);
     BlockerStop first;
     for (const BlockerBox& blocker : blockerBoxes) {
-        if (!blocker.object->isActive() || blocker.body == &body || !blocks(flags, blocker.flags))
+        if (blocker.box->muted || !blocker.object->isActive() || blocker.body == &body || !blocks(flags, blocker.flags))
             continue;
         if (body.mass == 0.f && blocker.body->mass == 0.f)
             continue;

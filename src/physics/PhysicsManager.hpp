@@ -1,5 +1,6 @@
 #pragma once
 
+#include "physics/Circle.hpp"
 #include "physics/CollisionData.hpp"
 
 #include <SFML/System/Vector2.hpp>
@@ -22,6 +23,18 @@ class RigidBodyComponent;
 // the player bit only visits the later bodies that have it. The result is
 // the same as testing every pair.
 //
+// The step visits active bodies only. It indexes the body list when the list
+// is not the one it indexed last (compared entry by entry, every step) and
+// from then on learns of every change of an object's active switch from the
+// body (see GameObject::activityWatcher), so a pool of idle bullets costs
+// nothing. A body's kind bits and collider list are read when it is indexed:
+// they are fixed once the body is registered.
+//
+// A body that can never be in a contact (neither player nor blocker bit, one
+// circle: a bullet) is integrated right after its own row; nothing later in
+// the step reads or moves it, so the result is that of integrating it after
+// the contacts are resolved, and the bullet is read from memory once.
+//
 // A move never carries the centre of a player's circle into a blocker's box:
 // a move that would is cut short where the circle meets the box's face, and
 // the body loses its speed into that face (see stopAtBlockers). Moves that
@@ -30,11 +43,16 @@ class PhysicsManager {
 public:
     static PhysicsManager* instance();
 
+    // Registers a body: appends it to `bodies` and keeps room in the step's
+    // index, so the first step after loading allocates nothing.
+    void add(std::shared_ptr<RigidBodyComponent> body);
     // One step of dt seconds: clear contacts, detect, resolve, integrate.
     void step(float dt);
     // Releases every body and its object (see GameObject::release), which
     // also lets go of the colliders, and empties the lists and the time owed.
     void clear();
+    // Told by an indexed body when its object is switched on or off.
+    void activityChanged(const RigidBodyComponent& body, bool active);
 
     // Drops the bodies of these objects (a map being unloaded) and the
     // contacts of the last step, without releasing them.
@@ -48,35 +66,74 @@ public:
     std::uint64_t stepCount = 0;
 
 private:
+    // Whether `bodies` holds exactly the bodies last indexed, in that order.
+    bool indexCurrent() const;
     void indexBodies();
-    void detect();
+    void reserveIndex(std::size_t count);
+    void setActiveBit(std::size_t slot, bool active);
+    void readPlayers();
+    void detect(float dt);
     // One pair whose B is active; tA and tB are the two objects' flags.
     void testPair(const std::shared_ptr<RigidBodyComponent>& bodyA, int tA,
                   const std::shared_ptr<RigidBodyComponent>& bodyB, int tB);
+    // A player's row: every later active body.
+    void playerRow(std::size_t i, int tA);
     // The later players of a row whose body has exactly one collider, a circle.
     void circleRow(const std::shared_ptr<RigidBodyComponent>& bodyA, int tA, const CircleCollisionComponent& circleA,
                    std::size_t firstPlayer);
     void resolve();
-    void integrate(float dt);
+    // Every active body not integrated during detect, in list order.
+    void integrateRest(float dt);
     // The part of `delta` that a player body (flags, its one circle) can move
     // before its centre would enter a blocker's box; when cut short, the
     // body's velocity into that box's face is taken out as a contact would.
     sf::Vector2f stopAtBlockers(RigidBodyComponent& body, int flags, const CircleCollisionComponent& circle,
                                 sf::Vector2f delta) const;
+    void prefetchSlot(std::size_t i) const;
 
-    // The bodies whose object has the player bit, in list order. Rebuilt at
-    // the start of every step: the list is public and may have grown or been
-    // refilled since the last one. Its capacity is kept.
+    // What the step keeps of each body of the indexed list, by list position.
+    struct Slot {
+        RigidBodyComponent* body;
+        GameObject* object;
+        // Its one collider when it has exactly one and that is a circle.
+        CircleCollisionComponent* circle;
+        int flags;            // the object's, kept here so a row need not read the object for them
+        bool freeFlying;      // no player or blocker bit and one circle: integrated in its row
+        std::size_t sharing;  // an earlier slot with the same object, or none
+    };
+    std::vector<std::weak_ptr<RigidBodyComponent>> indexed;  // the list last indexed, by identity
+    std::vector<Slot> slots;
+    // One bit per slot: its object is active, kept so by activityChanged.
+    std::vector<std::uint64_t> activeBits;
+    // One bit per slot that is not free-flying.
+    std::vector<std::uint64_t> restBits;
+
+    // What a circle row does with a player, decided by the two kinds alone:
+    // nothing, the circles' touch, the touch unless the row's body is
+    // massless too (the player is), or the full pair test (a player without
+    // exactly one circle).
+    enum class PlayerTest : unsigned char { None, Touch, Massless, Pair };
+    // Works out every player's test for circle rows of flags tA.
+    void decideTests(int tA);
+
+    // The bodies whose object has the player bit, in list order.
     struct PlayerBody {
         std::size_t index;  // into bodies
         const GameObject* object;
         int flags;
         const CircleCollisionComponent* circle;  // its one collider, when that is a circle
+        // The circle, its muting and the body's mass as the step began: the
+        // detection changes none of them, and a bullet's row reads them here.
+        Circle shape;
+        bool muted;
+        float mass;
+        PlayerTest test;  // against a circle row of flags testsFlags
     };
     std::vector<PlayerBody> playerBodies;
+    int testsFlags = 0;  // the row flags the players' tests were decided for
 
-    // Every unmuted box of a body with the blocker bit, in list order, also
-    // rebuilt every step: what a player's move is checked against.
+    // Every box of a body with the blocker bit, in list order: what a
+    // player's move is checked against (muted boxes are passed over).
     struct BlockerBox {
         const RigidBodyComponent* body;
         const GameObject* object;

@@ -19,6 +19,18 @@ RigidBodyComponent::RigidBodyComponent(std::shared_ptr<GameObject> gameObject, f
 {
 }
 
+RigidBodyComponent::~RigidBodyComponent()
+{
+    if (gameObject && gameObject->activityWatcher == this)
+        gameObject->activityWatcher = nullptr;
+}
+
+void RigidBodyComponent::activeChanged(bool active)
+{
+    if (registry)
+        registry->activityChanged(*this, active);
+}
+
 void RigidBodyComponent::update(float)
 {
     const sf::Vector2f position = gameObject->getPosition();

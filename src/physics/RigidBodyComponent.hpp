@@ -5,11 +5,13 @@
 #include <SFML/System/Vector2.hpp>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 class CollisionComponent;
+class PhysicsManager;
 
 // Mass, forces and velocity of one object; owns the object's colliders and
 // keeps them on the object's position. Units: pixels, seconds.
@@ -17,6 +19,10 @@ class RigidBodyComponent : public Component {
 public:
     // inverseMass is 1 / mass, or +infinity for a mass of exactly 0.
     RigidBodyComponent(std::shared_ptr<GameObject> gameObject, float bounciness, float mass);
+    // Stops watching the object's active switch.
+    ~RigidBodyComponent() override;
+    RigidBodyComponent(const RigidBodyComponent&) = delete;
+    RigidBodyComponent& operator=(const RigidBodyComponent&) = delete;
 
     // Places every collider at the object's position (plus its offset).
     void update(float deltaTime) override;
@@ -24,6 +30,8 @@ public:
     void respawn() override;
     // Lets go of the colliders, which hold this body.
     void release() override;
+    // Passes the object's new active state on to the physics that indexed this body.
+    void activeChanged(bool active) override;
 
     // Called by collision detection with the other body of a hit. The hit is
     // logged when the contact begins: a pair that already touched in the
@@ -38,6 +46,11 @@ public:
     float bounciness;
     float mass;
     float inverseMass;
+
+    // Set by the physics manager when it indexes its body list: where this
+    // body's activity is kept. Its own, not to be set elsewhere.
+    PhysicsManager* registry = nullptr;
+    std::size_t registrySlot = 0;
 
 private:
     // The bodies this one touched lately, with the step of the last touch;

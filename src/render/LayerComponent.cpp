@@ -1,5 +1,7 @@
 #include "render/LayerComponent.hpp"
 
+#include "render/LayerCache.hpp"
+
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Texture.hpp>
 
@@ -61,4 +63,9 @@ void LayerComponent::addTo(SpriteBatch& target, sf::RenderTarget& window)
 {
     for (const auto& tile : tiles)
         target.add(*tile, window);
+}
+
+bool LayerComponent::drawCovering(LayerCache& cache, sf::RenderTarget& target, sf::Color clear)
+{
+    return animations.empty() && cache.drawCovering(*this, tiles, target, clear);
 }

@@ -55,6 +55,9 @@ public:
     // The same into a batch the caller flushes, so the tiles can join the
     // sprites drawn before and after them.
     void addTo(SpriteBatch& batch, sf::RenderTarget& window) override;
+    // From the cache, when the tiles cover the target opaquely. An animated
+    // layer changes too often to be worth it and is always drawn tile by tile.
+    bool drawCovering(LayerCache& cache, sf::RenderTarget& target, sf::Color clear) override;
 
     std::vector<std::shared_ptr<sf::Sprite>> tiles;
     std::vector<Animation> animations;

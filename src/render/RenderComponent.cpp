@@ -15,3 +15,8 @@ void RenderComponent::addTo(SpriteBatch& batch, sf::RenderTarget& window)
     batch.flush(window);
     draw(window);
 }
+
+bool RenderComponent::drawCovering(LayerCache&, sf::RenderTarget&, sf::Color)
+{
+    return false;
+}

@@ -2,11 +2,14 @@
 
 #include "objects/Component.hpp"
 
+#include <SFML/Graphics/Color.hpp>
+
 namespace sf {
 class RenderWindow;
 class RenderTarget;
 }  // namespace sf
 class SpriteBatch;
+class LayerCache;
 
 // A drawable part of an object, drawn in ascending layer order.
 class RenderComponent : public Component {
@@ -19,6 +22,11 @@ public:
     // run is added to it, anything else flushes the run first. The default
     // flushes and draws; an override must give the same picture as draw.
     virtual void addTo(SpriteBatch& batch, sf::RenderTarget& window);
+    // Draws the component as the first thing of a frame, in place of
+    // clearing the target to `clear`, when its picture covers the whole
+    // target (through the cache); false, with nothing drawn, otherwise. The
+    // default never covers.
+    virtual bool drawCovering(LayerCache& cache, sf::RenderTarget& target, sf::Color clear);
 
     int layer;
 };

@@ -4,6 +4,8 @@
 #include "objects/GameObject.hpp"
 #include "render/RenderComponent.hpp"
 
+#include <SFML/Graphics/RenderTarget.hpp>
+
 #include <algorithm>
 #include <utility>
 
@@ -32,6 +34,7 @@ void RenderManager::clear()
     for (const auto& component : renderComponents)
         component->gameObject->release();
     renderComponents.clear();
+    baseLayer.clear();
 }
 
 void RenderManager::remove(const std::unordered_set<const GameObject*>& gone)
@@ -45,10 +48,28 @@ void RenderManager::remove(const std::unordered_set<const GameObject*>& gone)
 
 void RenderManager::draw(sf::RenderTarget& window)
 {
-    for (const auto& entry : renderComponents) {
-        RenderComponent& component = *entry;
-        if (component.gameObject->isActive())
-            component.addTo(batch, window);
+    drawFrom(renderComponents.begin(), window);
+}
+
+void RenderManager::drawScene(sf::RenderTarget& target, sf::Color clear)
+{
+    Entry first = renderComponents.begin();
+    while (first != renderComponents.end() && !(*first)->gameObject->isActive())
+        ++first;
+    if (first != renderComponents.end() && (*first)->drawCovering(baseLayer, target, clear)) {
+        drawFrom(first + 1, target);
+        return;
     }
-    batch.flush(window);
+    target.clear(clear);
+    drawFrom(first, target);
+}
+
+void RenderManager::drawFrom(Entry entry, sf::RenderTarget& target)
+{
+    for (; entry != renderComponents.end(); ++entry) {
+        RenderComponent& component = **entry;
+        if (component.gameObject->isActive())
+            component.addTo(batch, target);
+    }
+    batch.flush(target);
 }

@@ -99,7 +99,7 @@ void GameObjectFactory::createPlayer(const sf::Vector2f& position, const sf::Vec
     renderManager.add(effects);
     renderManager.add(spriteComponent);
     updateManager.add(object);
-    physicsManager.bodies.push_back(body);
+    physicsManager.add(body);
 }
 
 void GameObjectFactory::createBullet(const sf::Vector2f& size, const sf::Vector2f& bound,
@@ -122,7 +122,7 @@ void GameObjectFactory::createBullet(const sf::Vector2f& size, const sf::Vector2
     gameObjectManager.add(object);
     renderManager.add(spriteComponent);
     updateManager.add(object);
-    physicsManager.bodies.push_back(body);
+    physicsManager.add(body);
 }
 
 void GameObjectFactory::createSpawner(const sf::Vector2f& position, const sf::Vector2f& facing, float fullAngle,
@@ -151,7 +151,7 @@ void GameObjectFactory::createBlocker(const sf::Vector2f& position, const sf::Ve
 
     gameObjectManager.add(object);
     updateManager.add(object);
-    physicsManager.bodies.push_back(body);
+    physicsManager.add(body);
 }
 
 void GameObjectFactory::createLayer(int flags, std::vector<std::shared_ptr<sf::Sprite>> tiles, int renderLayer,

@@ -280,9 +280,9 @@ protected:
         for (const auto& object : objects.objects) {
             char flags[16];
             std::snprintf(flags, sizeof flags, "0x%x", static_cast<unsigned>(object->flags));
-            lines.push_back("object " + object->name + " flags " + flags + " active " + std::to_string(object->active)
-                            + " at " + vec(object->getPosition()) + " spawn " + vec(object->spawnPosition)
-                            + " rotation " + number(object->getRotation()));
+            lines.push_back("object " + object->name + " flags " + flags + " active "
+                            + std::to_string(object->isActive()) + " at " + vec(object->getPosition()) + " spawn "
+                            + vec(object->spawnPosition) + " rotation " + number(object->getRotation()));
             for (const auto& component : object->components) {
                 lines.push_back("  " + componentText(*component));
                 if (const auto* layer = dynamic_cast<const LayerComponent*>(component.get())) {

@@ -305,3 +305,42 @@ TEST_F(PhysicsDifferential, BodiesRegisteredBetweenStepsAreTested)
         physics.contacts.clear();
     }
 }
+
+TEST_F(PhysicsDifferential, EveryBodyOfAnObjectFollowsItsSwitch)
+{
+    // An object tells one body of its switch; a second body on the same
+    // object must not keep moving it while it is off, nor stay idle once it
+    // is back on.
+    struct Twin {
+        std::shared_ptr<GameObject> object = std::make_shared<GameObject>("Bullet", ObjectFlag::Bullet);
+        std::vector<std::shared_ptr<RigidBodyComponent>> bodies;
+        Twin()
+        {
+            for (const float speed : {30.f, 50.f}) {
+                auto body = std::make_shared<RigidBodyComponent>(object, 0.f, 1.f);
+                auto circle = std::make_shared<CircleCollisionComponent>(false, object, body, 10.f);
+                object->addComponent(body);
+                object->addComponent(circle);
+                body->colliders.push_back(circle);
+                body->velocity = {speed, 0.f};
+                bodies.push_back(body);
+            }
+            object->setActive(true);
+        }
+        ~Twin() { object->release(); }
+    };
+    PhysicsManager& physics = *PhysicsManager::instance();
+    Twin game;
+    Twin reference;
+    physics.bodies = game.bodies;
+    std::vector<std::shared_ptr<CollisionData>> referenceContacts;
+    for (const bool on : {true, false, true}) {
+        game.object->setActive(on);
+        reference.object->setActive(on);
+        physics.step(0.1f);
+        ReferencePhysics::step(reference.bodies, referenceContacts, 0.1f);
+        expectSameBits(game.object->getPosition(), reference.object->getPosition(), on ? "on" : "off");
+    }
+    EXPECT_GT(game.object->getPosition().x, 10.f);
+    physics.bodies.clear();
+}

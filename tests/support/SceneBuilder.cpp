@@ -25,7 +25,7 @@ CircleBody addCircleBody(const std::string& name, int flags, sf::Vector2f positi
     result.object->addComponent(result.circle);
     result.body->colliders.push_back(result.circle);
     result.object->setActive(true);
-    PhysicsManager::instance()->bodies.push_back(result.body);
+    PhysicsManager::instance()->add(result.body);
     return result;
 }
 
@@ -40,7 +40,7 @@ BoxBody addBoxBody(const std::string& name, int flags, sf::Vector2f topLeft, sf:
     result.body->colliders.push_back(result.box);
     result.body->update(0.f);
     result.object->setActive(true);
-    PhysicsManager::instance()->bodies.push_back(result.body);
+    PhysicsManager::instance()->add(result.body);
     return result;
 }
 
@@ -58,7 +58,7 @@ std::shared_ptr<GameObject> buildPlayer(sf::Vector2f position, ScriptedMover::Sc
     body->colliders.push_back(circle);
     GameObjectManager::instance()->add(object);
     UpdateManager::instance()->add(object);
-    PhysicsManager::instance()->bodies.push_back(body);
+    PhysicsManager::instance()->add(body);
     return object;
 }
 
@@ -76,7 +76,7 @@ std::shared_ptr<GameObject> buildBullet()
     body->colliders.push_back(circle);
     GameObjectManager::instance()->add(object);
     UpdateManager::instance()->add(object);
-    PhysicsManager::instance()->bodies.push_back(body);
+    PhysicsManager::instance()->add(body);
     return object;
 }
 
@@ -90,7 +90,7 @@ std::shared_ptr<GameObject> buildBlocker(sf::Vector2f position, sf::Vector2f siz
     object->addComponent(box);
     GameObjectManager::instance()->add(object);
     UpdateManager::instance()->add(object);
-    PhysicsManager::instance()->bodies.push_back(body);
+    PhysicsManager::instance()->add(body);
     return object;
 }
 

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <SFML/Graphics/Color.hpp>
+#include <SFML/Graphics/Rect.hpp>
+#include <SFML/Graphics/RenderTexture.hpp>
+#include <SFML/System/Vector2.hpp>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace sf {
+class RenderTarget;
+class Sprite;
+class Texture;
+}  // namespace sf
+class RenderComponent;
+
+// The picture of a layer that covers the whole target, kept in a texture and
+// drawn as one quad in place of the clear and the layer's tiles.
+//
+// Drawn into a texture cleared to the frame's clear colour with alpha 0, a
+// layer gives every pixel the colour it gives on the freshly cleared target:
+// blending reads the colour below, the same in both. Only the alpha differs
+// where the layer lets the clear show, so the cache is used only when every
+// pixel of it came out opaque; then it is the target's picture exactly, and is
+// copied without blending. Anything less (translucent or missing tiles, a
+// letterboxed view) is drawn the usual way.
+//
+// The picture is rendered again when a tile changes (texture, cut, colour,
+// transform or the list itself), the target's size or view changes, or the
+// clear colour does: the tiles' state is compared with a copy every frame.
+class LayerCache {
+public:
+    // Draws `layer` from the cache when its picture, as drawLayer would give it
+    // on a target cleared to `clear`, covers `target`; false (nothing drawn)
+    // otherwise.
+    bool drawCovering(RenderComponent& layer, const std::vector<std::shared_ptr<sf::Sprite>>& tiles,
+                      sf::RenderTarget& target, sf::Color clear);
+    // Forgets the picture (and its memory).
+    void clear();
+
+private:
+    struct TileState {
+        const sf::Sprite* sprite;
+        const sf::Texture* texture;
+        sf::IntRect rect;
+        sf::Color colour;
+        std::array<float, 16> transform;
+        bool operator==(const TileState& other) const;
+    };
+    static TileState stateOf(const sf::Sprite& sprite);
+    bool current(const RenderComponent& layer, const std::vector<std::shared_ptr<sf::Sprite>>& tiles,
+                 const sf::RenderTarget& target, sf::Color clear) const;
+    void render(RenderComponent& layer, const std::vector<std::shared_ptr<sf::Sprite>>& tiles, sf::RenderTarget& target,
+                sf::Color clear);
+
+    std::unique_ptr<sf::RenderTexture> picture;
+    bool covers = false;
+    const RenderComponent* cachedLayer = nullptr;
+    std::vector<TileState> tileStates;
+    sf::Vector2u targetSize;
+    std::array<float, 16> viewTransform{};
+    sf::FloatRect viewport;
+    sf::Color clearColour;
+};
