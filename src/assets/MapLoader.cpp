@@ -281,6 +281,7 @@ bool MapLoader::readSpawnerTiming(const TmxObject& object, SpawnerTiming& timing
                 return false;
             }
             read.*known.field = value;
+            read.launchFromRest = true;
             if (known.field == &SpawnerTiming::minShotInterval)
                 floor = &property;
         }

@@ -4,6 +4,7 @@
 #include "gameplay/VectorMath.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
+#include "physics/RigidBodyComponent.hpp"
 
 #include <cstdlib>
 #include <utility>
@@ -124,6 +125,8 @@ void SpawnerController::launch(const Shot& shot, sf::Vector2f d)
     // A course that is not finite leaves the bullet in the pool.
     if (!shot.projectile->launch(d.x, d.y))
         return;
+    if (timing.launchFromRest)
+        shot.projectile->rigidBody->velocity = {0.f, 0.f};
     shot.bullet->setPosition(gameObject->getPosition());
     shot.bullet->setActive(true);
     ++bulletsFired;

@@ -10,6 +10,11 @@ struct SpawnerTiming {
     float rampTime = 0.f;          // seconds over which the interval shrinks linearly to the floor; 0 = no ramp
     float switchInterval = 10.f;   // seconds between pattern switches, and the period of the sweeps
     float startDelay = 0.f;        // seconds after the match starts before the spawner wakes
+    // Set when the map gives any timing property. A pooled bullet taken again
+    // then starts from rest like a fresh one, instead of keeping the speed it
+    // left the field with, so a long, dense match does not thin out once the
+    // pool comes round.
+    bool launchFromRest = false;
 
     // A tenth of a second keeps six frames between shots at 60 frames a
     // second, and ten spawners of three-bullet fans inside the 2000-bullet pool.

@@ -130,6 +130,7 @@ TEST(MapLoaderSpawnerTiming, AbsentPropertiesKeepTheTenSecondRhythm)
     EXPECT_EQ(timing.rampTime, 0.f);
     EXPECT_EQ(timing.switchInterval, 10.f);
     EXPECT_EQ(timing.startDelay, 0.f);
+    EXPECT_FALSE(timing.launchFromRest);
     EXPECT_EQ(error, "");
 }
 
@@ -149,6 +150,7 @@ TEST(MapLoaderSpawnerTiming, PropertiesAreReadAndTheFloorDefaultsToTheInterval)
     EXPECT_EQ(timing.rampTime, 35.f);
     EXPECT_EQ(timing.switchInterval, 8.f);
     EXPECT_EQ(timing.startDelay, 5.f);
+    EXPECT_TRUE(timing.launchFromRest);
 
     ASSERT_TRUE(MapLoader::readSpawnerTiming(spawnerWith({{"ShotInterval", "2"}}), timing, error));
     EXPECT_EQ(timing.shotInterval, 2.f);

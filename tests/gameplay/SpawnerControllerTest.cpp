@@ -105,6 +105,25 @@ TEST_F(Spawner, LinePlacesLaunchesAndActivatesOneBullet)
     EXPECT_FALSE(registry().bullets[1]->isActive());
 }
 
+// A spawner timed by the map sends a re-taken bullet off from rest, as a
+// fresh one; one without timing properties keeps its old speed, as above.
+TEST_F(Spawner, ATimedSpawnerLaunchesARetakenBulletFromRest)
+{
+    buildBullet();
+    SpawnerTiming timing;
+    timing.launchFromRest = true;
+    spawnerObject = buildSpawner(spawnerPosition, {0.f, 1.f}, 90.f, timing);
+    ASSERT_TRUE(initAllComponents());
+    spawnerObject->setActive(true);
+    auto body = registry().bullets[0]->getComponent<RigidBodyComponent>();
+    body->velocity = {0.f, -300.f};  // as it left the field last time
+    spawnerObject->getComponent<SpawnerController>()->fire(1);
+    EXPECT_TRUE(registry().bullets[0]->isActive());
+    EXPECT_EQ(body->velocity, sf::Vector2f(0.f, 0.f));
+    ASSERT_EQ(body->forces.size(), 1u);
+    EXPECT_NEAR(body->forces[0].y, 1000.f, 1e-3f);
+}
+
 struct AngleCase {
     const char* what;
     int pattern;
