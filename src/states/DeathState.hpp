@@ -10,6 +10,4 @@ class DeathState : public GameState {
 public:
     bool init(Game* game) override;
     void update(float deltaTime) override;
-
-private:
 };

@@ -9,3 +9,12 @@ bool GameState::deactivateAll()
         object->setActive(false);
     return true;
 }
+
+void GameState::showOnly(int flags)
+{
+    deactivateAll();
+    for (const auto& object : GameObjectManager::instance()->objects) {
+        if (object->flags & flags)
+            object->setActive(true);
+    }
+}

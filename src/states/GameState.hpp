@@ -19,4 +19,6 @@ public:
 
     // Switches every registered object off; returns true.
     bool deactivateAll();
+    // Switches every registered object off, then on those with any of `flags`.
+    void showOnly(int flags);
 };

@@ -2,8 +2,6 @@
 
 #include "app/Game.hpp"
 #include "app/GuiContext.hpp"
-#include "objects/GameObject.hpp"
-#include "objects/GameObjectManager.hpp"
 #include "objects/ObjectFlag.hpp"
 #include "states/ButtonStyle.hpp"
 #include "states/GameStateManager.hpp"
@@ -17,11 +15,7 @@ constexpr float buttonX = 863.f;
 
 bool MainMenuState::init(Game*)
 {
-    deactivateAll();
-    for (const auto& object : GameObjectManager::instance()->objects) {
-        if (object->flags & ObjectFlag::MenuScene)
-            object->setActive(true);
-    }
+    showOnly(ObjectFlag::MenuScene);
 
     const std::shared_ptr<ui::Gui> gui = GuiContext::instance()->gui;
     gui->removeAllWidgets();

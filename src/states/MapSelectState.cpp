@@ -4,8 +4,6 @@
 #include "assets/AssetManager.hpp"
 #include "assets/MapList.hpp"
 #include "core/SettingsManager.hpp"
-#include "objects/GameObject.hpp"
-#include "objects/GameObjectManager.hpp"
 #include "objects/ObjectFlag.hpp"
 #include "states/ButtonStyle.hpp"
 #include "states/GameStateManager.hpp"
@@ -119,11 +117,7 @@ bool MapSelectState::init(Game*)
 {
     refreshCards(MapList::files(AssetManager::instance()->mapPath));
 
-    deactivateAll();
-    for (const auto& object : GameObjectManager::instance()->objects) {
-        if (object->flags & ObjectFlag::MenuScene)
-            object->setActive(true);
-    }
+    showOnly(ObjectFlag::MenuScene);
     const std::shared_ptr<ui::Gui> gui = GuiContext::instance()->gui;
     gui->removeAllWidgets();
 
