@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/InputNames.hpp"
+#include "gameplay/PlayerHandling.hpp"
 #include "objects/ControllerComponent.hpp"
 #include "physics/PhysicsManager.hpp"
 
@@ -22,13 +23,22 @@ public:
     // without a rigid body on the object, which the handlers push.
     bool init() override;
     void update(float deltaTime) override;
-    // Stands still and registers the controls again.
+    // Stands still, unshielded, and registers the controls again.
     void respawn() override;
+
+    // Bullets pass through the ship for `seconds` of play (the start of a match).
+    void shield(float seconds);
+    // Shielded, or in the untouchable part of a dash.
+    bool untouchable() const { return shieldLeft > 0.f || dashLeft > 0.f; }
+    float shieldTime() const { return shieldLeft; }
+    // The way the ship faces (unit length): up at rotation 0.
+    sf::Vector2f facing() const;
 
     int playerId;
     float moveForce = 500.f;
     float dashCooldown = 3.0f;   // seconds
     float timeSinceDash = 3.0f;  // seconds; the first dash is available at once
+    PlayerHandling handling;     // the map's; by default the force-and-damping feel
     InputManager& input;
     GameStateManager& states;
     std::unordered_map<std::string, int> bindings;
@@ -50,6 +60,12 @@ private:
     void onStickMoved(Joystick stick, sf::Vector2f value);
     // The force of a dash for the step length the updates run at.
     float dashPush() const;
+    // A dash asked for by a key or button, once the cooldown allows.
+    void tryDash(bool normalized);
+    // Tight handling's step: the force that brings the body to the speed it
+    // should have after this step.
+    void steer(float deltaTime);
+    void face(sf::Vector2f way);
     bool playing() const;
     bool steering() const;
     void cacheBindings();
@@ -64,4 +80,8 @@ private:
     int closeKey = unboundKey;
     // Seconds of the last update: the simulation's step.
     float stepLength = PhysicsManager::referenceStep;
+    float shieldLeft = 0.f;  // seconds
+    // Tight handling's dash: seconds of it left, and its way.
+    float dashLeft = 0.f;
+    sf::Vector2f dashWay;
 };

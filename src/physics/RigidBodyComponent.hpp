@@ -46,6 +46,9 @@ public:
     float bounciness;
     float mass;
     float inverseMass;
+    // A player's body that bullets pass through (a ship shielded or in the
+    // first moments of a dash): the touch is logged, nothing else happens.
+    bool untouchable = false;
 
     // Set by the physics manager when it indexes its body list: where this
     // body's activity is kept. Its own, not to be set elsewhere.

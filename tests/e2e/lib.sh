@@ -169,6 +169,18 @@ hold_key() {
   xdotool keyup "$1"
 }
 
+# After Play: waits until the match is under way.
+start_match() {
+  sleep 0.5
+}
+
+# Ends the game from a running match and checks it exits with code 0.
+quit_from_match() {
+  hold_key Escape 0.3
+  wait_exit 20
+  [ "$EXIT_CODE" = 0 ] || fail "quitting from the match: exit code $EXIT_CODE"
+}
+
 # Screenshot of the game window into $1 (PNG).
 screenshot() {
   import -window "$WINDOW" "$1"

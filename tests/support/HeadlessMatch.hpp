@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gameplay/PlayerHandling.hpp"
 #include "gameplay/SpawnerTiming.hpp"
 #include "support/ScriptedDevices.hpp"
 #include "support/ScriptedMover.hpp"
@@ -52,8 +53,9 @@ public:
     // pool first (it is built with the assets), then the map objects as added.
     std::shared_ptr<GameObject> addPlayer(sf::Vector2f position, ScriptedMover::Script script = {});
     // A player with the game's controller on the keyboard (playerId 0..3);
-    // keys: see controlKeys.
-    std::shared_ptr<GameObject> addControlledPlayer(sf::Vector2f position, int playerId);
+    // keys: see controlKeys. By default with the force-and-damping feel.
+    std::shared_ptr<GameObject> addControlledPlayer(sf::Vector2f position, int playerId,
+                                                    const PlayerHandling& handling = PlayerHandling());
     std::shared_ptr<GameObject> addBlocker(sf::Vector2f position, sf::Vector2f size);
     // The spawner's random fire phase is drawn here, from std::rand.
     std::shared_ptr<GameObject> addSpawner(sf::Vector2f position, sf::Vector2f facing, float fullAngle,
