@@ -1,5 +1,6 @@
 #include "support/HeadlessMatch.hpp"
 #include "assets/tmx/TmxParser.hpp"
+#include "core/GameRandom.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/ProjectileController.hpp"
 #include "gameplay/ScoreComponent.hpp"
@@ -248,7 +249,7 @@ sf::Vector2f compass(int index)
 // A fixed scene: four players walking scripted loops among walls, six spawners.
 std::uint64_t runScriptedMatch(int* alive = nullptr)
 {
-    std::srand(20261220);
+    GameRandom::instance()->seed(20261220);
     HeadlessMatch match;
     match.addPlayer({300.f, 300.f}, [](float t) { return compass(static_cast<int>(t / 0.4f)); });
     match.addPlayer({1500.f, 300.f}, [](float t) { return compass(2 * static_cast<int>(t / 0.5f) + 1); });
@@ -329,7 +330,7 @@ TEST_F(Match, ArenaWithoutTimingPropertiesPlaysAsBefore)
 {
     const TmxMap map = readMap(fixtures + "arena_specified_timing.tmx");
     ASSERT_EQ(map.error, "");
-    std::srand(1);
+    GameRandom::instance()->seed(1);
     HeadlessMatch match;
     std::string error;
     ASSERT_TRUE(match.addMap(map, 2, error)) << error;
@@ -358,7 +359,7 @@ std::vector<int> shippedArenaCurve(unsigned seed)
 {
     const TmxMap map = readMap(KORVATH_SOURCE_DIR "/data/maps/topdowntest01.tmx");
     std::string error;
-    std::srand(seed);
+    GameRandom::instance()->seed(seed);
     HeadlessMatch match;
     if (!map.error.empty() || !match.addMap(map, 0, error))
         return {};

@@ -54,7 +54,7 @@ public:
     // keys: see controlKeys.
     std::shared_ptr<GameObject> addControlledPlayer(sf::Vector2f position, int playerId);
     std::shared_ptr<GameObject> addBlocker(sf::Vector2f position, sf::Vector2f size);
-    // The spawner's random fire phase is drawn here, from std::rand.
+    // The spawner's random fire phase is drawn here, from GameRandom.
     std::shared_ptr<GameObject> addSpawner(sf::Vector2f position, sf::Vector2f facing, float fullAngle,
                                            const SpawnerTiming& timing = SpawnerTiming());
     SpawnerController& spawner(std::size_t index) const;
