@@ -59,18 +59,20 @@ public:
                                            const SpawnerTiming& timing = SpawnerTiming());
     SpawnerController& spawner(std::size_t index) const;
     // The blockers and spawners of a parsed map (spawner timing read as the
-    // game's loader reads it), and its players whose id is below `players` as
-    // players standing still, in map order. False, with `error` saying why,
-    // for a property the game's loader would refuse.
-    bool addMap(const TmxMap& map, int players, std::string& error);
+    // game's loader reads it), and its players whose id is below `players`,
+    // in map order: standing still, or with the game's controller on the
+    // keyboard (`controlled`, keys as addControlledPlayer). False, with
+    // `error` saying why, for a property the game's loader would refuse.
+    bool addMap(const TmxMap& map, int players, std::string& error, bool controlled = false);
 
     // Start-up's component init (once), then the match set-up: everything
     // off, then every play-scene object that is not a bullet respawned.
     // False when a component's init failed.
     bool start();
 
-    // One frame of frameTime: physics steps as the accumulator allows, then
-    // the components of every active object.
+    // One frame of frameTime: input, the match recorder's capture (it
+    // records only while recording), physics steps as the accumulator
+    // allows, then the components of every active object.
     void frame();
     // One frame of `seconds`, as at another frame rate or after a stall.
     void frame(float seconds);
