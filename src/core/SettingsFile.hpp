@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/RegularFile.hpp"
+
 #include <cstddef>
 #include <locale>
 #include <map>
@@ -18,7 +20,7 @@ public:
     // Largest file read; a bigger one is refused.
     static constexpr std::size_t maxSize = 16 << 20;
     // A temporary file of write() is `path` + tempMark + the process id.
-    static constexpr const char* tempMark = ".tmp-";
+    static constexpr const char* tempMark = RegularFile::tempMark;
 
     // Adds every entry line of `path` to `entries` (a later line with the same
     // key wins); does not empty `entries` first. Clears `dirty` and

@@ -146,6 +146,7 @@ bool SettingsManager::load()
     loadUnsigned("volume", volume, {0, maxVolume}, defaultVolume);
     loadMapName();
     loadUnsigned("effects", effects, {0, maxVolume}, defaultEffects);
+    loadUnsigned("replays.keep", replaysKept, {0, maxReplaysKept}, defaultReplaysKept);
     loadBindings();
     started = {fps, width, height, fullscreen, players, volume, effects, useController};
 

@@ -31,6 +31,8 @@ public:
     static constexpr std::uint32_t defaultVolume = 1;
     static constexpr const char* defaultMap = "topdowntest01.tmx";
     static constexpr std::uint32_t defaultEffects = 70;
+    static constexpr std::uint32_t defaultReplaysKept = 50;
+    static constexpr std::uint32_t maxReplaysKept = 10000;
     // The ranges: fps 0 (no limit) to maxFps; players 1 to 4; volume and
     // effects 0 to 100; the window from minWidth x minHeight, the smallest the screens
     // can be used in, to maxWidth x maxHeight.
@@ -99,6 +101,9 @@ public:
     std::string map = defaultMap;
     // Sound effects volume on the same scale as `volume`.
     std::uint32_t effects = defaultEffects;
+    // How many replays "../replays/" keeps, newest first; 0 records none.
+    // Read only: the game never writes this key.
+    std::uint32_t replaysKept = defaultReplaysKept;
     // The largest window the display and its GL driver allow; the application
     // sets them before load. X11 cannot make a window of 32768 pixels or more.
     std::uint32_t maxWidth = 16384;

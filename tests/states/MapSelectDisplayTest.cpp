@@ -2,6 +2,7 @@
 #include "core/SettingsManager.hpp"
 #include "display/GuiContext.hpp"
 #include "gameplay/ProjectileController.hpp"
+#include "gameplay/RecordBook.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "objects/ObjectFlag.hpp"
@@ -89,6 +90,18 @@ TEST_F(MapSelect, PlayOffersEveryMapWithItsNameAndPreviewTheSettingsMapFocused)
     EXPECT_EQ(count(ObjectFlag::Spawner), 10);
     key(sf::Keyboard::Escape);
     EXPECT_EQ(current(), "MainMenuState");
+}
+
+TEST_F(MapSelect, EachCardShowsItsMapsBestTimeAndMedal)
+{
+    RecordBook& records = *RecordBook::instance();
+    records = RecordBook();
+    records.enter("crossfire.tmx", 80, 64.21f, true);
+    play();
+    ASSERT_EQ(current(), "MapSelectState");
+    EXPECT_TRUE(showsText("Best 64.2 s \u00b7 silver medal"));
+    EXPECT_TRUE(showsText("No record yet"));  // the arena
+    records = RecordBook();
 }
 
 TEST_F(MapSelect, ChoosingAMapPlaysItWholeAndRemembersIt)
