@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Pause a match with P: the field stands still under the overlay while "D" is
+# Pause a match with P: the field stands still under the overlay while "S" is
 # held; P and the Resume button carry on, Main menu leaves the match.
 source "$(dirname "$0")/lib.sh"
 make_runtime
@@ -11,9 +11,10 @@ click $((863 + 97)) $((450 + 48))
 sleep 0.5
 screenshot "$E2E_TMP/playing.png"
 
-# Player 1 starts at (832, 416) and drives right along its row.
-row=1000x48+820+408
-xdotool keydown d
+# Player 1 starts at (832, 416) and drives down its column, where nothing
+# stands in its way before the bottom wall (about 1.2 s at full speed).
+row=48x660+824+408
+xdotool keydown s
 sleep 0.3
 hold_key p 0.2
 sleep 0.5
@@ -30,7 +31,7 @@ sleep 0.3
 screenshot "$E2E_TMP/resumed1.png"
 sleep 0.3
 screenshot "$E2E_TMP/resumed2.png"
-xdotool keyup d
+xdotool keyup s
 moving="$(differing_pixels "$E2E_TMP/resumed1.png" "$E2E_TMP/resumed2.png" "$row")"
 [ "${moving%% *}" -gt 200 ] || fail "the ship did not carry on after P ($moving)"
 lit="$(differing_pixels "$E2E_TMP/playing.png" "$E2E_TMP/resumed2.png" 1920x300+0+700)"

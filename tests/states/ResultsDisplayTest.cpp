@@ -154,11 +154,16 @@ TEST_F(Screens, ASoloResultSaysHowLongThePlayerLivedAndWhichMedal)
     EXPECT_FALSE(shows("WINNER"));
 }
 
-TEST_F(Screens, ATieIsSharedOnTheResults)
+TEST_F(Screens, ATieInScoreGoesToTheLastShipStandingAndOnlyAFullTieIsShared)
 {
-    finishWith(20, 10.f, 20, 11.f);
+    finishWith(20, 10.f, 20, 10.3f);
+    EXPECT_TRUE(shows("Player 2 wins"));
+    auto all = texts();
+    EXPECT_EQ(std::count(all.begin(), all.end(), std::string("WINNER")), 1);
+
+    finishWith(20, 11.f, 20, 11.f);
     EXPECT_TRUE(shows("Players 1 and 2 share the win"));
-    const auto all = texts();
+    all = texts();
     EXPECT_EQ(std::count(all.begin(), all.end(), std::string("WINNER")), 2);
 }
 
@@ -207,8 +212,8 @@ TEST_F(Screens, ResultsStayUntilRetryMenuOrEscape)
 TEST_F(Screens, PauseFreezesTheMatchAndResumeCarriesOn)
 {
     enter("PlayState");
-    auto body = players()[0]->getComponent<RigidBodyComponent>();
-    body->velocity = {200.f, 0.f};
+    // Player 1 drives right throughout, paused or not.
+    devices.press(sf::Keyboard::D);
     runFrames(5);
     devices.press(sf::Keyboard::P);
     runFrames(2);
