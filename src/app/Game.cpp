@@ -1,12 +1,12 @@
 #include "app/Game.hpp"
 
-#include "app/GuiContext.hpp"
 #include "app/SignalWatch.hpp"
 #include "assets/AssetManager.hpp"
 #include "audio/SoundEffects.hpp"
 #include "core/Debug.hpp"
 #include "core/SettingsManager.hpp"
 #include "core/SfmlErrorLog.hpp"
+#include "display/GuiContext.hpp"
 #include "input/InputManager.hpp"
 #include "objects/Component.hpp"
 #include "objects/GameObject.hpp"
