@@ -1,4 +1,4 @@
-#include "gameplay/BulletEffectsComponent.hpp"
+#include "gameplay/effects/BulletEffectsComponent.hpp"
 
 #include "gameplay/BulletFamily.hpp"
 #include "gameplay/ProjectileController.hpp"
