@@ -5,6 +5,7 @@
 #include "assets/tmx/TmxMap.hpp"
 #include "assets/tmx/TmxNumbers.hpp"
 #include "core/SettingsManager.hpp"
+#include "gameplay/MatchRecorder.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "gameplay/SpawnerController.hpp"
@@ -145,7 +146,7 @@ std::shared_ptr<GameObject> HeadlessMatch::addSpawner(sf::Vector2f position, sf:
     return spawners.back();
 }
 
-bool HeadlessMatch::addMap(const TmxMap& map, int playerCount, std::string& error)
+bool HeadlessMatch::addMap(const TmxMap& map, int playerCount, std::string& error, bool controlled)
 {
     for (const TmxObjectGroup& group : map.objectGroups) {
         for (const TmxObject& object : group.objects) {
@@ -174,8 +175,12 @@ bool HeadlessMatch::addMap(const TmxMap& map, int playerCount, std::string& erro
                     fullAngle = static_cast<float>(number);
             }
             if (object.type == "Player") {
-                if (playerId >= 0 && playerId < playerCount)
-                    addPlayer(position);
+                if (playerId >= 0 && playerId < playerCount) {
+                    if (controlled)
+                        addControlledPlayer(position, playerId);
+                    else
+                        addPlayer(position);
+                }
             } else if (object.type == "Blocker") {
                 bool stopsBullets = false;
                 if (!MapLoader::readStopsBullets(object, stopsBullets, error))
@@ -236,6 +241,7 @@ void HeadlessMatch::frame(float seconds)
             inputScript(static_cast<float>(elapsed), keyboard);
         InputManager::instance()->update();
     }
+    MatchRecorder::instance()->capture(seconds, false);
     steps += Game::advanceSimulation(*PhysicsManager::instance(), *UpdateManager::instance(), seconds);
     ++frames;
     elapsed += static_cast<double>(seconds);
