@@ -97,6 +97,11 @@ public:
     // PlayerHandling's defaults. False, with `error` as above, for a value
     // that is not a number or lies outside its range.
     static bool readPlayerHandling(const TmxObject& object, PlayerHandling& handling, std::string& error);
+    // A Blocker object's StopsBullets property: TRUE or FALSE in any case
+    // (Tiled writes a bool property as "true" or "false"); false when absent,
+    // the last one when listed twice. False, with `error` naming the object
+    // and the value, for any other value.
+    static bool readStopsBullets(const TmxObject& object, bool& stops, std::string& error);
 
 private:
     struct TileImage {

@@ -150,6 +150,7 @@ TEST_F(MainMenu, TheKeyboardAloneGoesRoundTheMenus)
         event.key = {sf::Keyboard::Escape, false, false, false, false};
         return event;
     }()));
+    key(sf::Keyboard::Escape, KeyAction::Release);
 
     key(sf::Keyboard::Down);
     key(sf::Keyboard::Enter);

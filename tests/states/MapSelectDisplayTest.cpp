@@ -63,7 +63,6 @@ protected:
     {
         enter("MainMenuState");
         key(sf::Keyboard::Return);
-        key(sf::Keyboard::Return, false);
     }
 };
 

@@ -150,13 +150,21 @@ void ScreenTest::click(int x, int y)
     release(x, y);
 }
 
-void ScreenTest::key(sf::Keyboard::Key code, bool pressed)
+void ScreenTest::key(sf::Keyboard::Key code, KeyAction action)
 {
     sf::Event event;
-    event.type = pressed ? sf::Event::KeyPressed : sf::Event::KeyReleased;
     event.key = {code, false, false, false, false};
-    const std::shared_ptr<ui::Gui> held = GuiContext::instance()->gui;
-    held->handleEvent(event);
+    if (action != KeyAction::Release) {
+        event.type = sf::Event::KeyPressed;
+        // Held: the press may replace the screen, and with it the GUI.
+        const std::shared_ptr<ui::Gui> held = GuiContext::instance()->gui;
+        held->handleEvent(event);
+    }
+    if (action != KeyAction::Press) {
+        event.type = sf::Event::KeyReleased;
+        const std::shared_ptr<ui::Gui> held = GuiContext::instance()->gui;
+        held->handleEvent(event);
+    }
 }
 
 sf::Vector2i ScreenTest::centreOf(const ui::Widget& widget)
