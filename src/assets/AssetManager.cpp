@@ -205,6 +205,7 @@ bool AssetManager::loadAssets()
     // effects find the players at init.
     factory.createStarfield(fieldSize);
     factory.createHitEffects();
+    factory.createVersus();
     return true;
 }
 

@@ -133,6 +133,7 @@ bool SettingsManager::load()
         volume = defaultVolume;
         map = defaultMap;
         effects = defaultEffects;
+        versus = false;
     }
 
     loadUnsigned("fps", fps, {0, maxFps}, defaultFps);
@@ -143,6 +144,7 @@ bool SettingsManager::load()
     loadUnsigned("volume", volume, {0, maxVolume}, defaultVolume);
     loadMapName();
     loadUnsigned("effects", effects, {0, maxVolume}, defaultEffects);
+    file.getBool("versus", versus);
     loadBindings();
 
     loaded = true;
@@ -208,6 +210,10 @@ void SettingsManager::save()
         saveUnsigned("effects", effects);
     else if (effects != defaultEffects)
         file.setString("effects", std::to_string(effects));
+    if (file.entries.count("versus") != 0)
+        file.setBool("versus", versus);
+    else if (versus)
+        file.setString("versus", "TRUE");
     // A successful load always leaves four flags; without one there is
     // nothing read to write back.
     for (std::size_t index = 0; index < playerCount && index < useController.size(); ++index)

@@ -54,7 +54,8 @@ public:
     // (as its key name); other bindings keep the text they were read with,
     // and so does a number refused at load that nothing has changed since. A
     // file without an "effects" line gets one only once the effects volume
-    // differs from its default. A failed write is logged with its reason.
+    // differs from its default, and one without a "versus" line once versus
+    // is on. A failed write is logged with its reason.
     void save();
 
     static constexpr std::size_t playerCount = 4;
@@ -99,6 +100,9 @@ public:
     std::string map = defaultMap;
     // Sound effects volume on the same scale as `volume`.
     std::uint32_t effects = defaultEffects;
+    // Players can put each other out: deflected bullets and turret shots hit
+    // other ships. Off, both pass through ships.
+    bool versus = false;
     // The largest window the display and its GL driver allow; the application
     // sets them before load. X11 cannot make a window of 32768 pixels or more.
     std::uint32_t maxWidth = 16384;

@@ -3,6 +3,7 @@
 #include "core/Debug.hpp"
 #include "gameplay/VectorMath.hpp"
 #include "objects/GameObject.hpp"
+#include "physics/CircleCollisionComponent.hpp"
 #include "physics/RigidBodyComponent.hpp"
 
 #include <cassert>
@@ -25,6 +26,8 @@ bool ProjectileController::init()
         return false;
     }
     rigidBody->forces.reserve(1);
+    if (const auto collider = gameObject->getComponent<CircleCollisionComponent>())
+        circle = collider.get();
     return true;
 }
 
@@ -41,7 +44,29 @@ bool ProjectileController::launch(float x, float y)
         rigidBody->velocity = {0.f, 0.f};
     rigidBody->forces.clear();
     rigidBody->forces.push_back(direction * speed);
+    grazeInside = 0;
+    grazeScored = 0;
+    if (owner != noOwner) {
+        owner = noOwner;
+        if (circle)
+            circle->muted = false;
+    }
     return true;
+}
+
+void ProjectileController::deflect(sf::Vector2f newVelocity, float forceFactor, int player)
+{
+    const float length = std::sqrt(newVelocity.x * newVelocity.x + newVelocity.y * newVelocity.y);
+    if (!(length > 0.f) || !std::isfinite(length))
+        return;
+    assert(rigidBody && "ProjectileController::deflect before a successful init");
+    direction = newVelocity / length;
+    rigidBody->velocity = newVelocity;
+    rigidBody->forces.clear();
+    rigidBody->forces.push_back(direction * (speed * forceFactor));
+    owner = player;
+    if (circle)
+        circle->muted = true;
 }
 
 void ProjectileController::update(float)

@@ -2,6 +2,8 @@
 
 #include "audio/AudioComponent.hpp"
 #include "core/Debug.hpp"
+#include "gameplay/DeflectComponent.hpp"
+#include "gameplay/GrazeComponent.hpp"
 #include "gameplay/HitBurstComponent.hpp"
 #include "gameplay/MuzzleFlashComponent.hpp"
 #include "gameplay/PlayerController.hpp"
@@ -9,6 +11,7 @@
 #include "gameplay/ScoreComponent.hpp"
 #include "gameplay/ShipEffectsComponent.hpp"
 #include "gameplay/SpawnerController.hpp"
+#include "gameplay/VersusComponent.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "objects/ObjectFlag.hpp"
@@ -84,6 +87,8 @@ void GameObjectFactory::createPlayer(const sf::Vector2f& position, const sf::Vec
     auto body = std::make_shared<RigidBodyComponent>(object, noBounce, playerMass);
     auto circle = std::make_shared<CircleCollisionComponent>(false, object, body, size.x / 2.f);
     auto score = std::make_shared<ScoreComponent>(object);
+    auto deflect = std::make_shared<DeflectComponent>(object, playerId);
+    auto graze = std::make_shared<GrazeComponent>(object, playerId);
     auto effects = std::make_shared<ShipEffectsComponent>(renderLayer, object);
 
     object->addComponent(spriteComponent);
@@ -91,6 +96,8 @@ void GameObjectFactory::createPlayer(const sf::Vector2f& position, const sf::Vec
     object->addComponent(body);
     object->addComponent(circle);
     object->addComponent(score);
+    object->addComponent(deflect);
+    object->addComponent(graze);
     // Last, so it sees the frame's movement and the sprite already placed.
     object->addComponent(effects);
     body->colliders.push_back(circle);
@@ -217,6 +224,16 @@ void GameObjectFactory::createHitEffects()
     gameObjectManager.add(object);
     updateManager.add(object);
     renderManager.add(bursts);
+}
+
+void GameObjectFactory::createVersus()
+{
+    auto object = std::make_shared<GameObject>("Versus", ObjectFlag::PlayScene, sf::Vector2f(0.f, 0.f));
+    auto versus = std::make_shared<VersusComponent>(object);
+    object->addComponent(versus);
+
+    gameObjectManager.add(object);
+    updateManager.add(object);
 }
 
 void GameObjectFactory::createStarfield(const sf::Vector2f& fieldSize)
