@@ -71,6 +71,7 @@ const NamedFile guiImages[] = {
     {"volumeLabel", "Labels/Volume.png"},
     {"volumeHoverLabel", "Labels/VolumeHover.png"},
     {"effectsLabel", "Labels/Effects.png"},
+    {"versusLabel", "Labels/Versus.png"},
     {"sliderTrack", "Other/SliderTrack.png"},
     {"sliderThumb", "Other/SliderThumb.png"},
     {"controllerLabel", "Labels/Controller.png"},

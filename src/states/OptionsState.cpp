@@ -349,6 +349,20 @@ std::shared_ptr<ui::Group> makeFullscreenRow(const std::shared_ptr<ui::CheckBoxR
     return row;
 }
 
+// Versus: deflected bullets and turret shots put other players out.
+std::shared_ptr<ui::Group> makeVersusRow(const std::shared_ptr<ui::CheckBoxRenderer>& renderer)
+{
+    auto row = makeGroup(200.f, 600.f, rowWidth, rowHeight);
+    auto label = ui::Picture::create(guiTexture("versusLabel"));
+    label->setPosition(0.f, 0.f);
+    auto box = makeCheckBox(renderer, rowWidth - boxSize, rowHeight - 1.25f * boxSize,
+                            SettingsManager::instance()->versus);
+    box->onChange = [](bool checked) { SettingsManager::instance()->versus = checked; };
+    row->add(label);
+    row->add(box);
+    return row;
+}
+
 // A row of a label picture, a 0..100 slider and the value in digits, at
 // `y`; onChange receives the new value as a whole number after the digits
 // are updated.
@@ -496,6 +510,7 @@ bool OptionsState::init(Game*)
     gui->add(effectsRow, "");
     gui->add(makePlayersArea(checkBoxRenderer, rebinding, gamepadLabels, [this] { showPlannedGamepads(); }), "");
     gui->add(message, "");
+    gui->add(makeVersusRow(checkBoxRenderer), "");
     showPlannedGamepads();
     gui->setBackAction([] { GameStateManager::instance()->changeState("MainMenuState"); });
     return true;

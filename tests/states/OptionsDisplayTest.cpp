@@ -57,6 +57,7 @@ constexpr std::size_t volumeRowIndex = 2;
 constexpr std::size_t effectsRowIndex = 3;
 constexpr std::size_t playersAreaIndex = 4;
 constexpr std::size_t messageIndex = 5;
+constexpr std::size_t versusRowIndex = 6;
 // Children of a player block in add order.
 constexpr std::size_t controllerBoxIndex = 0;
 constexpr std::size_t controllerLabelIndex = 1;
@@ -129,8 +130,8 @@ TEST_F(Options, BuildsTheWidgetTreeFromTheSettings)
     enter("OptionsState");
     ASSERT_EQ(current(), "OptionsState");
     EXPECT_EQ(activeNames(), (std::vector<std::string>{"Options", "Jukebox"}));
-    // The five rows and areas and the message line of the key caps.
-    ASSERT_EQ(gui->getWidgets().size(), 6u);
+    // The six rows and areas and the message line of the key caps.
+    ASSERT_EQ(gui->getWidgets().size(), 7u);
 
     const auto back = top<ui::BitmapButton>(*gui, backIndex);
     ASSERT_TRUE(back);
@@ -572,6 +573,34 @@ TEST_F(Options, FullscreenBoxRecreatesTheWindow)
     EXPECT_EQ(current(), "OptionsState");
 }
 
+TEST_F(Options, VersusBoxSetsTheSetting)
+{
+    settings.versus = false;
+    enter("OptionsState");
+    const auto row = top<ui::Group>(*gui, versusRowIndex);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->getPosition(), sf::Vector2f(200.f, 600.f));
+    ASSERT_EQ(row->getWidgets().size(), 2u);
+    const auto label = child<ui::Picture>(*row, 0);
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->getTexture(), guiTexture("versusLabel"));
+    const auto box = child<ui::CheckBox>(*row, 1);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->getRenderer(), fullscreenBox()->getRenderer());
+    EXPECT_FALSE(box->isChecked());
+
+    clickCentre(*box);
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_TRUE(settings.versus);
+    // Shown as set when the screen opens again.
+    enter("OptionsState");
+    const auto again = child<ui::CheckBox>(*top<ui::Group>(*gui, versusRowIndex), 1);
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again->isChecked());
+    clickCentre(*again);
+    EXPECT_FALSE(settings.versus);
+}
+
 TEST_F(Options, BackReturnsToTheMainMenu)
 {
     enter("MainMenuState");
@@ -593,12 +622,14 @@ TEST_F(Options, EveryControlIsReachableInReadingOrder)
 {
     enter("OptionsState");
     const std::vector<ui::Widget::Ptr> order = gui->getFocusOrder();
-    // Back, fullscreen, volume, effects, then per player the box and six caps.
-    ASSERT_EQ(order.size(), 4u + 4u * 7u);
+    // Back, fullscreen, volume, effects, then per player the box and six
+    // caps; the versus row, below the players' line, comes last.
+    ASSERT_EQ(order.size(), 5u + 4u * 7u);
     EXPECT_EQ(order[0], top<ui::BitmapButton>(*gui, backIndex));
     EXPECT_EQ(order[1], fullscreenBox());
     EXPECT_EQ(order[2], slider());
     EXPECT_EQ(order[3], effectsSlider());
+    EXPECT_EQ(order.back(), child<ui::CheckBox>(*top<ui::Group>(*gui, versusRowIndex), 1));
     for (int player = 1; player <= 4; ++player) {
         SCOPED_TRACE(player);
         const auto group = block(player);
