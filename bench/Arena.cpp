@@ -1,9 +1,9 @@
 #include "Arena.hpp"
 
-#include "app/GuiContext.hpp"
 #include "assets/AssetManager.hpp"
 #include "core/Debug.hpp"
 #include "core/SettingsManager.hpp"
+#include "display/GuiContext.hpp"
 #include "gameplay/ProjectileController.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "input/InputManager.hpp"

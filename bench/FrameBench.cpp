@@ -2,7 +2,7 @@
 
 #include "Arena.hpp"
 #include "app/Game.hpp"
-#include "app/GuiContext.hpp"
+#include "display/GuiContext.hpp"
 #include "input/InputManager.hpp"
 #include "objects/UpdateManager.hpp"
 #include "physics/PhysicsManager.hpp"

@@ -1,12 +1,13 @@
 #include "app/Game.hpp"
 
-#include "app/GuiContext.hpp"
+#include "app/DisplayCheck.hpp"
 #include "app/SignalWatch.hpp"
 #include "assets/AssetManager.hpp"
 #include "audio/SoundEffects.hpp"
 #include "core/Debug.hpp"
 #include "core/SettingsManager.hpp"
 #include "core/SfmlErrorLog.hpp"
+#include "display/GuiContext.hpp"
 #include "input/InputManager.hpp"
 #include "objects/Component.hpp"
 #include "objects/GameObject.hpp"
@@ -64,6 +65,8 @@ bool Game::init()
         return false;
 
     GuiContext::createWindow(window, *settingsManager);
+    // SFML's own connection now keeps the X server from resetting.
+    DisplayCheck::release();
 
     GuiContext* context = GuiContext::instance();
     gui = &context->gui;

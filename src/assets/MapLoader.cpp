@@ -1,13 +1,13 @@
 #include "assets/MapLoader.hpp"
 
 #include "assets/AssetManager.hpp"
+#include "assets/ImageDecoder.hpp"
 #include "assets/TextureFile.hpp"
 #include "assets/tmx/TmxNumbers.hpp"
 #include "assets/tmx/TmxParser.hpp"
 #include "core/Debug.hpp"
 #include "objects/ObjectFlag.hpp"
 #include "scene/GameObjectFactory.hpp"
-#include "ui/ImageDecoder.hpp"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/Texture.hpp>
@@ -164,7 +164,7 @@ bool MapLoader::checkImagePixels(const TmxMap& map)
             return;
         sf::Vector2u size;
         std::string ignored;
-        if (ui::readImageSize(file, size, ignored))
+        if (readImageSize(file, size, ignored))
             pixels += static_cast<unsigned long long>(size.x) * size.y;
     };
     for (const TmxTileset& tileset : map.tilesets) {

@@ -1,9 +1,9 @@
 #include "states/DeathState.hpp"
 
-#include "app/GuiContext.hpp"
 #include "assets/AssetManager.hpp"
 #include "audio/AudioComponent.hpp"
 #include "audio/SoundEffects.hpp"
+#include "display/GuiContext.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "states/ButtonStyle.hpp"

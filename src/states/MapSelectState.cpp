@@ -1,9 +1,9 @@
 #include "states/MapSelectState.hpp"
 
-#include "app/GuiContext.hpp"
 #include "assets/AssetManager.hpp"
 #include "assets/MapList.hpp"
 #include "core/SettingsManager.hpp"
+#include "display/GuiContext.hpp"
 #include "objects/ObjectFlag.hpp"
 #include "states/ButtonStyle.hpp"
 #include "states/GameStateManager.hpp"

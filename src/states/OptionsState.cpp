@@ -1,11 +1,11 @@
 #include "states/OptionsState.hpp"
 
-#include "app/GuiContext.hpp"
 #include "assets/AssetManager.hpp"
 #include "audio/AudioComponent.hpp"
 #include "audio/SoundEffects.hpp"
 #include "core/InputNames.hpp"
 #include "core/SettingsManager.hpp"
+#include "display/GuiContext.hpp"
 #include "input/InputManager.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"

@@ -1,8 +1,8 @@
 #include "states/PlayState.hpp"
 
 #include "app/Game.hpp"
-#include "app/GuiContext.hpp"
 #include "core/Debug.hpp"
+#include "display/GuiContext.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "input/InputManager.hpp"

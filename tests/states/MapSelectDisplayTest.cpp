@@ -1,5 +1,5 @@
-#include "app/GuiContext.hpp"
 #include "core/SettingsManager.hpp"
+#include "display/GuiContext.hpp"
 #include "gameplay/ProjectileController.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"

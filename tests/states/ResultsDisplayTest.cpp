@@ -1,5 +1,5 @@
-#include "app/GuiContext.hpp"
 #include "audio/AudioComponent.hpp"
+#include "display/GuiContext.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "gameplay/SpawnerController.hpp"
 #include "input/InputManager.hpp"
