@@ -9,8 +9,10 @@
 #include "gameplay/ScoreComponent.hpp"
 #include "gameplay/SpawnerController.hpp"
 #include "gameplay/VersusComponent.hpp"
+#include "gameplay/effects/DeflectEffectsComponent.hpp"
 #include "gameplay/effects/HitBurstComponent.hpp"
 #include "gameplay/effects/MuzzleFlashComponent.hpp"
+#include "gameplay/effects/OwnerRingsComponent.hpp"
 #include "gameplay/effects/ShipEffectsComponent.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
@@ -44,6 +46,8 @@ constexpr int starfieldRenderLayer = 1;
 constexpr int muzzleFlashRenderLayer = 9;
 // Over everything of a match.
 constexpr int hitEffectsRenderLayer = 11;
+// Over the bullets they mark.
+constexpr int ownerRingsRenderLayer = 10;
 const sf::Vector2f bulletDirection{0.f, -1.f};
 // Pooled bullets wait off the field until a spawner takes them.
 const sf::Vector2f bulletParking{-200.f, -200.f};
@@ -90,6 +94,7 @@ void GameObjectFactory::createPlayer(const sf::Vector2f& position, const sf::Vec
     auto deflect = std::make_shared<DeflectComponent>(object, playerId);
     auto graze = std::make_shared<GrazeComponent>(object, playerId);
     auto effects = std::make_shared<ShipEffectsComponent>(renderLayer, object);
+    auto deflectEffects = std::make_shared<DeflectEffectsComponent>(renderLayer, object);
 
     object->addComponent(spriteComponent);
     object->addComponent(controller);
@@ -98,12 +103,14 @@ void GameObjectFactory::createPlayer(const sf::Vector2f& position, const sf::Vec
     object->addComponent(score);
     object->addComponent(deflect);
     object->addComponent(graze);
-    // Last, so it sees the frame's movement and the sprite already placed.
+    // Last, so they see the frame's movement and the sprite already placed.
     object->addComponent(effects);
+    object->addComponent(deflectEffects);
     body->colliders.push_back(circle);
 
     gameObjectManager.add(object);
     renderManager.add(effects);
+    renderManager.add(deflectEffects);
     renderManager.add(spriteComponent);
     updateManager.add(object);
     physicsManager.add(body);
@@ -230,10 +237,13 @@ void GameObjectFactory::createVersus()
 {
     auto object = std::make_shared<GameObject>("Versus", ObjectFlag::PlayScene, sf::Vector2f(0.f, 0.f));
     auto versus = std::make_shared<VersusComponent>(object);
+    auto rings = std::make_shared<OwnerRingsComponent>(ownerRingsRenderLayer, object);
     object->addComponent(versus);
+    object->addComponent(rings);
 
     gameObjectManager.add(object);
     updateManager.add(object);
+    renderManager.add(rings);
 }
 
 void GameObjectFactory::createStarfield(const sf::Vector2f& fieldSize)
