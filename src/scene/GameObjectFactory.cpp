@@ -8,12 +8,14 @@
 #include "gameplay/ProjectileController.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "gameplay/SpawnerController.hpp"
+#include "gameplay/TurretComponent.hpp"
 #include "gameplay/VersusComponent.hpp"
 #include "gameplay/effects/DeflectEffectsComponent.hpp"
 #include "gameplay/effects/HitBurstComponent.hpp"
 #include "gameplay/effects/MuzzleFlashComponent.hpp"
 #include "gameplay/effects/OwnerRingsComponent.hpp"
 #include "gameplay/effects/ShipEffectsComponent.hpp"
+#include "gameplay/effects/TurretEffectsComponent.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "objects/ObjectFlag.hpp"
@@ -237,13 +239,18 @@ void GameObjectFactory::createVersus()
 {
     auto object = std::make_shared<GameObject>("Versus", ObjectFlag::PlayScene, sf::Vector2f(0.f, 0.f));
     auto versus = std::make_shared<VersusComponent>(object);
+    auto turrets = std::make_shared<TurretComponent>(object);
     auto rings = std::make_shared<OwnerRingsComponent>(ownerRingsRenderLayer, object);
+    auto turretLooks = std::make_shared<TurretEffectsComponent>(ownerRingsRenderLayer, object);
     object->addComponent(versus);
+    object->addComponent(turrets);
     object->addComponent(rings);
+    object->addComponent(turretLooks);
 
     gameObjectManager.add(object);
     updateManager.add(object);
     renderManager.add(rings);
+    renderManager.add(turretLooks);
 }
 
 void GameObjectFactory::createStarfield(const sf::Vector2f& fieldSize)

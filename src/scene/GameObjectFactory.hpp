@@ -50,7 +50,8 @@ public:
     std::shared_ptr<AudioComponent> createJukebox(const std::vector<std::shared_ptr<sf::Music>>& tracks);
     // "Effects": the hit bursts of every player, over everything in a match.
     void createHitEffects();
-    // "Versus": what players' bullets and turrets do to other ships.
+    // "Versus": what players' bullets and turrets do to other ships, the
+    // turrets of players who are out, and how both look.
     void createVersus();
     // "Starfield": the stars drifting over the main menu's picture.
     void createStarfield(const sf::Vector2f& fieldSize);

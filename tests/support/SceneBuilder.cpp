@@ -5,6 +5,7 @@
 #include "gameplay/ProjectileController.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "gameplay/SpawnerController.hpp"
+#include "gameplay/TurretComponent.hpp"
 #include "gameplay/VersusComponent.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
@@ -73,6 +74,7 @@ std::shared_ptr<GameObject> buildVersus()
 {
     auto object = std::make_shared<GameObject>("Versus", ObjectFlag::PlayScene, sf::Vector2f(0.f, 0.f));
     object->addComponent(std::make_shared<VersusComponent>(object));
+    object->addComponent(std::make_shared<TurretComponent>(object));
     GameObjectManager::instance()->add(object);
     UpdateManager::instance()->add(object);
     return object;
