@@ -88,15 +88,14 @@ void addRow(ui::Gui& gui, const PlayerResult& result, float y)
     auto name = makeText("Player " + std::to_string(result.number), 38, colour, true);
     name->setPosition(nameX, y + 8.f);
     gui.add(name, "");
-    float actionsX = nameX + 2.f;
     if (result.winner) {
+        // Beside the name, so the line under it has room for the tallies.
         auto tag = makeText("WINNER", 20, winnerColour, true);
-        tag->setPosition(actionsX, y + 58.f);
+        tag->setPosition(nameX + name->getSize().x + 18.f, y + 24.f);
         gui.add(tag, "");
-        actionsX += 104.f;
     }
-    auto actions = makeText(actionsText(result), 19, dimText, false);
-    actions->setPosition(actionsX, y + 59.f);
+    auto actions = makeText(actionsText(result), 18, dimText, false);
+    actions->setPosition(nameX + 2.f, y + 60.f);
     gui.add(actions, "");
     gui.add(rightAligned(makeText(std::to_string(result.score), 44, colour, true), scoreRight, y + 12.f), "");
     gui.add(rightAligned(makeText(formatSeconds(result.secondsAlive), 32, colour, false), timeRight, y + 20.f), "");

@@ -259,8 +259,10 @@ std::shared_ptr<ui::Group> makeControllerPanel()
     panel->add(makeCapLabel("X", 20u, left.x, left.y, keyWidth, keyHeight));
     panel->add(makePicture("emptyButton", 5.f * keyWidth + 15.f, keyWidth + 15.f, keyWidth, keyHeight));
     panel->add(makePicture("emptyButton", 6.f * keyWidth + 15.f, 109.f, keyWidth, keyHeight));
-    panel->add(
-        makePicture("emptyButton", 5.f * keyWidth + 15.f, 2.f * keyHeight + keyWidth + 15.f, keyWidth, keyHeight));
+    // X dashes, A (the bottom one) deflects.
+    const sf::Vector2f bottom(5.f * keyWidth + 15.f, 2.f * keyHeight + keyWidth + 15.f);
+    panel->add(makePicture("emptyButton", bottom.x, bottom.y, keyWidth, keyHeight));
+    panel->add(makeCapLabel("A", 20u, bottom.x, bottom.y, keyWidth, keyHeight));
     return panel;
 }
 

@@ -365,7 +365,7 @@ TEST_F(Options, ControllerPanelShowsTheGamepadControls)
         {"emptyStick", nullptr, {48.f, 46.f}, {46.f, 109.f}},   {nullptr, "Left Stick", {120.f, 92.f}, {10.f, 155.f}},
         {"emptyButton", nullptr, {48.f, 46.f}, {212.f, 109.f}}, {nullptr, "X", {48.f, 46.f}, {212.f, 109.f}},
         {"emptyButton", nullptr, {48.f, 46.f}, {255.f, 63.f}},  {"emptyButton", nullptr, {48.f, 46.f}, {303.f, 109.f}},
-        {"emptyButton", nullptr, {48.f, 46.f}, {255.f, 155.f}},
+        {"emptyButton", nullptr, {48.f, 46.f}, {255.f, 155.f}}, {nullptr, "A", {48.f, 46.f}, {255.f, 155.f}},
     };
     for (int player = 1; player <= 4; ++player) {
         SCOPED_TRACE("player " + std::to_string(player));
@@ -727,7 +727,7 @@ TEST_F(Options, GamepadLinesSayWhichPadEachPlayerGets)
     };
     const auto lines = [&line] { return std::vector<std::string>{line(1), line(3), line(4)}; };
     EXPECT_EQ(lines(), (std::vector<std::string>{"Gets gamepad 3", "All gamepads taken", "Not in the match"}));
-    const auto label = child<ui::Label>(*child<ui::Group>(*block(1), controllerPanelIndex), 7);
+    const auto label = child<ui::Label>(*child<ui::Group>(*block(1), controllerPanelIndex), 8);
     ASSERT_TRUE(label);
     EXPECT_EQ(label->getPosition(), sf::Vector2f(100.f, 205.f));
 
