@@ -2,6 +2,7 @@
 
 #include "core/InputNames.hpp"
 #include "objects/ControllerComponent.hpp"
+#include "physics/PhysicsManager.hpp"
 
 #include <SFML/Window/Keyboard.hpp>
 
@@ -55,6 +56,8 @@ private:
     void onKeyHeld(sf::Keyboard::Key key);
     void onButtonPressed(Button button);
     void onStickMoved(Joystick stick, sf::Vector2f value);
+    // The force of a dash for the step length the updates run at.
+    float dashPush() const;
     bool playing() const;
     bool steering() const;
     // Dash or, for a player who is out, the turret's trigger.
@@ -71,4 +74,6 @@ private:
     int deflectKey = unboundKey;
     int closeKey = unboundKey;
     DeflectComponent* deflect = nullptr;
+    // Seconds of the last update: the simulation's step.
+    float stepLength = PhysicsManager::referenceStep;
 };
