@@ -138,10 +138,6 @@ void TurretComponent::place(Turret& turret)
     turret.seenTriggers = turret.controller->turretTriggers;
     // The player's controls come through this object from now on.
     input.registerPlayer(turret.playerId, gameObject.get());
-    Debug::log<TurretComponent>("Player " + std::to_string(turret.playerId + 1) + " is out: their turret is at "
-                                    + std::to_string(static_cast<int>(turret.position.x)) + ", "
-                                    + std::to_string(static_cast<int>(turret.position.y)),
-                                LogLevel::Info);
 }
 
 void TurretComponent::fire(Turret& turret)

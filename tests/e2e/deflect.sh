@@ -50,7 +50,6 @@ click $((863 + 97)) $((900 + 48))
 wait_exit 20; code="$EXIT_CODE"
 [ "$code" = 0 ] || fail "exit code $code"
 expect_log "[INFO][TurretComponent]Player 1's turret fired"
-expect_log_matching '^\[INFO\]\[TurretComponent\]Player 1 is out: their turret is at [0-9]+, [0-9]+$'
 expect_log_matching '^\[INFO\]\[PlayState\]Match left after [0-9]+\.[0-9] s: player1 [0-9]+, player2 [0-9]+; [0-9]+ bullets fired, at most [0-9]+ in flight; [0-9]+ deflects?$'
 line="$(grep -E '\[PlayState\]Match left' "$E2E_TMP/logs/Release.log" | tail -n 1)"
 deflects="$(sed -E 's/.*; ([0-9]+) deflects?$/\1/' <<<"$line")"

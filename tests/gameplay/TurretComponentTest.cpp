@@ -77,7 +77,6 @@ TEST_F(Turret, APlayerWhoIsOutGetsATurretOnTheNearestWallThatFiresWithDash)
     EXPECT_FALSE(turrets->turrets[1].placed);
     EXPECT_EQ(turret.position, sf::Vector2f(960.f, 1080.f - TurretComponent::size));
     EXPECT_EQ(turret.aim, sf::Vector2f(0.f, -1.f));
-    EXPECT_TRUE(log.contains("[INFO][TurretComponent]Player 1 is out: their turret is at 960, 1068"));
 
     pressDash(match, 0.1f);
     EXPECT_EQ(turrets->fired, 1u);
