@@ -443,3 +443,104 @@ TEST_F(Effects, BulletsTrailAndCoverSparks)
     EXPECT_EQ(bulletEffects->liveSparks(), 0u);
     EXPECT_EQ(litPixels(projectile.coverPoint - sf::Vector2f(12.f, 0.f), 8), 0);
 }
+
+// The last 0.4 s before a volley the spawner charges: dark before, a ring
+// in the family's colour growing to full at the shot; a spawner firing
+// faster than three times a second holds a steady charge.
+TEST_F(Effects, ASpawnerChargesOverTheLastTellBeforeEachVolley)
+{
+    SpawnerController& fire = *spawner->getComponent<SpawnerController>();
+    const sf::Vector2f mouth = spawner->getPosition() + sf::Vector2f(bulletTexture.getSize()) / 2.f;
+    fire.fireTimer = fire.fireInterval - 1.f;  // a second to the next volley (Line: straight)
+    const unsigned long before = fire.bulletsFired;
+    float previous = 0.f;
+    float firstCharge = -1.f;
+    for (int i = 0; i < 90 && fire.bulletsFired == before; ++i) {
+        const float left = fire.secondsToNextShot();
+        runFrame();
+        const float charge = flash->charge();
+        if (fire.bulletsFired != before)
+            break;
+        if (left - frame > MuzzleFlashComponent::tellTime + 1e-3f) {
+            EXPECT_EQ(charge, 0.f) << left;
+            EXPECT_EQ(litPixels(mouth, 20), 0) << left;
+        } else if (charge > 0.f) {
+            if (firstCharge < 0.f)
+                firstCharge = fire.secondsToNextShot();
+            EXPECT_GE(charge, previous);
+            EXPECT_NEAR(charge, 1.f - fire.secondsToNextShot() / MuzzleFlashComponent::tellTime, 1e-4f);
+        }
+        previous = charge;
+    }
+    EXPECT_EQ(fire.bulletsFired, before + 1);
+    EXPECT_GT(firstCharge, MuzzleFlashComponent::tellTime - 2.f * frame);
+    EXPECT_GT(previous, 0.9f);
+
+    // Lit in the straight family's orange around the mouth, off the bullet's line.
+    fire.fireTimer = fire.fireInterval - 0.1f;
+    runFrame();
+    const sf::Image image = target.getTexture().copyToImage();
+    // Half way through the ring's width: it grows from 5 to 15 pixels and is 2.5 wide.
+    const float radius = 5.f + 10.f * flash->charge() + 1.25f;
+    const sf::Color ring = image.getPixel(static_cast<unsigned>(mouth.x), static_cast<unsigned>(mouth.y - radius));
+    EXPECT_GT(ring.r, 120);
+    EXPECT_GT(ring.r, ring.b + 60);
+
+    // Four volleys a second: no pulse, a steady charge.
+    fire.fireInterval = 0.25f;
+    int changes = 0;
+    for (int i = 0; i < 120; ++i) {
+        runFrame();
+        changes += flash->charge() != 1.f ? 1 : 0;
+    }
+    EXPECT_EQ(changes, 0);
+}
+
+// Before an aimed volley a thin line points from the spawner's mouth along
+// the very course the shot then takes, towards its target.
+TEST_F(Effects, AnAimedVolleyIsWarnedAlongItsCourse)
+{
+    SpawnerController& fire = *spawner->getComponent<SpawnerController>();
+    fire.pattern = 3;  // Aiming
+    fire.target = player;
+    sf::Vector2f from;
+    sf::Vector2f direction;
+    float length = 0.f;
+    fire.fireTimer = fire.fireInterval - 1.f;
+    runFrame();
+    EXPECT_FALSE(flash->warning(from, direction, length));
+
+    fire.fireTimer = fire.fireInterval - 0.3f;
+    runFrame();
+    ASSERT_TRUE(flash->warning(from, direction, length));
+    const sf::Vector2f toPlayer = player->getPosition() - spawner->getPosition();
+    const float distance = std::sqrt(toPlayer.x * toPlayer.x + toPlayer.y * toPlayer.y);
+    EXPECT_NEAR(direction.x, toPlayer.x / distance, 1e-4f);
+    EXPECT_NEAR(direction.y, toPlayer.y / distance, 1e-4f);
+    EXPECT_NEAR(length, std::min(distance, MuzzleFlashComponent::warningLength), 1e-3f);
+    EXPECT_EQ(from, spawner->getPosition() + sf::Vector2f(bulletTexture.getSize()) / 2.f);
+    // Drawn: lit a third of the way along, dark beside it.
+    const sf::Vector2f third = from + direction * (length / 3.f);
+    const sf::Vector2f side(-direction.y, direction.x);
+    EXPECT_GT(litPixels(third, 2), 0);
+    EXPECT_EQ(litPixels(third + side * 12.f, 2), 0);
+
+    // The shot flies where the line pointed; afterwards no line.
+    const unsigned long before = fire.bulletsFired;
+    for (int i = 0; i < 30 && fire.bulletsFired == before; ++i)
+        runFrame();
+    ASSERT_EQ(fire.bulletsFired, before + 1);
+    GameObjectManager& objects = *GameObjectManager::instance();
+    const auto& shot = objects.bullets[(objects.nextBullet + objects.bullets.size() - 1) % objects.bullets.size()];
+    const sf::Vector2f course = shot->getComponent<ProjectileController>()->direction;
+    EXPECT_NEAR(course.x, direction.x, 1e-4f);
+    EXPECT_NEAR(course.y, direction.y, 1e-4f);
+    EXPECT_FALSE(flash->warning(from, direction, length));
+
+    // Another pattern: no line, whatever the charge.
+    fire.pattern = 1;
+    fire.fireTimer = fire.fireInterval - 0.2f;
+    runFrame();
+    EXPECT_GT(flash->charge(), 0.f);
+    EXPECT_FALSE(flash->warning(from, direction, length));
+}
