@@ -3,6 +3,7 @@
 #include "app/Game.hpp"
 #include "core/Debug.hpp"
 #include "core/SettingsManager.hpp"
+#include "gameplay/DeflectComponent.hpp"
 #include "gameplay/VectorMath.hpp"
 #include "input/InputManager.hpp"
 #include "objects/GameObject.hpp"
@@ -25,6 +26,7 @@ constexpr float pi = 3.14159f;
 constexpr sf::Keyboard::Key closeGameKey = sf::Keyboard::Escape;   // 36
 constexpr sf::Keyboard::Key switchStateKey = sf::Keyboard::Space;  // 57
 constexpr Button dashButton = Button::X;                           // 2
+constexpr Button deflectButton = Button::A;                        // 0
 constexpr Joystick moveStick = Joystick::LeftStick;                // 0
 // Room in the body's step forces for a few frames of movement and a dash, as
 // frames can pass without a physics step to empty the list.
@@ -88,6 +90,7 @@ bool PlayerController::init()
         }
         input.registerAxis(moveStick, playerId);
         input.registerButton(dashButton, playerId);
+        input.registerButton(deflectButton, playerId);
         input.setStickAction(stickMoved, playerId);
         input.registerButtonAction(InputEvent::Pressed, buttonPressed, playerId);
         if (playerId == 0 && !keyboard) {
@@ -116,6 +119,8 @@ bool PlayerController::init()
     }
 
     cacheBindings();
+    const auto parry = gameObject->getComponent<DeflectComponent>();
+    deflect = parry.get();
     rigidBody->stepForces.reserve(stepForceRoom);
     return true;
 }
@@ -154,6 +159,7 @@ void PlayerController::cacheBindings()
     leftKey = bound("left");
     rightKey = bound("right");
     dashKey = bound("dash");
+    deflectKey = bound("deflect");
     closeKey = bound("close game");
 }
 
@@ -221,24 +227,6 @@ void PlayerController::face(sf::Vector2f way)
     gameObject->setRotation(way.x > 0.f ? degrees : -degrees);
 }
 
-void PlayerController::tryDash(bool normalized)
-{
-    if (timeSinceDash < dashCooldown)
-        return;
-    const float wayLength = length(direction);
-    if (handling.tight) {
-        // From a standstill the dash goes the way the ship faces.
-        dashWay = wayLength != 0.f ? direction / wayLength : facing();
-        dashLeft = PlayerHandling::dashTime;
-        rigidBody->untouchable = true;
-    } else {
-        if (wayLength == 0.f)
-            return;
-        rigidBody->stepForces.push_back((normalized ? normalize(direction) : direction) * dashPush());
-    }
-    timeSinceDash = 0.f;
-}
-
 float PlayerController::dashPush() const
 {
     // The dash is one step's force; a shorter step gets a larger one, so
@@ -302,7 +290,32 @@ void PlayerController::onKeyPressed(sf::Keyboard::Key key)
     if (!playing())
         return;
     if (code == dashKey)
-        tryDash(false);
+        dashPressed(direction);
+    else if (code == deflectKey && deflect && gameObject->isActive())
+        deflect->press();
+}
+
+void PlayerController::dashPressed(sf::Vector2f course)
+{
+    // Only a player who is out still gets its controls: the turret's.
+    if (!gameObject->isActive()) {
+        ++turretTriggers;
+        return;
+    }
+    if (timeSinceDash < dashCooldown)
+        return;
+    if (handling.tight) {
+        // From a standstill the dash goes the way the ship faces.
+        const float wayLength = length(direction);
+        dashWay = wayLength != 0.f ? direction / wayLength : facing();
+        dashLeft = PlayerHandling::dashTime;
+        rigidBody->untouchable = true;
+    } else {
+        if (length(course) == 0.f)
+            return;
+        rigidBody->stepForces.push_back(course * dashPush());
+    }
+    timeSinceDash = 0.f;
 }
 
 void PlayerController::onButtonPressed(Button button)
@@ -311,7 +324,10 @@ void PlayerController::onButtonPressed(Button button)
                                  LogLevel::Info);
     if (!playing())
         return;
-    tryDash(true);
+    if (button == dashButton)
+        dashPressed(normalize(direction));
+    else if (button == deflectButton && deflect && gameObject->isActive())
+        deflect->press();
 }
 
 void PlayerController::onStickMoved(Joystick stick, sf::Vector2f value)
