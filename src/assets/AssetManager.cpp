@@ -65,6 +65,8 @@ const NamedFile guiImages[] = {
     {"resumeTextureHover", "Buttons/ResumeButtonHover.png"},
     {"menuTexture", "Buttons/MenuButton.png"},
     {"menuTextureHover", "Buttons/MenuButtonHover.png"},
+    {"quitGameTexture", "Buttons/QuitGameButton.png"},
+    {"quitGameTextureHover", "Buttons/QuitGameButtonHover.png"},
     {"fullscreenLabel", "Labels/Fullscreen.png"},
     {"fullscreenHoverLabel", "Labels/FullscreenHover.png"},
     {"checkbox_unchecked", "Other/Checkbox_unchecked.png"},

@@ -1,6 +1,5 @@
 #include "gameplay/PlayerController.hpp"
 
-#include "app/Game.hpp"
 #include "core/Debug.hpp"
 #include "core/SettingsManager.hpp"
 #include "gameplay/DeflectComponent.hpp"
@@ -113,8 +112,9 @@ bool PlayerController::init()
             bindings["close game"] = closeGameKey;
             input.registerKey(closeGameKey, 0);
         }
-        // Every keyboard player dashes with its own key; only player 1 also
-        // has the close-game key behind this action.
+        // Every keyboard player dashes with its own key. The "close game"
+        // key stays reserved for player 1, but the match pauses on it
+        // (PlayState) rather than closing the game.
         input.registerKeyboardAction(InputEvent::Pressed, keyPressed, playerId);
     }
 
@@ -160,7 +160,6 @@ void PlayerController::cacheBindings()
     rightKey = bound("right");
     dashKey = bound("dash");
     deflectKey = bound("deflect");
-    closeKey = bound("close game");
 }
 
 void PlayerController::update(float deltaTime)
@@ -236,15 +235,17 @@ float PlayerController::dashPush() const
 
 bool PlayerController::playing() const
 {
-    // The state object itself, so a frame compares no names.
-    return states.current && states.current == states.playState;
+    // The state object itself, so a frame compares no names. The count
+    // before a match is not play yet: a dash pressed then only skips it.
+    return states.current && states.current == states.playState && !states.playState->counting();
 }
 
 bool PlayerController::steering() const
 {
-    // While paused the direction still follows the keys, so the match carries
-    // on with the keys as they are then; nothing moves until it does.
-    return playing() || (states.current && states.current == states.pauseState);
+    // During the count and while paused the direction still follows the
+    // keys, so the match goes on with the keys as they are then; nothing
+    // moves until it does.
+    return states.current && (states.current == states.playState || states.current == states.pauseState);
 }
 
 void PlayerController::onKeyHeld(sf::Keyboard::Key key)
@@ -282,11 +283,6 @@ void PlayerController::onKeyReleased(sf::Keyboard::Key key)
 void PlayerController::onKeyPressed(sf::Keyboard::Key key)
 {
     const int code = key;
-    // Closing works in every state, menus included.
-    if (closeKey != unboundKey && code == closeKey) {
-        if (states.game)
-            states.game->window.close();
-    }
     if (!playing())
         return;
     if (code == dashKey)

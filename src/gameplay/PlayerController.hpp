@@ -86,7 +86,6 @@ private:
     int rightKey = unboundKey;
     int dashKey = unboundKey;
     int deflectKey = unboundKey;
-    int closeKey = unboundKey;
     DeflectComponent* deflect = nullptr;
     // Seconds of the last update: the simulation's step.
     float stepLength = PhysicsManager::referenceStep;

@@ -37,9 +37,14 @@ bool MainMenuState::init(Game*)
     gui->add(quit, "");
     gui->add(options, "");
     gui->add(credits, "");
+    // Escape that led back here (from a screen's Back) does not also quit.
+    escapeKey.arm();
     return true;
 }
 
 void MainMenuState::update(float)
 {
+    GameStateManager* states = GameStateManager::instance();
+    if (escapeKey.pressed() && states->game)
+        states->game->window.close();
 }

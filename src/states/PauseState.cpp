@@ -1,5 +1,6 @@
 #include "states/PauseState.hpp"
 
+#include "app/Game.hpp"
 #include "display/GuiContext.hpp"
 #include "states/ButtonStyle.hpp"
 #include "states/GameStateManager.hpp"
@@ -13,6 +14,7 @@ namespace {
 constexpr float screenWidth = 1920.f;
 constexpr float screenHeight = 1080.f;
 constexpr float buttonY = 560.f;
+constexpr float quitY = 690.f;  // centred under the other two
 const sf::Color veil(4, 6, 12, 170);
 
 std::shared_ptr<ui::Label> makeVeil()
@@ -56,13 +58,25 @@ bool PauseState::init(Game*)
                             states->changeState("MainMenuState");
                         }),
              "");
+    gui->add(makeButton("quitGameTexture", "quitGameTextureHover", 863.f, quitY,
+                        [states] {
+                            states->playState->leave();
+                            if (states->game)
+                                states->game->window.close();
+                        }),
+             "");
+    // A key still held from the match (a ship's arrow key) does not move the focus.
+    gui->holdOverKeys();
     resumeKey.arm();
+    escapeKey.arm();
     return true;
 }
 
 void PauseState::update(float)
 {
-    if (resumeKey.pressed())
+    const bool resumed = resumeKey.pressed();
+    const bool escaped = escapeKey.pressed();
+    if (resumed || escaped)
         carryOn();
 }
 

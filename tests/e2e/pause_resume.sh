@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Pause a match with P: the field stands still under the overlay while "S" is
-# held; P and the Resume button carry on, Main menu leaves the match.
+# held; P and the Resume button carry on; Escape pauses as well and leaves
+# the game running; Main menu leaves the match.
 source "$(dirname "$0")/lib.sh"
 make_runtime
 # The shipped arena without its spawners, so no stray bullet ends the match.
@@ -8,7 +9,7 @@ perl -0pi -e 's{\s*<object [^>]*type="Spawner".*?</object>}{}gs' "$E2E_TMP/asset
 start_game
 screenshot "$E2E_TMP/menu.png"
 click $((863 + 97)) $((450 + 48))
-sleep 0.5
+start_match
 screenshot "$E2E_TMP/playing.png"
 
 # Player 1 starts at (832, 416) and drives down its column, where nothing
@@ -36,6 +37,20 @@ moving="$(differing_pixels "$E2E_TMP/resumed1.png" "$E2E_TMP/resumed2.png" "$row
 [ "${moving%% *}" -gt 200 ] || fail "the ship did not carry on after P ($moving)"
 lit="$(differing_pixels "$E2E_TMP/playing.png" "$E2E_TMP/resumed2.png" 1920x300+0+700)"
 [ "${lit%% *}" -lt 2000 ] || fail "the overlay stayed after resuming ($lit)"
+
+# Escape pauses as P does, and the game keeps running on the pause screen;
+# Escape there carries on.
+hold_key Escape 0.3
+sleep 1
+kill -0 "$GAME_PID" 2>/dev/null || fail "Escape in the match ended the game"
+screenshot "$E2E_TMP/escaped.png"
+veiled="$(differing_pixels "$E2E_TMP/playing.png" "$E2E_TMP/escaped.png" 400x300+200+700)"
+[ "${veiled%% *}" -gt 60000 ] || fail "Escape did not pause the match ($veiled)"
+hold_key Escape 0.3
+sleep 0.5
+screenshot "$E2E_TMP/escaped-back.png"
+lit="$(differing_pixels "$E2E_TMP/playing.png" "$E2E_TMP/escaped-back.png" 1920x300+0+700)"
+[ "${lit%% *}" -lt 2000 ] || fail "Escape on the pause screen did not carry on ($lit)"
 
 # The Resume button (740, 560) carries on as well.
 hold_key p 0.2

@@ -456,6 +456,41 @@ TEST_F(Match, ShippedArenaBarrageBuilds)
     }
 }
 
+// Both shipped maps open quietly: in their first 5 s only the spawners on
+// the long walls fire, slowly, so a new player learns the keys first.
+TEST_F(Match, ShippedMapsOpenQuietly)
+{
+    for (const char* file : {"topdowntest01.tmx", "crossfire.tmx"}) {
+        SCOPED_TRACE(file);
+        const std::string folder = KORVATH_SOURCE_DIR "/data/maps/";
+        std::string text;
+        std::string why;
+        ASSERT_TRUE(tmxReadFile(folder + file, text, why)) << why;
+        const TmxMap map = parseTmx(text.c_str(), folder, tmxReadFile);
+        ASSERT_EQ(map.error, "");
+        std::string error;
+        GameRandom::instance()->seed(1);
+        HeadlessMatch match;
+        ASSERT_TRUE(match.addMap(map, 0, error)) << error;
+        match.addPlayer(parked);
+        ASSERT_TRUE(match.start());
+        std::size_t awake = 0;
+        for (std::size_t i = 0; i < match.spawners.size(); ++i)
+            awake += match.spawner(i).timing.startDelay < 5.f ? 1 : 0;
+        EXPECT_LE(awake, 4u);
+        match.run(4.9f);
+        std::size_t firing = 0;
+        unsigned long long fired = 0;
+        for (std::size_t i = 0; i < match.spawners.size(); ++i) {
+            firing += match.spawner(i).bulletsFired > 0 ? 1 : 0;
+            fired += match.spawner(i).bulletsFired;
+        }
+        EXPECT_LE(firing, 4u);
+        EXPECT_LE(fired, 24u);  // at most two shots of each, even if all were fans
+        EXPECT_GT(fired, 0u);
+    }
+}
+
 // With its walls and blocks stopping bullets the arena keeps a barrage that
 // builds, thinner in the open: the blocks sit right in front of six of the
 // spawners, so the Line pattern every spawner starts with ends on them.
@@ -490,7 +525,7 @@ TEST_F(Match, ShippedArenaCoverTakesItsShare)
     match.addPlayer(parked);
     ASSERT_TRUE(match.start());
     match.run(60.f);
-    constexpr std::uint64_t stored = 0xce7e08c6eea32ae6ull;
+    constexpr std::uint64_t stored = 0x4fc3e0044f7e8c2aull;
     EXPECT_EQ(match.hash(), stored) << std::hex << "hash 0x" << match.hash();
 }
 

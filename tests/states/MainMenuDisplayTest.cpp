@@ -115,8 +115,9 @@ TEST_F(MainMenu, EnteringAgainRebuildsTheSameFourButtons)
 TEST_F(MainMenu, EachButtonSwitchesAtOnceToItsScreen)
 {
     // Widgets each screen has built by the time the press returns.
-    // The match shows a portrait and a label for each of the two default players.
-    const std::pair<std::size_t, std::size_t> cases[] = {{playIndex, 4u}, {2, 7u}, {3, 1u}};
+    // The match shows a portrait and a label for each of the two default
+    // players, and the count over the field.
+    const std::pair<std::size_t, std::size_t> cases[] = {{playIndex, 5u}, {2, 7u}, {3, 1u}};
     for (const auto& [index, widgetsAfter] : cases) {
         const MenuButton& expected = menuButtons[index];
         SCOPED_TRACE(expected.leadsTo);

@@ -8,6 +8,7 @@
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "states/GameStateManager.hpp"
+#include "states/PlayState.hpp"
 #include "support/Registries.hpp"
 #include "ui/BitmapButton.hpp"
 #include "ui/ButtonRenderer.hpp"
@@ -182,6 +183,12 @@ void ScreenTest::clickCentre(const ui::Widget& widget)
 void ScreenTest::enter(const std::string& stateName)
 {
     states.changeState(stateName);
+}
+
+void ScreenTest::startMatch()
+{
+    enter("PlayState");
+    states.playState->skipCountdown();
 }
 
 std::string ScreenTest::current() const

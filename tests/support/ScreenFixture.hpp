@@ -62,6 +62,9 @@ protected:
     void addMapFile(const std::string& file) const;
 
     void enter(const std::string& stateName);
+    // Enters the play state and skips the count before the match, as a
+    // player's dash does: the match runs from the next frame.
+    void startMatch();
     std::string current() const;
 
     std::shared_ptr<GameObject> object(const std::string& name) const;
