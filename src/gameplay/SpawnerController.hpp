@@ -58,6 +58,8 @@ public:
     int pattern = 1;
     std::unordered_map<int, std::string> patternNames;
     float matchTime = 0.f;  // seconds run in this match; only counted with a start delay or a ramp
+    // Whether the spawner ramps and has reached the floor of its ramp.
+    bool rampDone() const { return timing.rampTime > 0.f && matchTime >= timing.startDelay + timing.rampTime; }
 
 private:
     struct Shot {

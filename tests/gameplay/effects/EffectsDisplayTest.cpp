@@ -1,17 +1,24 @@
 #include "audio/SoundEffects.hpp"
 #include "core/SettingsManager.hpp"
 #include "gameplay/BulletFamily.hpp"
+#include "gameplay/DeflectComponent.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/ProjectileController.hpp"
+#include "gameplay/ScoreComponent.hpp"
 #include "gameplay/SpawnerController.hpp"
+#include "gameplay/TurretComponent.hpp"
 #include "gameplay/effects/BulletEffectsComponent.hpp"
+#include "gameplay/effects/DeflectEffectsComponent.hpp"
 #include "gameplay/effects/HitBurstComponent.hpp"
 #include "gameplay/effects/MuzzleFlashComponent.hpp"
+#include "gameplay/effects/OwnerRingsComponent.hpp"
 #include "gameplay/effects/ShipEffectsComponent.hpp"
+#include "gameplay/effects/TurretEffectsComponent.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "objects/UpdateManager.hpp"
 #include "physics/PhysicsManager.hpp"
+#include "physics/RigidBodyComponent.hpp"
 #include "render/RenderManager.hpp"
 #include "render/SpriteComponent.hpp"
 #include "scene/GameObjectFactory.hpp"
@@ -30,6 +37,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -81,6 +89,7 @@ protected:
                              std::make_shared<sf::Sprite>(shipTexture));
         factory.createSpawner({100.f, 300.f}, {1.f, 0.f}, 90.f);
         factory.createHitEffects();
+        factory.createVersus();
         factory.createStarfield(field);
         ASSERT_TRUE(initAllComponents());
 
@@ -92,7 +101,8 @@ protected:
         ship = player->getComponent<ShipEffectsComponent>();
         flash = spawner->getComponent<MuzzleFlashComponent>();
         controller = player->getComponent<PlayerController>();
-        for (const auto& object : {player, spawner, objects.getObject("Effects"), objects.getObject("Starfield")})
+        for (const auto& object : {player, spawner, objects.getObject("Effects"), objects.getObject("Starfield"),
+                                   objects.getObject("Versus")})
             object->setActive(true);
         ASSERT_TRUE(target.create(1920, 1080));
     }
@@ -187,6 +197,71 @@ TEST_F(Effects, UpdatesWithEveryEffectAllocateNothing)
     EXPECT_EQ(fire.bulletsFired, 3u);
     EXPECT_GT(hits->liveParticles(), 0u);
     EXPECT_EQ(SoundEffects::instance()->playing(SoundEffect::Hit), 1u);
+}
+
+// A parry that turns a bullet and a graze take no memory in the update pass,
+// their sparks and sounds included (drawing is counted apart, as above); the
+// draws show the spark, the owner's ring and, once the ship is out, its
+// turret and the turret's shot.
+TEST_F(Effects, DeflectsAndGrazesAllocateNothingAndShowWhereTheyHappen)
+{
+    runFrame();
+    GameObjectManager& objects = *GameObjectManager::instance();
+    const auto deflectLooks = player->getComponent<DeflectEffectsComponent>();
+    const auto rings = objects.getObject("Versus")->getComponent<OwnerRingsComponent>();
+    const auto turretLooks = objects.getObject("Versus")->getComponent<TurretEffectsComponent>();
+    const auto turrets = objects.getObject("Versus")->getComponent<TurretComponent>();
+    // One bullet heading for the ship's centre from 35 px above, one that
+    // will pass 23 px beside it. Neither leaves the field within the frames.
+    const auto place = [&](std::size_t index, sf::Vector2f centre) {
+        GameObject& bullet = *objects.bullets[index];
+        bullet.setPosition(centre - sf::Vector2f(11.f, 11.f));
+        bullet.getComponent<ProjectileController>()->launch(0.f, 1.f);
+        bullet.getComponent<RigidBodyComponent>()->velocity = {0.f, 317.f};
+        bullet.getComponent<RigidBodyComponent>()->update(0.f);
+        bullet.setActive(true);
+    };
+    place(0, shipCentre() + sf::Vector2f(0.f, -35.f));
+    place(1, shipCentre() + sf::Vector2f(23.f, -150.f));
+    long made = 0;
+    std::size_t sparksSeen = 0;
+    {
+        AllocationCount count;
+        controller->keyPressed(Key::Q);
+        for (int i = 0; i < 45; ++i) {
+            PhysicsManager::instance()->step(frame);
+            UpdateManager::instance()->update(frame);
+            sparksSeen = std::max(sparksSeen, deflectLooks->liveSparks());
+        }
+        made = count.stop();
+    }
+    EXPECT_EQ(made, 0);
+    const ScoreComponent& score = *player->getComponent<ScoreComponent>();
+    EXPECT_EQ(score.deflects, 1);
+    EXPECT_EQ(score.grazes, 1);
+    EXPECT_GT(sparksSeen, 0u);
+    EXPECT_EQ(SoundEffects::instance()->playing(SoundEffect::Deflect), 1u);
+
+    // The turned bullet wears its owner's ring.
+    const GameObject& turned = *objects.bullets[0];
+    runFrame();
+    EXPECT_EQ(rings->shown, 1u);
+    const sf::Vector2f bullet = turned.getPosition() + sf::Vector2f(11.f, 11.f);
+    EXPECT_GT(litPixels(bullet + sf::Vector2f(0.f, -14.5f), 1), 0);
+
+    // Out: a turret on the nearest wall (the field's top edge here), and dash fires it.
+    player->setActive(false);
+    runFrame();
+    ASSERT_EQ(turrets->turrets.size(), 1u);
+    ASSERT_TRUE(turrets->turrets[0].placed);
+    const sf::Vector2f base = turrets->turrets[0].position - turrets->turrets[0].wall * TurretComponent::size;
+    controller->keyPressed(Key::LShift);
+    for (int i = 0; i < 10; ++i)
+        runFrame();
+    EXPECT_EQ(turrets->fired, 1u);
+    EXPECT_GT(litPixels(base + turrets->turrets[0].wall * 6.f, 3), 0);
+    EXPECT_GT(litPixels(turrets->shots[0].position, 3), 0);
+    EXPECT_EQ(turretLooks->liveSparks(), 0u);
 }
 
 // Each effect lights the field where its event happened.
