@@ -115,7 +115,7 @@ bool PlayerController::init()
     }
 
     cacheBindings();
-    rigidBody->stepForces.reserve(stepForceRoom);
+    rigidBody->reserveStepForces(stepForceRoom);
     return true;
 }
 
@@ -146,7 +146,7 @@ void PlayerController::update(float deltaTime)
     timeSinceDash += deltaTime;
     if (length(direction) == 0.f)
         return;
-    rigidBody->stepForces.push_back(direction * moveForce);
+    rigidBody->addStepForce(direction * moveForce);
 
     // Up is 0 degrees, clockwise positive. The clamp keeps a hair of rounding
     // beyond 1 from turning into NaN.
@@ -211,7 +211,7 @@ void PlayerController::onKeyPressed(sf::Keyboard::Key key)
     if (!playing())
         return;
     if (code == dashKey && timeSinceDash >= dashCooldown && length(direction) != 0.f) {
-        rigidBody->stepForces.push_back(direction * dashForce);
+        rigidBody->addStepForce(direction * dashForce);
         timeSinceDash = 0.f;
     }
 }
@@ -223,7 +223,7 @@ void PlayerController::onButtonPressed(Button button)
     if (!playing())
         return;
     if (timeSinceDash >= dashCooldown && length(direction) != 0.f) {
-        rigidBody->stepForces.push_back(normalize(direction) * dashForce);
+        rigidBody->addStepForce(normalize(direction) * dashForce);
         timeSinceDash = 0.f;
     }
 }

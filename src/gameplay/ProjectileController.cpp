@@ -24,7 +24,6 @@ bool ProjectileController::init()
                                          LogLevel::Error);
         return false;
     }
-    rigidBody->forces.reserve(1);
     return true;
 }
 
@@ -37,10 +36,11 @@ bool ProjectileController::launch(float x, float y)
     // The velocity is kept: the new force bends an old bullet onto its new
     // course. One that is not finite any more could never be bent back.
     assert(rigidBody && "ProjectileController::launch before a successful init");
-    if (!std::isfinite(rigidBody->velocity.x) || !std::isfinite(rigidBody->velocity.y))
-        rigidBody->velocity = {0.f, 0.f};
-    rigidBody->forces.clear();
-    rigidBody->forces.push_back(direction * speed);
+    const sf::Vector2f velocity = rigidBody->velocity();
+    if (!std::isfinite(velocity.x) || !std::isfinite(velocity.y))
+        rigidBody->setVelocity({0.f, 0.f});
+    rigidBody->clearForces();
+    rigidBody->addForce(direction * speed);
     return true;
 }
 

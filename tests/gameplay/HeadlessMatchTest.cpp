@@ -106,7 +106,7 @@ TEST_F(Match, KeyboardPlayersWalkThroughTheRealControllerAndAreStoppedByWalls)
     // Released after half a second: it coasted to a stop somewhere to the right.
     EXPECT_GT(stepper->getPosition().x, 450.f);
     EXPECT_LT(stepper->getPosition().x, 1000.f);
-    EXPECT_NEAR(stepper->getComponent<RigidBodyComponent>()->velocity.x, 0.f, 1.f);
+    EXPECT_NEAR(stepper->getComponent<RigidBodyComponent>()->velocity().x, 0.f, 1.f);
     EXPECT_EQ(stepper->getPosition().y, 900.f);
 }
 

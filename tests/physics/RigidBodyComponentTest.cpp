@@ -29,21 +29,19 @@ TEST_F(RigidBodyTest, InverseMassIsComputedOnceAtConstruction)
 {
     auto object = std::make_shared<GameObject>("Thing", 0);
     RigidBodyComponent zero(object, 0.f, 0.f);
-    EXPECT_TRUE(std::isinf(zero.inverseMass));
-    EXPECT_GT(zero.inverseMass, 0.f);
+    EXPECT_TRUE(std::isinf(zero.inverseMass()));
+    EXPECT_GT(zero.inverseMass(), 0.f);
 
     RigidBodyComponent playerBody(object, 0.f, 0.25f);
-    EXPECT_EQ(playerBody.inverseMass, 4.f);
-    playerBody.mass = 1.f;
-    EXPECT_EQ(playerBody.inverseMass, 4.f);
+    EXPECT_EQ(playerBody.inverseMass(), 4.f);
 
     RigidBodyComponent blockerBody(object, 0.5f, 1e30f);
-    EXPECT_EQ(blockerBody.inverseMass, 1.f / 1e30f);
-    EXPECT_EQ(blockerBody.bounciness, 0.5f);
-    EXPECT_EQ(blockerBody.velocity, sf::Vector2f());
-    EXPECT_EQ(blockerBody.acceleration, sf::Vector2f());
-    EXPECT_TRUE(blockerBody.forces.empty());
-    EXPECT_TRUE(blockerBody.stepForces.empty());
+    EXPECT_EQ(blockerBody.inverseMass(), 1.f / 1e30f);
+    EXPECT_EQ(blockerBody.bounciness(), 0.5f);
+    EXPECT_EQ(blockerBody.velocity(), sf::Vector2f());
+    EXPECT_EQ(blockerBody.acceleration(), sf::Vector2f());
+    EXPECT_EQ(blockerBody.forceCount(), 0u);
+    EXPECT_TRUE(blockerBody.stepForces().empty());
 }
 
 TEST_F(RigidBodyTest, UpdatePlacesEveryColliderOnTheObjectPlusOffset)
