@@ -18,9 +18,9 @@ namespace {
 
 constexpr int kindBits = ObjectFlag::Player | ObjectFlag::Bullet | ObjectFlag::Blocker;  // 0x54
 constexpr int playerAndBullet = ObjectFlag::Player | ObjectFlag::Bullet;                 // 0x14
-constexpr float slop = 0.01f;            // pixels of overlap the correction leaves alone
-constexpr float correctionShare = 0.2f;  // share of the overlap removed per step
-constexpr float damping = 0.95f;         // velocity factor per step, whatever dt is
+constexpr float slop = 0.01f;              // pixels of overlap the correction leaves alone
+constexpr float correctionShare = 0.2f;    // share of the overlap removed per step
+constexpr float referenceDamping = 0.95f;  // velocity factor of a step of PhysicsManager::referenceStep
 
 bool circlesTouch(const Circle& p, const Circle& q)
 {
@@ -232,7 +232,7 @@ sf::Vector2f PhysicsManager::advance(std::uint32_t handle, float dt)
     accelerations[handle] = acceleration;
     sf::Vector2f& velocity = velocities[handle];
     velocity += dt * acceleration;
-    velocity *= damping;
+    velocity *= stepDamping;
     return dt * velocity;
 }
 
@@ -252,9 +252,20 @@ void PhysicsManager::reserveIndex(std::size_t count)
     blockerBoxes.reserve(count);
 }
 
+float PhysicsManager::dampingFor(float dt)
+{
+    // Exactly the literal factor for the step it is given for, not a power
+    // that rounds near it.
+    if (dt == referenceStep)
+        return referenceDamping;
+    return static_cast<float>(
+        std::pow(static_cast<double>(referenceDamping), static_cast<double>(dt) / static_cast<double>(referenceStep)));
+}
+
 void PhysicsManager::step(float dt)
 {
     ++stepCount;
+    stepDamping = dampingFor(dt);
     // Clear: the list keeps its capacity from step to step.
     contacts.clear();
     if (!indexCurrent())

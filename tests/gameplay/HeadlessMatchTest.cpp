@@ -1,7 +1,14 @@
 #include "support/HeadlessMatch.hpp"
+#include "assets/MapLoader.hpp"
 #include "assets/tmx/TmxParser.hpp"
+#include "core/GameRandom.hpp"
+#include "gameplay/BulletFamily.hpp"
+#include "gameplay/MatchRecorder.hpp"
+#include "gameplay/MatchSnapshot.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/ProjectileController.hpp"
+#include "gameplay/ReplayFile.hpp"
+#include "gameplay/ReplayFrameReader.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "gameplay/SpawnerController.hpp"
 #include "objects/GameObject.hpp"
@@ -12,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -245,11 +253,10 @@ sf::Vector2f compass(int index)
     return directions[static_cast<std::size_t>(index % 8)];
 }
 
-// A fixed scene: four players walking scripted loops among walls, six spawners.
-std::uint64_t runScriptedMatch(int* alive = nullptr)
+// A fixed scene: four players walking scripted loops among walls, six
+// spawners. Built and started; false when the start failed.
+bool buildScriptedMatch(HeadlessMatch& match)
 {
-    std::srand(20261220);
-    HeadlessMatch match;
     match.addPlayer({300.f, 300.f}, [](float t) { return compass(static_cast<int>(t / 0.4f)); });
     match.addPlayer({1500.f, 300.f}, [](float t) { return compass(2 * static_cast<int>(t / 0.5f) + 1); });
     match.addPlayer({300.f, 800.f},
@@ -271,33 +278,73 @@ std::uint64_t runScriptedMatch(int* alive = nullptr)
     match.addSpawner({960.f, 540.f}, {2.f, 2.f}, 360.f);
     match.addSpawner({500.f, 540.f}, {0.f, 1.f}, 30.f);
     if (!match.start())
-        return 0;
+        return false;
     // Faster fire than the game's 10 s, so the pool, the ring and every
     // pattern switch get exercised within the run.
     const float intervals[] = {0.5f, 0.7f, 0.9f, 1.1f, 0.3f, 2.f};
     for (std::size_t i = 0; i < match.spawners.size(); ++i)
         match.spawner(i).fireInterval = intervals[i];
+    return true;
+}
+
+std::uint64_t runScriptedMatch(int* alive = nullptr)
+{
+    GameRandom::instance()->seed(20261220);
+    HeadlessMatch match;
+    if (!buildScriptedMatch(match))
+        return 0;
     match.run(20.f);
     if (alive)
         *alive = match.alivePlayers();
     return match.hash();
 }
 
+constexpr std::uint64_t scriptedMatchHash = 0xea375b8c783c35f6ull;
+
 }  // namespace
 
-// The stored value was taken from a run of this scene. Any change to the
-// float arithmetic, the order of operations, the random draws or the frame
-// order of physics, spawners, projectiles or score changes it; if a change is
-// meant, check the new behaviour and store the new value.
+// The stored value was taken from a run of this scene in 1/120 s simulation
+// steps. Any change to the float arithmetic, the order of operations, the
+// random draws, the step length or the order of physics, spawners,
+// projectiles or score changes it; if a change is meant, check the new
+// behaviour and store the new value.
 TEST_F(Match, ScriptedMatchHashIsStable)
 {
-    constexpr std::uint64_t stored = 0x8b4e22551bc8e667ull;
     int alive = -1;
     const std::uint64_t first = runScriptedMatch(&alive);
-    EXPECT_EQ(first, stored) << std::hex << "hash 0x" << first;
-    EXPECT_EQ(alive, 1);
+    EXPECT_EQ(first, scriptedMatchHash) << std::hex << "hash 0x" << first;
+    EXPECT_EQ(alive, 0);
     // A second run in the same process: no state leaks from one match to the next.
     EXPECT_EQ(runScriptedMatch(), first);
+}
+
+// Recorded, then watched in a fresh scene whose spawners drew other random
+// phases: the replay's header and frames give the stored hash again.
+TEST_F(Match, AReplayOfTheScriptedMatchGivesItsStoredHash)
+{
+    Replay replay;
+    {
+        GameRandom::instance()->seed(20261220);
+        HeadlessMatch match;
+        ASSERT_TRUE(buildScriptedMatch(match));
+        MatchRecorder::instance()->begin("scripted", "scripted", 0, 0);
+        match.run(20.f);
+        ASSERT_TRUE(MatchRecorder::instance()->end(20.f, {}, replay));
+        EXPECT_EQ(match.hash(), scriptedMatchHash);
+    }
+    Replay read;
+    std::string why;
+    ASSERT_EQ(ReplayFile::decode(ReplayFile::encode(replay), read, why), ReplayFile::Status::Ok) << why;
+    GameRandom::instance()->seed(4);
+    HeadlessMatch match;
+    ASSERT_TRUE(buildScriptedMatch(match));
+    ASSERT_TRUE(MatchSnapshot::apply(read.header, why)) << why;
+    ReplayFrameReader reader(read.frameBytes);
+    ReplayFrame frame;
+    while (reader.next(frame))
+        match.frame(frame.step);
+    EXPECT_EQ(match.frames, 1200);
+    EXPECT_EQ(match.hash(), scriptedMatchHash) << std::hex << "hash 0x" << match.hash();
 }
 
 namespace {
@@ -322,14 +369,14 @@ TmxMap readMap(const std::string& path)
 
 // The arena as it was before its spawners got timing properties: a map
 // without them must keep playing exactly as it did, to the bit. The stored
-// value is the one the code without spawner timing gives; like the scripted
-// match's, it changes only with a meant change to physics, spawners,
-// projectiles or score.
+// value is the one the code without spawner timing gives at the fixed
+// 1/120 s step; like the scripted match's, it changes only with a meant
+// change to physics, spawners, projectiles, score or the step.
 TEST_F(Match, ArenaWithoutTimingPropertiesPlaysAsBefore)
 {
     const TmxMap map = readMap(fixtures + "arena_specified_timing.tmx");
     ASSERT_EQ(map.error, "");
-    std::srand(1);
+    GameRandom::instance()->seed(1);
     HeadlessMatch match;
     std::string error;
     ASSERT_TRUE(match.addMap(map, 2, error)) << error;
@@ -338,7 +385,7 @@ TEST_F(Match, ArenaWithoutTimingPropertiesPlaysAsBefore)
     ASSERT_TRUE(match.start());
     match.run(60.f);
 
-    constexpr std::uint64_t stored = 0x66087a89ee9877e0ull;
+    constexpr std::uint64_t stored = 0x6c0b27bcd41a4920ull;
     EXPECT_EQ(match.hash(), stored) << std::hex << "hash 0x" << match.hash();
 }
 
@@ -352,13 +399,27 @@ int bulletsInFlight(const HeadlessMatch& match)
     return count;
 }
 
+// The map without its blockers' StopsBullets: bullets fly over every block.
+TmxMap withoutCover(TmxMap map)
+{
+    for (TmxObjectGroup& group : map.objectGroups)
+        for (TmxObject& object : group.objects) {
+            auto& properties = object.properties;
+            properties.erase(std::remove_if(properties.begin(), properties.end(),
+                                            [](const TmxProperty& p) { return p.name == "StopsBullets"; }),
+                             properties.end());
+        }
+    return map;
+}
+
 // Bullets in flight every 5 s of the first 90 s on the shipped arena, with
 // one player parked outside the field so the match runs on.
-std::vector<int> shippedArenaCurve(unsigned seed)
+std::vector<int> shippedArenaCurve(unsigned seed, bool cover)
 {
-    const TmxMap map = readMap(KORVATH_SOURCE_DIR "/data/maps/topdowntest01.tmx");
+    const TmxMap shipped = readMap(KORVATH_SOURCE_DIR "/data/maps/topdowntest01.tmx");
+    const TmxMap map = cover ? shipped : withoutCover(shipped);
     std::string error;
-    std::srand(seed);
+    GameRandom::instance()->seed(seed);
     HeadlessMatch match;
     if (!map.error.empty() || !match.addMap(map, 0, error))
         return {};
@@ -376,12 +437,14 @@ std::vector<int> shippedArenaCurve(unsigned seed)
 
 }  // namespace
 
-// The arena starts gently and builds: at least 30 bullets in flight by 15 s
-// and 100 by 45 s. Seed 1 is the sequence of the unseeded game.
+// The arena's spawner timings start gently and build: at least 30 bullets
+// in flight by 15 s and 100 by 45 s while nothing stops them. Its blocks
+// then take their share (see ShippedArenaCoverTakesItsShare). Seed 1 is the
+// sequence of the unseeded game.
 TEST_F(Match, ShippedArenaBarrageBuilds)
 {
     for (const unsigned seed : {1u, 2u, 3u, 4u, 5u}) {
-        const std::vector<int> curve = shippedArenaCurve(seed);
+        const std::vector<int> curve = shippedArenaCurve(seed, false);
         ASSERT_EQ(curve.size(), 18u) << "seed " << seed;
         std::string shown;
         for (std::size_t i = 0; i < curve.size(); ++i)
@@ -390,6 +453,44 @@ TEST_F(Match, ShippedArenaBarrageBuilds)
         EXPECT_GE(curve[2], 30);   // 15 s
         EXPECT_GE(curve[8], 100);  // 45 s
     }
+}
+
+// With its walls and blocks stopping bullets the arena keeps a barrage that
+// builds, thinner in the open: the blocks sit right in front of six of the
+// spawners, so the Line pattern every spawner starts with ends on them.
+// The stored hash pins the covered match to the bit, as the uncovered one
+// above does for maps without the property.
+TEST_F(Match, ShippedArenaCoverTakesItsShare)
+{
+    for (const unsigned seed : {1u, 2u, 3u, 4u, 5u}) {
+        const std::vector<int> open = shippedArenaCurve(seed, false);
+        const std::vector<int> covered = shippedArenaCurve(seed, true);
+        ASSERT_EQ(covered.size(), 18u) << "seed " << seed;
+        int openSum = 0;
+        int coveredSum = 0;
+        for (std::size_t i = 0; i < covered.size(); ++i) {
+            openSum += open[i];
+            coveredSum += covered[i];
+        }
+        EXPECT_LT(coveredSum, openSum) << "seed " << seed;
+        EXPECT_GT(coveredSum, openSum / 3) << "seed " << seed;
+        // Still building: the second half of the run holds more than the first.
+        int firstHalf = 0;
+        for (std::size_t i = 0; i < 9; ++i)
+            firstHalf += covered[i];
+        EXPECT_GT(coveredSum - firstHalf, firstHalf) << "seed " << seed;
+    }
+
+    const TmxMap map = readMap(KORVATH_SOURCE_DIR "/data/maps/topdowntest01.tmx");
+    GameRandom::instance()->seed(1);
+    HeadlessMatch match;
+    std::string error;
+    ASSERT_TRUE(match.addMap(map, 0, error)) << error;
+    match.addPlayer(parked);
+    ASSERT_TRUE(match.start());
+    match.run(60.f);
+    constexpr std::uint64_t stored = 0xce7e08c6eea32ae6ull;
+    EXPECT_EQ(match.hash(), stored) << std::hex << "hash 0x" << match.hash();
 }
 
 namespace {
@@ -413,7 +514,7 @@ struct ShotTimes {
 };
 
 // The times, counted in frames, at which the one spawner of a match fires,
-// its random phase set to 0.
+// its random phase set to 0 (at most one firing a frame).
 std::vector<float> shotTimes(HeadlessMatch& match, float seconds)
 {
     std::vector<float> times;
@@ -421,9 +522,11 @@ std::vector<float> shotTimes(HeadlessMatch& match, float seconds)
     const int frames = static_cast<int>(std::lround(seconds / HeadlessMatch::frameTime));
     for (int i = 0; i < frames; ++i) {
         match.frame();
+        // A firing, whatever pattern the random switch drew: a fan takes three bullets at once.
         const std::size_t cursor = GameObjectManager::instance()->nextBullet;
-        for (; fired < cursor; ++fired)
+        if (cursor != fired)
             times.push_back(static_cast<float>(match.frames) * HeadlessMatch::frameTime);
+        fired = cursor;
     }
     return times;
 }
@@ -489,4 +592,280 @@ TEST_F(Match, NextMatchStartsTheDelayAndTheRampAgain)
     match.run(1.f);
     EXPECT_GT(spawner.fireTimer, carried);
     EXPECT_LT(spawner.fireInterval, 2.f);
+}
+
+namespace {
+
+// A pool bullet sent off from `from` along `course`, as a spawner fires one.
+GameObject& fireBullet(HeadlessMatch& match, std::size_t slot, sf::Vector2f from, sf::Vector2f course,
+                       BulletFamily family = BulletFamily::Straight)
+{
+    GameObject& bullet = *match.bullets.at(slot);
+    auto& projectile = *bullet.getComponent<ProjectileController>();
+    EXPECT_TRUE(projectile.launch(course.x, course.y));
+    projectile.rigidBody->setVelocity({0.f, 0.f});
+    projectile.showAs(family);
+    bullet.setPosition(from);
+    bullet.setActive(true);
+    return bullet;
+}
+
+struct Approach {
+    const char* name;
+    sf::Vector2f course;
+};
+
+const Approach approaches[] = {
+    {"FromAbove", {0.f, 1.f}},          {"FromAboveRight", {-0.6f, 0.8f}}, {"FromRight", {-1.f, 0.f}},
+    {"FromBelowRight", {-0.8f, -0.6f}}, {"FromBelow", {0.f, -1.f}},        {"FromBelowLeft", {0.6f, -0.8f}},
+    {"FromLeft", {1.f, 0.f}},           {"FromAboveLeft", {0.8f, 0.6f}},   {"Grazing", {1.f, 0.02f}},
+};
+
+const sf::FloatRect block(860.f, 440.f, 200.f, 200.f);
+constexpr float bulletRadius = 11.f;  // the game's bullet image is 22 pixels wide
+
+sf::Vector2f blockCentre()
+{
+    return {block.left + block.width / 2.f, block.top + block.height / 2.f};
+}
+
+// How far the circle of a bullet (its position is the top-left corner)
+// reaches into the block: positive when it overlaps.
+float overlap(const GameObject& bullet, const sf::FloatRect& box)
+{
+    const sf::Vector2f c = bullet.getPosition() + sf::Vector2f(bulletRadius, bulletRadius);
+    const float qx = std::min(std::max(c.x, box.left), box.left + box.width);
+    const float qy = std::min(std::max(c.y, box.top), box.top + box.height);
+    return bulletRadius - std::sqrt((c.x - qx) * (c.x - qx) + (c.y - qy) * (c.y - qy));
+}
+
+class Cover : public Match, public ::testing::WithParamInterface<std::tuple<Approach, bool>> { };
+
+}  // namespace
+
+// A bullet aimed at a block from any side: with StopsBullets it goes back to
+// the pool where it touches the face, with the touched point kept for the
+// spark; without it flies on through, as it always has.
+TEST_P(Cover, BulletMeetsABlockFromEverySide)
+{
+    const Approach approach = std::get<0>(GetParam());
+    const bool stops = std::get<1>(GetParam());
+    HeadlessMatch match(10);
+    match.addPlayer(parked);
+    match.addBlocker({block.left, block.top}, {block.width, block.height}, stops);
+    ASSERT_TRUE(match.start());
+    // 400 px out from the block's centre, heading for it; "Grazing" aims at its top-left corner.
+    const bool grazing = std::string(approach.name) == "Grazing";
+    const sf::Vector2f aim = grazing ? sf::Vector2f(block.left, block.top) : blockCentre();
+    const sf::Vector2f start = aim - approach.course * 400.f - sf::Vector2f(bulletRadius, bulletRadius);
+    GameObject& bullet = fireBullet(match, 0, start, approach.course);
+    const auto& projectile = *bullet.getComponent<ProjectileController>();
+
+    float deepest = -1000.f;
+    for (int frame = 0; frame < 240 && bullet.isActive(); ++frame) {
+        match.frame();
+        if (bullet.isActive())
+            deepest = std::max(deepest, overlap(bullet, block));
+    }
+    if (stops) {
+        EXPECT_FALSE(bullet.isActive());
+        EXPECT_TRUE(projectile.stoppedByCover);
+        // Retired in the frame it touched: never drawn overlapping the block.
+        EXPECT_LE(deepest, 0.f);
+        EXPECT_GT(overlap(bullet, block), 0.f);
+        // The spark's point lies on the block's outline, on the side the bullet came from.
+        const sf::Vector2f point = projectile.coverPoint;
+        const bool onEdge = point.x == block.left || point.x == block.left + block.width || point.y == block.top
+            || point.y == block.top + block.height;
+        EXPECT_TRUE(onEdge) << point.x << ", " << point.y;
+        const sf::Vector2f toPoint = point - aim;
+        EXPECT_LE(toPoint.x * approach.course.x + toPoint.y * approach.course.y, 0.f);
+    } else {
+        EXPECT_FALSE(projectile.stoppedByCover);
+        // Right through it: the centre crossed the block (a graze overlaps its corner).
+        if (grazing)
+            EXPECT_GT(deepest, 0.f);
+        else
+            EXPECT_EQ(deepest, bulletRadius);
+        // 4 s at about 317 px/s carry it well past the block; still flying
+        // unless it has left the field.
+        const sf::Vector2f at = bullet.getPosition();
+        const bool inField = at.x >= 0.f && at.x <= 1920.f && at.y >= 0.f && at.y <= 1080.f;
+        EXPECT_EQ(bullet.isActive(), inField);
+        const sf::Vector2f gone = at - start;
+        EXPECT_GT(gone.x * approach.course.x + gone.y * approach.course.y, 500.f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Angles, Cover, ::testing::Combine(::testing::ValuesIn(approaches), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<Approach, bool>>& param) {
+                             return std::string(std::get<0>(param.param).name)
+                                 + (std::get<1>(param.param) ? "StopsBullets" : "WithoutStopsBullets");
+                         });
+
+// A spawner set into a wall that stops bullets fires out of it; the bullet
+// meets the next cover on its way, and an inactive blocker is no cover.
+TEST_F(Match, BulletsLeaveTheCoverTheyAreFiredFromAndStopAtTheNext)
+{
+    HeadlessMatch match(10);
+    match.addPlayer(parked);
+    auto wall = match.addBlocker({0.f, 0.f}, {1920.f, 32.f}, true);
+    auto far = match.addBlocker({900.f, 600.f}, {200.f, 40.f}, true);
+    auto switchedOff = match.addBlocker({900.f, 300.f}, {200.f, 40.f}, true);
+    ASSERT_TRUE(match.start());
+    switchedOff->setActive(false);
+    GameObject& bullet = fireBullet(match, 0, {960.f, 5.f}, {0.f, 1.f});
+    match.run(0.5f);
+    EXPECT_TRUE(bullet.isActive());
+    EXPECT_GT(bullet.getPosition().y, 32.f);
+    match.run(3.f);
+    EXPECT_FALSE(bullet.isActive());
+    EXPECT_TRUE(bullet.getComponent<ProjectileController>()->stoppedByCover);
+    EXPECT_EQ(bullet.getComponent<ProjectileController>()->coverPoint.y, 600.f);
+
+    // A bullet fired back into the wall from the field stops at its face.
+    GameObject& back = fireBullet(match, 1, {400.f, 200.f}, {0.f, -1.f});
+    match.run(1.f);
+    EXPECT_FALSE(back.isActive());
+    EXPECT_EQ(back.getComponent<ProjectileController>()->coverPoint.y, 32.f);
+}
+
+namespace {
+
+bool isWall(const TmxObject& object)
+{
+    return object.name.rfind("Wall", 0) == 0;
+}
+
+}  // namespace
+
+// Measured from outside: on the shipped arena no bullet in flight ever
+// overlaps an inner block after a frame, while its walls and blocks stop a
+// good share of the barrage.
+TEST_F(Match, ShippedArenaDrawsNoBulletOverItsInnerBlocks)
+{
+    const TmxMap map = readMap(KORVATH_SOURCE_DIR "/data/maps/topdowntest01.tmx");
+    ASSERT_EQ(map.error, "");
+    std::vector<sf::FloatRect> inner;
+    int covering = 0;
+    for (const TmxObjectGroup& group : map.objectGroups)
+        for (const TmxObject& object : group.objects) {
+            if (object.type != "Blocker")
+                continue;
+            bool stops = false;
+            std::string error;
+            ASSERT_TRUE(MapLoader::readStopsBullets(object, stops, error)) << error;
+            covering += stops ? 1 : 0;
+            if (!isWall(object))
+                inner.emplace_back(static_cast<float>(object.x), static_cast<float>(object.y),
+                                   static_cast<float>(object.width), static_cast<float>(object.height));
+        }
+    ASSERT_EQ(covering, 10);
+    ASSERT_EQ(inner.size(), 6u);
+
+    GameRandom::instance()->seed(1);
+    HeadlessMatch match;
+    std::string error;
+    ASSERT_TRUE(match.addMap(map, 0, error)) << error;
+    match.addPlayer(parked);
+    ASSERT_TRUE(match.start());
+    int stopped = 0;
+    int frames = 0;
+    for (; frames < 60 * 60 && !HasFailure(); ++frames) {
+        match.frame();
+        for (const auto& bullet : match.bullets) {
+            auto& projectile = *bullet->getComponent<ProjectileController>();
+            if (projectile.stoppedByCover) {
+                ++stopped;
+                projectile.stoppedByCover = false;
+            }
+            if (!bullet->isActive())
+                continue;
+            for (const sf::FloatRect& box : inner)
+                ASSERT_LE(overlap(*bullet, box), 0.f) << "frame " << frames << " bullet at " << bullet->getPosition().x
+                                                      << ", " << bullet->getPosition().y;
+        }
+    }
+    EXPECT_GT(stopped, 500);
+}
+
+namespace {
+
+// What one match at a given frame rate measures: three keyboard players and
+// one spawner, driven by the same script in seconds.
+struct Motion {
+    float topSpeed = 0.f;      // px/s of a ship holding right, after 2 s
+    float coast = 0.f;         // px a ship slides on after letting go at top speed
+    float dash = 0.f;          // px a dash adds to a ship's way
+    float bulletTravel = 0.f;  // px a bullet flies in the first second after its shot
+};
+
+Motion measureMotion(float fps)
+{
+    HeadlessMatch match(10);
+    // Player 1 cruises right and dashes at 2 s; player 2 cruises beside it
+    // without dashing; player 3 goes down and lets go at 2 s.
+    auto dasher = match.addControlledPlayer({100.f, 200.f}, 0);
+    auto cruiser = match.addControlledPlayer({100.f, 400.f}, 1);
+    auto coaster = match.addControlledPlayer({1500.f, 100.f}, 2);
+    match.addSpawner({1800.f, 100.f}, {0.f, 1.f}, 90.f);
+    sf::Vector2f releasedAt;
+    const float epsilon = 1e-4f;  // frame times summed in float land a hair off whole seconds
+    match.inputScript = [&](float elapsed, ScriptedDevices& keys) {
+        keys.press(HeadlessMatch::controlKeys[0][3]);
+        keys.press(HeadlessMatch::controlKeys[1][3]);
+        if (elapsed + epsilon >= 2.f && elapsed + epsilon < 2.1f)
+            keys.press(HeadlessMatch::controlKeys[0][5]);
+        else
+            keys.release(HeadlessMatch::controlKeys[0][5]);
+        if (elapsed + epsilon < 2.f) {
+            keys.press(HeadlessMatch::controlKeys[2][2]);
+        } else if (keys.isKeyPressed(HeadlessMatch::controlKeys[2][2])) {
+            // Where it is when the release is first seen, before this frame's steps.
+            releasedAt = coaster->getPosition();
+            keys.release(HeadlessMatch::controlKeys[2][2]);
+        }
+    };
+    if (!match.start())
+        return {};
+    // First shot, still the starting Line pattern, 0.5 s into the match.
+    match.spawner(0).fireTimer = match.spawner(0).fireInterval - 0.5f;
+    const auto runUntil = [&](double seconds) {
+        while (match.elapsed + epsilon < seconds)
+            match.frame(1.f / fps);
+    };
+    Motion motion;
+    runUntil(1.5);
+    motion.bulletTravel = match.bullets[0]->getPosition().y - 100.f;
+    runUntil(2.0);
+    motion.topSpeed = cruiser->getComponent<RigidBodyComponent>()->velocity().x;
+    runUntil(5.0);
+    motion.coast = coaster->getPosition().y - releasedAt.y;
+    motion.dash = dasher->getPosition().x - cruiser->getPosition().x;
+    return motion;
+}
+
+}  // namespace
+
+// The simulation runs in fixed steps, so the frame rate changes nothing a
+// player can measure: speeds, the slide after letting go, a dash's reach and
+// a bullet's flight agree within 2 % at 30, 60, 144 and 300 frames a second,
+// and stay within a few per cent of the specified motion at 60 steps a second.
+TEST_F(Match, MotionIsAlikeAtEveryFrameRate)
+{
+    const Motion at60 = measureMotion(60.f);
+    // The specified step at 60 Hz: terminal speed 19 * dt * 4 * 500, a
+    // bullet's 19 * dt * 1000.
+    EXPECT_NEAR(at60.topSpeed / (19.f / 60.f * 4.f * 500.f), 1.f, 0.03f);
+    EXPECT_GT(at60.coast, 100.f);
+    EXPECT_GT(at60.dash, 300.f);
+    EXPECT_GT(at60.bulletTravel, 200.f);
+    for (const float fps : {30.f, 144.f, 300.f}) {
+        const Motion motion = measureMotion(fps);
+        SCOPED_TRACE(std::to_string(static_cast<int>(fps)) + " fps");
+        EXPECT_NEAR(motion.topSpeed / at60.topSpeed, 1.f, 0.02f);
+        EXPECT_NEAR(motion.coast / at60.coast, 1.f, 0.02f);
+        EXPECT_NEAR(motion.dash / at60.dash, 1.f, 0.02f);
+        EXPECT_NEAR(motion.bulletTravel / at60.bulletTravel, 1.f, 0.02f);
+    }
 }

@@ -1,9 +1,11 @@
 #include "support/HeadlessMatch.hpp"
 
+#include "app/Game.hpp"
 #include "assets/MapLoader.hpp"
 #include "assets/tmx/TmxMap.hpp"
 #include "assets/tmx/TmxNumbers.hpp"
 #include "core/SettingsManager.hpp"
+#include "gameplay/MatchRecorder.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "gameplay/SpawnerController.hpp"
@@ -131,9 +133,9 @@ std::shared_ptr<GameObject> HeadlessMatch::addControlledPlayer(sf::Vector2f posi
     return player;
 }
 
-std::shared_ptr<GameObject> HeadlessMatch::addBlocker(sf::Vector2f position, sf::Vector2f size)
+std::shared_ptr<GameObject> HeadlessMatch::addBlocker(sf::Vector2f position, sf::Vector2f size, bool stopsBullets)
 {
-    blockers.push_back(buildBlocker(position, size));
+    blockers.push_back(buildBlocker(position, size, stopsBullets));
     return blockers.back();
 }
 
@@ -144,7 +146,7 @@ std::shared_ptr<GameObject> HeadlessMatch::addSpawner(sf::Vector2f position, sf:
     return spawners.back();
 }
 
-bool HeadlessMatch::addMap(const TmxMap& map, int playerCount, std::string& error)
+bool HeadlessMatch::addMap(const TmxMap& map, int playerCount, std::string& error, bool controlled)
 {
     for (const TmxObjectGroup& group : map.objectGroups) {
         for (const TmxObject& object : group.objects) {
@@ -173,10 +175,18 @@ bool HeadlessMatch::addMap(const TmxMap& map, int playerCount, std::string& erro
                     fullAngle = static_cast<float>(number);
             }
             if (object.type == "Player") {
-                if (playerId >= 0 && playerId < playerCount)
-                    addPlayer(position);
+                if (playerId >= 0 && playerId < playerCount) {
+                    if (controlled)
+                        addControlledPlayer(position, playerId);
+                    else
+                        addPlayer(position);
+                }
             } else if (object.type == "Blocker") {
-                addBlocker(position, sf::Vector2f(static_cast<float>(object.width), static_cast<float>(object.height)));
+                bool stopsBullets = false;
+                if (!MapLoader::readStopsBullets(object, stopsBullets, error))
+                    return false;
+                addBlocker(position, sf::Vector2f(static_cast<float>(object.width), static_cast<float>(object.height)),
+                           stopsBullets);
             } else if (object.type == "Spawner") {
                 SpawnerTiming timing;
                 if (!MapLoader::readSpawnerTiming(object, timing, error))
@@ -211,6 +221,8 @@ bool HeadlessMatch::start()
         if ((object->flags & (ObjectFlag::PlayScene | ObjectFlag::Bullet)) == ObjectFlag::PlayScene)
             object->respawn();
     }
+    // Every match starts on a whole step, as the first one after start-up does.
+    PhysicsManager::instance()->accumulatedTime = 0.f;
     frames = 0;
     steps = 0;
     elapsed = 0.0;
@@ -229,14 +241,8 @@ void HeadlessMatch::frame(float seconds)
             inputScript(static_cast<float>(elapsed), keyboard);
         InputManager::instance()->update();
     }
-    PhysicsManager& physics = *PhysicsManager::instance();
-    physics.accumulatedTime += seconds;
-    while (physics.accumulatedTime > seconds) {
-        physics.step(seconds);
-        physics.accumulatedTime -= seconds;
-        ++steps;
-    }
-    UpdateManager::instance()->update(seconds);
+    MatchRecorder::instance()->capture(seconds, false);
+    steps += Game::advanceSimulation(*PhysicsManager::instance(), *UpdateManager::instance(), seconds);
     ++frames;
     elapsed += static_cast<double>(seconds);
 }

@@ -212,7 +212,7 @@ sf::Vector2f stoppedMove(const std::vector<std::shared_ptr<RigidBodyComponent>>&
 }  // namespace
 
 void ReferencePhysics::step(std::vector<std::shared_ptr<RigidBodyComponent>>& bodies,
-                            std::vector<std::shared_ptr<CollisionData>>& contacts, float dt)
+                            std::vector<std::shared_ptr<CollisionData>>& contacts, float dt, float damping)
 {
     contacts.clear();
 
@@ -297,7 +297,7 @@ void ReferencePhysics::step(std::vector<std::shared_ptr<RigidBodyComponent>>& bo
         body->setAcceleration(acceleration);
         sf::Vector2f velocity = body->velocity();
         velocity += dt * acceleration;
-        velocity *= 0.95f;
+        velocity *= damping;
         body->setVelocity(velocity);
         moveWith(*body, stoppedMove(bodies, *body, dt * velocity));
     }
