@@ -22,17 +22,6 @@ constexpr float slop = 0.01f;              // pixels of overlap the correction l
 constexpr float correctionShare = 0.2f;    // share of the overlap removed per step
 constexpr float referenceDamping = 0.95f;  // velocity factor of a step of PhysicsManager::referenceStep
 
-bool circlesTouch(const Circle& p, const Circle& q)
-{
-    // From centre to centre (each stored corner plus its radius), written so
-    // that circles of one radius see exactly the corners' difference.
-    const float radiusStep = q.radius - p.radius;
-    const sf::Vector2f d(q.position.x - p.position.x + radiusStep, q.position.y - p.position.y + radiusStep);
-    const float distanceSquared = d.x * d.x + d.y * d.y;
-    // The sum of the squared radii, not the square of their sum.
-    return p.radius * p.radius + q.radius * q.radius > distanceSquared;
-}
-
 struct BoxCircleHit {
     bool hit = false;
     float penetration = 0.f;
@@ -168,6 +157,17 @@ unsigned lowestBit(std::uint64_t word)
 }
 
 }  // namespace
+
+bool PhysicsManager::circlesTouch(const Circle& p, const Circle& q)
+{
+    // From centre to centre (each stored corner plus its radius), written so
+    // that circles of one radius see exactly the corners' difference.
+    const float radiusStep = q.radius - p.radius;
+    const sf::Vector2f d(q.position.x - p.position.x + radiusStep, q.position.y - p.position.y + radiusStep);
+    const float distanceSquared = d.x * d.x + d.y * d.y;
+    // The sum of the squared radii, not the square of their sum.
+    return p.radius * p.radius + q.radius * q.radius > distanceSquared;
+}
 
 PhysicsManager* PhysicsManager::instance()
 {
