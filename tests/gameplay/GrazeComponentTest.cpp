@@ -24,7 +24,7 @@ GameObject& fire(HeadlessMatch& match, std::size_t index, sf::Vector2f centre, s
     bullet.setPosition(centre - sf::Vector2f(bulletRadius, bulletRadius));
     auto body = bullet.getComponent<RigidBodyComponent>();
     bullet.getComponent<ProjectileController>()->launch(velocity.x, velocity.y);
-    body->velocity = velocity;
+    body->setVelocity(velocity);
     body->update(0.f);
     bullet.setActive(true);
     return bullet;
@@ -92,8 +92,9 @@ TEST_F(Graze, ABulletCountsOncePerShipHoweverOftenItCrossesTheRing)
     EXPECT_EQ(neighbour->getComponent<ScoreComponent>()->grazes, 1);
     // Sent back up the same lane: no second graze.
     auto& projectile = *bullet.getComponent<ProjectileController>();
-    bullet.getComponent<RigidBodyComponent>()->velocity = {0.f, -317.f};
-    bullet.getComponent<RigidBodyComponent>()->forces[0] = {0.f, -1000.f};
+    bullet.getComponent<RigidBodyComponent>()->setVelocity({0.f, -317.f});
+    bullet.getComponent<RigidBodyComponent>()->clearForces();
+    bullet.getComponent<RigidBodyComponent>()->addForce({0.f, -1000.f});
     bullet.setActive(true);
     match.run(2.f);
     EXPECT_LT(bullet.getPosition().y, 600.f);

@@ -92,9 +92,9 @@ TEST_F(Factory, PlayerHasItsComponentsInOrderAndIsRegisteredEverywhere)
     EXPECT_EQ(controller->direction, sf::Vector2f(0.f, 0.f));
 
     const auto body = player->getComponent<RigidBodyComponent>();
-    EXPECT_EQ(body->mass, 0.25f);
-    EXPECT_EQ(body->inverseMass, 4.f);
-    EXPECT_EQ(body->bounciness, 0.f);
+    EXPECT_EQ(body->mass(), 0.25f);
+    EXPECT_EQ(body->inverseMass(), 4.f);
+    EXPECT_EQ(body->bounciness(), 0.f);
     const auto circle = player->getComponent<CircleCollisionComponent>();
     EXPECT_EQ(circle->radius, 24.f);
     EXPECT_FALSE(circle->muted);
@@ -143,8 +143,8 @@ TEST_F(Factory, BulletWaitsOffFieldInactiveInThePool)
     EXPECT_EQ(projectile->bounds, bound);
 
     const auto body = bullet->getComponent<RigidBodyComponent>();
-    EXPECT_EQ(body->mass, 1.f);
-    EXPECT_EQ(body->bounciness, 0.f);
+    EXPECT_EQ(body->mass(), 1.f);
+    EXPECT_EQ(body->bounciness(), 0.f);
     const auto circle = bullet->getComponent<CircleCollisionComponent>();
     EXPECT_EQ(circle->radius, 8.f);
     EXPECT_EQ(circle->position, sf::Vector2f(-200.f, -200.f));
@@ -170,8 +170,8 @@ TEST_F(Factory, BlockerIsAHeavyInvisibleBox)
     const std::vector<std::type_index> expected = {typeid(RigidBodyComponent), typeid(BoxCollisionComponent)};
     EXPECT_EQ(componentTypes(*blocker), expected);
     const auto body = blocker->getComponent<RigidBodyComponent>();
-    EXPECT_EQ(body->mass, 1e30f);
-    EXPECT_EQ(body->bounciness, 0.f);
+    EXPECT_EQ(body->mass(), 1e30f);
+    EXPECT_EQ(body->bounciness(), 0.f);
     ASSERT_EQ(body->colliders.size(), 1u);
     const auto box = std::dynamic_pointer_cast<BoxCollisionComponent>(body->colliders[0]);
     ASSERT_TRUE(box);
