@@ -120,7 +120,7 @@ void BulletEffectsComponent::draw(sf::RenderTarget& window)
         }
         if (trails.size() >= maxTrails * 3)
             continue;  // the sparks still need the rest of the walk
-        const sf::Vector2f v = shot.body->velocity;
+        const sf::Vector2f v = shot.body->velocity();
         const float speed = std::sqrt(v.x * v.x + v.y * v.y);
         if (!(speed > minTrailSpeed))
             continue;
