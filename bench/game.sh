@@ -50,22 +50,11 @@ game_first_frame() {
 
 # Starts binary $1 and waits for its first frame; leaves that frame's time in
 # GAME_FIRST_NS. Not to be called in $(...): the game must be this shell's child.
-# A busy virtual display refuses a client now and then; that is the machine,
-# not the game, so only that case is tried again.
+# A start that shows no frame fails the run: it is not tried again.
 game_open() {
-  local attempt
-  for attempt in 1 2 3; do
-    game_start "$1"
-    if GAME_FIRST_NS="$(game_first_frame 2>/dev/null)"; then return 0; fi
-    if ! grep -q "Failed to open X11 display" "$GAME_RUN/stderr.txt" 2>/dev/null; then
-      game_first_frame >/dev/null || true  # its message
-      game_stop
-      return 1
-    fi
-    game_stop
-    sleep 0.5
-  done
-  echo "bench: the display refused the game three times" >&2
+  game_start "$1"
+  if GAME_FIRST_NS="$(game_first_frame)"; then return 0; fi
+  game_stop
   return 1
 }
 
