@@ -190,6 +190,36 @@ bool MapLoader::checkImagePixels(const TmxMap& map)
     return true;
 }
 
+bool MapLoader::checkDrawnTiles(const TmxMap& map)
+{
+    std::size_t cells = 0;
+    for (const TmxLayer& layer : map.layers) {
+        if (!layer.look.visible)
+            continue;
+        for (const std::uint32_t raw : layer.tiles)
+            cells += tmxGid(raw) != 0 ? 1 : 0;
+    }
+    std::size_t tileObjects = 0;
+    for (const TmxObjectGroup& group : map.objectGroups) {
+        if (!group.look.visible)
+            continue;
+        for (const TmxObject& object : group.objects)
+            tileObjects += object.gid != 0 && object.visible && object.type != "Player" ? 1 : 0;
+    }
+    // More would slow a match below 60 frames a second.
+    const std::string why = ", since a match draws each one every frame";
+    if (tileObjects > maxTileObjects)
+        return fail("it has " + std::to_string(tileObjects) + " shown tile objects; a map may have at most "
+                    + std::to_string(maxTileObjects) + why
+                    + " (in Tiled: put such decorations into a tile layer instead)");
+    if (cells + tileObjects > maxDrawnTiles)
+        return fail("it draws " + std::to_string(cells + tileObjects) + " tiles (" + std::to_string(cells)
+                    + " in its shown tile layers, " + std::to_string(tileObjects)
+                    + " tile objects); a map may draw at most " + std::to_string(maxDrawnTiles) + why
+                    + " (in Tiled: use fewer or larger tiles, or fewer layers)");
+    return true;
+}
+
 MapLoader::MapLoader(AssetManager& assets, GameObjectFactory& factory, std::uint32_t players)
     : assets(assets)
     , factory(factory)
@@ -326,7 +356,7 @@ bool MapLoader::load(const std::string& file)
             mapName = property.value;
     }
     textureFiles.clear();
-    if (!checkImagePixels(map))
+    if (!checkImagePixels(map) || !checkDrawnTiles(map))
         return false;
 
     Debug::log<AssetManager>("Loading tilemap with size: " + std::to_string(map.width) + ", "
@@ -451,6 +481,14 @@ bool MapLoader::addTile(const TmxMap& map, std::uint32_t raw, TilePlacement plac
                 if (!tileImage(map, *tileset, static_cast<std::uint32_t>(frame.tileId), frameImage,
                                where + ", animation frame"))
                     return false;
+                // A cut beyond the image would show nothing, with no word why.
+                const sf::Vector2u frameSize = frameImage.texture->getSize();
+                if (static_cast<long long>(frameImage.rect.left) + frameImage.rect.width > frameSize.x
+                    || static_cast<long long>(frameImage.rect.top) + frameImage.rect.height > frameSize.y)
+                    return fail("tileset " + quoted(tileset->name) + ", tile " + std::to_string(local)
+                                + ": its animation shows tile " + std::to_string(frame.tileId)
+                                + ", which the tileset does not have (in Tiled: open the tileset and set the "
+                                  "animation's frames again)");
                 frames.frames.push_back({frameImage.texture, frameImage.rect, static_cast<float>(frame.duration)});
             }
             build.animations.push_back(std::move(frames));
