@@ -156,6 +156,14 @@ std::shared_ptr<sf::Texture> MapLoader::imageFile(const std::string& file, const
     return texture;
 }
 
+std::string MapLoader::inMapFolder(const std::string& file) const
+{
+    // Tiled writes a path of another drive or tree as it is.
+    if (std::filesystem::path(file).is_absolute())
+        return file;
+    return assets.mapPath + file;
+}
+
 bool MapLoader::checkImagePixels(const TmxMap& map)
 {
     std::set<std::string> counted;
@@ -170,14 +178,14 @@ bool MapLoader::checkImagePixels(const TmxMap& map)
     };
     for (const TmxTileset& tileset : map.tilesets) {
         if (!tileset.imageSource.empty())
-            count(assets.mapPath + tileset.imageSource);
+            count(inMapFolder(tileset.imageSource));
         for (const TmxTile& tile : tileset.tiles)
             if (!tile.imageSource.empty())
-                count(assets.mapPath + tile.imageSource);
+                count(inMapFolder(tile.imageSource));
     }
     for (const TmxImageLayer& layer : map.imageLayers)
         if (!layer.imageSource.empty())
-            count(assets.mapPath + layer.imageSource);
+            count(inMapFolder(layer.imageSource));
     for (const TmxObjectGroup& group : map.objectGroups)
         for (const TmxObject& object : group.objects)
             for (const TmxProperty& property : object.properties)
@@ -379,11 +387,10 @@ bool MapLoader::loadTilesets(const TmxMap& map)
                                      + std::to_string(tileset.tileHeight),
                                  LogLevel::Info);
         // The image paths come from the .tsx, when there is one: the file to mend.
-        const std::string owner = tileset.source.empty()
-            ? "the map"
-            : "the tileset file " + quoted(assets.mapPath + tileset.source);
+        const std::string owner = tileset.source.empty() ? "the map"
+                                                         : "the tileset file " + quoted(inMapFolder(tileset.source));
         if (!tileset.imageSource.empty()) {
-            const std::string path = assets.mapPath + tileset.imageSource;
+            const std::string path = inMapFolder(tileset.imageSource);
             std::shared_ptr<sf::Texture> texture = imageFile(path, tileset.transparentColor);
             if (!texture) {
                 if (!tileset.source.empty())
@@ -396,7 +403,7 @@ bool MapLoader::loadTilesets(const TmxMap& map)
         for (const TmxTile& tile : tileset.tiles) {
             if (tile.imageSource.empty())
                 continue;
-            const std::string path = assets.mapPath + tile.imageSource;
+            const std::string path = inMapFolder(tile.imageSource);
             std::shared_ptr<sf::Texture> texture = imageFile(path, tile.transparentColor);
             if (!texture)
                 return fail(owner + ": tile " + std::to_string(tile.id) + " of the tileset " + quoted(tileset.name)
@@ -660,7 +667,7 @@ bool MapLoader::buildImageLayer(const TmxImageLayer& layer, int glueLayer, int g
 {
     if (!layer.look.visible || layer.imageSource.empty())
         return true;
-    const std::string path = assets.mapPath + layer.imageSource;
+    const std::string path = inMapFolder(layer.imageSource);
     const std::shared_ptr<sf::Texture> texture = imageFile(path, layer.transparentColor);
     if (!texture)
         return fail("image layer " + quoted(layer.name) + " names the image " + quoted(path)

@@ -108,6 +108,8 @@ private:
     struct LayerBuild;
 
     bool fail(const std::string& what);
+    // Where a file the map names (relative to the maps folder, or absolute) is read from.
+    std::string inMapFolder(const std::string& file) const;
     // Refuses the map when its images hold more than maxImagePixels, before
     // any is decoded. An image that cannot be read is left to its loader.
     bool checkImagePixels(const TmxMap& map);

@@ -592,3 +592,14 @@ TEST_F(MapLoad, WhatAMatchDrawsIsBoundedBeforeAnythingIsBuilt)
         EXPECT_TRUE(assets.textures.empty());
     }
 }
+
+// Tiled writes an image on another drive or tree with its whole path.
+TEST_F(MapLoad, ATilesetImageGivenAsAnAbsolutePathIsReadFromThere)
+{
+    writePng("elsewhere/far.png", 64, 96);
+    const std::string image = std::filesystem::absolute(folder.path("elsewhere/far.png")).string();
+    ASSERT_TRUE(load(mapXml(tilesetXml(1, "far", image) + layerXml("Background", 2, 1, "1,2"))))
+        << (linesAt("[ERROR]").empty() ? "" : linesAt("[ERROR]")[0]);
+    ASSERT_EQ(assets.textures.count("far"), 1u);
+    EXPECT_EQ(assets.textures.at("far")->getSize(), sf::Vector2u(64, 96));
+}
