@@ -109,6 +109,24 @@ std::shared_ptr<ui::BitmapButton> makePageButton(const std::string& text, float 
     return button;
 }
 
+// A name longer than a card is wide (a map may name itself with up to 200
+// bytes) is cut at a character boundary and ends in "...".
+std::string cardTitle(const std::string& title)
+{
+    constexpr std::size_t fits = 26;  // characters of the 34-pixel bold name in a card
+    // A UTF-8 character starts at every byte that is not 10xxxxxx.
+    const auto starts = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; };
+    if (static_cast<std::size_t>(std::count_if(title.begin(), title.end(), starts)) <= fits)
+        return title;
+    std::size_t characters = 0;
+    std::size_t cut = 0;
+    while (cut < title.size() && !(starts(title[cut]) && characters++ == fits - 3))
+        ++cut;
+    while (cut > 0 && title[cut - 1] == ' ')
+        --cut;
+    return title.substr(0, cut) + "...";
+}
+
 // "Best 62.4 s \u00b7 silver medal", "Best 12.0 s", or "No record yet".
 std::string recordText(const MapRecords& records)
 {
@@ -149,7 +167,7 @@ void MapSelectState::placeCard(Card& card, std::size_t index) const
     const auto slotHeight = static_cast<float>(previewHeight);
     card.button->setPosition(centreX - width / 2.f, top + slotHeight - height);
     card.button->setSize(width, height);
-    card.name->setText(card.preview.title);
+    card.name->setText(cardTitle(card.preview.title));
     card.name->setPosition(centreX - cardWidth / 2.f, top + slotHeight + 8.f);
     card.detail->setText(sizeText(card.preview, card.drawn));
     card.detail->setTextColor(card.drawn && !card.preview.loaded ? failColour : detailColour);
@@ -268,7 +286,7 @@ void MapSelectState::choose(std::size_t index)
 {
     const Card& card = cards[index];
     if (!MapScene::instance()->change(card.preview.file)) {
-        message->setText("\"" + card.preview.title + "\" cannot be played: logs/Release.log says why");
+        message->setText("\"" + cardTitle(card.preview.title) + "\" cannot be played: logs/Release.log says why");
         // The map may have been spoiled since its preview: draw it again.
         cards[index].drawn = false;
         return;

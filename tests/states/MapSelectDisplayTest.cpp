@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <string>
@@ -252,4 +254,17 @@ TEST_F(MapSelect, ManyMapsArePagedAndTheirPreviewsDrawnOneAFrame)
     // Drawing them left the arena loaded and the menu showing.
     EXPECT_EQ(count(ObjectFlag::Spawner), 10);
     EXPECT_EQ(activeNames(), (std::vector<std::string>{"Mainmenu", "Jukebox", "Starfield"}));
+}
+
+// A name too long for its card is cut at a character, not inside one.
+TEST_F(MapSelect, ALongNameIsCutToItsCard)
+{
+    std::ifstream in(KORVATH_GAME_DIR "/assets/Maps/crossfire.tmx");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string name = "value=\"Crossfire\"";
+    ASSERT_NE(text.find(name), std::string::npos);
+    text.replace(text.find(name), name.size(), "value=\"Caf\xc3\xa9s and corridors of the far northern rim\"");
+    folder->writeFile("assets/Maps/long.tmx", text);
+    play();
+    EXPECT_TRUE(showsText("Caf\xc3\xa9s and corridors of..."));
 }
