@@ -49,9 +49,11 @@ bool shipUnder(const ui::Picture& picture, const std::vector<std::shared_ptr<Gam
     for (const auto& player : players) {
         if (!player->isActive())
             continue;
-        const sf::Vector2f at = player->getPosition();
-        if (at.x + shipSize > topLeft.x && at.x < topLeft.x + size.x && at.y + shipSize > topLeft.y
-            && at.y < topLeft.y + size.y)
+        // The ship flies in the map's view, the portrait sits in the scene's.
+        const GuiContext& context = *GuiContext::instance();
+        const sf::Vector2f at = context.mapToScene(player->getPosition());
+        const sf::Vector2f end = context.mapToScene(player->getPosition() + sf::Vector2f(shipSize, shipSize));
+        if (end.x > topLeft.x && at.x < topLeft.x + size.x && end.y > topLeft.y && at.y < topLeft.y + size.y)
             return true;
     }
     return false;

@@ -31,6 +31,8 @@ public:
     bool resume(Game* game) override;
     // The match is abandoned (from the pause screen): logs its summary.
     void leave();
+    // A match the program closes on is left: its summary is logged.
+    void quitting() override { leave(); }
 
     // The portrait of a player's HUD corner, by place in the player list (0..3).
     static const char* portraitFile(std::size_t player);
