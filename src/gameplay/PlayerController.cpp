@@ -121,7 +121,7 @@ bool PlayerController::init()
     cacheBindings();
     const auto parry = gameObject->getComponent<DeflectComponent>();
     deflect = parry.get();
-    rigidBody->stepForces.reserve(stepForceRoom);
+    rigidBody->reserveStepForces(stepForceRoom);
     return true;
 }
 
@@ -171,7 +171,7 @@ void PlayerController::update(float deltaTime)
     if (handling.tight) {
         steer(deltaTime);
     } else if (length(direction) != 0.f) {
-        rigidBody->stepForces.push_back(direction * moveForce);
+        rigidBody->addStepForce(direction * moveForce);
         face(direction);
     }
     rigidBody->untouchable = untouchable();
@@ -193,7 +193,7 @@ void PlayerController::steer(float deltaTime)
         const float wishLength = length(wish);
         if (wishLength > 1.f)
             wish /= wishLength;
-        sf::Vector2f from = rigidBody->velocity;
+        sf::Vector2f from = rigidBody->velocity();
         const float speed = length(from);
         if (speed > handling.topSpeed)
             from *= handling.topSpeed / speed;
@@ -212,8 +212,8 @@ void PlayerController::steer(float deltaTime)
     // The step adds dt * force * inverseMass and then damps: the force that
     // ends the step on `wanted`.
     const float damping = PhysicsManager::dampingFor(deltaTime);
-    const sf::Vector2f force = (wanted / damping - rigidBody->velocity) / (deltaTime * rigidBody->inverseMass);
-    rigidBody->stepForces.push_back(force);
+    const sf::Vector2f force = (wanted / damping - rigidBody->velocity()) / (deltaTime * rigidBody->inverseMass());
+    rigidBody->addStepForce(force);
 }
 
 void PlayerController::face(sf::Vector2f way)
@@ -309,7 +309,7 @@ void PlayerController::dashPressed(sf::Vector2f course)
     } else {
         if (length(course) == 0.f)
             return;
-        rigidBody->stepForces.push_back(course * dashPush());
+        rigidBody->addStepForce(course * dashPush());
     }
     timeSinceDash = 0.f;
 }

@@ -30,7 +30,6 @@ bool ProjectileController::init()
                                          LogLevel::Error);
         return false;
     }
-    rigidBody->forces.reserve(1);
     objects = GameObjectManager::instance();
     if (const auto collider = gameObject->getComponent<CircleCollisionComponent>()) {
         circle = collider.get();
@@ -55,10 +54,10 @@ bool ProjectileController::launch(float x, float y)
     // The velocity is kept: the new force bends an old bullet onto its new
     // course. One that is not finite any more could never be bent back.
     assert(rigidBody && "ProjectileController::launch before a successful init");
-    if (!std::isfinite(rigidBody->velocity.x) || !std::isfinite(rigidBody->velocity.y))
-        rigidBody->velocity = {0.f, 0.f};
-    rigidBody->forces.clear();
-    rigidBody->forces.push_back(direction * speed);
+    if (!std::isfinite(rigidBody->velocity().x) || !std::isfinite(rigidBody->velocity().y))
+        rigidBody->setVelocity({0.f, 0.f});
+    rigidBody->clearForces();
+    rigidBody->addForce(direction * speed);
     clearOfCover = false;
     stoppedByCover = false;
     grazeInside = 0;
@@ -78,9 +77,9 @@ void ProjectileController::deflect(sf::Vector2f newVelocity, float forceFactor, 
         return;
     assert(rigidBody && "ProjectileController::deflect before a successful init");
     direction = newVelocity / length;
-    rigidBody->velocity = newVelocity;
-    rigidBody->forces.clear();
-    rigidBody->forces.push_back(direction * (speed * forceFactor));
+    rigidBody->setVelocity(newVelocity);
+    rigidBody->clearForces();
+    rigidBody->addForce(direction * (speed * forceFactor));
     owner = player;
     if (circle)
         circle->muted = true;
@@ -108,6 +107,10 @@ bool ProjectileController::touchesCover(sf::Vector2f centre, sf::Vector2f& point
 {
     for (const GameObjectManager::Cover& cover : objects->bulletCover) {
         const sf::FloatRect& box = cover.box;
+        // Most boxes are far off on one axis: two comparisons settle them.
+        if (centre.x + radius <= box.left || centre.x - radius >= box.left + box.width || centre.y + radius <= box.top
+            || centre.y - radius >= box.top + box.height)
+            continue;
         const float qx = std::min(std::max(centre.x, box.left), box.left + box.width);
         const float qy = std::min(std::max(centre.y, box.top), box.top + box.height);
         const float dx = centre.x - qx;

@@ -28,12 +28,14 @@ public:
     static constexpr float countdownSeconds = 3.f;  // a second for each of 3, 2 and 1
     static constexpr float goShown = 0.6f;          // seconds "GO" stays, fading, once the match runs
     static constexpr float shieldSeconds = 2.f;     // of play after GO
+    // The field stands still this long when a player goes out, so the hit reads.
+    static constexpr float hitFreeze = 0.08f;  // seconds
 
     bool init(Game* game) override;
     void update(float deltaTime) override;
     bool showsMap() const override { return true; }
-    // The match stands still during the count.
-    bool runsSimulation() const override { return !counting(); }
+    // The match stands still during the count and a hit's freeze.
+    bool runsSimulation() const override { return !counting() && freezeLeft <= 0.f; }
     bool counting() const { return countdownLeft > 0.f; }
     // Ends the count at once, as a player's dash does: GO, the match runs.
     void skipCountdown();
@@ -41,6 +43,8 @@ public:
     bool resume(Game* game) override;
     // The match is abandoned (from the pause screen): logs its summary.
     void leave();
+    // A match the program closes on is left: its summary is logged.
+    void quitting() override { leave(); }
 
     // The portrait of a player's HUD corner, by place in the player list (0..3).
     static const char* portraitFile(std::size_t player);
@@ -81,6 +85,8 @@ private:
 
     std::vector<HudCorner> corners;  // one per player of the match, in player-list order
     float sinceAllDown = 0.f;        // seconds
+    float freezeLeft = 0.f;          // seconds of the hit freeze still to come
+    std::size_t aliveBefore = 0;     // players in the match at the last update
     bool over = false;
     unsigned long long bulletsAtStart = 0;
     PressWatch pauseKey{sf::Keyboard::P, static_cast<int>(Button::Start)};

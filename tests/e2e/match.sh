@@ -50,4 +50,7 @@ still="$(differing_pixels "$E2E_TMP/moved.png" "$E2E_TMP/rested.png" 1000x48+880
 quit_from_match
 expect_log "[INFO][PlayerController]Player 1 held key D"
 expect_log "[INFO][Game]Shutdown"
+# Leaving by Escape still writes the match's line, before the shutdown's.
+expect_log_matching '^\[INFO\]\[PlayState\]Match left'
+log_lines | tail -n 2 | head -n 1 | grep -q '^\[INFO\]\[PlayState\]Match left' || fail "the match line is not just before Shutdown"
 pass "match"

@@ -115,7 +115,7 @@ TEST_F(Match, KeyboardPlayersWalkThroughTheRealControllerAndAreStoppedByWalls)
     // Released after half a second: it coasted to a stop somewhere to the right.
     EXPECT_GT(stepper->getPosition().x, 450.f);
     EXPECT_LT(stepper->getPosition().x, 1000.f);
-    EXPECT_NEAR(stepper->getComponent<RigidBodyComponent>()->velocity.x, 0.f, 1.f);
+    EXPECT_NEAR(stepper->getComponent<RigidBodyComponent>()->velocity().x, 0.f, 1.f);
     EXPECT_EQ(stepper->getPosition().y, 900.f);
 }
 
@@ -639,7 +639,7 @@ GameObject& fireBullet(HeadlessMatch& match, std::size_t slot, sf::Vector2f from
     GameObject& bullet = *match.bullets.at(slot);
     auto& projectile = *bullet.getComponent<ProjectileController>();
     EXPECT_TRUE(projectile.launch(course.x, course.y));
-    projectile.rigidBody->velocity = {0.f, 0.f};
+    projectile.rigidBody->setVelocity({0.f, 0.f});
     projectile.showAs(family);
     bullet.setPosition(from);
     bullet.setActive(true);
@@ -874,7 +874,7 @@ Motion measureMotion(float fps)
     runUntil(1.5);
     motion.bulletTravel = match.bullets[0]->getPosition().y - 100.f;
     runUntil(2.0);
-    motion.topSpeed = cruiser->getComponent<RigidBodyComponent>()->velocity.x;
+    motion.topSpeed = cruiser->getComponent<RigidBodyComponent>()->velocity().x;
     runUntil(5.0);
     motion.coast = coaster->getPosition().y - releasedAt.y;
     motion.dash = dasher->getPosition().x - cruiser->getPosition().x;
@@ -920,7 +920,7 @@ PlayerHandling tightHandling(float topSpeed, float acceleration, float stopTime)
 
 float speedOf(const GameObject& player)
 {
-    const sf::Vector2f v = player.getComponent<RigidBodyComponent>()->velocity;
+    const sf::Vector2f v = player.getComponent<RigidBodyComponent>()->velocity();
     return std::sqrt(v.x * v.x + v.y * v.y);
 }
 
@@ -1006,7 +1006,7 @@ TEST_F(Match, TightDiagonalsAndStickCornersAreNoFasterThanStraightMoves)
     // A stick pushed into its corner: both axes at full deflection.
     stick->getComponent<PlayerController>()->direction = {1.f, 1.f};
     match.run(0.5f);
-    const sf::Vector2f v = keys->getComponent<RigidBodyComponent>()->velocity;
+    const sf::Vector2f v = keys->getComponent<RigidBodyComponent>()->velocity();
     EXPECT_NEAR(speedOf(*keys), 520.f, 0.5f);
     EXPECT_NEAR(v.x, v.y, 1e-3f);
     EXPECT_NEAR(speedOf(*stick), 520.f, 0.5f);
