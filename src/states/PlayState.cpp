@@ -19,6 +19,7 @@
 #include "ui/Picture.hpp"
 #include "ui/Texture.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -36,6 +37,7 @@ const sf::Color dimmedText(255, 255, 255, 100);
 constexpr sf::Uint8 seeThroughAlpha = 70;
 constexpr float shipSize = 32.f;
 const sf::Color countColour(255, 228, 150);
+constexpr float longestCountedFrame = 0.1f;  // seconds
 
 sf::Color portraitColour(bool dimmed, bool seeThrough)
 {
@@ -218,7 +220,8 @@ void PlayState::updateCountdown(float deltaTime)
     bool skip = false;
     for (PressWatch& watch : skipKeys)
         skip = watch.pressed() || skip;
-    countdownLeft -= deltaTime;
+    // A long frame (the one that loaded the map) does not eat the count.
+    countdownLeft -= std::min(deltaTime, longestCountedFrame);
     if (skip || countdownLeft <= 0.f) {
         skipCountdown();
         return;

@@ -357,6 +357,9 @@ TEST_F(Screens, AMatchOpensWithACountThenShieldsEveryShip)
             timers.push_back(spawner->fireTimer);
     }
     devices.press(sf::Keyboard::D);  // held through the count: the ship goes at GO
+    // The frame that loaded the map is long; it does not eat the count.
+    states.playState->update(2.f);
+    EXPECT_TRUE(states.playState->counting());
     std::vector<std::string> seen;
     for (int frame = 0; frame < 400 && states.playState->counting(); ++frame) {
         states.playState->update(1.f / 60.f);
