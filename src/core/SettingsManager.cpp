@@ -144,10 +144,33 @@ bool SettingsManager::load()
     loadMapName();
     loadUnsigned("effects", effects, {0, maxVolume}, defaultEffects);
     loadBindings();
+    loadBots();
 
     loaded = true;
     Debug::log<SettingsManager>("Loaded settings file", LogLevel::Info);
     return true;
+}
+
+void SettingsManager::loadBots()
+{
+    for (std::size_t index = 0; index < playerCount; ++index) {
+        bots[index] = BotLevel::None;
+        std::string text;
+        const std::string key = playerName(index) + ".bot";
+        file.getString(key, text);
+        if (const auto level = parseBotLevel(text)) {
+            bots[index] = *level;
+        } else if (!text.empty()) {
+            Debug::log<SettingsManager>("Invalid value \"" + text + "\" for " + key
+                                            + ": it must be easy, normal, hard or none; player "
+                                            + std::to_string(index + 1) + " is played by a person",
+                                        LogLevel::Warning);
+        }
+        if (bots[index] != BotLevel::None)
+            Debug::log<SettingsManager>(
+                "Player " + std::to_string(index + 1) + " is a bot: " + botLevelName(bots[index]), LogLevel::Info);
+        readBots[index] = bots[index];
+    }
 }
 
 bool SettingsManager::isPlainMapName(const std::string& name)
@@ -212,6 +235,11 @@ void SettingsManager::save()
     // nothing read to write back.
     for (std::size_t index = 0; index < playerCount && index < useController.size(); ++index)
         file.setBool(playerName(index) + ".useController", useController[index]);
+    // Only a level that changed: an absent line stays absent, a refused one keeps its text.
+    for (std::size_t index = 0; index < playerCount; ++index) {
+        if (bots[index] != readBots[index])
+            file.setString(playerName(index) + ".bot", botLevelName(bots[index]));
+    }
 
     // Only what the user rebound: an untouched line keeps its text, even
     // one the game could not read and replaced by a default.
@@ -254,6 +282,19 @@ bool SettingsManager::usesController(std::size_t index) const
     if (index >= useController.size())
         throw std::out_of_range("invalid vector<bool> subscript");
     return useController[index];
+}
+
+bool SettingsManager::isBot(std::size_t index) const
+{
+    return index < bots.size() && bots[index] != BotLevel::None;
+}
+
+std::vector<bool> SettingsManager::gamepadPlayers() const
+{
+    std::vector<bool> gamepads(useController.size(), false);
+    for (std::size_t index = 0; index < gamepads.size(); ++index)
+        gamepads[index] = useController[index] && !isBot(index);
+    return gamepads;
 }
 
 sf::Keyboard::Key& SettingsManager::keyBinding(const std::string& player, const std::string& action)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/BotLevel.hpp"
 #include "core/SettingsFile.hpp"
 
 #include <SFML/Window/Keyboard.hpp>
@@ -46,10 +47,11 @@ public:
     // device, FIFO or socket) or is too large is not read: a warning, every
     // setting at its default, and save() leaves it alone. A number that is no
     // number or outside its range gives the default; an unknown key name the
-    // action's default key; each with a warning in the log.
+    // action's default key; a bot level other than easy, normal, hard or none
+    // a person at the controls; each with a warning in the log.
     bool load();
     // Writes the window, volume, player count and gamepad flags back into the
-    // file, the map once another one was chosen (adding its line if the file
+    // file, each bot level changed since load (adding its line if need be), the map once another one was chosen (adding its line if the file
     // has none), and each key binding that differs from the key it was read as
     // (as its key name); other bindings keep the text they were read with,
     // and so does a number refused at load that nothing has changed since. A
@@ -70,6 +72,11 @@ public:
 
     // Player index is 0-based; throws std::out_of_range past the flags.
     bool usesController(std::size_t index) const;
+    // Whether a computer pilot flies this player (0-based; false past the
+    // players). A bot flies with the player's keys, whatever useController says.
+    bool isBot(std::size_t index) const;
+    // Per player, whether a match gives it a gamepad: useController, and not a bot.
+    std::vector<bool> gamepadPlayers() const;
     // Player name "player1".."player4", action "up", "left", "down", "right",
     // "deflect" or "dash"; throws std::out_of_range for other names.
     sf::Keyboard::Key& keyBinding(const std::string& player, const std::string& action);
@@ -92,6 +99,8 @@ public:
     std::uint32_t height = defaultHeight;
     bool fullscreen = false;
     std::vector<bool> useController;
+    // playerN.bot; None (a person plays) when the line is absent or refused.
+    std::array<BotLevel, playerCount> bots{};
     std::unordered_map<std::string, std::unordered_map<std::string, sf::Keyboard::Key>> keyBindings;
     std::uint32_t players = defaultPlayers;
     std::uint32_t volume = defaultVolume;
@@ -109,6 +118,8 @@ public:
 private:
     // The bindings as load found them, to tell which ones the user changed.
     std::array<std::array<sf::Keyboard::Key, actionNames.size()>, playerCount> readBindings{};
+    // The bot levels as load found them: save writes only the ones changed since.
+    std::array<BotLevel, playerCount> readBots{};
 
     struct Range {
         std::uint32_t minimum;
@@ -119,6 +130,7 @@ private:
     void loadUnsigned(const std::string& key, std::uint32_t& field, Range range, std::uint32_t fallback);
     void saveUnsigned(const std::string& key, std::uint32_t value);
     void loadBindings();
+    void loadBots();
     void loadMapName();
 
     // Keys whose text load refused, with the value used instead.

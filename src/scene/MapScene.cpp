@@ -7,6 +7,7 @@
 #include "assets/MapLoader.hpp"
 #include "core/Debug.hpp"
 #include "core/SettingsManager.hpp"
+#include "gameplay/BotPilot.hpp"
 #include "gameplay/ProjectileController.hpp"
 #include "input/InputManager.hpp"
 #include "objects/Component.hpp"
@@ -90,6 +91,10 @@ bool MapScene::load(const std::string& name)
     for (const auto& bullet : GameObjectManager::instance()->bullets) {
         if (const auto projectile = bullet->getComponent<ProjectileController>())
             projectile->bounds = size;
+    }
+    for (const auto& player : GameObjectManager::instance()->players) {
+        if (const auto pilot = player->getComponent<BotPilot>())
+            pilot->field = size;
     }
     GuiContext::instance()->setMapSize(size);
     return true;

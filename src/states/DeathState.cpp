@@ -74,9 +74,16 @@ void addRow(ui::Gui& gui, const PlayerResult& result, float y)
     auto name = makeText("Player " + std::to_string(result.number), 38, colour, true);
     name->setPosition(nameX, y + 8.f);
     gui.add(name, "");
+    float tagX = nameX + 2.f;
     if (result.winner) {
         auto tag = makeText("WINNER", 20, winnerColour, true);
-        tag->setPosition(nameX + 2.f, y + 56.f);
+        tag->setPosition(tagX, y + 56.f);
+        gui.add(tag, "");
+        tagX += tag->getSize().x + 16.f;
+    }
+    if (result.bot != BotLevel::None) {
+        auto tag = makeText(botTitle(result.bot), 20, dimText, true);
+        tag->setPosition(tagX, y + 56.f);
         gui.add(tag, "");
     }
     gui.add(rightAligned(makeText(std::to_string(result.score), 44, colour, true), scoreRight, y + 12.f), "");

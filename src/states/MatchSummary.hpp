@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/BotLevel.hpp"
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@ struct PlayerResult {
     int score = 0;
     float secondsAlive = 0.f;
     bool winner = false;
+    BotLevel bot = BotLevel::None;  // who flew the ship: a person, or a bot of this level
 };
 
 // The figures of one finished match, as the results screen and the log show them.

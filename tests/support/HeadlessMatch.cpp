@@ -4,6 +4,7 @@
 #include "assets/tmx/TmxMap.hpp"
 #include "assets/tmx/TmxNumbers.hpp"
 #include "core/SettingsManager.hpp"
+#include "gameplay/BotPilot.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "gameplay/SpawnerController.hpp"
@@ -109,6 +110,7 @@ void HeadlessMatch::takeOverInput()
     InputManager::instance()->setDevices(&keyboard);
     SettingsManager& settings = *SettingsManager::instance();
     settings.useController.assign(4, false);
+    settings.bots.fill(BotLevel::None);
     const char* const actions[] = {"up", "left", "down", "right", "deflect", "dash"};
     for (int p = 0; p < 4; ++p) {
         auto& section = settings.keyBindings["player" + std::to_string(p + 1)];
@@ -131,6 +133,15 @@ std::shared_ptr<GameObject> HeadlessMatch::addControlledPlayer(sf::Vector2f posi
     return player;
 }
 
+std::shared_ptr<GameObject> HeadlessMatch::addBotPlayer(sf::Vector2f position, int playerId, BotLevel level)
+{
+    auto player = addControlledPlayer(position, playerId);
+    player->components.insert(player->components.begin() + 1, std::make_shared<BotPilot>(player));
+    if (playerId >= 0 && static_cast<std::size_t>(playerId) < SettingsManager::playerCount)
+        SettingsManager::instance()->bots[static_cast<std::size_t>(playerId)] = level;
+    return player;
+}
+
 std::shared_ptr<GameObject> HeadlessMatch::addBlocker(sf::Vector2f position, sf::Vector2f size)
 {
     blockers.push_back(buildBlocker(position, size));
@@ -144,7 +155,7 @@ std::shared_ptr<GameObject> HeadlessMatch::addSpawner(sf::Vector2f position, sf:
     return spawners.back();
 }
 
-bool HeadlessMatch::addMap(const TmxMap& map, int playerCount, std::string& error)
+bool HeadlessMatch::addMap(const TmxMap& map, int playerCount, std::string& error, BotLevel bots)
 {
     for (const TmxObjectGroup& group : map.objectGroups) {
         for (const TmxObject& object : group.objects) {
@@ -173,8 +184,12 @@ bool HeadlessMatch::addMap(const TmxMap& map, int playerCount, std::string& erro
                     fullAngle = static_cast<float>(number);
             }
             if (object.type == "Player") {
-                if (playerId >= 0 && playerId < playerCount)
-                    addPlayer(position);
+                if (playerId >= 0 && playerId < playerCount) {
+                    if (bots == BotLevel::None)
+                        addPlayer(position);
+                    else
+                        addBotPlayer(position, playerId, bots);
+                }
             } else if (object.type == "Blocker") {
                 addBlocker(position, sf::Vector2f(static_cast<float>(object.width), static_cast<float>(object.height)));
             } else if (object.type == "Spawner") {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/BotLevel.hpp"
 #include "gameplay/SpawnerTiming.hpp"
 #include "support/ScriptedDevices.hpp"
 #include "support/ScriptedMover.hpp"
@@ -53,6 +54,10 @@ public:
     // A player with the game's controller on the keyboard (playerId 0..3);
     // keys: see controlKeys.
     std::shared_ptr<GameObject> addControlledPlayer(sf::Vector2f position, int playerId);
+    // A controlled player with the game's pilot after its controller, as the
+    // factory builds players; the settings make it a bot of `level` (None: a
+    // person's ship, whose pilot does nothing).
+    std::shared_ptr<GameObject> addBotPlayer(sf::Vector2f position, int playerId, BotLevel level);
     std::shared_ptr<GameObject> addBlocker(sf::Vector2f position, sf::Vector2f size);
     // The spawner's random fire phase is drawn here, from std::rand.
     std::shared_ptr<GameObject> addSpawner(sf::Vector2f position, sf::Vector2f facing, float fullAngle,
@@ -60,9 +65,10 @@ public:
     SpawnerController& spawner(std::size_t index) const;
     // The blockers and spawners of a parsed map (spawner timing read as the
     // game's loader reads it), and its players whose id is below `players` as
-    // players standing still, in map order. False, with `error` saying why,
-    // for a property the game's loader would refuse.
-    bool addMap(const TmxMap& map, int players, std::string& error);
+    // players standing still, in map order (or, given a level, bot players
+    // of that level). False, with `error` saying why, for a property the
+    // game's loader would refuse.
+    bool addMap(const TmxMap& map, int players, std::string& error, BotLevel bots = BotLevel::None);
 
     // Start-up's component init (once), then the match set-up: everything
     // off, then every play-scene object that is not a bullet respawned.

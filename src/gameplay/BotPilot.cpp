@@ -1,0 +1,589 @@
+#include "gameplay/BotPilot.hpp"
+
+#include "core/Debug.hpp"
+#include "core/SettingsManager.hpp"
+#include "gameplay/PlayerController.hpp"
+#include "input/BotKeyboard.hpp"
+#include "input/InputManager.hpp"
+#include "objects/GameObject.hpp"
+#include "objects/GameObjectManager.hpp"
+#include "objects/ObjectFlag.hpp"
+#include "physics/BoxCollisionComponent.hpp"
+#include "physics/CircleCollisionComponent.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+namespace {
+
+// Key order of the bindings (SettingsManager::actionNames).
+constexpr std::size_t upKey = 0;
+constexpr std::size_t leftKey = 1;
+constexpr std::size_t downKey = 2;
+constexpr std::size_t rightKey = 3;
+constexpr std::size_t dashKey = 5;
+
+constexpr float diagonal = 0.70710678f;
+// Candidate directions 1..8, clockwise from up (y points down).
+const sf::Vector2f directions[BotPilot::directionCount] = {
+    {0.f, -1.f}, {diagonal, -diagonal}, {1.f, 0.f},  {diagonal, diagonal},
+    {0.f, 1.f},  {-diagonal, diagonal}, {-1.f, 0.f}, {-diagonal, -diagonal},
+};
+
+// Score units. A predicted hit outweighs everything; a near pass costs in
+// proportion to how near; the rest only chooses among safe moves.
+constexpr float hitCost = 100.f;
+constexpr float nearCost = 6.f;
+constexpr float nearBand = 40.f;  // pixels beyond touching that still feel close
+constexpr float hitMargin = 3.f;  // pixels added to the touching distance
+// Ending a move on a bullet's course, where it would come later.
+constexpr float lineCost = 4.f;
+constexpr float lineSight = 1.5f;  // seconds of a course weighed beyond the look-ahead
+constexpr float wallCost = 3.f;
+constexpr float wallBand = 90.f;  // pixels from a wall at which it starts to weigh
+constexpr float centreCost = 1.5f;
+constexpr float crowdCost = 1.f;
+constexpr float crowdBand = 160.f;  // pixels: ships closer than this share the aim of aimed fire
+constexpr float blockedCost = 2.f;
+constexpr float edgeCost = 60.f;  // flying off the field is nearly as bad as a hit
+constexpr float keepBonus = 0.4f;
+// A ship standing against a wall grows restless: leaving it weighs more every second.
+constexpr float restlessCost = 25.f;
+constexpr float wallTouch = 3.f;      // pixels from a wall that count as against it
+constexpr float noisePeriod = 0.25f;  // seconds a drawn noise value lasts
+// A bullet that moved further than this in one frame was taken from the pool anew.
+constexpr float jumpDistance = 150.f;
+
+float dot(sf::Vector2f a, sf::Vector2f b)
+{
+    return a.x * b.x + a.y * b.y;
+}
+
+// Squared distance from the origin to the segment from a to b.
+float segmentDistanceSquared(sf::Vector2f a, sf::Vector2f b)
+{
+    const sf::Vector2f ab = b - a;
+    const float length = dot(ab, ab);
+    float t = length > 0.f ? -dot(a, ab) / length : 0.f;
+    t = std::clamp(t, 0.f, 1.f);
+    const sf::Vector2f closest = a + ab * t;
+    return dot(closest, closest);
+}
+
+// Seconds until a point at `at` moving with `velocity` leaves [0, size], or
+// `limit` if it stays that long.
+float timeInField(sf::Vector2f at, sf::Vector2f velocity, sf::Vector2f size, float limit)
+{
+    float until = limit;
+    if (velocity.x > 0.f)
+        until = std::min(until, (size.x - at.x) / velocity.x);
+    else if (velocity.x < 0.f)
+        until = std::min(until, -at.x / velocity.x);
+    if (velocity.y > 0.f)
+        until = std::min(until, (size.y - at.y) / velocity.y);
+    else if (velocity.y < 0.f)
+        until = std::min(until, -at.y / velocity.y);
+    return std::max(until, 0.f);
+}
+
+}  // namespace
+
+BotPilot::Skill BotPilot::skillOf(BotLevel level)
+{
+    switch (level) {
+    case BotLevel::Easy:
+        return {0.30f, 0.35f, 2.5f, 0.35f, 0.8f};
+    case BotLevel::Normal:
+        return {0.14f, 0.55f, 0.8f, 0.f, 0.f};
+    case BotLevel::Hard:
+    case BotLevel::None:
+        break;
+    }
+    return {0.05f, 0.8f, 0.15f, 0.f, 0.f};
+}
+
+BotPilot::BotPilot(std::shared_ptr<GameObject> gameObject)
+    : Component(std::move(gameObject))
+    , keyboard(InputManager::instance()->bots)
+{
+}
+
+bool BotPilot::init()
+{
+    controller = gameObject->getComponent<PlayerController>();
+    circle = gameObject->getComponent<CircleCollisionComponent>();
+    if (!controller || !circle) {
+        Debug::log<BotPilot>(gameObject->name
+                                 + " needs a PlayerController and a CircleCollisionComponent for its pilot; add "
+                                   "them before init",
+                             LogLevel::Error);
+        return false;
+    }
+    return true;
+}
+
+void BotPilot::respawn()
+{
+    level = BotLevel::None;
+    if (!controller)
+        return;
+    player = controller->playerId;
+    const SettingsManager& settings = *SettingsManager::instance();
+    if (player < 0 || !settings.isBot(static_cast<std::size_t>(player)))
+        return;
+    level = settings.bots[static_cast<std::size_t>(player)];
+    skill = skillOf(level);
+
+    // The controller registered the player's keys just before (it comes
+    // first on the object); the bot holds exactly those.
+    BotKeyboard::Keys keys{};
+    for (std::size_t action = 0; action < keys.size(); ++action) {
+        const auto bound = controller->bindings.find(SettingsManager::actionNames[action]);
+        keys[action] = bound == controller->bindings.end() ? sf::Keyboard::Unknown
+                                                           : static_cast<sf::Keyboard::Key>(bound->second);
+    }
+    keyboard.claim(player, keys);
+
+    cacheScene();
+    reseed((static_cast<std::uint64_t>(player) + 1) * 0x9E3779B97F4A7C15ull + ++matches);
+    clock = 0.f;
+    selfSeen = false;
+    velocity = {0.f, 0.f};
+    onWall = 0.f;
+    queueFirst = 0;
+    queueCount = 0;
+    decided = 0;
+    flying = 0;
+    lapseLeft = 0.f;
+    keysSteady = 0;
+    dashDown = false;
+    noiseAge = noisePeriod;
+}
+
+void BotPilot::cacheScene()
+{
+    radius = circle->radius;
+    const GameObjectManager& objects = *GameObjectManager::instance();
+    bullets.clear();
+    for (const auto& bullet : objects.bullets)
+        bullets.push_back(bullet.get());
+    if (!objects.bullets.empty()) {
+        if (const auto bulletCircle = objects.bullets.front()->getComponent<CircleCollisionComponent>())
+            bulletRadius = bulletCircle->radius;
+    }
+    seen.assign(bullets.size(), Seen());
+    threats.clear();
+    threats.reserve(bullets.size());
+
+    blockers.clear();
+    blockerBoxes.clear();
+    for (const auto& object : objects.objects) {
+        if (!(object->flags & ObjectFlag::Blocker) || !(object->flags & ObjectFlag::PlayScene))
+            continue;
+        const auto box = object->getComponent<BoxCollisionComponent>();
+        if (!box)
+            continue;
+        const sf::Vector2f at = object->getPosition();
+        const sf::Vector2f grow(radius, radius);
+        blockers.push_back(object.get());
+        blockerBoxes.push_back({at - grow, at + box->size + grow});
+    }
+    walls.clear();
+    walls.reserve(blockerBoxes.size());
+
+    others.clear();
+    for (const auto& other : objects.players) {
+        if (other.get() != gameObject.get())
+            others.push_back(other.get());
+    }
+}
+
+void BotPilot::reseed(std::uint64_t value)
+{
+    seed = value;
+    state = value;
+}
+
+float BotPilot::random()
+{
+    // splitmix64: small, fast and good enough for a pilot's hesitations.
+    std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    return static_cast<float>(z >> 40) / static_cast<float>(1ull << 24);
+}
+
+void BotPilot::update(float deltaTime)
+{
+    if (level == BotLevel::None || deltaTime <= 0.f)
+        return;
+    clock += deltaTime;
+    observeSelf(deltaTime);
+    observeBullets(deltaTime);
+    gatherWalls();
+    const bool standing = std::fabs(velocity.x) + std::fabs(velocity.y) < 0.1f * handling.topSpeed;
+    onWall = standing && wallDistance(centre) < wallTouch ? onWall + deltaTime : 0.f;
+    noiseAge += deltaTime;
+    decide(choose());
+
+    if (lapseLeft > 0.f) {
+        lapseLeft -= deltaTime;
+        press(0);
+        return;
+    }
+    if (skill.lapses > 0.f && random() < skill.lapses * deltaTime)
+        lapseLeft = skill.lapseTime * (0.4f + 0.6f * random());
+    press(due());
+}
+
+void BotPilot::observeSelf(float deltaTime)
+{
+    const sf::Vector2f at = gameObject->getPosition() + sf::Vector2f(radius, radius);
+    if (!selfSeen) {
+        selfSeen = true;
+        centre = at;
+        selfQuiet = 0.f;
+        return;
+    }
+    selfQuiet += deltaTime;
+    if (at != centre) {
+        velocity = (at - centre) / selfQuiet;
+        selfQuiet = 0.f;
+    } else if (selfQuiet > 0.1f) {
+        // A ship that has not moved for a while stands.
+        velocity = {0.f, 0.f};
+    }
+    centre = at;
+}
+
+void BotPilot::observeBullets(float deltaTime)
+{
+    threats.clear();
+    const float lookAhead = skill.lookAhead;
+    // How far from here a bullet can matter: the ship's reach plus a near pass.
+    const float reach = handling.topSpeed * lookAhead + handling.dashDistance + radius + bulletRadius + nearBand;
+    const float reachSquared = reach * reach;
+    const sf::Vector2f offset(bulletRadius, bulletRadius);
+    for (std::size_t i = 0; i < bullets.size(); ++i) {
+        const GameObject& bullet = *bullets[i];
+        Seen& sight = seen[i];
+        if (!bullet.isActive()) {
+            sight.active = false;
+            continue;
+        }
+        const sf::Vector2f at = bullet.getPosition() + offset;
+        if (!sight.active) {
+            sight = Seen();
+            sight.active = true;
+            sight.at = at;
+        } else {
+            sight.quiet += deltaTime;
+            const sf::Vector2f moved = at - sight.at;
+            if (moved.x != 0.f || moved.y != 0.f) {
+                if (std::fabs(moved.x) + std::fabs(moved.y) > jumpDistance) {
+                    sight = Seen();
+                    sight.active = true;
+                } else {
+                    const sf::Vector2f measured = moved / sight.quiet;
+                    // Frames carry different numbers of physics steps: average them out.
+                    sight.velocity = sight.judged ? (sight.velocity + measured) * 0.5f : measured;
+                    sight.judged = true;
+                    sight.quiet = 0.f;
+                }
+                sight.at = at;
+            }
+        }
+        const sf::Vector2f from = at - centre;
+        if (dot(from, from) > 4.f * reachSquared)
+            continue;
+        const float until = timeInField(at, sight.velocity, field, lookAhead);
+        const sf::Vector2f to = from + sight.velocity * until;
+        if (segmentDistanceSquared(from, to) > reachSquared)
+            continue;
+        threats.push_back({at, sight.velocity, until, timeInField(at, sight.velocity, field, lookAhead + lineSight)});
+    }
+}
+
+void BotPilot::gatherWalls()
+{
+    walls.clear();
+    const float reach = handling.topSpeed * skill.lookAhead + handling.dashDistance + wallBand;
+    for (std::size_t i = 0; i < blockers.size(); ++i) {
+        if (!blockers[i]->isActive())
+            continue;
+        const Box& box = blockerBoxes[i];
+        if (centre.x + reach < box.low.x || centre.x - reach > box.high.x || centre.y + reach < box.low.y
+            || centre.y - reach > box.high.y)
+            continue;
+        walls.push_back(box);
+    }
+}
+
+// A ship already overlapping a wall (its circle, never its centre) may move
+// along the nearest face or away from it, not deeper in.
+sf::Vector2f BotPilot::outOf(const Box& box, sf::Vector2f to, sf::Vector2f from)
+{
+    const float left = from.x - box.low.x;
+    const float right = box.high.x - from.x;
+    const float top = from.y - box.low.y;
+    const float bottom = box.high.y - from.y;
+    const float nearest = std::min({left, right, top, bottom});
+    if (nearest == top)
+        to.y = std::min(to.y, from.y);
+    else if (nearest == bottom)
+        to.y = std::max(to.y, from.y);
+    else if (nearest == left)
+        to.x = std::min(to.x, from.x);
+    else
+        to.x = std::max(to.x, from.x);
+    return to;
+}
+
+float BotPilot::wallDistance(sf::Vector2f at) const
+{
+    float wall = std::min({at.x - radius, field.x - radius - at.x, at.y - radius, field.y - radius - at.y});
+    for (const Box& box : walls) {
+        const float dx = std::max({box.low.x - at.x, 0.f, at.x - box.high.x});
+        const float dy = std::max({box.low.y - at.y, 0.f, at.y - box.high.y});
+        wall = std::min(wall, std::sqrt(dx * dx + dy * dy));
+    }
+    return wall;
+}
+
+sf::Vector2f BotPilot::clip(sf::Vector2f to, sf::Vector2f from, float& overshoot) const
+{
+    // The field's edge need not have a wall: the ship must not fly past it.
+    const sf::Vector2f low(radius, radius);
+    const sf::Vector2f high(std::max(radius, field.x - radius), std::max(radius, field.y - radius));
+    overshoot = std::max({overshoot, low.x - to.x, to.x - high.x, low.y - to.y, to.y - high.y});
+    to.x = std::clamp(to.x, low.x, high.x);
+    to.y = std::clamp(to.y, low.y, high.y);
+    for (const Box& box : walls) {
+        if (to.x <= box.low.x || to.x >= box.high.x || to.y <= box.low.y || to.y >= box.high.y)
+            continue;
+        // Stop at the face it came through and keep the move along it: a slide.
+        if (from.x <= box.low.x)
+            to.x = box.low.x;
+        else if (from.x >= box.high.x)
+            to.x = box.high.x;
+        else if (from.y <= box.low.y)
+            to.y = box.low.y;
+        else if (from.y >= box.high.y)
+            to.y = box.high.y;
+        else
+            to = outOf(box, to, from);
+    }
+    return to;
+}
+
+void BotPilot::buildPath(int candidate, Path& path, float& lost, float& overshoot) const
+{
+    sf::Vector2f heading(0.f, 0.f);
+    bool dash = false;
+    if (candidate > 0) {
+        heading = directions[(candidate - 1) % directionCount];
+        dash = candidate > directionCount;
+    }
+    const sf::Vector2f target = heading * handling.topSpeed;
+    lost = 0.f;
+    overshoot = 0.f;
+    path[0] = centre;
+    sf::Vector2f planned = centre;
+    for (int j = 1; j <= samples; ++j) {
+        sf::Vector2f next = centre + velocity * drift[j] + target * steer[j];
+        if (dash)
+            next += heading * (handling.dashDistance * std::min(1.f, times[j] / handling.dashTime));
+        const sf::Vector2f step = next - planned;
+        planned = next;
+        path[j] = clip(path[j - 1] + step, path[j - 1], overshoot);
+        const sf::Vector2f made = path[j] - path[j - 1];
+        lost += std::sqrt(dot(step, step)) - std::sqrt(dot(made, made));
+    }
+}
+
+float BotPilot::danger(const Path& path, bool& hit) const
+{
+    const float touch = radius + bulletRadius + hitMargin;
+    const float touchSquared = touch * touch;
+    const float near = touch + nearBand;
+    const float nearSquared = near * near;
+    const float lookAhead = skill.lookAhead;
+    float total = 0.f;
+    hit = false;
+    for (const Threat& threat : threats) {
+        float closest = std::numeric_limits<float>::max();
+        float when = lookAhead;
+        sf::Vector2f before = path[0] - threat.at;
+        for (int j = 1; j <= samples; ++j) {
+            // After leaving the field the bullet is gone.
+            if (times[j - 1] >= threat.until)
+                break;
+            const float t = std::min(times[j], threat.until);
+            const sf::Vector2f after = path[j] - (threat.at + threat.velocity * t);
+            const float d = segmentDistanceSquared(before, after);
+            if (d < closest) {
+                closest = d;
+                when = times[j];
+            }
+            if (closest < touchSquared)
+                break;
+            before = after;
+        }
+        if (closest < touchSquared) {
+            hit = true;
+            total += hitCost * (2.f - when / lookAhead);
+            continue;
+        }
+        if (closest < nearSquared) {
+            const float gap = (near - std::sqrt(closest)) / nearBand;
+            total += nearCost * gap * gap;
+        }
+        // Where the move ends, is it still on the bullet's course?
+        if (threat.leaves > lookAhead) {
+            const sf::Vector2f end = path[samples];
+            const float line = segmentDistanceSquared(threat.at + threat.velocity * lookAhead - end,
+                                                      threat.at + threat.velocity * threat.leaves - end);
+            if (line < touchSquared)
+                total += lineCost * (1.f - std::sqrt(line) / touch);
+        }
+    }
+    return total;
+}
+
+float BotPilot::preference(int candidate, const Path& path, float lost, float overshoot) const
+{
+    const sf::Vector2f end = path[samples];
+    // Open space: away from walls and the field's edges, towards the middle.
+    const float wall = wallDistance(end);
+    float score = 0.f;
+    if (wall < wallBand) {
+        const float close = 1.f - std::max(wall, 0.f) / wallBand;
+        score += wallCost * close * close;
+    }
+    if (wall < wallBand / 3.f)
+        score += restlessCost * onWall;
+    const sf::Vector2f middle = field * 0.5f;
+    const sf::Vector2f fromMiddle = end - middle;
+    score += centreCost * std::sqrt(dot(fromMiddle, fromMiddle)) / std::sqrt(dot(middle, middle));
+    for (const GameObject* other : others) {
+        if (!other->isActive())
+            continue;
+        const sf::Vector2f apart = end - (other->getPosition() + sf::Vector2f(radius, radius));
+        const float distance = std::sqrt(dot(apart, apart));
+        if (distance < crowdBand)
+            score += crowdCost * (1.f - distance / crowdBand);
+    }
+    if (overshoot > 0.f)
+        score += edgeCost * std::min(1.f, overshoot / radius);
+    // Pressing into a wall goes nowhere.
+    const float travel = handling.topSpeed * skill.lookAhead;
+    if (travel > 0.f)
+        score += blockedCost * std::min(1.f, lost / travel);
+    if (candidate == decided)
+        score -= keepBonus;
+    return score + noise[static_cast<std::size_t>(candidate)];
+}
+
+bool BotPilot::dashReady() const
+{
+    return controller->timeSinceDash >= controller->dashCooldown;
+}
+
+int BotPilot::choose()
+{
+    const float lookAhead = skill.lookAhead;
+    const float response = std::max(handling.response, 0.001f);
+    for (int j = 0; j <= samples; ++j) {
+        const float t = lookAhead * static_cast<float>(j) / static_cast<float>(samples);
+        times[j] = t;
+        drift[j] = response * (1.f - std::exp(-t / response));
+        steer[j] = t - drift[j];
+    }
+    if (noiseAge >= noisePeriod) {
+        noiseAge = 0.f;
+        for (float& value : noise)
+            value = skill.noise * (2.f * random() - 1.f);
+    }
+
+    Path path;
+    float lost = 0.f;
+    float overshoot = 0.f;
+    int best = 0;
+    float bestScore = std::numeric_limits<float>::max();
+    bool bestHits = false;
+    for (int candidate = 0; candidate <= directionCount; ++candidate) {
+        buildPath(candidate, path, lost, overshoot);
+        bool hit = false;
+        const float score = danger(path, hit) + preference(candidate, path, lost, overshoot);
+        if (score < bestScore) {
+            best = candidate;
+            bestScore = score;
+            bestHits = hit;
+        }
+    }
+    if (!bestHits || !dashReady())
+        return best;
+    for (int candidate = directionCount + 1; candidate < candidateCount; ++candidate) {
+        buildPath(candidate, path, lost, overshoot);
+        bool hit = false;
+        const float score = danger(path, hit) + preference(candidate, path, lost, overshoot);
+        if (score < bestScore) {
+            best = candidate;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+void BotPilot::decide(int choice)
+{
+    decided = choice;
+    if (queueCount > 0 && queue[(queueFirst + queueCount - 1) % queueSize].choice == choice)
+        return;
+    if (queueCount == queueSize) {
+        queueFirst = (queueFirst + 1) % queueSize;
+        --queueCount;
+    }
+    queue[(queueFirst + queueCount) % queueSize] = {clock, choice};
+    ++queueCount;
+}
+
+int BotPilot::due()
+{
+    // The newest decision old enough to be acted on; older ones are done with.
+    const float seenBy = clock - skill.reaction;
+    while (queueCount > 1 && queue[(queueFirst + 1) % queueSize].at <= seenBy) {
+        queueFirst = (queueFirst + 1) % queueSize;
+        --queueCount;
+    }
+    if (queueCount > 0 && queue[queueFirst].at <= seenBy)
+        return queue[queueFirst].choice;
+    return flying;
+}
+
+void BotPilot::press(int choice)
+{
+    const int direction = choice > 0 ? (choice - 1) % directionCount + 1 : 0;
+    const int before = flying > 0 ? (flying - 1) % directionCount + 1 : 0;
+    sf::Vector2f heading(0.f, 0.f);
+    if (direction > 0)
+        heading = directions[direction - 1];
+    keyboard.hold(player, upKey, heading.y < -0.1f);
+    keyboard.hold(player, leftKey, heading.x < -0.1f);
+    keyboard.hold(player, downKey, heading.y > 0.1f);
+    keyboard.hold(player, rightKey, heading.x > 0.1f);
+    keysSteady = direction == before ? keysSteady + 1 : 0;
+    flying = choice;
+
+    // A dash goes where the ship is steered, and the controller follows new
+    // keys from their second frame down: dash once they have settled.
+    if (dashDown) {
+        dashDown = false;
+    } else if (choice > directionCount && keysSteady >= 2 && dashReady()) {
+        dashDown = true;
+    }
+    keyboard.hold(player, dashKey, dashDown);
+}
