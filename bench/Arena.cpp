@@ -1,9 +1,9 @@
 #include "Arena.hpp"
 
-#include "app/GuiContext.hpp"
 #include "assets/AssetManager.hpp"
 #include "core/Debug.hpp"
 #include "core/SettingsManager.hpp"
+#include "display/GuiContext.hpp"
 #include "gameplay/ProjectileController.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "input/InputManager.hpp"
@@ -275,5 +275,5 @@ void Arena::restore(int count)
         bulletBodies[i]->velocity = course * bulletSpeed;
         bulletBodies[i]->update(0.f);
     }
-    PhysicsManager::instance()->accumulatedTime = frameTime;  // exactly one step in the next frame
+    PhysicsManager::instance()->accumulatedTime = 0.f;  // a frame of frameTime then owes exactly two steps
 }

@@ -1,12 +1,13 @@
 #include "app/Game.hpp"
 
-#include "app/GuiContext.hpp"
+#include "app/DisplayCheck.hpp"
 #include "app/SignalWatch.hpp"
 #include "assets/AssetManager.hpp"
 #include "audio/SoundEffects.hpp"
 #include "core/Debug.hpp"
 #include "core/SettingsManager.hpp"
 #include "core/SfmlErrorLog.hpp"
+#include "display/GuiContext.hpp"
 #include "input/InputManager.hpp"
 #include "objects/Component.hpp"
 #include "objects/GameObject.hpp"
@@ -45,12 +46,25 @@ int Game::run()
         }
         return 1;
     }
-    while (window.isOpen()) {
-        frame();
-        stopOnSignal();
-    }
+    const bool ranOut = !runFrames();
     shutdown();
-    return 0;
+    return ranOut ? 1 : 0;
+}
+
+bool Game::runFrames()
+{
+    try {
+        while (window.isOpen()) {
+            frame();
+            stopOnSignal();
+        }
+    } catch (const std::bad_alloc&) {
+        // The frame that asked gave its memory back while unwinding; what is
+        // left is enough to save the settings and close the log.
+        Debug::log<Game>("Out of memory while running; saving the settings and quitting", LogLevel::Error);
+        return false;
+    }
+    return true;
 }
 
 bool Game::init()
@@ -64,6 +78,8 @@ bool Game::init()
         return false;
 
     GuiContext::createWindow(window, *settingsManager);
+    // SFML's own connection now keeps the X server from resetting.
+    DisplayCheck::release();
 
     GuiContext* context = GuiContext::instance();
     gui = &context->gui;
@@ -130,10 +146,10 @@ void Game::frame()
     deltaTime = frameTime.asSeconds();
     inputManager->update();
     // A paused match stands still: no physics, no timers, no scoring.
-    if (gameStateManager->current->runsSimulation()) {
-        advancePhysics(*physicsManager, deltaTime);
-        updateManager->update(deltaTime);
-    }
+    simulatedTime = 0.f;
+    if (gameStateManager->current->runsSimulation())
+        simulatedTime = static_cast<float>(advanceSimulation(*physicsManager, *updateManager, deltaTime))
+            * simulationStep;
     gameStateManager->current->update(deltaTime);
     // Repeats a gamepad direction held on a menu.
     (*gui)->update(deltaTime);
@@ -148,13 +164,18 @@ void Game::stopOnSignal()
     }
 }
 
-int Game::advancePhysics(PhysicsManager& physics, float deltaTime)
+int Game::advanceSimulation(PhysicsManager& physics, UpdateManager& updates, float deltaTime)
 {
     int steps = 0;
     physics.accumulatedTime += deltaTime;
-    while (physics.accumulatedTime > deltaTime) {
-        physics.step(deltaTime);
-        physics.accumulatedTime -= deltaTime;
+    while (physics.accumulatedTime >= simulationStep) {
+        if (steps == maxStepsPerFrame) {
+            physics.accumulatedTime = 0.f;
+            break;
+        }
+        physics.step(simulationStep);
+        updates.update(simulationStep);
+        physics.accumulatedTime -= simulationStep;
         ++steps;
     }
     return steps;

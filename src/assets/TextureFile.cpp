@@ -1,6 +1,6 @@
 #include "assets/TextureFile.hpp"
 
-#include "ui/ImageDecoder.hpp"
+#include "assets/ImageDecoder.hpp"
 
 #include <SFML/Graphics/Image.hpp>
 
@@ -24,7 +24,7 @@ bool loadTextureFile(sf::Texture& texture, const std::string& file, std::string&
 bool loadTextureFile(sf::Texture& texture, const std::string& file, sf::Color transparent, std::string& error)
 {
     sf::Image image;
-    if (!ui::decodeImage(file, image, error))
+    if (!decodeImage(file, image, error))
         return false;
     image.createMaskFromColor(transparent, 0);
     return upload(texture, image, file, error);
@@ -33,7 +33,7 @@ bool loadTextureFile(sf::Texture& texture, const std::string& file, sf::Color tr
 DecodedPicture decodeTextureFile(const std::string& file)
 {
     DecodedPicture picture;
-    picture.decoded = ui::decodeImage(file, *picture.image, picture.error);
+    picture.decoded = decodeImage(file, *picture.image, picture.error);
     return picture;
 }
 

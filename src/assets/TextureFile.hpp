@@ -8,7 +8,7 @@
 #include <string>
 
 // Loads the whole image `file` into `texture`. The pixels are decoded with
-// stb_image (ui::decodeImage) rather than SFML's own decoder, which can spin
+// stb_image (decodeImage) rather than SFML's own decoder, which can spin
 // on a corrupt PNG. On failure the texture is left as it was (empty when new)
 // and `error` names the file and the reason. Needs an OpenGL context.
 bool loadTextureFile(sf::Texture& texture, const std::string& file, std::string& error);

@@ -52,7 +52,9 @@ constexpr float keepBonus = 0.4f;
 // A ship standing against a wall grows restless: leaving it weighs more every second.
 constexpr float restlessCost = 25.f;
 constexpr float wallTouch = 3.f;      // pixels from a wall that count as against it
-constexpr float noisePeriod = 0.25f;  // seconds a drawn noise value lasts
+constexpr float noisePeriod = 0.25f;
+constexpr float thinkInterval = 1.f / 60.f;  // seconds between two looks at the field
+constexpr float thinkSlack = 1e-4f;          // seconds: two steps of 1/120 s make a look  // seconds a drawn noise value lasts
 // A bullet that moved further than this in one frame was taken from the pool anew.
 constexpr float jumpDistance = 150.f;
 
@@ -149,6 +151,7 @@ void BotPilot::respawn()
     cacheScene();
     reseed((static_cast<std::uint64_t>(player) + 1) * 0x9E3779B97F4A7C15ull + ++matches);
     clock = 0.f;
+    sinceThought = thinkInterval;
     selfSeen = false;
     velocity = {0.f, 0.f};
     onWall = 0.f;
@@ -220,6 +223,12 @@ void BotPilot::update(float deltaTime)
 {
     if (level == BotLevel::None || deltaTime <= 0.f)
         return;
+    // A pilot thinks at a steady rate, however short the simulation's steps.
+    sinceThought += deltaTime;
+    if (sinceThought + thinkSlack < thinkInterval)
+        return;
+    deltaTime = sinceThought;
+    sinceThought = 0.f;
     clock += deltaTime;
     observeSelf(deltaTime);
     observeBullets(deltaTime);

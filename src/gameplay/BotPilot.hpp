@@ -30,9 +30,10 @@ class PlayerController;
 //
 // A player is a bot when its `playerN.bot` setting names a level; respawn
 // (each match start) reads it, so a pilot on a person's ship does nothing.
-// The pilot's random numbers are its own, seeded at every match start, so
-// nothing else draws differently with bots in the match. Nothing allocates
-// after respawn.
+// The pilot looks at the field and picks its keys 60 times a second, however
+// short the simulation's steps are. Its random numbers are its own, seeded at
+// every match start, so nothing else draws differently with bots in the
+// match. Nothing allocates after respawn.
 class BotPilot : public Component {
 public:
     // How a level flies.
@@ -132,6 +133,7 @@ private:
     float radius = 16.f;
     float bulletRadius = 8.f;
     float clock = 0.f;
+    float sinceThought = 0.f;  // seconds of updates since the pilot last looked
     unsigned int matches = 0;
     std::uint64_t state = 0;
 

@@ -6,6 +6,7 @@
 #include "gameplay/VectorMath.hpp"
 #include "input/InputManager.hpp"
 #include "objects/GameObject.hpp"
+#include "physics/PhysicsManager.hpp"
 #include "physics/RigidBodyComponent.hpp"
 #include "states/GameStateManager.hpp"
 #include "states/PauseState.hpp"
@@ -146,6 +147,8 @@ void PlayerController::cacheBindings()
 void PlayerController::update(float deltaTime)
 {
     timeSinceDash += deltaTime;
+    if (deltaTime > 0.f)
+        stepLength = deltaTime;
     if (length(direction) == 0.f)
         return;
     rigidBody->stepForces.push_back(direction * moveForce);
@@ -155,6 +158,13 @@ void PlayerController::update(float deltaTime)
     const double cosine = std::clamp(static_cast<double>(-direction.y), -1.0, 1.0);
     const float degrees = static_cast<float>(std::acos(cosine)) * 180.f / pi;
     gameObject->setRotation(direction.x > 0.f ? degrees : -degrees);
+}
+
+float PlayerController::dashPush() const
+{
+    // The dash is one step's force; a shorter step gets a larger one, so
+    // the kick (force times time) is that of a step of the reference length.
+    return dashForce * (PhysicsManager::referenceStep / stepLength);
 }
 
 bool PlayerController::playing() const
@@ -213,7 +223,7 @@ void PlayerController::onKeyPressed(sf::Keyboard::Key key)
     if (!playing())
         return;
     if (code == dashKey && timeSinceDash >= dashCooldown && length(direction) != 0.f) {
-        rigidBody->stepForces.push_back(direction * dashForce);
+        rigidBody->stepForces.push_back(direction * dashPush());
         timeSinceDash = 0.f;
     }
 }
@@ -225,7 +235,7 @@ void PlayerController::onButtonPressed(Button button)
     if (!playing())
         return;
     if (timeSinceDash >= dashCooldown && length(direction) != 0.f) {
-        rigidBody->stepForces.push_back(normalize(direction) * dashForce);
+        rigidBody->stepForces.push_back(normalize(direction) * dashPush());
         timeSinceDash = 0.f;
     }
 }

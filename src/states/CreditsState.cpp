@@ -1,7 +1,7 @@
 #include "states/CreditsState.hpp"
 
-#include "app/GuiContext.hpp"
 #include "assets/AssetManager.hpp"
+#include "display/GuiContext.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "states/ButtonStyle.hpp"

@@ -1,7 +1,7 @@
 #include "states/MainMenuState.hpp"
 
 #include "app/Game.hpp"
-#include "app/GuiContext.hpp"
+#include "display/GuiContext.hpp"
 #include "objects/ObjectFlag.hpp"
 #include "states/ButtonStyle.hpp"
 #include "states/GameStateManager.hpp"

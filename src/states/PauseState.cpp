@@ -1,6 +1,6 @@
 #include "states/PauseState.hpp"
 
-#include "app/GuiContext.hpp"
+#include "display/GuiContext.hpp"
 #include "states/ButtonStyle.hpp"
 #include "states/GameStateManager.hpp"
 #include "states/PlayState.hpp"

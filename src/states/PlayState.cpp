@@ -1,15 +1,17 @@
 #include "states/PlayState.hpp"
 
 #include "app/Game.hpp"
-#include "app/GuiContext.hpp"
 #include "core/Debug.hpp"
+#include "display/GuiContext.hpp"
 #include "gameplay/BotPilot.hpp"
 #include "gameplay/PlayerController.hpp"
+#include "gameplay/RecordBook.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "input/InputManager.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "objects/ObjectFlag.hpp"
+#include "scene/MapScene.hpp"
 #include "states/GameStateManager.hpp"
 #include "ui/Gui.hpp"
 #include "ui/Label.hpp"
@@ -293,7 +295,7 @@ void PlayState::update(float deltaTime)
     // The frame of the last hit is drawn, and the field stays in view a moment.
     if (!over) {
         over = true;
-        finish("Match over");
+        finish("Match over", true);
         return;
     }
     sinceAllDown += deltaTime;
@@ -303,10 +305,10 @@ void PlayState::update(float deltaTime)
 
 void PlayState::leave()
 {
-    finish("Match left");
+    finish("Match left", false);
 }
 
-void PlayState::finish(const char* opening)
+void PlayState::finish(const char* opening, bool finished)
 {
     summary = MatchSummary();
     summary.seconds = matchTime;
@@ -324,4 +326,12 @@ void PlayState::finish(const char* opening)
     }
     summary.markWinners();
     Debug::log<PlayState>(summary.logLine(opening), LogLevel::Info);
+    if (finished && !summary.players.empty()) {
+        RecordBook& records = *RecordBook::instance();
+        summary.map = MapScene::instance()->file;
+        summary.broken = records.enter(summary.map, summary.bestScore(), summary.longestSeconds(),
+                                       summary.players.size() == 1);
+        summary.best = records.of(summary.map);
+        summary.recorded = true;
+    }
 }

@@ -1,6 +1,6 @@
 #include "ui/Texture.hpp"
 
-#include "ui/ImageDecoder.hpp"
+#include "assets/ImageDecoder.hpp"
 
 namespace ui {
 

@@ -1,5 +1,6 @@
 #include "assets/AssetManager.hpp"
 
+#include "assets/ImageDecoder.hpp"
 #include "audio/AudioComponent.hpp"
 #include "audio/SoundEffects.hpp"
 #include "core/SettingsManager.hpp"
@@ -13,7 +14,6 @@
 #include "support/Registries.hpp"
 #include "support/TempDir.hpp"
 #include "support/WavBytes.hpp"
-#include "ui/ImageDecoder.hpp"
 #include "ui/Texture.hpp"
 
 #include <SFML/Graphics/Image.hpp>
@@ -171,7 +171,7 @@ TEST_F(Registry, ShippedAssetsBuildTheStartUpSceneInOrder)
     EXPECT_EQ(play, assets.guiTextures.at("playTexture"));
     sf::Image playImage;
     std::string error;
-    ASSERT_TRUE(ui::decodeImage(KORVATH_GAME_DIR "/assets/Buttons/PlayButton.png", playImage, error)) << error;
+    ASSERT_TRUE(decodeImage(KORVATH_GAME_DIR "/assets/Buttons/PlayButton.png", playImage, error)) << error;
     EXPECT_EQ(play->getImageSize(), playImage.getSize());
     EXPECT_THROW(assets.getGuiTexture("noSuchTexture"), std::out_of_range);
 

@@ -1,7 +1,7 @@
-// Fuzz target "image": ui::decodeImage on arbitrary file contents. A decoded
+// Fuzz target "image": decodeImage on arbitrary file contents. A decoded
 // image must be within the size limit; a refusal must say why.
 
-#include "ui/ImageDecoder.hpp"
+#include "assets/ImageDecoder.hpp"
 
 #include <SFML/Graphics/Image.hpp>
 
@@ -51,9 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     sf::Image image;
     std::string error;
-    if (ui::decodeImage(file().string(), image, error)) {
-        check(image.getSize().x >= 1 && image.getSize().x <= ui::maxImageSide, "decoded width out of range");
-        check(image.getSize().y >= 1 && image.getSize().y <= ui::maxImageSide, "decoded height out of range");
+    if (decodeImage(file().string(), image, error)) {
+        check(image.getSize().x >= 1 && image.getSize().x <= maxImageSide, "decoded width out of range");
+        check(image.getSize().y >= 1 && image.getSize().y <= maxImageSide, "decoded height out of range");
     } else {
         check(error.find(file().string()) != std::string::npos, "a refusal that does not name the file");
     }

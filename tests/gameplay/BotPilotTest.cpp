@@ -252,7 +252,7 @@ std::uint64_t fourBots(std::uint64_t botSeed, int& nextRandom)
     std::srand(5);
     HeadlessMatch match;
     std::string error;
-    if (!map.error.empty() || !match.addMap(map, 4, error, BotLevel::Normal) || !match.start())
+    if (!map.error.empty() || !match.addMap(map, 4, error, false, BotLevel::Normal) || !match.start())
         return 0;
     for (std::size_t i = 0; i < match.players.size(); ++i)
         match.players[i]->getComponent<BotPilot>()->reseed(botSeed + i);

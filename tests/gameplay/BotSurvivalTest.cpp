@@ -66,7 +66,7 @@ Match play(const TmxMap& map, int players, BotLevel level, unsigned seed)
     std::srand(seed);
     HeadlessMatch match;
     std::string error;
-    if (!match.addMap(map, players, error, level) || !match.start())
+    if (!match.addMap(map, players, error, false, level) || !match.start())
         return {};
     for (std::size_t i = 0; i < match.players.size(); ++i) {
         if (const auto pilot = match.players[i]->getComponent<BotPilot>())

@@ -1,7 +1,12 @@
 #include "support/HeadlessMatch.hpp"
 #include "assets/tmx/TmxParser.hpp"
+#include "core/GameRandom.hpp"
+#include "gameplay/MatchRecorder.hpp"
+#include "gameplay/MatchSnapshot.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/ProjectileController.hpp"
+#include "gameplay/ReplayFile.hpp"
+#include "gameplay/ReplayFrameReader.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "gameplay/SpawnerController.hpp"
 #include "objects/GameObject.hpp"
@@ -245,11 +250,10 @@ sf::Vector2f compass(int index)
     return directions[static_cast<std::size_t>(index % 8)];
 }
 
-// A fixed scene: four players walking scripted loops among walls, six spawners.
-std::uint64_t runScriptedMatch(int* alive = nullptr)
+// A fixed scene: four players walking scripted loops among walls, six
+// spawners. Built and started; false when the start failed.
+bool buildScriptedMatch(HeadlessMatch& match)
 {
-    std::srand(20261220);
-    HeadlessMatch match;
     match.addPlayer({300.f, 300.f}, [](float t) { return compass(static_cast<int>(t / 0.4f)); });
     match.addPlayer({1500.f, 300.f}, [](float t) { return compass(2 * static_cast<int>(t / 0.5f) + 1); });
     match.addPlayer({300.f, 800.f},
@@ -271,33 +275,73 @@ std::uint64_t runScriptedMatch(int* alive = nullptr)
     match.addSpawner({960.f, 540.f}, {2.f, 2.f}, 360.f);
     match.addSpawner({500.f, 540.f}, {0.f, 1.f}, 30.f);
     if (!match.start())
-        return 0;
+        return false;
     // Faster fire than the game's 10 s, so the pool, the ring and every
     // pattern switch get exercised within the run.
     const float intervals[] = {0.5f, 0.7f, 0.9f, 1.1f, 0.3f, 2.f};
     for (std::size_t i = 0; i < match.spawners.size(); ++i)
         match.spawner(i).fireInterval = intervals[i];
+    return true;
+}
+
+std::uint64_t runScriptedMatch(int* alive = nullptr)
+{
+    GameRandom::instance()->seed(20261220);
+    HeadlessMatch match;
+    if (!buildScriptedMatch(match))
+        return 0;
     match.run(20.f);
     if (alive)
         *alive = match.alivePlayers();
     return match.hash();
 }
 
+constexpr std::uint64_t scriptedMatchHash = 0xea375b8c783c35f6ull;
+
 }  // namespace
 
-// The stored value was taken from a run of this scene. Any change to the
-// float arithmetic, the order of operations, the random draws or the frame
-// order of physics, spawners, projectiles or score changes it; if a change is
-// meant, check the new behaviour and store the new value.
+// The stored value was taken from a run of this scene in 1/120 s simulation
+// steps. Any change to the float arithmetic, the order of operations, the
+// random draws, the step length or the order of physics, spawners,
+// projectiles or score changes it; if a change is meant, check the new
+// behaviour and store the new value.
 TEST_F(Match, ScriptedMatchHashIsStable)
 {
-    constexpr std::uint64_t stored = 0x8b4e22551bc8e667ull;
     int alive = -1;
     const std::uint64_t first = runScriptedMatch(&alive);
-    EXPECT_EQ(first, stored) << std::hex << "hash 0x" << first;
-    EXPECT_EQ(alive, 1);
+    EXPECT_EQ(first, scriptedMatchHash) << std::hex << "hash 0x" << first;
+    EXPECT_EQ(alive, 0);
     // A second run in the same process: no state leaks from one match to the next.
     EXPECT_EQ(runScriptedMatch(), first);
+}
+
+// Recorded, then watched in a fresh scene whose spawners drew other random
+// phases: the replay's header and frames give the stored hash again.
+TEST_F(Match, AReplayOfTheScriptedMatchGivesItsStoredHash)
+{
+    Replay replay;
+    {
+        GameRandom::instance()->seed(20261220);
+        HeadlessMatch match;
+        ASSERT_TRUE(buildScriptedMatch(match));
+        MatchRecorder::instance()->begin("scripted", "scripted", 0, 0);
+        match.run(20.f);
+        ASSERT_TRUE(MatchRecorder::instance()->end(20.f, {}, replay));
+        EXPECT_EQ(match.hash(), scriptedMatchHash);
+    }
+    Replay read;
+    std::string why;
+    ASSERT_EQ(ReplayFile::decode(ReplayFile::encode(replay), read, why), ReplayFile::Status::Ok) << why;
+    GameRandom::instance()->seed(4);
+    HeadlessMatch match;
+    ASSERT_TRUE(buildScriptedMatch(match));
+    ASSERT_TRUE(MatchSnapshot::apply(read.header, why)) << why;
+    ReplayFrameReader reader(read.frameBytes);
+    ReplayFrame frame;
+    while (reader.next(frame))
+        match.frame(frame.step);
+    EXPECT_EQ(match.frames, 1200);
+    EXPECT_EQ(match.hash(), scriptedMatchHash) << std::hex << "hash 0x" << match.hash();
 }
 
 namespace {
@@ -322,14 +366,14 @@ TmxMap readMap(const std::string& path)
 
 // The arena as it was before its spawners got timing properties: a map
 // without them must keep playing exactly as it did, to the bit. The stored
-// value is the one the code without spawner timing gives; like the scripted
-// match's, it changes only with a meant change to physics, spawners,
-// projectiles or score.
+// value is the one the code without spawner timing gives at the fixed
+// 1/120 s step; like the scripted match's, it changes only with a meant
+// change to physics, spawners, projectiles, score or the step.
 TEST_F(Match, ArenaWithoutTimingPropertiesPlaysAsBefore)
 {
     const TmxMap map = readMap(fixtures + "arena_specified_timing.tmx");
     ASSERT_EQ(map.error, "");
-    std::srand(1);
+    GameRandom::instance()->seed(1);
     HeadlessMatch match;
     std::string error;
     ASSERT_TRUE(match.addMap(map, 2, error)) << error;
@@ -338,7 +382,7 @@ TEST_F(Match, ArenaWithoutTimingPropertiesPlaysAsBefore)
     ASSERT_TRUE(match.start());
     match.run(60.f);
 
-    constexpr std::uint64_t stored = 0x66087a89ee9877e0ull;
+    constexpr std::uint64_t stored = 0x6c0b27bcd41a4920ull;
     EXPECT_EQ(match.hash(), stored) << std::hex << "hash 0x" << match.hash();
 }
 
@@ -358,7 +402,7 @@ std::vector<int> shippedArenaCurve(unsigned seed)
 {
     const TmxMap map = readMap(KORVATH_SOURCE_DIR "/data/maps/topdowntest01.tmx");
     std::string error;
-    std::srand(seed);
+    GameRandom::instance()->seed(seed);
     HeadlessMatch match;
     if (!map.error.empty() || !match.addMap(map, 0, error))
         return {};
@@ -489,4 +533,85 @@ TEST_F(Match, NextMatchStartsTheDelayAndTheRampAgain)
     match.run(1.f);
     EXPECT_GT(spawner.fireTimer, carried);
     EXPECT_LT(spawner.fireInterval, 2.f);
+}
+
+namespace {
+
+// What one match at a given frame rate measures: three keyboard players and
+// one spawner, driven by the same script in seconds.
+struct Motion {
+    float topSpeed = 0.f;      // px/s of a ship holding right, after 2 s
+    float coast = 0.f;         // px a ship slides on after letting go at top speed
+    float dash = 0.f;          // px a dash adds to a ship's way
+    float bulletTravel = 0.f;  // px a bullet flies in the first second after its shot
+};
+
+Motion measureMotion(float fps)
+{
+    HeadlessMatch match(10);
+    // Player 1 cruises right and dashes at 2 s; player 2 cruises beside it
+    // without dashing; player 3 goes down and lets go at 2 s.
+    auto dasher = match.addControlledPlayer({100.f, 200.f}, 0);
+    auto cruiser = match.addControlledPlayer({100.f, 400.f}, 1);
+    auto coaster = match.addControlledPlayer({1500.f, 100.f}, 2);
+    match.addSpawner({1800.f, 100.f}, {0.f, 1.f}, 90.f);
+    sf::Vector2f releasedAt;
+    const float epsilon = 1e-4f;  // frame times summed in float land a hair off whole seconds
+    match.inputScript = [&](float elapsed, ScriptedDevices& keys) {
+        keys.press(HeadlessMatch::controlKeys[0][3]);
+        keys.press(HeadlessMatch::controlKeys[1][3]);
+        if (elapsed + epsilon >= 2.f && elapsed + epsilon < 2.1f)
+            keys.press(HeadlessMatch::controlKeys[0][5]);
+        else
+            keys.release(HeadlessMatch::controlKeys[0][5]);
+        if (elapsed + epsilon < 2.f) {
+            keys.press(HeadlessMatch::controlKeys[2][2]);
+        } else if (keys.isKeyPressed(HeadlessMatch::controlKeys[2][2])) {
+            // Where it is when the release is first seen, before this frame's steps.
+            releasedAt = coaster->getPosition();
+            keys.release(HeadlessMatch::controlKeys[2][2]);
+        }
+    };
+    if (!match.start())
+        return {};
+    // First shot, still the starting Line pattern, 0.5 s into the match.
+    match.spawner(0).fireTimer = match.spawner(0).fireInterval - 0.5f;
+    const auto runUntil = [&](double seconds) {
+        while (match.elapsed + epsilon < seconds)
+            match.frame(1.f / fps);
+    };
+    Motion motion;
+    runUntil(1.5);
+    motion.bulletTravel = match.bullets[0]->getPosition().y - 100.f;
+    runUntil(2.0);
+    motion.topSpeed = cruiser->getComponent<RigidBodyComponent>()->velocity.x;
+    runUntil(5.0);
+    motion.coast = coaster->getPosition().y - releasedAt.y;
+    motion.dash = dasher->getPosition().x - cruiser->getPosition().x;
+    return motion;
+}
+
+}  // namespace
+
+// The simulation runs in fixed steps, so the frame rate changes nothing a
+// player can measure: speeds, the slide after letting go, a dash's reach and
+// a bullet's flight agree within 2 % at 30, 60, 144 and 300 frames a second,
+// and stay within a few per cent of the specified motion at 60 steps a second.
+TEST_F(Match, MotionIsAlikeAtEveryFrameRate)
+{
+    const Motion at60 = measureMotion(60.f);
+    // The specified step at 60 Hz: terminal speed 19 * dt * 4 * 500, a
+    // bullet's 19 * dt * 1000.
+    EXPECT_NEAR(at60.topSpeed / (19.f / 60.f * 4.f * 500.f), 1.f, 0.03f);
+    EXPECT_GT(at60.coast, 100.f);
+    EXPECT_GT(at60.dash, 300.f);
+    EXPECT_GT(at60.bulletTravel, 200.f);
+    for (const float fps : {30.f, 144.f, 300.f}) {
+        const Motion motion = measureMotion(fps);
+        SCOPED_TRACE(std::to_string(static_cast<int>(fps)) + " fps");
+        EXPECT_NEAR(motion.topSpeed / at60.topSpeed, 1.f, 0.02f);
+        EXPECT_NEAR(motion.coast / at60.coast, 1.f, 0.02f);
+        EXPECT_NEAR(motion.dash / at60.dash, 1.f, 0.02f);
+        EXPECT_NEAR(motion.bulletTravel / at60.bulletTravel, 1.f, 0.02f);
+    }
 }

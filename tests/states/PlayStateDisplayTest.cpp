@@ -1,4 +1,4 @@
-#include "app/GuiContext.hpp"
+#include "display/GuiContext.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"

@@ -1,10 +1,12 @@
 #include "support/HeadlessMatch.hpp"
 
+#include "app/Game.hpp"
 #include "assets/MapLoader.hpp"
 #include "assets/tmx/TmxMap.hpp"
 #include "assets/tmx/TmxNumbers.hpp"
 #include "core/SettingsManager.hpp"
 #include "gameplay/BotPilot.hpp"
+#include "gameplay/MatchRecorder.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "gameplay/SpawnerController.hpp"
@@ -155,7 +157,7 @@ std::shared_ptr<GameObject> HeadlessMatch::addSpawner(sf::Vector2f position, sf:
     return spawners.back();
 }
 
-bool HeadlessMatch::addMap(const TmxMap& map, int playerCount, std::string& error, BotLevel bots)
+bool HeadlessMatch::addMap(const TmxMap& map, int playerCount, std::string& error, bool controlled, BotLevel bots)
 {
     for (const TmxObjectGroup& group : map.objectGroups) {
         for (const TmxObject& object : group.objects) {
@@ -185,10 +187,12 @@ bool HeadlessMatch::addMap(const TmxMap& map, int playerCount, std::string& erro
             }
             if (object.type == "Player") {
                 if (playerId >= 0 && playerId < playerCount) {
-                    if (bots == BotLevel::None)
-                        addPlayer(position);
-                    else
+                    if (bots != BotLevel::None)
                         addBotPlayer(position, playerId, bots);
+                    else if (controlled)
+                        addControlledPlayer(position, playerId);
+                    else
+                        addPlayer(position);
                 }
             } else if (object.type == "Blocker") {
                 addBlocker(position, sf::Vector2f(static_cast<float>(object.width), static_cast<float>(object.height)));
@@ -226,6 +230,8 @@ bool HeadlessMatch::start()
         if ((object->flags & (ObjectFlag::PlayScene | ObjectFlag::Bullet)) == ObjectFlag::PlayScene)
             object->respawn();
     }
+    // Every match starts on a whole step, as the first one after start-up does.
+    PhysicsManager::instance()->accumulatedTime = 0.f;
     frames = 0;
     steps = 0;
     elapsed = 0.0;
@@ -244,14 +250,8 @@ void HeadlessMatch::frame(float seconds)
             inputScript(static_cast<float>(elapsed), keyboard);
         InputManager::instance()->update();
     }
-    PhysicsManager& physics = *PhysicsManager::instance();
-    physics.accumulatedTime += seconds;
-    while (physics.accumulatedTime > seconds) {
-        physics.step(seconds);
-        physics.accumulatedTime -= seconds;
-        ++steps;
-    }
-    UpdateManager::instance()->update(seconds);
+    MatchRecorder::instance()->capture(seconds, false);
+    steps += Game::advanceSimulation(*PhysicsManager::instance(), *UpdateManager::instance(), seconds);
     ++frames;
     elapsed += static_cast<double>(seconds);
 }

@@ -19,7 +19,8 @@ struct TmxMap;
 
 // A match without a window: the bullet pool, scripted players, blockers and
 // spawners built with the game's own components and constants, run frame by
-// frame in the game loop's order (physics accumulator, then the update pass).
+// frame in the game loop's order (input, then the simulation steps the frame
+// owes: Game::advanceSimulation).
 //
 // The scene lives in the process-wide registries (objects, update pass,
 // physics bodies): the constructor empties them and builds the pool, the
@@ -59,24 +60,28 @@ public:
     // person's ship, whose pilot does nothing).
     std::shared_ptr<GameObject> addBotPlayer(sf::Vector2f position, int playerId, BotLevel level);
     std::shared_ptr<GameObject> addBlocker(sf::Vector2f position, sf::Vector2f size);
-    // The spawner's random fire phase is drawn here, from std::rand.
+    // The spawner's random fire phase is drawn here, from GameRandom.
     std::shared_ptr<GameObject> addSpawner(sf::Vector2f position, sf::Vector2f facing, float fullAngle,
                                            const SpawnerTiming& timing = SpawnerTiming());
     SpawnerController& spawner(std::size_t index) const;
     // The blockers and spawners of a parsed map (spawner timing read as the
-    // game's loader reads it), and its players whose id is below `players` as
-    // players standing still, in map order (or, given a level, bot players
-    // of that level). False, with `error` saying why, for a property the
-    // game's loader would refuse.
-    bool addMap(const TmxMap& map, int players, std::string& error, BotLevel bots = BotLevel::None);
+    // game's loader reads it), and its players whose id is below `players`,
+    // in map order: standing still, or with the game's controller on the
+    // keyboard (`controlled`, keys as addControlledPlayer), or flown by bots
+    // of level `bots` (addBotPlayer) when one is given. False, with `error`
+    // saying why, for a property the game's loader would refuse.
+    bool addMap(const TmxMap& map, int players, std::string& error, bool controlled = false,
+                BotLevel bots = BotLevel::None);
 
     // Start-up's component init (once), then the match set-up: everything
     // off, then every play-scene object that is not a bullet respawned.
     // False when a component's init failed.
     bool start();
 
-    // One frame of frameTime: physics steps as the accumulator allows, then
-    // the components of every active object.
+    // One frame of frameTime: the scripted input, the match recorder's
+    // capture (it records only while recording), then as many simulation
+    // steps (physics, then the components of every active object) as the
+    // frame loop's accumulator allows.
     void frame();
     // One frame of `seconds`, as at another frame rate or after a stall.
     void frame(float seconds);
@@ -102,7 +107,7 @@ public:
     std::vector<std::shared_ptr<GameObject>> spawners;
     std::vector<std::shared_ptr<GameObject>> bullets;
     int frames = 0;        // frames run since start()
-    int steps = 0;         // physics steps run since start()
+    int steps = 0;         // simulation steps run since start()
     double elapsed = 0.0;  // seconds of frames run since start()
 
 private:

@@ -1,6 +1,6 @@
-#include "app/GuiContext.hpp"
-#include "app/Letterbox.hpp"
 #include "core/SettingsManager.hpp"
+#include "display/GuiContext.hpp"
+#include "display/Letterbox.hpp"
 #include "render/RenderManager.hpp"
 #include "states/GameStateManager.hpp"
 #include "support/ScreenFixture.hpp"

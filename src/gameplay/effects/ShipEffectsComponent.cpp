@@ -1,4 +1,4 @@
-#include "gameplay/ShipEffectsComponent.hpp"
+#include "gameplay/effects/ShipEffectsComponent.hpp"
 
 #include "audio/SoundEffects.hpp"
 #include "core/Debug.hpp"

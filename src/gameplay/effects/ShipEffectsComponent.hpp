@@ -1,8 +1,8 @@
 #pragma once
 
+#include "gameplay/effects/ShipColours.hpp"
 #include "render/EffectMesh.hpp"
 #include "render/RenderComponent.hpp"
-#include "render/ShipColours.hpp"
 
 #include <SFML/Graphics/Sprite.hpp>
 

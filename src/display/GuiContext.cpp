@@ -1,7 +1,7 @@
-#include "app/GuiContext.hpp"
+#include "display/GuiContext.hpp"
 
-#include "app/Letterbox.hpp"
 #include "core/SettingsManager.hpp"
+#include "display/Letterbox.hpp"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 

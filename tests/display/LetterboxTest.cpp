@@ -1,4 +1,4 @@
-#include "app/Letterbox.hpp"
+#include "display/Letterbox.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "gameplay/MuzzleFlashComponent.hpp"
+#include "gameplay/effects/MuzzleFlashComponent.hpp"
 
 #include "audio/SoundEffects.hpp"
 #include "core/Debug.hpp"

@@ -5,8 +5,6 @@
 #include <cstddef>
 #include <string>
 
-namespace ui {
-
 // Largest width or height decodeImage accepts, in pixels.
 constexpr unsigned maxImageSide = 8192;
 // Largest image file read, in bytes. Only a regular file is read: a device,
@@ -21,5 +19,3 @@ bool decodeImage(const std::string& file, sf::Image& out, std::string& error);
 // The width and height decodeImage would give, from the file's header, with
 // the same checks and errors but without decoding the pixels.
 bool readImageSize(const std::string& file, sf::Vector2u& size, std::string& error);
-
-}  // namespace ui

@@ -1,4 +1,4 @@
-#include "gameplay/HitBurstComponent.hpp"
+#include "gameplay/effects/HitBurstComponent.hpp"
 
 #include "audio/SoundEffects.hpp"
 #include "objects/GameObject.hpp"

@@ -1,4 +1,4 @@
-#include "ui/ImageDecoder.hpp"
+#include "assets/ImageDecoder.hpp"
 
 #include "support/TempDir.hpp"
 
@@ -41,7 +41,7 @@ TEST_F(ImageDecoderTest, DecodesAPngIntoRgbaPixels)
 
     sf::Image decoded;
     std::string error;
-    ASSERT_TRUE(ui::decodeImage(file, decoded, error)) << error;
+    ASSERT_TRUE(decodeImage(file, decoded, error)) << error;
     EXPECT_EQ(decoded.getSize(), sf::Vector2u(3, 2));
     EXPECT_EQ(decoded.getPixel(0, 0), sf::Color(10, 20, 30, 255));
     EXPECT_EQ(decoded.getPixel(2, 1), sf::Color(200, 100, 50, 128));
@@ -69,7 +69,7 @@ TEST_F(ImageDecoderTest, RefusesBadFilesNamingThem)
 
         sf::Image image;
         std::string error;
-        EXPECT_FALSE(ui::decodeImage(file, image, error));
+        EXPECT_FALSE(decodeImage(file, image, error));
         EXPECT_NE(error.find(file), std::string::npos) << error;
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
         EXPECT_EQ(image.getSize(), sf::Vector2u(0, 0));
@@ -80,11 +80,11 @@ TEST_F(ImageDecoderTest, ReportsAMissingFileOrAFolder)
 {
     sf::Image image;
     std::string error;
-    EXPECT_FALSE(ui::decodeImage("../assets/none.png", image, error));
+    EXPECT_FALSE(decodeImage("../assets/none.png", image, error));
     EXPECT_NE(error.find("cannot open image \"../assets/none.png\""), std::string::npos) << error;
 
     const std::string directory = folder.assets().string();
-    EXPECT_FALSE(ui::decodeImage(directory, image, error));
+    EXPECT_FALSE(decodeImage(directory, image, error));
     EXPECT_NE(error.find(directory), std::string::npos) << error;
 }
 

@@ -1,4 +1,4 @@
-#include "app/Letterbox.hpp"
+#include "display/Letterbox.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "gameplay/effects/ShipColours.hpp"
 #include "render/EffectMesh.hpp"
 #include "render/EffectRandom.hpp"
 #include "render/RenderComponent.hpp"
-#include "render/ShipColours.hpp"
 
 #include <SFML/System/Vector2.hpp>
 

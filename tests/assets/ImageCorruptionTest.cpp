@@ -2,7 +2,7 @@
 // to a sane image or is refused with a reason naming the file. A hang would
 // show as the test suite's timeout.
 
-#include "ui/ImageDecoder.hpp"
+#include "assets/ImageDecoder.hpp"
 
 #include "support/TempDir.hpp"
 
@@ -74,10 +74,10 @@ TEST(ImageCorruption, CorruptCopiesOfARealPngDecodeOrFailNamingTheFile)
         }
         sf::Image image;
         std::string error;
-        if (ui::decodeImage(file, image, error)) {
+        if (decodeImage(file, image, error)) {
             EXPECT_GT(image.getSize().x, 0u) << round;
-            EXPECT_LE(image.getSize().x, ui::maxImageSide) << round;
-            EXPECT_LE(image.getSize().y, ui::maxImageSide) << round;
+            EXPECT_LE(image.getSize().x, maxImageSide) << round;
+            EXPECT_LE(image.getSize().y, maxImageSide) << round;
         } else {
             ++refused;
             EXPECT_NE(error.find(file), std::string::npos) << round << ": " << error;
@@ -101,7 +101,7 @@ TEST(ImageCorruption, AChunkLongerThanTheFileIsRefusedBeforeDecoding)
 
     sf::Image image;
     std::string error;
-    EXPECT_FALSE(ui::decodeImage(file, image, error));
+    EXPECT_FALSE(decodeImage(file, image, error));
     EXPECT_EQ(error, "image \"" + file + "\" cannot be decoded: a PNG chunk runs past the end of the file");
 }
 
@@ -112,7 +112,7 @@ TEST(ImageCorruption, OnlyPngIsDecoded)
     const std::string crafted = KORVATH_SOURCE_DIR "/tests/fuzz/corpus/image/jpeg-huffman-overflow.jpg";
     sf::Image image;
     std::string error;
-    EXPECT_FALSE(ui::decodeImage(crafted, image, error));
+    EXPECT_FALSE(decodeImage(crafted, image, error));
     EXPECT_NE(error.find(crafted), std::string::npos) << error;
 
     // A well-formed file of another format is refused as well.
@@ -121,6 +121,6 @@ TEST(ImageCorruption, OnlyPngIsDecoded)
     red.create(4, 4, sf::Color::Red);
     const std::string bmp = folder.path("red.bmp").string();
     ASSERT_TRUE(red.saveToFile(bmp));
-    EXPECT_FALSE(ui::decodeImage(bmp, image, error));
+    EXPECT_FALSE(decodeImage(bmp, image, error));
     EXPECT_NE(error.find("cannot be decoded"), std::string::npos) << error;
 }

@@ -1,4 +1,4 @@
-#include "ui/ImageDecoder.hpp"
+#include "assets/ImageDecoder.hpp"
 
 #include "core/RegularFile.hpp"
 
@@ -12,8 +12,6 @@
 
 #include <algorithm>
 #include <cstdint>
-
-namespace ui {
 
 namespace {
 
@@ -118,5 +116,3 @@ bool decodeImage(const std::string& file, sf::Image& out, std::string& error)
     stbi_image_free(pixels);
     return true;
 }
-
-}  // namespace ui

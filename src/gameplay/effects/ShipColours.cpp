@@ -1,4 +1,4 @@
-#include "render/ShipColours.hpp"
+#include "gameplay/effects/ShipColours.hpp"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/Sprite.hpp>
