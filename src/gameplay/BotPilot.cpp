@@ -2,6 +2,7 @@
 
 #include "core/Debug.hpp"
 #include "core/SettingsManager.hpp"
+#include "gameplay/BotSight.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "input/BotKeyboard.hpp"
 #include "input/InputManager.hpp"
@@ -10,6 +11,7 @@
 #include "objects/ObjectFlag.hpp"
 #include "physics/BoxCollisionComponent.hpp"
 #include "physics/CircleCollisionComponent.hpp"
+#include "physics/PhysicsManager.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -41,6 +43,9 @@ constexpr float hitMargin = 3.f;  // pixels added to the touching distance
 // Ending a move on a bullet's course, where it would come later.
 constexpr float lineCost = 4.f;
 constexpr float lineSight = 1.5f;  // seconds of a course weighed beyond the look-ahead
+// Ending a move among bullets, with little room left to dodge the next ones.
+constexpr float crowdedCost = 1.f;
+constexpr float crowdedBand = 160.f;  // pixels
 constexpr float wallCost = 3.f;
 constexpr float wallBand = 90.f;  // pixels from a wall at which it starts to weigh
 constexpr float centreCost = 1.5f;
@@ -51,12 +56,10 @@ constexpr float edgeCost = 60.f;  // flying off the field is nearly as bad as a 
 constexpr float keepBonus = 0.4f;
 // A ship standing against a wall grows restless: leaving it weighs more every second.
 constexpr float restlessCost = 25.f;
-constexpr float wallTouch = 3.f;      // pixels from a wall that count as against it
+constexpr float wallTouch = 3.f;  // pixels from a wall that count as against it
 constexpr float noisePeriod = 0.25f;
 constexpr float thinkInterval = 1.f / 60.f;  // seconds between two looks at the field
-constexpr float thinkSlack = 1e-4f;          // seconds: two steps of 1/120 s make a look  // seconds a drawn noise value lasts
-// A bullet that moved further than this in one frame was taken from the pool anew.
-constexpr float jumpDistance = 150.f;
+constexpr float thinkSlack = 1e-4f;  // seconds: two steps of 1/120 s make a look  // seconds a drawn noise value lasts
 
 float dot(sf::Vector2f a, sf::Vector2f b)
 {
@@ -109,6 +112,7 @@ BotPilot::Skill BotPilot::skillOf(BotLevel level)
 BotPilot::BotPilot(std::shared_ptr<GameObject> gameObject)
     : Component(std::move(gameObject))
     , keyboard(InputManager::instance()->bots)
+    , sight(*BotSight::instance())
 {
 }
 
@@ -169,16 +173,10 @@ void BotPilot::cacheScene()
 {
     radius = circle->radius;
     const GameObjectManager& objects = *GameObjectManager::instance();
-    bullets.clear();
-    for (const auto& bullet : objects.bullets)
-        bullets.push_back(bullet.get());
-    if (!objects.bullets.empty()) {
-        if (const auto bulletCircle = objects.bullets.front()->getComponent<CircleCollisionComponent>())
-            bulletRadius = bulletCircle->radius;
-    }
-    seen.assign(bullets.size(), Seen());
+    sight.watch(objects.bullets);
+    bulletRadius = sight.radius;
     threats.clear();
-    threats.reserve(bullets.size());
+    threats.reserve(mostThreats);
 
     blockers.clear();
     blockerBoxes.clear();
@@ -231,7 +229,8 @@ void BotPilot::update(float deltaTime)
     sinceThought = 0.f;
     clock += deltaTime;
     observeSelf(deltaTime);
-    observeBullets(deltaTime);
+    sight.look(PhysicsManager::instance()->stepCount, deltaTime);
+    gatherThreats();
     gatherWalls();
     const bool standing = std::fabs(velocity.x) + std::fabs(velocity.y) < 0.1f * handling.topSpeed;
     onWall = standing && wallDistance(centre) < wallTouch ? onWall + deltaTime : 0.f;
@@ -268,58 +267,85 @@ void BotPilot::observeSelf(float deltaTime)
     centre = at;
 }
 
-void BotPilot::observeBullets(float deltaTime)
+void BotPilot::gatherCell(const std::uint32_t* starts, const std::uint32_t* slots, int cell, float half, float& cut)
+{
+    const auto fartherFirst = [](const Threat& a, const Threat& b) { return a.closest < b.closest; };
+    const float lookAhead = skill.lookAhead;
+    const float* xs = sight.x.data();
+    const float* ys = sight.y.data();
+    const float* vxs = sight.vx.data();
+    const float* vys = sight.vy.data();
+    const std::uint32_t end = starts[cell + 1];
+    for (std::uint32_t k = starts[cell]; k < end; ++k) {
+        const std::uint32_t i = slots[k];
+        const float rx = xs[i] - centre.x;
+        const float ry = ys[i] - centre.y;
+        const float mx = rx + vxs[i] * half;
+        const float my = ry + vys[i] * half;
+        const float ex = rx + vxs[i] * lookAhead;
+        const float ey = ry + vys[i] * lookAhead;
+        const float closest = std::min(std::min(rx * rx + ry * ry, mx * mx + my * my), ex * ex + ey * ey);
+        if (closest >= cut)
+            continue;
+        if (threats.size() == mostThreats) {
+            std::pop_heap(threats.begin(), threats.end(), fartherFirst);
+            threats.pop_back();
+        }
+        threats.push_back({{xs[i], ys[i]}, {vxs[i], vys[i]}, closest, 0.f, 0.f});
+        std::push_heap(threats.begin(), threats.end(), fartherFirst);
+        if (threats.size() == mostThreats)
+            cut = threats.front().closest;
+    }
+}
+
+void BotPilot::gatherThreats()
 {
     threats.clear();
     const float lookAhead = skill.lookAhead;
     // How far from here a bullet can matter: the ship's reach plus a near pass.
-    const float reach = handling.topSpeed * lookAhead + handling.dashDistance + radius + bulletRadius + nearBand;
+    const float reach = handling.topSpeed * lookAhead + handling.dashDistance() + radius + bulletRadius + nearBand;
     const float reachSquared = reach * reach;
-    const sf::Vector2f offset(bulletRadius, bulletRadius);
-    for (std::size_t i = 0; i < bullets.size(); ++i) {
-        const GameObject& bullet = *bullets[i];
-        Seen& sight = seen[i];
-        if (!bullet.isActive()) {
-            sight.active = false;
-            continue;
-        }
-        const sf::Vector2f at = bullet.getPosition() + offset;
-        if (!sight.active) {
-            sight = Seen();
-            sight.active = true;
-            sight.at = at;
-        } else {
-            sight.quiet += deltaTime;
-            const sf::Vector2f moved = at - sight.at;
-            if (moved.x != 0.f || moved.y != 0.f) {
-                if (std::fabs(moved.x) + std::fabs(moved.y) > jumpDistance) {
-                    sight = Seen();
-                    sight.active = true;
-                } else {
-                    const sf::Vector2f measured = moved / sight.quiet;
-                    // Frames carry different numbers of physics steps: average them out.
-                    sight.velocity = sight.judged ? (sight.velocity + measured) * 0.5f : measured;
-                    sight.judged = true;
-                    sight.quiet = 0.f;
-                }
-                sight.at = at;
+    // Each bullet's nearest pass by where the ship is now, judged at the
+    // start, middle and end of the look-ahead (a bullet covers a few hundred
+    // pixels in it); the nearest few are kept as a heap, the farthest on top.
+    // The cells of the field are visited in rings around the ship, until no
+    // bullet of a further ring could pass nearer than the ones kept.
+    const float half = 0.5f * lookAhead;
+    float cut = reachSquared;
+    const float travel = sight.fastest * lookAhead;
+    const int column = BotSight::cellOf(centre.x);
+    const int row = BotSight::cellOf(centre.y);
+    const std::uint32_t* slots = sight.inFlight.data();
+    const std::uint32_t* starts = sight.cellStart.data();
+    for (int ring = 0; ring < BotSight::cellsAcross; ++ring) {
+        // Every cell of this ring is at least this far from the ship.
+        const float gap = std::max(0.f, static_cast<float>(ring - 1) * BotSight::cellSize - travel);
+        if (gap * gap >= cut)
+            break;
+        for (int r = row - ring; r <= row + ring; ++r) {
+            if (r < 0 || r >= BotSight::cellsAcross)
+                continue;
+            const bool edgeRow = r == row - ring || r == row + ring;
+            for (int c = column - ring; c <= column + ring; c += edgeRow ? 1 : 2 * ring) {
+                if (c >= 0 && c < BotSight::cellsAcross)
+                    gatherCell(starts, slots, r * BotSight::cellsAcross + c, half, cut);
+                if (ring == 0)
+                    break;
             }
         }
-        const sf::Vector2f from = at - centre;
-        if (dot(from, from) > 4.f * reachSquared)
-            continue;
-        const float until = timeInField(at, sight.velocity, field, lookAhead);
-        const sf::Vector2f to = from + sight.velocity * until;
-        if (segmentDistanceSquared(from, to) > reachSquared)
-            continue;
-        threats.push_back({at, sight.velocity, until, timeInField(at, sight.velocity, field, lookAhead + lineSight)});
+    }
+    fastestThreat = 0.f;
+    for (Threat& threat : threats) {
+        fastestThreat = std::max(fastestThreat, std::sqrt(dot(threat.velocity, threat.velocity)));
+        threat.until = timeInField(threat.at, threat.velocity, field, lookAhead);
+        threat.leaves = timeInField(threat.at, threat.velocity, field, lookAhead + lineSight);
     }
 }
 
 void BotPilot::gatherWalls()
 {
     walls.clear();
-    const float reach = handling.topSpeed * skill.lookAhead + handling.dashDistance + wallBand;
+    const float reach = handling.topSpeed * skill.lookAhead + handling.dashDistance() + wallBand;
     for (std::size_t i = 0; i < blockers.size(); ++i) {
         if (!blockers[i]->isActive())
             continue;
@@ -397,20 +423,51 @@ void BotPilot::buildPath(int candidate, Path& path, float& lost, float& overshoo
         dash = candidate > directionCount;
     }
     const sf::Vector2f target = heading * handling.topSpeed;
+    // A dash kicks the velocity, which then fades as any other.
+    const sf::Vector2f start = dash ? velocity + heading * handling.dashKick : velocity;
     lost = 0.f;
     overshoot = 0.f;
     path[0] = centre;
     sf::Vector2f planned = centre;
     for (int j = 1; j <= samples; ++j) {
-        sf::Vector2f next = centre + velocity * drift[j] + target * steer[j];
-        if (dash)
-            next += heading * (handling.dashDistance * std::min(1.f, times[j] / handling.dashTime));
+        const sf::Vector2f next = centre + start * drift[j] + target * steer[j];
         const sf::Vector2f step = next - planned;
         planned = next;
         path[j] = clip(path[j - 1] + step, path[j - 1], overshoot);
         const sf::Vector2f made = path[j] - path[j - 1];
         lost += std::sqrt(dot(step, step)) - std::sqrt(dot(made, made));
     }
+}
+
+float BotPilot::crowd(const Threat& threat, sf::Vector2f end) const
+{
+    // Room to move later: bullets around where the move ends close it in.
+    const float t = std::min(skill.lookAhead, threat.until);
+    const sf::Vector2f apart = threat.at + threat.velocity * t - end;
+    if (std::fabs(apart.x) > crowdedBand || std::fabs(apart.y) > crowdedBand)
+        return 0.f;
+    const float distance = std::sqrt(dot(apart, apart));
+    if (distance >= crowdedBand)
+        return 0.f;
+    const float close = 1.f - distance / crowdedBand;
+    return crowdedCost * close * close;
+}
+
+float BotPilot::onCourse(const Threat& threat, sf::Vector2f end) const
+{
+    // Where the move ends, is it on the bullet's course, where the bullet comes later?
+    if (threat.leaves <= skill.lookAhead)
+        return 0.f;
+    const float touch = radius + bulletRadius + hitMargin;
+    const sf::Vector2f from = threat.at + threat.velocity * skill.lookAhead - end;
+    const sf::Vector2f to = threat.at + threat.velocity * threat.leaves - end;
+    if (std::min(from.x, to.x) > touch || std::max(from.x, to.x) < -touch || std::min(from.y, to.y) > touch
+        || std::max(from.y, to.y) < -touch)
+        return 0.f;
+    const float line = segmentDistanceSquared(from, to);
+    if (line >= touch * touch)
+        return 0.f;
+    return lineCost * (1.f - std::sqrt(line) / touch);
 }
 
 float BotPilot::danger(const Path& path, bool& hit) const
@@ -422,17 +479,52 @@ float BotPilot::danger(const Path& path, bool& hit) const
     const float lookAhead = skill.lookAhead;
     float total = 0.f;
     hit = false;
+    // Most bullets pass far from most paths: boxes around both tell cheaply.
+    sf::Vector2f low = path[0];
+    sf::Vector2f high = path[0];
+    for (const sf::Vector2f& point : path) {
+        low.x = std::min(low.x, point.x);
+        low.y = std::min(low.y, point.y);
+        high.x = std::max(high.x, point.x);
+        high.y = std::max(high.y, point.y);
+    }
+    low -= sf::Vector2f(near, near);
+    high += sf::Vector2f(near, near);
+    const sf::Vector2f end = path[samples];
+    // The longest a piece of path can be relative to a bullet: ship and bullet flying apart.
+    float longest = 0.f;
+    for (int j = 1; j <= samples; ++j) {
+        const sf::Vector2f step = path[j] - path[j - 1];
+        longest = std::max(longest, dot(step, step));
+    }
+    const float piece = std::sqrt(longest) + fastestThreat * lookAhead / static_cast<float>(samples);
+    const float farSquared = (near + piece) * (near + piece);
     for (const Threat& threat : threats) {
+        const sf::Vector2f from = threat.at;
+        const sf::Vector2f to = threat.at + threat.velocity * threat.until;
+        if (std::max(from.x, to.x) < low.x || std::min(from.x, to.x) > high.x || std::max(from.y, to.y) < low.y
+            || std::min(from.y, to.y) > high.y) {
+            total += onCourse(threat, end) + crowd(threat, end);
+            continue;
+        }
         float closest = std::numeric_limits<float>::max();
         float when = lookAhead;
         sf::Vector2f before = path[0] - threat.at;
+        float beforeSquared = dot(before, before);
         for (int j = 1; j <= samples; ++j) {
             // After leaving the field the bullet is gone.
             if (times[j - 1] >= threat.until)
                 break;
             const float t = std::min(times[j], threat.until);
             const sf::Vector2f after = path[j] - (threat.at + threat.velocity * t);
-            const float d = segmentDistanceSquared(before, after);
+            const float afterSquared = dot(after, after);
+            // A piece whose ends are both further than it is long from the
+            // bullet cannot come near: no need to find its nearest point.
+            const float ends = std::min(beforeSquared, afterSquared);
+            float d = ends;
+            if (ends < farSquared)
+                d = segmentDistanceSquared(before, after);
+            beforeSquared = afterSquared;
             if (d < closest) {
                 closest = d;
                 when = times[j];
@@ -450,14 +542,7 @@ float BotPilot::danger(const Path& path, bool& hit) const
             const float gap = (near - std::sqrt(closest)) / nearBand;
             total += nearCost * gap * gap;
         }
-        // Where the move ends, is it still on the bullet's course?
-        if (threat.leaves > lookAhead) {
-            const sf::Vector2f end = path[samples];
-            const float line = segmentDistanceSquared(threat.at + threat.velocity * lookAhead - end,
-                                                      threat.at + threat.velocity * threat.leaves - end);
-            if (line < touchSquared)
-                total += lineCost * (1.f - std::sqrt(line) / touch);
-        }
+        total += onCourse(threat, end) + crowd(threat, end);
     }
     return total;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 class BotKeyboard;
+class BotSight;
 class CircleCollisionComponent;
 class GameObject;
 class PlayerController;
@@ -47,12 +48,13 @@ public:
     static Skill skillOf(BotLevel level);
 
     // What the pilot expects of its ship: by default the force-and-damping
-    // handling at 60 frames a second.
+    // handling (a push of 500 on a quarter-kilogram ship, 0.95 damping per
+    // 1/60 s, a dash of 30000 for one 1/60 s step).
     struct Handling {
-        float topSpeed = 633.f;      // pixels per second
-        float response = 0.325f;     // seconds: time constant of reaching a new velocity
-        float dashDistance = 600.f;  // pixels a dash adds
-        float dashTime = 0.35f;      // seconds the dash's push takes
+        float topSpeed = 633.f;   // pixels per second
+        float response = 0.325f;  // seconds: time constant of reaching a new velocity, or stopping
+        float dashKick = 2000.f;  // pixels per second a dash adds, fading as the ship slows
+        float dashDistance() const { return dashKick * response; }
     };
 
     // Candidate moves: 0 stands still, 1..8 fly up, up-right, right and so on
@@ -80,18 +82,12 @@ public:
     int flying = 0;          // the candidate whose keys are held now
 
 private:
-    struct Seen {
-        sf::Vector2f at;        // centre
-        sf::Vector2f velocity;  // pixels per second, judged from its moves
-        float quiet = 0.f;      // seconds since it last moved
-        bool active = false;
-        bool judged = false;  // seen moving at least once since it appeared
-    };
     struct Threat {
         sf::Vector2f at;
         sf::Vector2f velocity;
-        float until;   // seconds until it leaves the field, at most the look-ahead
-        float leaves;  // seconds until it leaves the field, looking further
+        float closest;  // squared pixels: its nearest pass by the ship standing still
+        float until;    // seconds until it leaves the field, at most the look-ahead
+        float leaves;   // seconds until it leaves the field, looking further
     };
     struct Box {
         sf::Vector2f low;
@@ -101,13 +97,18 @@ private:
         float at;  // pilot clock, seconds
         int choice;
     };
-    static constexpr int samples = 8;  // points along each candidate's path
+    static constexpr int samples = 6;  // points along each candidate's path
+    // The most bullets weighed in one look, nearest passes first: in a dense
+    // barrage the far ones cannot change the choice, and the look's cost stays bounded.
+    static constexpr std::size_t mostThreats = 32;
     static constexpr std::size_t queueSize = 64;
     using Path = std::array<sf::Vector2f, samples + 1>;
 
     void cacheScene();
     void observeSelf(float deltaTime);
-    void observeBullets(float deltaTime);
+    void gatherThreats();
+    // The bullets of one cell of the sight's grid into the threats, nearest kept.
+    void gatherCell(const std::uint32_t* starts, const std::uint32_t* slots, int cell, float half, float& cut);
     void gatherWalls();
     // Distance from a centre to the nearest wall or field edge it could touch.
     float wallDistance(sf::Vector2f at) const;
@@ -118,6 +119,8 @@ private:
     sf::Vector2f clip(sf::Vector2f to, sf::Vector2f from, float& overshoot) const;
     static sf::Vector2f outOf(const Box& box, sf::Vector2f to, sf::Vector2f from);
     float danger(const Path& path, bool& hit) const;
+    float onCourse(const Threat& threat, sf::Vector2f end) const;
+    float crowd(const Threat& threat, sf::Vector2f end) const;
     float preference(int candidate, const Path& path, float lost, float overshoot) const;
     bool dashReady() const;
     void decide(int choice);
@@ -132,6 +135,7 @@ private:
     Skill skill{};
     float radius = 16.f;
     float bulletRadius = 8.f;
+    BotSight& sight;
     float clock = 0.f;
     float sinceThought = 0.f;  // seconds of updates since the pilot last looked
     unsigned int matches = 0;
@@ -143,9 +147,8 @@ private:
     float selfQuiet = 0.f;
     bool selfSeen = false;
 
-    std::vector<GameObject*> bullets;
-    std::vector<Seen> seen;
     std::vector<Threat> threats;
+    float fastestThreat = 0.f;  // pixels per second, of this look's threats
     std::vector<GameObject*> blockers;
     std::vector<Box> blockerBoxes;  // every blocker's box, grown by the ship's radius
     std::vector<Box> walls;         // the ones within reach this frame

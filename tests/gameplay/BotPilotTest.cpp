@@ -2,6 +2,7 @@
 
 #include "assets/tmx/TmxMap.hpp"
 #include "assets/tmx/TmxParser.hpp"
+#include "core/GameRandom.hpp"
 #include "core/SettingsManager.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/ProjectileController.hpp"
@@ -167,7 +168,7 @@ TEST_F(Pilot, BotsPressOnlyTheirOwnPlayersKeys)
 {
     const TmxMap map = shippedArena();
     ASSERT_EQ(map.error, "");
-    std::srand(3);
+    GameRandom::instance()->seed(3);
     HeadlessMatch match;
     std::string error;
     ASSERT_TRUE(match.addMap(map, 0, error)) << error;
@@ -203,7 +204,7 @@ namespace {
 // builds them (with a pilot) or without one.
 std::uint64_t scriptedKeyboardMatch(bool withPilots, int& nextRandom)
 {
-    std::srand(11);
+    GameRandom::instance()->seed(11);
     HeadlessMatch match(200);
     for (int id = 0; id < 2; ++id) {
         const sf::Vector2f at(400.f, 300.f + 400.f * static_cast<float>(id));
@@ -225,7 +226,7 @@ std::uint64_t scriptedKeyboardMatch(bool withPilots, int& nextRandom)
     if (!match.start())
         return 0;
     match.run(20.f);
-    nextRandom = std::rand();
+    nextRandom = GameRandom::instance()->next();
     return match.hash();
 }
 
@@ -249,7 +250,7 @@ namespace {
 std::uint64_t fourBots(std::uint64_t botSeed, int& nextRandom)
 {
     const TmxMap map = shippedArena();
-    std::srand(5);
+    GameRandom::instance()->seed(5);
     HeadlessMatch match;
     std::string error;
     if (!map.error.empty() || !match.addMap(map, 4, error, false, BotLevel::Normal) || !match.start())
@@ -257,7 +258,7 @@ std::uint64_t fourBots(std::uint64_t botSeed, int& nextRandom)
     for (std::size_t i = 0; i < match.players.size(); ++i)
         match.players[i]->getComponent<BotPilot>()->reseed(botSeed + i);
     match.run(30.f);
-    nextRandom = std::rand();
+    nextRandom = GameRandom::instance()->next();
     return match.hash();
 }
 

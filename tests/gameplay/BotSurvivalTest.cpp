@@ -1,5 +1,6 @@
 #include "assets/tmx/TmxMap.hpp"
 #include "assets/tmx/TmxParser.hpp"
+#include "core/GameRandom.hpp"
 #include "gameplay/BotPilot.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/ScoreComponent.hpp"
@@ -63,7 +64,7 @@ bool within(sf::Vector2f centre, const GameObject& blocker, float margin)
 // or (None) ships standing still, until the last is out or longestMatch.
 Match play(const TmxMap& map, int players, BotLevel level, unsigned seed)
 {
-    std::srand(seed);
+    GameRandom::instance()->seed(seed);
     HeadlessMatch match;
     std::string error;
     if (!match.addMap(map, players, error, false, level) || !match.start())

@@ -17,6 +17,7 @@
 #include "objects/UpdateManager.hpp"
 #include "physics/PhysicsManager.hpp"
 #include "physics/RigidBodyComponent.hpp"
+#include "scene/MapScene.hpp"
 #include "states/GameState.hpp"
 #include "states/GameStateManager.hpp"
 #include "states/PlayState.hpp"
@@ -138,7 +139,9 @@ std::shared_ptr<GameObject> HeadlessMatch::addControlledPlayer(sf::Vector2f posi
 std::shared_ptr<GameObject> HeadlessMatch::addBotPlayer(sf::Vector2f position, int playerId, BotLevel level)
 {
     auto player = addControlledPlayer(position, playerId);
-    player->components.insert(player->components.begin() + 1, std::make_shared<BotPilot>(player));
+    auto pilot = std::make_shared<BotPilot>(player);
+    pilot->field = field;
+    player->components.insert(player->components.begin() + 1, pilot);
     if (playerId >= 0 && static_cast<std::size_t>(playerId) < SettingsManager::playerCount)
         SettingsManager::instance()->bots[static_cast<std::size_t>(playerId)] = level;
     return player;
@@ -159,6 +162,10 @@ std::shared_ptr<GameObject> HeadlessMatch::addSpawner(sf::Vector2f position, sf:
 
 bool HeadlessMatch::addMap(const TmxMap& map, int playerCount, std::string& error, bool controlled, BotLevel bots)
 {
+    // The field the game makes of the map, for the pilots.
+    const sf::Vector2f tile(static_cast<float>(map.tileWidth), static_cast<float>(map.tileHeight));
+    field = MapScene::fieldSize({tile.x * static_cast<float>(map.width), tile.y * static_cast<float>(map.height)},
+                                tile);
     for (const TmxObjectGroup& group : map.objectGroups) {
         for (const TmxObject& object : group.objects) {
             const sf::Vector2f position(static_cast<float>(object.x), static_cast<float>(object.y));

@@ -106,6 +106,9 @@ public:
     std::vector<std::shared_ptr<GameObject>> blockers;
     std::vector<std::shared_ptr<GameObject>> spawners;
     std::vector<std::shared_ptr<GameObject>> bullets;
+    // The field in pixels: the map's, once addMap read one; bot players added
+    // afterwards fly in it.
+    sf::Vector2f field{1920.f, 1080.f};
     int frames = 0;        // frames run since start()
     int steps = 0;         // simulation steps run since start()
     double elapsed = 0.0;  // seconds of frames run since start()
