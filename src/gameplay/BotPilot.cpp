@@ -3,6 +3,7 @@
 #include "core/Debug.hpp"
 #include "core/SettingsManager.hpp"
 #include "gameplay/BotSight.hpp"
+#include "gameplay/DeflectComponent.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "input/BotKeyboard.hpp"
 #include "input/InputManager.hpp"
@@ -25,6 +26,7 @@ constexpr std::size_t upKey = 0;
 constexpr std::size_t leftKey = 1;
 constexpr std::size_t downKey = 2;
 constexpr std::size_t rightKey = 3;
+constexpr std::size_t deflectKey = 4;
 constexpr std::size_t dashKey = 5;
 
 constexpr float diagonal = 0.70710678f;
@@ -58,6 +60,8 @@ constexpr float keepBonus = 0.4f;
 constexpr float restlessCost = 25.f;
 constexpr float wallTouch = 3.f;  // pixels from a wall that count as against it
 constexpr float noisePeriod = 0.25f;
+// Seconds ahead a bullet may reach the parry's ring: it stays open 0.2 s.
+constexpr float parryLead = 0.12f;
 constexpr float thinkInterval = 1.f / 60.f;  // seconds between two looks at the field
 constexpr float thinkSlack = 1e-4f;  // seconds: two steps of 1/120 s make a look  // seconds a drawn noise value lasts
 
@@ -119,6 +123,7 @@ BotPilot::BotPilot(std::shared_ptr<GameObject> gameObject)
 bool BotPilot::init()
 {
     controller = gameObject->getComponent<PlayerController>();
+    parry = gameObject->getComponent<DeflectComponent>();
     circle = gameObject->getComponent<CircleCollisionComponent>();
     if (!controller || !circle) {
         Debug::log<BotPilot>(gameObject->name
@@ -166,6 +171,7 @@ void BotPilot::respawn()
     lapseLeft = 0.f;
     keysSteady = 0;
     dashDown = false;
+    deflectDown = false;
     noiseAge = noisePeriod;
 }
 
@@ -240,8 +246,10 @@ void BotPilot::update(float deltaTime)
     if (lapseLeft > 0.f) {
         lapseLeft -= deltaTime;
         press(0);
+        pressDeflect(false);
         return;
     }
+    pressDeflect(parryWanted());
     if (skill.lapses > 0.f && random() < skill.lapses * deltaTime)
         lapseLeft = skill.lapseTime * (0.4f + 0.6f * random());
     press(due());
@@ -680,4 +688,27 @@ void BotPilot::press(int choice)
         dashDown = true;
     }
     keyboard.hold(player, dashKey, dashDown);
+}
+
+bool BotPilot::parryWanted() const
+{
+    // A bullet that comes within the parry's reach while it would be open.
+    if (!parry || !parry->ready())
+        return false;
+    const float reach = parry->radius;
+    const float reachSquared = reach * reach;
+    for (const Threat& threat : threats) {
+        const sf::Vector2f from = threat.at - centre;
+        const sf::Vector2f to = from + (threat.velocity - velocity) * parryLead;
+        if (segmentDistanceSquared(from, to) < reachSquared)
+            return true;
+    }
+    return false;
+}
+
+void BotPilot::pressDeflect(bool wanted)
+{
+    // One press per parry: the key goes up again at the next look.
+    deflectDown = !deflectDown && wanted;
+    keyboard.hold(player, deflectKey, deflectDown);
 }

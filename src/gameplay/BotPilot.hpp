@@ -13,6 +13,7 @@
 class BotKeyboard;
 class BotSight;
 class CircleCollisionComponent;
+class DeflectComponent;
 class GameObject;
 class PlayerController;
 
@@ -26,8 +27,9 @@ class PlayerController;
 // few candidate moves (stay, eight directions, a dash in each) by how close
 // the bullets would come over a short look-ahead, bullets on straight lines
 // until they leave the field and walls as hard limits, and dashes only when
-// no plain move is safe. Levels differ in reaction time, look-ahead and
-// noise, not in what they know.
+// no plain move is safe; it parries (Deflect) when a bullet is about to
+// come within the parry's reach and the parry is ready. Levels differ in
+// reaction time, look-ahead and noise, not in what they know.
 //
 // A player is a bot when its `playerN.bot` setting names a level; respawn
 // (each match start) reads it, so a pilot on a person's ship does nothing.
@@ -126,10 +128,14 @@ private:
     void decide(int choice);
     int due();
     void press(int choice);
+    // Whether a bullet will be in the parry's reach while it is open.
+    bool parryWanted() const;
+    void pressDeflect(bool wanted);
     float random();
 
     std::shared_ptr<PlayerController> controller;
     std::shared_ptr<CircleCollisionComponent> circle;
+    std::shared_ptr<DeflectComponent> parry;  // none on a ship without a parry
     BotKeyboard& keyboard;
     int player = -1;
     Skill skill{};
@@ -167,4 +173,5 @@ private:
     float lapseLeft = 0.f;
     int keysSteady = 0;
     bool dashDown = false;
+    bool deflectDown = false;
 };

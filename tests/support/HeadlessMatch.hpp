@@ -59,17 +59,21 @@ public:
     // factory builds players; the settings make it a bot of `level` (None: a
     // person's ship, whose pilot does nothing).
     std::shared_ptr<GameObject> addBotPlayer(sf::Vector2f position, int playerId, BotLevel level);
-    std::shared_ptr<GameObject> addBlocker(sf::Vector2f position, sf::Vector2f size);
+    std::shared_ptr<GameObject> addBlocker(sf::Vector2f position, sf::Vector2f size, bool stopsBullets = false);
+    // The game's "Versus" object (deflected bullets against other ships);
+    // left out unless added, as it is an object the hash would count.
+    std::shared_ptr<GameObject> addVersus();
     // The spawner's random fire phase is drawn here, from GameRandom.
     std::shared_ptr<GameObject> addSpawner(sf::Vector2f position, sf::Vector2f facing, float fullAngle,
                                            const SpawnerTiming& timing = SpawnerTiming());
     SpawnerController& spawner(std::size_t index) const;
-    // The blockers and spawners of a parsed map (spawner timing read as the
-    // game's loader reads it), and its players whose id is below `players`,
-    // in map order: standing still, or with the game's controller on the
-    // keyboard (`controlled`, keys as addControlledPlayer), or flown by bots
-    // of level `bots` (addBotPlayer) when one is given. False, with `error`
-    // saying why, for a property the game's loader would refuse.
+    // The blockers and spawners of a parsed map (spawner timing and
+    // StopsBullets read as the game's loader reads them), and its players
+    // whose id is below `players`, in map order: standing still, or with the
+    // game's controller on the keyboard (`controlled`, keys as
+    // addControlledPlayer), or flown by bots of level `bots` (addBotPlayer)
+    // when one is given. False, with `error` saying why, for a property the
+    // game's loader would refuse.
     bool addMap(const TmxMap& map, int players, std::string& error, bool controlled = false,
                 BotLevel bots = BotLevel::None);
 
@@ -109,6 +113,7 @@ public:
     // The field in pixels: the map's, once addMap read one; bot players added
     // afterwards fly in it.
     sf::Vector2f field{1920.f, 1080.f};
+    std::shared_ptr<GameObject> versus;
     int frames = 0;        // frames run since start()
     int steps = 0;         // simulation steps run since start()
     double elapsed = 0.0;  // seconds of frames run since start()
