@@ -61,6 +61,7 @@ TEST_P(GrazePass, ABulletScoresOnceWhenItPassesThroughTheRingWithoutHitting)
     const Pass& pass = GetParam();
     HeadlessMatch match(10);
     auto ship = match.addPlayer(shipCorner);
+    match.addVersus();
     ASSERT_TRUE(match.start());
     GameObject& bullet = fire(match, 0, {960.f + pass.miss, 400.f}, {0.f, 317.f});
     match.run(2.f);
@@ -82,6 +83,7 @@ TEST_F(Graze, ABulletCountsOncePerShipHoweverOftenItCrossesTheRing)
     HeadlessMatch match(10);
     auto ship = match.addPlayer(shipCorner);
     auto neighbour = match.addPlayer(shipCorner + sf::Vector2f(46.f, 0.f));
+    match.addVersus();
     ASSERT_TRUE(match.start());
     // Between the two ships, 23 px from each centre: a graze of each.
     GameObject& bullet = fire(match, 0, {983.f, 400.f}, {0.f, 317.f});
@@ -113,6 +115,7 @@ TEST_F(Graze, OwnBulletsAndHarmlessOnesDoNotGraze)
         HeadlessMatch match(10);
         auto owner = match.addPlayer(shipCorner);
         auto other = match.addPlayer(shipCorner + sf::Vector2f(46.f, 0.f));
+        match.addVersus();
         ASSERT_TRUE(match.start());
         GameObject& bullet = fire(match, 0, {983.f, 400.f}, {0.f, 317.f});
         bullet.getComponent<ProjectileController>()->deflect({0.f, 317.f}, 1.f, 0);
@@ -138,8 +141,9 @@ TEST_F(Graze, PointsDoubleOnceEveryRampingSpawnerIsAtItsFloor)
     steady.minShotInterval = 600.f;
     match.addSpawner({100.f, 100.f}, {0.f, 1.f}, 10.f, ramping);
     match.addSpawner({200.f, 100.f}, {0.f, 1.f}, 10.f, steady);
+    match.addVersus();
     ASSERT_TRUE(match.start());
-    const GrazeComponent& graze = *ship->getComponent<GrazeComponent>();
+    const GrazeComponent& graze = *match.versus->getComponent<GrazeComponent>();
     EXPECT_EQ(graze.worth(), GrazeComponent::points);
     match.run(2.9f);
     EXPECT_EQ(graze.worth(), GrazeComponent::points);
@@ -155,7 +159,8 @@ TEST_F(Graze, AMapWithoutRampsKeepsThePlainPoints)
     HeadlessMatch match(10);
     auto ship = match.addPlayer(shipCorner);
     match.addSpawner({100.f, 100.f}, {0.f, 1.f}, 10.f);
+    match.addVersus();
     ASSERT_TRUE(match.start());
     match.run(5.f);
-    EXPECT_EQ(ship->getComponent<GrazeComponent>()->worth(), GrazeComponent::points);
+    EXPECT_EQ(match.versus->getComponent<GrazeComponent>()->worth(), GrazeComponent::points);
 }

@@ -3,7 +3,6 @@
 #include "audio/AudioComponent.hpp"
 #include "gameplay/BotPilot.hpp"
 #include "gameplay/DeflectComponent.hpp"
-#include "gameplay/GrazeComponent.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/ProjectileController.hpp"
 #include "gameplay/ScoreComponent.hpp"
@@ -80,10 +79,9 @@ TEST_F(Factory, PlayerHasItsComponentsInOrderAndIsRegisteredEverywhere)
     EXPECT_EQ(player->getPosition(), sf::Vector2f(300.f, 400.f));
 
     const std::vector<std::type_index> expected = {
-        typeid(SpriteComponent),          typeid(PlayerController),     typeid(BotPilot),
-        typeid(RigidBodyComponent),       typeid(CircleCollisionComponent), typeid(ScoreComponent),
-        typeid(DeflectComponent),         typeid(GrazeComponent),       typeid(ShipEffectsComponent),
-        typeid(DeflectEffectsComponent)};
+        typeid(SpriteComponent),    typeid(PlayerController),         typeid(BotPilot),
+        typeid(RigidBodyComponent), typeid(CircleCollisionComponent), typeid(ScoreComponent),
+        typeid(DeflectComponent),   typeid(ShipEffectsComponent),     typeid(DeflectEffectsComponent)};
     EXPECT_EQ(componentTypes(*player), expected);
 
     const auto spriteComponent = player->getComponent<SpriteComponent>();
@@ -108,7 +106,6 @@ TEST_F(Factory, PlayerHasItsComponentsInOrderAndIsRegisteredEverywhere)
     EXPECT_TRUE(contains(objects.players, player));
     EXPECT_TRUE(objects.bullets.empty());
     EXPECT_EQ(player->getComponent<DeflectComponent>()->playerId, 2);
-    EXPECT_EQ(player->getComponent<GrazeComponent>()->playerId, 2);
     // The ship's effects on its layer, added first so they lie under it.
     const auto effects = player->getComponent<ShipEffectsComponent>();
     const auto deflectEffects = player->getComponent<DeflectEffectsComponent>();

@@ -60,8 +60,9 @@ public:
     // person's ship, whose pilot does nothing).
     std::shared_ptr<GameObject> addBotPlayer(sf::Vector2f position, int playerId, BotLevel level);
     std::shared_ptr<GameObject> addBlocker(sf::Vector2f position, sf::Vector2f size, bool stopsBullets = false);
-    // The game's "Versus" object (deflected bullets against other ships);
-    // left out unless added, as it is an object the hash would count.
+    // The game's "Versus" object (deflected bullets against other ships,
+    // grazes, turrets); left out unless added, as it is an object the hash
+    // would count.
     std::shared_ptr<GameObject> addVersus();
     // The spawner's random fire phase is drawn here, from GameRandom.
     std::shared_ptr<GameObject> addSpawner(sf::Vector2f position, sf::Vector2f facing, float fullAngle,
