@@ -59,11 +59,11 @@ constexpr float keepBonus = 0.4f;
 // A ship standing against a wall grows restless: leaving it weighs more every second.
 constexpr float restlessCost = 25.f;
 constexpr float wallTouch = 3.f;  // pixels from a wall that count as against it
-constexpr float noisePeriod = 0.25f;
+constexpr float noisePeriod = 0.25f;  // seconds a drawn noise value lasts
 // Seconds ahead a bullet may reach the parry's ring: it stays open 0.2 s.
 constexpr float parryLead = 0.12f;
 constexpr float thinkInterval = 1.f / 60.f;  // seconds between two looks at the field
-constexpr float thinkSlack = 1e-4f;  // seconds: two steps of 1/120 s make a look  // seconds a drawn noise value lasts
+constexpr float thinkSlack = 1e-4f;          // seconds: two steps of 1/120 s make a look
 
 float dot(sf::Vector2f a, sf::Vector2f b)
 {
