@@ -127,6 +127,10 @@ bool ProjectileController::touches(const GameObjectManager::Cover& cover, sf::Ve
                                    sf::Vector2f& point) const
 {
     const sf::FloatRect& box = cover.box;
+    // Most boxes are far off on one axis: two comparisons settle them.
+    if (centre.x + radius <= box.left || centre.x - radius >= box.left + box.width || centre.y + radius <= box.top
+        || centre.y - radius >= box.top + box.height)
+        return false;
     const float qx = std::min(std::max(centre.x, box.left), box.left + box.width);
     const float qy = std::min(std::max(centre.y, box.top), box.top + box.height);
     const float dx = centre.x - qx;

@@ -365,6 +365,35 @@ TEST_F(PlayStateTest, LastPlayerDownShowsTheFieldASecondThenTheResults)
     EXPECT_EQ(states.current, death);
 }
 
+// A player going out stops the field for a moment, so the hit reads; the
+// match time stands still with it.
+TEST_F(PlayStateTest, AHitFreezesTheFieldForAMoment)
+{
+    const auto first = addPlayer(0);
+    addPlayer(0);
+    enter();
+    EXPECT_TRUE(state.runsSimulation());
+    state.update(0.5f);
+    EXPECT_TRUE(state.runsSimulation());
+
+    first->setActive(false);  // in this frame's steps
+    state.update(1.f / 60.f);
+    EXPECT_FALSE(state.runsSimulation());
+    const float atHit = state.matchTime;
+    float frozen = 0.f;
+    while (!state.runsSimulation() && frozen < 1.f) {
+        state.update(1.f / 60.f);
+        frozen += 1.f / 60.f;
+    }
+    EXPECT_NEAR(frozen, PlayState::hitFreeze, 1.f / 60.f + 1e-4f);
+    EXPECT_EQ(state.matchTime, atHit);
+    // No new hit, no new freeze.
+    for (int i = 0; i < 30; ++i) {
+        state.update(1.f / 60.f);
+        ASSERT_TRUE(state.runsSimulation()) << i;
+    }
+}
+
 // P, or Start on any pad, pauses; a key held into the match does not.
 TEST_F(PlayStateTest, POrAPadsStartPauses)
 {
