@@ -4,6 +4,7 @@
 #include "assets/AssetManager.hpp"
 #include "audio/SoundEffects.hpp"
 #include "core/Debug.hpp"
+#include "core/QuitRequest.hpp"
 #include "core/SettingsManager.hpp"
 #include "core/SfmlErrorLog.hpp"
 #include "display/GuiContext.hpp"
@@ -48,6 +49,7 @@ int Game::run()
     while (window.isOpen()) {
         frame();
         stopOnSignal();
+        closeWhenAsked();
     }
     shutdown();
     return 0;
@@ -57,6 +59,7 @@ bool Game::init()
 {
     if (!Debug::init())
         return false;
+    QuitRequest::clear();
     SfmlErrorLog::install();
 
     settingsManager = SettingsManager::instance();
@@ -97,7 +100,7 @@ bool Game::init()
 
     gameStateManager = GameStateManager::instance();
     gameStateManager->game = this;
-    gameStateManager->current = gameStateManager->mainMenuState;
+    gameStateManager->setCurrent(gameStateManager->mainMenuState);
     return gameStateManager->current->init(this);
 }
 
@@ -106,7 +109,7 @@ void Game::pollEvents()
     sf::Event event;
     while (window.pollEvent(event)) {
         if (event.type == sf::Event::Closed) {
-            window.close();
+            QuitRequest::raise();
         } else if (event.type == sf::Event::Resized) {
             GuiContext::fitView(window);
         } else if (event.type == sf::Event::JoystickConnected) {
@@ -117,8 +120,8 @@ void Game::pollEvents()
         // The callback may replace the GUI's widgets; hold the GUI itself.
         const std::shared_ptr<ui::Gui> current = *gui;
         current->handleEvent(event);
-        // A closed window yields no further events this frame.
-        if (!window.isOpen())
+        // Once asked to close, no further events are handled this frame.
+        if (QuitRequest::raised())
             break;
     }
 }
@@ -135,6 +138,7 @@ void Game::frame()
         updateManager->update(deltaTime);
     }
     gameStateManager->current->update(deltaTime);
+    closeWhenAsked();
     // Repeats a gamepad direction held on a menu.
     (*gui)->update(deltaTime);
     render();
@@ -144,8 +148,14 @@ void Game::stopOnSignal()
 {
     if (const int signal = SignalWatch::received()) {
         Debug::log<Game>(std::string("Stopping on ") + SignalWatch::name(signal), LogLevel::Info);
-        window.close();
+        QuitRequest::raise();
     }
+}
+
+void Game::closeWhenAsked()
+{
+    if (QuitRequest::raised() && window.isOpen())
+        window.close();
 }
 
 int Game::advancePhysics(PhysicsManager& physics, float deltaTime)

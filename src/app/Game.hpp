@@ -54,6 +54,8 @@ public:
 
 private:
     void pollEvents();
-    // A SIGTERM, SIGINT or SIGHUP closes the window, as the close button does.
+    // A SIGTERM, SIGINT or SIGHUP asks to close, as the close button does.
     void stopOnSignal();
+    // The one place the window closes: when a quit request is raised.
+    void closeWhenAsked();
 };

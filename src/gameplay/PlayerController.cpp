@@ -1,15 +1,13 @@
 #include "gameplay/PlayerController.hpp"
 
-#include "app/Game.hpp"
 #include "core/Debug.hpp"
+#include "core/QuitRequest.hpp"
 #include "core/SettingsManager.hpp"
+#include "gameplay/MatchPhase.hpp"
 #include "gameplay/VectorMath.hpp"
 #include "input/InputManager.hpp"
 #include "objects/GameObject.hpp"
 #include "physics/RigidBodyComponent.hpp"
-#include "states/GameStateManager.hpp"
-#include "states/PauseState.hpp"
-#include "states/PlayState.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -44,7 +42,6 @@ PlayerController::PlayerController(std::shared_ptr<GameObject> gameObject, int p
     : ControllerComponent(std::move(gameObject), direction, speed)
     , playerId(playerId)
     , input(*InputManager::instance())
-    , states(*GameStateManager::instance())
 {
 }
 
@@ -155,24 +152,11 @@ void PlayerController::update(float deltaTime)
     gameObject->setRotation(direction.x > 0.f ? degrees : -degrees);
 }
 
-bool PlayerController::playing() const
-{
-    // The state object itself, so a frame compares no names.
-    return states.current && states.current == states.playState;
-}
-
-bool PlayerController::steering() const
-{
-    // While paused the direction still follows the keys, so the match carries
-    // on with the keys as they are then; nothing moves until it does.
-    return playing() || (states.current && states.current == states.pauseState);
-}
-
 void PlayerController::onKeyHeld(sf::Keyboard::Key key)
 {
     Debug::log<PlayerController>("Player " + std::to_string(playerId + 1) + " held key " + keyName(key),
                                  LogLevel::Info);
-    if (!steering())
+    if (!MatchPhase::steering())
         return;
     const int code = key;
     if (code == upKey)
@@ -188,7 +172,7 @@ void PlayerController::onKeyHeld(sf::Keyboard::Key key)
 
 void PlayerController::onKeyReleased(sf::Keyboard::Key key)
 {
-    if (!steering())
+    if (!MatchPhase::steering())
         return;
     const int code = key;
     if (code == upKey || code == downKey) {
@@ -204,11 +188,9 @@ void PlayerController::onKeyPressed(sf::Keyboard::Key key)
 {
     const int code = key;
     // Closing works in every state, menus included.
-    if (closeKey != unboundKey && code == closeKey) {
-        if (states.game)
-            states.game->window.close();
-    }
-    if (!playing())
+    if (closeKey != unboundKey && code == closeKey)
+        QuitRequest::raise();
+    if (!MatchPhase::playing())
         return;
     if (code == dashKey && timeSinceDash >= dashCooldown && length(direction) != 0.f) {
         rigidBody->stepForces.push_back(direction * dashForce);
@@ -220,7 +202,7 @@ void PlayerController::onButtonPressed(Button button)
 {
     Debug::log<PlayerController>("Player " + std::to_string(playerId + 1) + " pressed key " + buttonNames.at(button),
                                  LogLevel::Info);
-    if (!playing())
+    if (!MatchPhase::playing())
         return;
     if (timeSinceDash >= dashCooldown && length(direction) != 0.f) {
         rigidBody->stepForces.push_back(normalize(direction) * dashForce);
@@ -230,7 +212,7 @@ void PlayerController::onButtonPressed(Button button)
 
 void PlayerController::onStickMoved(Joystick stick, sf::Vector2f value)
 {
-    if (!steering())
+    if (!MatchPhase::steering())
         return;
     // Not normalized: the force follows the stick's deflection.
     if (stick == moveStick)

@@ -10,7 +10,6 @@
 #include <unordered_map>
 
 class InputManager;
-class GameStateManager;
 
 // Turns a player's keys or gamepad into movement, facing and dashes.
 class PlayerController : public ControllerComponent {
@@ -29,7 +28,6 @@ public:
     float dashCooldown = 3.0f;   // seconds
     float timeSinceDash = 3.0f;  // seconds; the first dash is available at once
     InputManager& input;
-    GameStateManager& states;
     std::unordered_map<std::string, int> bindings;
 
     std::function<void(sf::Keyboard::Key)> keyPressed;
@@ -40,15 +38,13 @@ public:
 
 private:
     // Handlers behind the callbacks; apart from logging and closing the game
-    // they act only while gameplay is the current state, except that the
-    // direction also follows the keys and stick while the match is paused.
+    // they act only while the match is playing, except that the direction
+    // also follows the keys and stick while the match is paused.
     void onKeyPressed(sf::Keyboard::Key key);
     void onKeyReleased(sf::Keyboard::Key key);
     void onKeyHeld(sf::Keyboard::Key key);
     void onButtonPressed(Button button);
     void onStickMoved(Joystick stick, sf::Vector2f value);
-    bool playing() const;
-    bool steering() const;
     void cacheBindings();
 
     // Copies of `bindings` taken by init; unboundKey matches no key.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gameplay/MatchPhase.hpp"
+
 class Game;
 
 // One screen or mode of the program. init runs every time it is entered.
@@ -16,6 +18,8 @@ public:
     // Whether the scene drawn is the map (in the map's view) rather than a
     // 1920 x 1080 screen; the GUI is always drawn in the screen's view.
     virtual bool showsMap() const { return false; }
+    // The match phase gameplay sees while this state is current.
+    virtual MatchPhase::Phase matchPhase() const { return MatchPhase::Phase::Menu; }
 
     // Switches every registered object off; returns true.
     bool deactivateAll();

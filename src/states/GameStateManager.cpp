@@ -1,6 +1,7 @@
 #include "states/GameStateManager.hpp"
 
 #include "core/Debug.hpp"
+#include "gameplay/MatchPhase.hpp"
 #include "states/CreditsState.hpp"
 #include "states/DeathState.hpp"
 #include "states/MainMenuState.hpp"
@@ -51,7 +52,7 @@ void GameStateManager::changeState(const std::string& name)
     const std::shared_ptr<GameState> target = find(name);
     if (!target || target == current)
         return;
-    current = target;
+    setCurrent(target);
     // Keep the state alive even if its init switches again.
     const std::shared_ptr<GameState> entered = current;
     entered->init(game);
@@ -62,9 +63,15 @@ void GameStateManager::resumeState(const std::string& name)
     const std::shared_ptr<GameState> target = find(name);
     if (!target || target == current)
         return;
-    current = target;
+    setCurrent(target);
     const std::shared_ptr<GameState> entered = current;
     entered->resume(game);
+}
+
+void GameStateManager::setCurrent(const std::shared_ptr<GameState>& state)
+{
+    current = state;
+    MatchPhase::set(state ? state->matchPhase() : MatchPhase::Phase::Menu);
 }
 
 std::string GameStateManager::currentStateName() const

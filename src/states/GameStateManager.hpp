@@ -25,6 +25,9 @@ public:
     // its init, so a paused match carries on.
     void resumeState(const std::string& name);
     std::string currentStateName() const;
+    // Makes `state` current without entering it, and sets the match phase
+    // to the state's; the switches above go through it.
+    void setCurrent(const std::shared_ptr<GameState>& state);
 
     std::shared_ptr<GameState> current;
     std::shared_ptr<CreditsState> creditsState;

@@ -1,6 +1,6 @@
 #include "states/MainMenuState.hpp"
 
-#include "app/Game.hpp"
+#include "core/QuitRequest.hpp"
 #include "display/GuiContext.hpp"
 #include "objects/ObjectFlag.hpp"
 #include "states/ButtonStyle.hpp"
@@ -28,10 +28,7 @@ bool MainMenuState::init(Game*)
                               [states] { states->changeState("OptionsState"); });
     auto credits = makeButton("creditsTexture", "creditsTextureHover", buttonX, 750.f,
                               [states] { states->changeState("CreditsState"); });
-    auto quit = makeButton("quitTexture", "quitTextureHover", buttonX, 900.f, [states] {
-        if (states->game)
-            states->game->window.close();
-    });
+    auto quit = makeButton("quitTexture", "quitTextureHover", buttonX, 900.f, [] { QuitRequest::raise(); });
 
     gui->add(play, "");
     gui->add(quit, "");

@@ -1,7 +1,7 @@
 #include "states/PlayState.hpp"
 
-#include "app/Game.hpp"
 #include "core/Debug.hpp"
+#include "core/QuitRequest.hpp"
 #include "display/GuiContext.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/ScoreComponent.hpp"
@@ -237,9 +237,8 @@ void PlayState::countBulletsInFlight()
 
 void PlayState::update(float deltaTime)
 {
-    GameStateManager& states = *GameStateManager::instance();
-    if (!escapeOwned && states.game && InputManager::instance()->getDevices().isKeyPressed(sf::Keyboard::Escape)) {
-        states.game->window.close();
+    if (!escapeOwned && InputManager::instance()->getDevices().isKeyPressed(sf::Keyboard::Escape)) {
+        QuitRequest::raise();
         return;
     }
     // The registry's own list: a copy per frame would allocate.

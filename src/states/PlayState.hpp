@@ -27,6 +27,7 @@ public:
     bool init(Game* game) override;
     void update(float deltaTime) override;
     bool showsMap() const override { return true; }
+    MatchPhase::Phase matchPhase() const override { return MatchPhase::Phase::Playing; }
     // Back from the pause screen: the HUD again, the match where it stopped.
     bool resume(Game* game) override;
     // The match is abandoned (from the pause screen): logs its summary.

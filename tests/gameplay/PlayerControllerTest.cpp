@@ -1,14 +1,12 @@
 #include "gameplay/PlayerController.hpp"
+#include "core/QuitRequest.hpp"
 #include "core/SettingsManager.hpp"
+#include "gameplay/MatchPhase.hpp"
 #include "input/InputManager.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "objects/ObjectFlag.hpp"
 #include "physics/RigidBodyComponent.hpp"
-#include "states/CreditsState.hpp"
-#include "states/GameStateManager.hpp"
-#include "states/MainMenuState.hpp"
-#include "states/PlayState.hpp"
 #include "support/Registries.hpp"
 #include "support/ScriptedDevices.hpp"
 
@@ -43,7 +41,7 @@ protected:
                                            {"right", Key::L}, {"deflect", Key::U}, {"dash", Key::O}};
         settings.keyBindings["player4"] = {{"up", Key::Numpad8},    {"left", Key::Numpad4},    {"down", Key::Numpad5},
                                            {"right", Key::Numpad6}, {"deflect", Key::Numpad7}, {"dash", Key::Numpad9}};
-        states.current = states.playState;
+        MatchPhase::set(MatchPhase::Phase::Playing);
         log.clear();  // the managers' first-use lines
     }
 
@@ -93,7 +91,6 @@ protected:
     ScopedDevices scoped{devices};
     LogCapture log;
     InputManager& input = *InputManager::instance();
-    GameStateManager& states = *GameStateManager::instance();
     std::vector<bool> savedUseController;
     std::unordered_map<std::string, std::unordered_map<std::string, Key>> savedBindings;
 };
@@ -419,14 +416,48 @@ INSTANTIATE_TEST_SUITE_P(Players, OwnDashKey,
                          ::testing::Values(OwnDashCase{1, Key::Right, Key::RShift}, OwnDashCase{2, Key::L, Key::O},
                                            OwnDashCase{3, Key::Numpad6, Key::Numpad9}));
 
-TEST_F(PlayerControllerTest, EscapeWithoutAGameDoesNotCrash)
+struct EscapeCase {
+    const char* name;
+    bool gamepad;
+    MatchPhase::Phase phase;
+    bool playerOneActive;
+    bool asks;
+};
+
+void PrintTo(const EscapeCase& c, std::ostream* out)
 {
-    addPlayer(0);
-    tap(Key::Escape);
-    states.current = states.mainMenuState;
-    tap(Key::Escape);
-    SUCCEED();
+    *out << c.name;
 }
+
+// Escape asks the game to close, in a match and in the menus, while player 1
+// is in the match; the frame loop does the closing.
+class EscapeAsksToQuit : public PlayerControllerTest, public ::testing::WithParamInterface<EscapeCase> { };
+
+TEST_P(EscapeAsksToQuit, OnlyWhilePlayerOneIsActive)
+{
+    if (GetParam().gamepad) {
+        SettingsManager::instance()->useController[0] = true;
+        devices.connect(0);
+        input.refreshControllers();
+    }
+    MatchPhase::set(GetParam().phase);
+    PlayerController& player = addPlayer(0);
+    player.gameObject->setActive(GetParam().playerOneActive);
+
+    devices.press(Key::Escape);
+    input.update();
+    EXPECT_EQ(QuitRequest::raised(), GetParam().asks);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EscapeAsksToQuit,
+    ::testing::Values(EscapeCase{"KeyboardInPlay", false, MatchPhase::Phase::Playing, true, true},
+                      EscapeCase{"KeyboardPaused", false, MatchPhase::Phase::Paused, true, true},
+                      EscapeCase{"KeyboardInMenu", false, MatchPhase::Phase::Menu, true, true},
+                      EscapeCase{"GamepadInMenu", true, MatchPhase::Phase::Menu, true, true},
+                      EscapeCase{"PlayerOneOut", false, MatchPhase::Phase::Playing, false, false},
+                      EscapeCase{"GamepadPlayerOneOut", true, MatchPhase::Phase::Menu, false, false}),
+    [](const ::testing::TestParamInfo<EscapeCase>& param) { return std::string(param.param.name); });
 
 class GamepadPlayer : public PlayerControllerTest {
 protected:
@@ -506,21 +537,13 @@ TEST_F(GamepadPlayer, KeyboardMovementKeysAreNotRegistered)
     EXPECT_EQ(player.direction, sf::Vector2f(0.f, 0.f));
 }
 
-class OutsideGameplay : public PlayerControllerTest, public ::testing::WithParamInterface<const char*> {
+// No match on: a menu, the results or the credits.
+class OutsideGameplay : public PlayerControllerTest {
 protected:
-    void enterState()
-    {
-        const std::string name = GetParam();
-        if (name == "MainMenuState")
-            states.current = states.mainMenuState;
-        else if (name == "CreditsState")
-            states.current = states.creditsState;
-        else
-            states.current.reset();
-    }
+    static void enterState() { MatchPhase::set(MatchPhase::Phase::Menu); }
 };
 
-TEST_P(OutsideGameplay, KeyboardHandlersOnlyLog)
+TEST_F(OutsideGameplay, KeyboardHandlersOnlyLog)
 {
     PlayerController& player = addPlayer(0);
     enterState();
@@ -540,7 +563,7 @@ TEST_P(OutsideGameplay, KeyboardHandlersOnlyLog)
     EXPECT_FLOAT_EQ(player.timeSinceDash, 3.f);
 }
 
-TEST_P(OutsideGameplay, GamepadHandlersOnlyLog)
+TEST_F(OutsideGameplay, GamepadHandlersOnlyLog)
 {
     SettingsManager::instance()->useController[0] = true;
     devices.connect(0);
@@ -557,6 +580,3 @@ TEST_P(OutsideGameplay, GamepadHandlersOnlyLog)
     EXPECT_TRUE(log.contains("[INFO][PlayerController]Player 1 pressed key X"));
     EXPECT_TRUE(player.rigidBody->stepForces.empty());
 }
-
-INSTANTIATE_TEST_SUITE_P(States, OutsideGameplay, ::testing::Values("MainMenuState", "CreditsState", "NoState"),
-                         [](const ::testing::TestParamInfo<const char*>& param) { return std::string(param.param); });

@@ -1,5 +1,6 @@
 #include "states/MainMenuState.hpp"
 
+#include "core/QuitRequest.hpp"
 #include "states/GameStateManager.hpp"
 #include "support/ScreenFixture.hpp"
 #include "ui/BitmapButton.hpp"
@@ -129,7 +130,7 @@ TEST_F(MainMenu, EachButtonSwitchesAtOnceToItsScreen)
 
         EXPECT_EQ(current(), expected.leadsTo);
         EXPECT_EQ(gui->getWidgets().size(), widgetsAfter);
-        EXPECT_TRUE(game.window.isOpen());
+        EXPECT_FALSE(QuitRequest::raised());
     }
 }
 
@@ -168,7 +169,7 @@ TEST_F(MainMenu, TheKeyboardAloneGoesRoundTheMenus)
     for (int i = 0; i < 3; ++i)
         key(sf::Keyboard::Down);
     key(sf::Keyboard::Enter);
-    EXPECT_FALSE(game.window.isOpen());
+    EXPECT_TRUE(QuitRequest::raised());
 }
 
 TEST_F(MainMenu, PressOffTheButtonDoesNothing)
@@ -195,19 +196,10 @@ TEST_F(MainMenu, QuitClosesTheGameWindow)
 
     clickCentre(*quit);
 
-    EXPECT_FALSE(game.window.isOpen());
-    EXPECT_EQ(current(), "MainMenuState");
-}
-
-TEST_F(MainMenu, QuitWithoutAGameIsHarmless)
-{
-    states.game = nullptr;
-    enter("MainMenuState");
-    const auto quit = buttonAt(*gui, quitIndex);
-    ASSERT_TRUE(quit);
-
-    clickCentre(*quit);
-
+    // The button only asks; the frame loop closes the window after the update.
+    EXPECT_TRUE(QuitRequest::raised());
     EXPECT_TRUE(game.window.isOpen());
     EXPECT_EQ(current(), "MainMenuState");
+    runFrames(1);
+    EXPECT_FALSE(game.window.isOpen());
 }

@@ -1,15 +1,10 @@
 #include "audio/AudioComponent.hpp"
-#include "display/GuiContext.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "gameplay/SpawnerController.hpp"
-#include "input/InputManager.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "objects/ObjectFlag.hpp"
-#include "objects/UpdateManager.hpp"
-#include "physics/PhysicsManager.hpp"
 #include "physics/RigidBodyComponent.hpp"
-#include "render/RenderManager.hpp"
 #include "states/GameStateManager.hpp"
 #include "states/PlayState.hpp"
 #include "support/ScreenFixture.hpp"
@@ -17,8 +12,6 @@
 #include "ui/BitmapButton.hpp"
 #include "ui/Gui.hpp"
 #include "ui/Label.hpp"
-
-#include <SFML/System/Sleep.hpp>
 
 #include <gtest/gtest.h>
 
@@ -74,21 +67,6 @@ protected:
         for (int frame = 0; frame < 120 && current() == "PlayState"; ++frame)
             states.current->update(1.f / 60.f);
         ASSERT_EQ(current(), "DeathState");
-    }
-
-    // The real frame loop, on the fixture's window and the managers.
-    void runFrames(int count)
-    {
-        game.inputManager = InputManager::instance();
-        game.physicsManager = PhysicsManager::instance();
-        game.updateManager = UpdateManager::instance();
-        game.renderManager = RenderManager::instance();
-        game.gameStateManager = &states;
-        game.gui = &GuiContext::instance()->gui;
-        for (int frame = 0; frame < count; ++frame) {
-            sf::sleep(sf::milliseconds(2));
-            game.frame();
-        }
     }
 
     ScriptedDevices devices;

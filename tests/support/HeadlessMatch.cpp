@@ -4,6 +4,7 @@
 #include "assets/tmx/TmxMap.hpp"
 #include "assets/tmx/TmxNumbers.hpp"
 #include "core/SettingsManager.hpp"
+#include "gameplay/MatchPhase.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "gameplay/SpawnerController.hpp"
@@ -14,9 +15,6 @@
 #include "objects/UpdateManager.hpp"
 #include "physics/PhysicsManager.hpp"
 #include "physics/RigidBodyComponent.hpp"
-#include "states/GameState.hpp"
-#include "states/GameStateManager.hpp"
-#include "states/PlayState.hpp"
 #include "support/SceneBuilder.hpp"
 
 #include <cmath>
@@ -59,7 +57,6 @@ const sf::Keyboard::Key HeadlessMatch::controlKeys[4][6] = {
 
 struct HeadlessMatch::SavedGlobals {
     SettingsManager settings;
-    std::shared_ptr<GameState> state;
 };
 
 HeadlessMatch::HeadlessMatch(int bulletCount)
@@ -77,7 +74,7 @@ HeadlessMatch::~HeadlessMatch()
         InputManager::instance()->reset();
         InputManager::instance()->setDevices(nullptr);
         *SettingsManager::instance() = saved->settings;
-        GameStateManager::instance()->current = saved->state;
+        MatchPhase::set(MatchPhase::Phase::Menu);
     }
     resetRegistries();
 }
@@ -103,8 +100,6 @@ void HeadlessMatch::takeOverInput()
     controlsInput = true;
     saved = std::make_unique<SavedGlobals>();
     saved->settings = *SettingsManager::instance();
-    GameStateManager* states = GameStateManager::instance();
-    saved->state = states->current;
 
     InputManager::instance()->setDevices(&keyboard);
     SettingsManager& settings = *SettingsManager::instance();
@@ -115,9 +110,8 @@ void HeadlessMatch::takeOverInput()
         for (int a = 0; a < 6; ++a)
             section[actions[a]] = controlKeys[p][a];
     }
-    // The controller acts only in the play state; it is made current
-    // without its init, which would build the HUD.
-    states->current = states->playState;
+    // The controllers act only while a match is playing.
+    MatchPhase::set(MatchPhase::Phase::Playing);
 }
 
 std::shared_ptr<GameObject> HeadlessMatch::addControlledPlayer(sf::Vector2f position, int playerId)

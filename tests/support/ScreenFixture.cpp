@@ -7,6 +7,9 @@
 #include "objects/Component.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
+#include "objects/UpdateManager.hpp"
+#include "physics/PhysicsManager.hpp"
+#include "render/RenderManager.hpp"
 #include "states/GameStateManager.hpp"
 #include "support/Registries.hpp"
 #include "ui/BitmapButton.hpp"
@@ -17,6 +20,7 @@
 #include "ui/Widget.hpp"
 
 #include <SFML/Graphics/RenderTexture.hpp>
+#include <SFML/System/Sleep.hpp>
 #include <SFML/Window/Event.hpp>
 
 #include <cstdlib>
@@ -96,6 +100,20 @@ void ScreenTest::TearDown()
     settings = SettingsManager();
     game.window.close();
     folder.reset();
+}
+
+void ScreenTest::runFrames(int count)
+{
+    game.inputManager = InputManager::instance();
+    game.physicsManager = PhysicsManager::instance();
+    game.updateManager = UpdateManager::instance();
+    game.renderManager = RenderManager::instance();
+    game.gameStateManager = &states;
+    game.gui = &GuiContext::instance()->gui;
+    for (int frame = 0; frame < count; ++frame) {
+        sf::sleep(sf::milliseconds(2));
+        game.frame();
+    }
 }
 
 void ScreenTest::releaseScene()

@@ -61,6 +61,8 @@ protected:
 
     void enter(const std::string& stateName);
     std::string current() const;
+    // The real frame loop, on the fixture's window and the managers.
+    void runFrames(int count);
 
     std::shared_ptr<GameObject> object(const std::string& name) const;
     // Names of the active objects in registry order.

@@ -1,12 +1,11 @@
 #include "gameplay/effects/HitBurstComponent.hpp"
 
 #include "audio/SoundEffects.hpp"
+#include "gameplay/MatchPhase.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "render/SpriteBatch.hpp"
 #include "render/SpriteComponent.hpp"
-#include "states/GameStateManager.hpp"
-#include "states/PlayState.hpp"
 
 #include <SFML/Graphics/RenderTarget.hpp>
 
@@ -45,7 +44,6 @@ sf::Color faded(sf::Color color, float share)
 
 HitBurstComponent::HitBurstComponent(int layer, std::shared_ptr<GameObject> gameObject)
     : RenderComponent(layer, std::move(gameObject))
-    , states(*GameStateManager::instance())
     , objects(*GameObjectManager::instance())
     , random(seed)
     // Two squares of two triangles a particle, two triangles a ring segment.
@@ -81,14 +79,9 @@ void HitBurstComponent::respawn()
         entry.wasActive = entry.player->isActive();
 }
 
-bool HitBurstComponent::playing() const
-{
-    return states.current && states.current == states.playState;
-}
-
 void HitBurstComponent::update(float deltaTime)
 {
-    const bool inMatch = playing();
+    const bool inMatch = MatchPhase::playing();
     for (Watched& entry : watched) {
         const bool active = entry.player->isActive();
         // During a match only a bullet takes a player out.

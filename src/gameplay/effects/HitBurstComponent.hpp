@@ -11,7 +11,6 @@
 #include <cstddef>
 #include <vector>
 
-class GameStateManager;
 class GameObjectManager;
 class SoundEffects;
 
@@ -67,9 +66,6 @@ private:
         bool wasActive;
     };
 
-    bool playing() const;
-
-    GameStateManager& states;
     GameObjectManager& objects;
     SoundEffects* sounds = nullptr;
     std::vector<Watched> watched;  // sized by init

@@ -1,5 +1,6 @@
 #include "audio/SoundEffects.hpp"
 #include "core/SettingsManager.hpp"
+#include "gameplay/MatchPhase.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/SpawnerController.hpp"
 #include "gameplay/effects/HitBurstComponent.hpp"
@@ -12,9 +13,6 @@
 #include "render/RenderManager.hpp"
 #include "render/SpriteComponent.hpp"
 #include "scene/GameObjectFactory.hpp"
-#include "states/GameStateManager.hpp"
-#include "states/MainMenuState.hpp"
-#include "states/PlayState.hpp"
 #include "support/AllocationCounter.hpp"
 #include "support/Registries.hpp"
 #include "support/SceneBuilder.hpp"
@@ -51,8 +49,7 @@ protected:
         settings.useController = {false, false, false, false};
         settings.keyBindings["player1"] = {{"up", Key::W},    {"left", Key::A},    {"down", Key::S},
                                            {"right", Key::D}, {"deflect", Key::Q}, {"dash", Key::LShift}};
-        savedState = states.current;
-        states.current = states.playState;
+        MatchPhase::set(MatchPhase::Phase::Playing);
 
         ASSERT_TRUE(shipTexture.loadFromFile(KORVATH_GAME_DIR "/assets/Player/black.png"));
         ASSERT_TRUE(bulletTexture.loadFromFile(KORVATH_GAME_DIR "/assets/Projectile/projectile.png"));
@@ -88,7 +85,7 @@ protected:
     void TearDown() override
     {
         SoundEffects::instance()->clear();
-        states.current = savedState;
+        MatchPhase::set(MatchPhase::Phase::Menu);
         SettingsManager& settings = *SettingsManager::instance();
         settings.useController = savedUseController;
         settings.keyBindings = savedBindings;
@@ -125,8 +122,6 @@ protected:
         return player->getPosition() + player->getComponent<SpriteComponent>()->halfSize;
     }
 
-    GameStateManager& states = *GameStateManager::instance();
-    std::shared_ptr<GameState> savedState;
     std::vector<bool> savedUseController;
     std::unordered_map<std::string, std::unordered_map<std::string, Key>> savedBindings;
     sf::Texture shipTexture;
@@ -222,12 +217,12 @@ TEST_F(Effects, EachEffectShowsWhereItHappens)
 // Out of a match (menus, results) a player switched off is no hit.
 TEST_F(Effects, OnlyAMatchTurnsAPlayerGoingOutIntoABurst)
 {
-    states.current = states.mainMenuState;
+    MatchPhase::set(MatchPhase::Phase::Menu);
     player->setActive(false);
     runFrame();
     EXPECT_EQ(hits->liveParticles(), 0u);
 
-    states.current = states.playState;
+    MatchPhase::set(MatchPhase::Phase::Playing);
     player->setActive(true);
     runFrame();
     player->setActive(false);
