@@ -15,12 +15,14 @@ namespace {
 
 void (*saveOnLoss)() = nullptr;
 sf::Vector2u screenSize;
+// The check's connection, held from the check until the window exists.
+::Display* held = nullptr;
 
 // GL drivers give at least this texture size nowadays (llvmpipe's is the
 // same); a render window of window size must fit in one.
 constexpr unsigned largestTexture = 16384;
-// A busy X server turns a new client away now and then; only a display that
-// keeps refusing is taken as refusing.
+// A server that is resetting (its last client just left) turns a new client
+// away for a moment; only a display that keeps refusing is taken as refusing.
 constexpr int connectAttempts = 5;
 
 std::string displayName()
@@ -67,12 +69,20 @@ bool DisplayCheck::check(std::string& error)
     const int screen = DefaultScreen(display);
     screenSize = {static_cast<unsigned>(DisplayWidth(display, screen)),
                   static_cast<unsigned>(DisplayHeight(display, screen))};
-    XCloseDisplay(display);
     if (!hasGlx) {
+        XCloseDisplay(display);
         error = "the X display \"" + name + "\" has no OpenGL support (GLX), which the game needs";
         return false;
     }
+    held = display;
     return true;
+}
+
+void DisplayCheck::release()
+{
+    if (held)
+        XCloseDisplay(held);
+    held = nullptr;
 }
 
 sf::Vector2u DisplayCheck::largestWindow()

@@ -10,10 +10,16 @@
 // process on the spot.
 class DisplayCheck {
 public:
-    // Opens the display named by DISPLAY (trying a few times within a second)
-    // and asks for GLX. False, with `error` naming the display and what is
-    // missing, when either fails.
+    // Opens the display named by DISPLAY (trying a few times within a second,
+    // as a resetting server turns clients away for a moment) and asks for
+    // GLX. False, with `error` naming the display and what is missing, when
+    // either fails. On success the connection stays open until release().
     static bool check(std::string& error);
+
+    // Closes the check's connection. Call it once SFML's window exists: an X
+    // server that resets when its last client leaves would otherwise be
+    // resetting just when SFML opens its own connection, and SFML aborts.
+    static void release();
 
     // The largest window worth making: the screen's size, at most 16384 (the
     // texture size GL drivers give). Only after check() succeeded.

@@ -1,5 +1,6 @@
 #include "app/Game.hpp"
 
+#include "app/DisplayCheck.hpp"
 #include "app/SignalWatch.hpp"
 #include "assets/AssetManager.hpp"
 #include "audio/SoundEffects.hpp"
@@ -67,6 +68,8 @@ bool Game::init()
         return false;
 
     GuiContext::createWindow(window, *settingsManager);
+    // SFML's own connection now keeps the X server from resetting.
+    DisplayCheck::release();
 
     GuiContext* context = GuiContext::instance();
     gui = &context->gui;

@@ -76,18 +76,11 @@ launch_game() {
   return 0
 }
 
-# Starts the game from bin/ and waits for its window (at most 30 s).
+# Starts the game from bin/ and waits for its window (at most 30 s). A game
+# that ends before showing its window fails the scenario: it is never started
+# a second time.
 start_game() {
-  local attempt
-  for attempt in 1 2 3; do
-    launch_game && break
-    # A virtual display that is busy may refuse a new client now and then;
-    # that is the machine, not the game, so only that case is retried.
-    grep -qE "Failed to open X11 display|cannot open the X display" "$E2E_TMP/stderr.txt" 2>/dev/null \
-      || fail "the game exited before opening its window"
-    echo "the display refused the game (attempt $attempt); starting it again" >&2
-    sleep 1
-  done
+  launch_game || fail "the game exited before opening its window"
   [ -n "$WINDOW" ] || fail "no window titled Korvath within $((30 * TIME_SCALE)) s"
   # The window exists before the assets are loaded; wait for the first drawn
   # frame (more than one colour), which takes seconds in a sanitizer build.
@@ -124,16 +117,9 @@ wait_exit() {
 }
 
 # Runs the game to completion without a window interaction (start-up failures).
-# A run the display refused is started again, as in start_game.
 run_to_exit() {
-  local code attempt
-  for attempt in 1 2 3; do
-    code=0
-    (cd "$E2E_TMP/bin" && timeout $((30 * TIME_SCALE)) ./korvath >"$E2E_TMP/stdout.txt" 2>"$E2E_TMP/stderr.txt") || code=$?
-    grep -qE "Failed to open X11 display|cannot open the X display" "$E2E_TMP/stderr.txt" 2>/dev/null || break
-    echo "the display refused the game (attempt $attempt); starting it again" >&2
-    sleep 1
-  done
+  local code=0
+  (cd "$E2E_TMP/bin" && timeout $((30 * TIME_SCALE)) ./korvath >"$E2E_TMP/stdout.txt" 2>"$E2E_TMP/stderr.txt") || code=$?
   echo "$code"
 }
 

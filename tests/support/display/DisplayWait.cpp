@@ -6,14 +6,23 @@
 #include <chrono>
 #include <thread>
 
-bool waitForDisplay()
+namespace {
+Display* held = nullptr;
+}
+
+bool holdDisplay()
 {
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        if (Display* display = XOpenDisplay(nullptr)) {
-            XCloseDisplay(display);
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (int attempt = 0; attempt < 50 && !held; ++attempt) {
+        held = XOpenDisplay(nullptr);
+        if (!held)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    return false;
+    return held != nullptr;
+}
+
+void releaseDisplay()
+{
+    if (held)
+        XCloseDisplay(held);
+    held = nullptr;
 }
