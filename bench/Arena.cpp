@@ -275,5 +275,5 @@ void Arena::restore(int count)
         bulletBodies[i]->velocity = course * bulletSpeed;
         bulletBodies[i]->update(0.f);
     }
-    PhysicsManager::instance()->accumulatedTime = frameTime;  // exactly one step in the next frame
+    PhysicsManager::instance()->accumulatedTime = 0.f;  // a frame of frameTime then owes exactly two steps
 }

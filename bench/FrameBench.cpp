@@ -32,9 +32,9 @@ double peakResidentKibibytes()
 }
 
 // One frame of a match without its drawing, in the game loop's order: input
-// (scripted keyboard), the physics loop, the update pass, the state update.
+// (scripted keyboard), the simulation steps of a 1/60 s frame, the state update.
 // The frame is restored before every iteration (untimed): n bullets in
-// flight, players back on their spawn points, one physics step owed.
+// flight, players back on their spawn points, nothing owed.
 void frame(benchmark::State& state, int bullets)
 {
     Arena& arena = Arena::get();
@@ -51,8 +51,7 @@ void frame(benchmark::State& state, int bullets)
         state.ResumeTiming();
         AllocationCount count;
         input.update();
-        Game::advancePhysics(physics, Arena::frameTime);
-        updates.update(Arena::frameTime);
+        Game::advanceSimulation(physics, updates, Arena::frameTime);
         states.current->update(Arena::frameTime);
         const auto made = static_cast<std::size_t>(count.stop());
         allocated += made;
@@ -89,10 +88,8 @@ void frameDrawn(benchmark::State& state, int bullets)
         arena.restore(bullets);
         state.ResumeTiming();
         input.update();
-        if (states.current->runsSimulation()) {
-            Game::advancePhysics(physics, Arena::frameTime);
-            updates.update(Arena::frameTime);
-        }
+        if (states.current->runsSimulation())
+            Game::advanceSimulation(physics, updates, Arena::frameTime);
         states.current->update(Arena::frameTime);
         gui.update(Arena::frameTime);
         Game::drawFrame(arena.window, render, gui, states.current->showsMap());

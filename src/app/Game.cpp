@@ -136,10 +136,10 @@ void Game::frame()
     deltaTime = frameTime.asSeconds();
     inputManager->update();
     // A paused match stands still: no physics, no timers, no scoring.
-    if (gameStateManager->current->runsSimulation()) {
-        advancePhysics(*physicsManager, deltaTime);
-        updateManager->update(deltaTime);
-    }
+    simulatedTime = 0.f;
+    if (gameStateManager->current->runsSimulation())
+        simulatedTime = static_cast<float>(advanceSimulation(*physicsManager, *updateManager, deltaTime))
+            * simulationStep;
     gameStateManager->current->update(deltaTime);
     closeWhenAsked();
     // Repeats a gamepad direction held on a menu.
@@ -161,13 +161,18 @@ void Game::closeWhenAsked()
         window.close();
 }
 
-int Game::advancePhysics(PhysicsManager& physics, float deltaTime)
+int Game::advanceSimulation(PhysicsManager& physics, UpdateManager& updates, float deltaTime)
 {
     int steps = 0;
     physics.accumulatedTime += deltaTime;
-    while (physics.accumulatedTime > deltaTime) {
-        physics.step(deltaTime);
-        physics.accumulatedTime -= deltaTime;
+    while (physics.accumulatedTime >= simulationStep) {
+        if (steps == maxStepsPerFrame) {
+            physics.accumulatedTime = 0.f;
+            break;
+        }
+        physics.step(simulationStep);
+        updates.update(simulationStep);
+        physics.accumulatedTime -= simulationStep;
         ++steps;
     }
     return steps;

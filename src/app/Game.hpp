@@ -28,11 +28,21 @@ public:
     void render();
     void shutdown();
 
-    // Adds deltaTime to the physics accumulator and runs a step of deltaTime
-    // while more than one frame's time is owed. Returns the number of steps.
-    static int advancePhysics(PhysicsManager& physics, float deltaTime);
-    // One pass of the frame loop: events, input, physics and the update pass
-    // (unless the current state stands the match still), the state, drawing.
+    // The simulation advances in steps of this many seconds, whatever the
+    // frame rate: each step is one physics step and then one update pass, so
+    // speeds, timers and scores come out alike at 30 or 300 frames a second.
+    static constexpr float simulationStep = 1.f / 120.f;
+    // At most this many steps (a quarter of a second) in one frame; after a
+    // longer stall (a window dragged, a slow load) the rest is dropped, so
+    // the game carries on instead of running it all at once.
+    static constexpr int maxStepsPerFrame = 30;
+
+    // Adds deltaTime to the accumulator (physics.accumulatedTime) and runs a
+    // simulation step while a whole one is owed, keeping the remainder for the
+    // next frame. Returns the number of steps.
+    static int advanceSimulation(PhysicsManager& physics, UpdateManager& updates, float deltaTime);
+    // One pass of the frame loop: events, input, the simulation (unless the
+    // current state stands the match still), the state, drawing.
     void frame();
     // Draws one frame into the window and shows it: the draw list (through
     // the map's view when the state shows the map), then the GUI.
@@ -42,6 +52,7 @@ public:
     sf::Clock clock;
     sf::Time frameTime;
     float deltaTime = 0.f;
+    float simulatedTime = 0.f;  // seconds the simulation advanced in the current frame
     AssetManager* assetManager = nullptr;
     GameObjectManager* gameObjectManager = nullptr;
     GameStateManager* gameStateManager = nullptr;

@@ -7,6 +7,7 @@
 #include "gameplay/VectorMath.hpp"
 #include "input/InputManager.hpp"
 #include "objects/GameObject.hpp"
+#include "physics/PhysicsManager.hpp"
 #include "physics/RigidBodyComponent.hpp"
 
 #include <algorithm>
@@ -141,6 +142,8 @@ void PlayerController::cacheBindings()
 void PlayerController::update(float deltaTime)
 {
     timeSinceDash += deltaTime;
+    if (deltaTime > 0.f)
+        stepLength = deltaTime;
     if (length(direction) == 0.f)
         return;
     rigidBody->stepForces.push_back(direction * moveForce);
@@ -150,6 +153,13 @@ void PlayerController::update(float deltaTime)
     const double cosine = std::clamp(static_cast<double>(-direction.y), -1.0, 1.0);
     const float degrees = static_cast<float>(std::acos(cosine)) * 180.f / pi;
     gameObject->setRotation(direction.x > 0.f ? degrees : -degrees);
+}
+
+float PlayerController::dashPush() const
+{
+    // The dash is one step's force; a shorter step gets a larger one, so
+    // the kick (force times time) is that of a step of the reference length.
+    return dashForce * (PhysicsManager::referenceStep / stepLength);
 }
 
 void PlayerController::onKeyHeld(sf::Keyboard::Key key)
@@ -193,7 +203,7 @@ void PlayerController::onKeyPressed(sf::Keyboard::Key key)
     if (!MatchPhase::playing())
         return;
     if (code == dashKey && timeSinceDash >= dashCooldown && length(direction) != 0.f) {
-        rigidBody->stepForces.push_back(direction * dashForce);
+        rigidBody->stepForces.push_back(direction * dashPush());
         timeSinceDash = 0.f;
     }
 }
@@ -205,7 +215,7 @@ void PlayerController::onButtonPressed(Button button)
     if (!MatchPhase::playing())
         return;
     if (timeSinceDash >= dashCooldown && length(direction) != 0.f) {
-        rigidBody->stepForces.push_back(normalize(direction) * dashForce);
+        rigidBody->stepForces.push_back(normalize(direction) * dashPush());
         timeSinceDash = 0.f;
     }
 }

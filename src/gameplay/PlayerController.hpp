@@ -2,6 +2,7 @@
 
 #include "core/InputNames.hpp"
 #include "objects/ControllerComponent.hpp"
+#include "physics/PhysicsManager.hpp"
 
 #include <SFML/Window/Keyboard.hpp>
 
@@ -45,6 +46,8 @@ private:
     void onKeyHeld(sf::Keyboard::Key key);
     void onButtonPressed(Button button);
     void onStickMoved(Joystick stick, sf::Vector2f value);
+    // The force of a dash for the step length the updates run at.
+    float dashPush() const;
     void cacheBindings();
 
     // Copies of `bindings` taken by init; unboundKey matches no key.
@@ -55,4 +58,6 @@ private:
     int rightKey = unboundKey;
     int dashKey = unboundKey;
     int closeKey = unboundKey;
+    // Seconds of the last update: the simulation's step.
+    float stepLength = PhysicsManager::referenceStep;
 };

@@ -17,9 +17,9 @@ namespace {
 
 constexpr int kindBits = ObjectFlag::Player | ObjectFlag::Bullet | ObjectFlag::Blocker;  // 0x54
 constexpr int playerAndBullet = ObjectFlag::Player | ObjectFlag::Bullet;                 // 0x14
-constexpr float slop = 0.01f;            // pixels of overlap the correction leaves alone
-constexpr float correctionShare = 0.2f;  // share of the overlap removed per step
-constexpr float damping = 0.95f;         // velocity factor per step, whatever dt is
+constexpr float slop = 0.01f;              // pixels of overlap the correction leaves alone
+constexpr float correctionShare = 0.2f;    // share of the overlap removed per step
+constexpr float referenceDamping = 0.95f;  // velocity factor of a step of PhysicsManager::referenceStep
 
 // A body of mass 0 has an infinite inverse mass; it takes part in the step as
 // an immovable body instead of filling velocities with NaN.
@@ -155,7 +155,7 @@ void moveBody(RigidBodyComponent& body, sf::Vector2f delta)
 
 // A body's new acceleration and velocity from its forces (the step forces
 // used up); returns the move it makes in dt.
-sf::Vector2f advance(RigidBodyComponent& body, float dt)
+sf::Vector2f advance(RigidBodyComponent& body, float dt, float damping)
 {
     sf::Vector2f sum(0.f, 0.f);
     for (const sf::Vector2f& force : body.forces)
@@ -213,9 +213,20 @@ void PhysicsManager::reserveIndex(std::size_t count)
     blockerBoxes.reserve(count);
 }
 
+float PhysicsManager::dampingFor(float dt)
+{
+    // Exactly the literal factor for the step it is given for, not a power
+    // that rounds near it.
+    if (dt == referenceStep)
+        return referenceDamping;
+    return static_cast<float>(
+        std::pow(static_cast<double>(referenceDamping), static_cast<double>(dt) / static_cast<double>(referenceStep)));
+}
+
 void PhysicsManager::step(float dt)
 {
     ++stepCount;
+    stepDamping = dampingFor(dt);
     // Clear: the list keeps its capacity from step to step.
     contacts.clear();
     if (!indexCurrent())
@@ -396,7 +407,7 @@ void PhysicsManager::detect(float dt)
             } else if (slot.circle) {
                 circleRow(bodies[i], tA, *slot.circle, laterPlayer);
                 if (slot.freeFlying) {
-                    const sf::Vector2f delta = advance(*slot.body, dt);
+                    const sf::Vector2f delta = advance(*slot.body, dt, stepDamping);
                     slot.object->move(delta);
                     slot.circle->move(delta);
                 }
@@ -563,7 +574,7 @@ void PhysicsManager::integrateRest(float dt)
             const PlayerBody* player = nullptr;
             if (nextPlayer < playerCount && playerBodies[nextPlayer].index == i)
                 player = &playerBodies[nextPlayer];
-            sf::Vector2f delta = advance(body, dt);
+            sf::Vector2f delta = advance(body, dt, stepDamping);
             // Bullets need no check: they only ever meet players.
             if (player && player->circle && !blockerBoxes.empty())
                 delta = stopAtBlockers(body, player->flags, *player->circle, delta);

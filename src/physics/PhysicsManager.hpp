@@ -46,6 +46,14 @@ public:
     // Registers a body: appends it to `bodies` and keeps room in the step's
     // index, so the first step after loading allocates nothing.
     void add(std::shared_ptr<RigidBodyComponent> body);
+    // The step length the damping is given for: a step of exactly this many
+    // seconds multiplies every velocity by exactly 0.95.
+    static constexpr float referenceStep = 1.f / 60.f;
+    // The velocity factor of a step of dt seconds: 0.95 to the power of
+    // dt / referenceStep, so a body slows down alike whatever the step length
+    // (and 0.95 itself, to the bit, for a step of referenceStep).
+    static float dampingFor(float dt);
+
     // One step of dt seconds: clear contacts, detect, resolve, integrate.
     void step(float dt);
     // Releases every body and its object (see GameObject::release), which
@@ -90,6 +98,8 @@ private:
     sf::Vector2f stopAtBlockers(RigidBodyComponent& body, int flags, const CircleCollisionComponent& circle,
                                 sf::Vector2f delta) const;
     void prefetchSlot(std::size_t i) const;
+
+    float stepDamping = 0.95f;  // dampingFor the length of the step being taken
 
     // What the step keeps of each body of the indexed list, by list position.
     struct Slot {

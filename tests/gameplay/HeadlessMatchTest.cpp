@@ -285,17 +285,18 @@ std::uint64_t runScriptedMatch(int* alive = nullptr)
 
 }  // namespace
 
-// The stored value was taken from a run of this scene. Any change to the
-// float arithmetic, the order of operations, the random draws or the frame
-// order of physics, spawners, projectiles or score changes it; if a change is
-// meant, check the new behaviour and store the new value.
+// The stored value was taken from a run of this scene in 1/120 s simulation
+// steps. Any change to the float arithmetic, the order of operations, the
+// random draws, the step length or the order of physics, spawners,
+// projectiles or score changes it; if a change is meant, check the new
+// behaviour and store the new value.
 TEST_F(Match, ScriptedMatchHashIsStable)
 {
-    constexpr std::uint64_t stored = 0x8b4e22551bc8e667ull;
+    constexpr std::uint64_t stored = 0xea375b8c783c35f6ull;
     int alive = -1;
     const std::uint64_t first = runScriptedMatch(&alive);
     EXPECT_EQ(first, stored) << std::hex << "hash 0x" << first;
-    EXPECT_EQ(alive, 1);
+    EXPECT_EQ(alive, 0);
     // A second run in the same process: no state leaks from one match to the next.
     EXPECT_EQ(runScriptedMatch(), first);
 }
@@ -322,9 +323,9 @@ TmxMap readMap(const std::string& path)
 
 // The arena as it was before its spawners got timing properties: a map
 // without them must keep playing exactly as it did, to the bit. The stored
-// value is the one the code without spawner timing gives; like the scripted
-// match's, it changes only with a meant change to physics, spawners,
-// projectiles or score.
+// value is the one the code without spawner timing gives at the fixed
+// 1/120 s step; like the scripted match's, it changes only with a meant
+// change to physics, spawners, projectiles, score or the step.
 TEST_F(Match, ArenaWithoutTimingPropertiesPlaysAsBefore)
 {
     const TmxMap map = readMap(fixtures + "arena_specified_timing.tmx");
@@ -338,7 +339,7 @@ TEST_F(Match, ArenaWithoutTimingPropertiesPlaysAsBefore)
     ASSERT_TRUE(match.start());
     match.run(60.f);
 
-    constexpr std::uint64_t stored = 0x66087a89ee9877e0ull;
+    constexpr std::uint64_t stored = 0x6c0b27bcd41a4920ull;
     EXPECT_EQ(match.hash(), stored) << std::hex << "hash 0x" << match.hash();
 }
 
@@ -489,4 +490,85 @@ TEST_F(Match, NextMatchStartsTheDelayAndTheRampAgain)
     match.run(1.f);
     EXPECT_GT(spawner.fireTimer, carried);
     EXPECT_LT(spawner.fireInterval, 2.f);
+}
+
+namespace {
+
+// What one match at a given frame rate measures: three keyboard players and
+// one spawner, driven by the same script in seconds.
+struct Motion {
+    float topSpeed = 0.f;      // px/s of a ship holding right, after 2 s
+    float coast = 0.f;         // px a ship slides on after letting go at top speed
+    float dash = 0.f;          // px a dash adds to a ship's way
+    float bulletTravel = 0.f;  // px a bullet flies in the first second after its shot
+};
+
+Motion measureMotion(float fps)
+{
+    HeadlessMatch match(10);
+    // Player 1 cruises right and dashes at 2 s; player 2 cruises beside it
+    // without dashing; player 3 goes down and lets go at 2 s.
+    auto dasher = match.addControlledPlayer({100.f, 200.f}, 0);
+    auto cruiser = match.addControlledPlayer({100.f, 400.f}, 1);
+    auto coaster = match.addControlledPlayer({1500.f, 100.f}, 2);
+    match.addSpawner({1800.f, 100.f}, {0.f, 1.f}, 90.f);
+    sf::Vector2f releasedAt;
+    const float epsilon = 1e-4f;  // frame times summed in float land a hair off whole seconds
+    match.inputScript = [&](float elapsed, ScriptedDevices& keys) {
+        keys.press(HeadlessMatch::controlKeys[0][3]);
+        keys.press(HeadlessMatch::controlKeys[1][3]);
+        if (elapsed + epsilon >= 2.f && elapsed + epsilon < 2.1f)
+            keys.press(HeadlessMatch::controlKeys[0][5]);
+        else
+            keys.release(HeadlessMatch::controlKeys[0][5]);
+        if (elapsed + epsilon < 2.f) {
+            keys.press(HeadlessMatch::controlKeys[2][2]);
+        } else if (keys.isKeyPressed(HeadlessMatch::controlKeys[2][2])) {
+            // Where it is when the release is first seen, before this frame's steps.
+            releasedAt = coaster->getPosition();
+            keys.release(HeadlessMatch::controlKeys[2][2]);
+        }
+    };
+    if (!match.start())
+        return {};
+    // First shot, still the starting Line pattern, 0.5 s into the match.
+    match.spawner(0).fireTimer = match.spawner(0).fireInterval - 0.5f;
+    const auto runUntil = [&](double seconds) {
+        while (match.elapsed + epsilon < seconds)
+            match.frame(1.f / fps);
+    };
+    Motion motion;
+    runUntil(1.5);
+    motion.bulletTravel = match.bullets[0]->getPosition().y - 100.f;
+    runUntil(2.0);
+    motion.topSpeed = cruiser->getComponent<RigidBodyComponent>()->velocity.x;
+    runUntil(5.0);
+    motion.coast = coaster->getPosition().y - releasedAt.y;
+    motion.dash = dasher->getPosition().x - cruiser->getPosition().x;
+    return motion;
+}
+
+}  // namespace
+
+// The simulation runs in fixed steps, so the frame rate changes nothing a
+// player can measure: speeds, the slide after letting go, a dash's reach and
+// a bullet's flight agree within 2 % at 30, 60, 144 and 300 frames a second,
+// and stay within a few per cent of the specified motion at 60 steps a second.
+TEST_F(Match, MotionIsAlikeAtEveryFrameRate)
+{
+    const Motion at60 = measureMotion(60.f);
+    // The specified step at 60 Hz: terminal speed 19 * dt * 4 * 500, a
+    // bullet's 19 * dt * 1000.
+    EXPECT_NEAR(at60.topSpeed / (19.f / 60.f * 4.f * 500.f), 1.f, 0.03f);
+    EXPECT_GT(at60.coast, 100.f);
+    EXPECT_GT(at60.dash, 300.f);
+    EXPECT_GT(at60.bulletTravel, 200.f);
+    for (const float fps : {30.f, 144.f, 300.f}) {
+        const Motion motion = measureMotion(fps);
+        SCOPED_TRACE(std::to_string(static_cast<int>(fps)) + " fps");
+        EXPECT_NEAR(motion.topSpeed / at60.topSpeed, 1.f, 0.02f);
+        EXPECT_NEAR(motion.coast / at60.coast, 1.f, 0.02f);
+        EXPECT_NEAR(motion.dash / at60.dash, 1.f, 0.02f);
+        EXPECT_NEAR(motion.bulletTravel / at60.bulletTravel, 1.f, 0.02f);
+    }
 }

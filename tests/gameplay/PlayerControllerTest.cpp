@@ -362,12 +362,16 @@ TEST_F(PlayerControllerTest, SecondDashWaitsForTheCooldown)
     ASSERT_EQ(player.rigidBody->stepForces.size(), 1u);
     player.rigidBody->stepForces.clear();
 
-    player.update(2.9f);
+    // Updates of one frame each: the dash is one step's push, scaled to the
+    // step the updates run at.
+    for (int i = 0; i < 174; ++i)  // 2.9 s
+        player.update(frame);
     player.rigidBody->stepForces.clear();
     tap(Key::LShift);
     EXPECT_TRUE(player.rigidBody->stepForces.empty());
 
-    player.update(0.1f);
+    for (int i = 0; i < 7; ++i)  // past 3 s, whatever the rounding of the sum
+        player.update(frame);
     player.rigidBody->stepForces.clear();
     tap(Key::LShift);
     EXPECT_EQ(player.rigidBody->stepForces, (std::vector<sf::Vector2f>{{30000.f, 0.f}}));

@@ -244,7 +244,10 @@ TEST_F(PhysicsDifferential, GameStepMatchesAllPairsStepOnRandomScenes)
                     reference.objects[i]->setActive(on);
                 }
             }
-            const float dt = frame(random);
+            // Every fourth scene steps exactly 1/60 s, where the game must damp
+            // by the literal 0.95 of the specified step, to the bit.
+            const bool referenceStep = sceneNumber % 4 == 0;
+            const float dt = referenceStep ? PhysicsManager::referenceStep : frame(random);
 
             std::vector<std::string> gameLines;
             {
@@ -255,7 +258,10 @@ TEST_F(PhysicsDifferential, GameStepMatchesAllPairsStepOnRandomScenes)
             std::vector<std::string> referenceLines;
             {
                 LogCapture log;
-                ReferencePhysics::step(reference.bodies, referenceContacts, dt);
+                if (referenceStep)
+                    ReferencePhysics::step(reference.bodies, referenceContacts, dt);
+                else
+                    ReferencePhysics::step(reference.bodies, referenceContacts, dt, PhysicsManager::dampingFor(dt));
                 referenceLines = log.lines();
             }
             ASSERT_EQ(gameLines, referenceLines) << where;
@@ -338,7 +344,7 @@ TEST_F(PhysicsDifferential, EveryBodyOfAnObjectFollowsItsSwitch)
         game.object->setActive(on);
         reference.object->setActive(on);
         physics.step(0.1f);
-        ReferencePhysics::step(reference.bodies, referenceContacts, 0.1f);
+        ReferencePhysics::step(reference.bodies, referenceContacts, 0.1f, PhysicsManager::dampingFor(0.1f));
         expectSameBits(game.object->getPosition(), reference.object->getPosition(), on ? "on" : "off");
     }
     EXPECT_GT(game.object->getPosition().x, 10.f);

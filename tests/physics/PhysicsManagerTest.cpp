@@ -90,8 +90,8 @@ TEST_P(CircleCircle, PlayerAndBulletTouchByTheSumOfSquaredRadii)
     EXPECT_EQ(target.object->isActive(), !c.hit);
     EXPECT_TRUE(shooter.object->isActive());
     EXPECT_TRUE(physics.contacts.empty());
-    // No response: only damping touches the velocities.
-    EXPECT_EQ(shooter.body->velocity, sf::Vector2f(-7.f * 0.95f, 0.f));
+    // No response, and a step of no time damps nothing.
+    EXPECT_EQ(shooter.body->velocity, sf::Vector2f(-7.f, 0.f));
     if (c.hit) {
         EXPECT_EQ(target.body->velocity, sf::Vector2f(5.f, 0.f));  // inactive: not integrated
     }
@@ -293,7 +293,7 @@ TEST_P(ThinWall, FastMoveStopsAtTheFaceItWouldCross)
     wall({100.f, 0.f}, {32.f, 300.f});
     // A push like a dash's, after the contacts; one whole second, so the move
     // is the damped velocity itself.
-    p.body->stepForces.push_back(c.velocity / (0.95f * 4.f));
+    p.body->stepForces.push_back(c.velocity / (PhysicsManager::dampingFor(1.f) * 4.f));
     physics.step(1.f);
     const sf::Vector2f centre = p.circle->position + sf::Vector2f(16.f, 16.f);
     EXPECT_NEAR(centre.x, c.stopCentre.x, 1e-3f);
@@ -330,10 +330,11 @@ TEST_F(PhysicsStep, MovesThatStayOutOfTheBoxAreNotStopped)
     beside.body->velocity = {400.f, 0.f};
     shot.body->velocity = {400.f, 0.f};
     physics.step(1.f);
-    EXPECT_EQ(shortOfIt.object->getPosition(), sf::Vector2f(24.f + 55.f * 0.95f, 84.f));
-    EXPECT_EQ(beside.object->getPosition(), sf::Vector2f(34.f + 400.f * 0.95f, 324.f));
-    EXPECT_EQ(beside.body->velocity, sf::Vector2f(400.f * 0.95f, 0.f));
-    EXPECT_EQ(shot.object->getPosition(), sf::Vector2f(39.f + 400.f * 0.95f, 189.f));
+    const float d = PhysicsManager::dampingFor(1.f);
+    EXPECT_EQ(shortOfIt.object->getPosition(), sf::Vector2f(24.f + 55.f * d, 84.f));
+    EXPECT_EQ(beside.object->getPosition(), sf::Vector2f(34.f + 400.f * d, 324.f));
+    EXPECT_EQ(beside.body->velocity, sf::Vector2f(400.f * d, 0.f));
+    EXPECT_EQ(shot.object->getPosition(), sf::Vector2f(39.f + 400.f * d, 189.f));
 }
 
 struct NoTouchCase {
@@ -355,12 +356,12 @@ TEST_P(PassingPairs, OverlapWithoutCallbackOrContact)
     auto a = make(c.flagsA, "A");
     auto b = make(c.flagsB, "B");
     a->velocity = {10.f, 0.f};
-    physics.step(0.f);
+    physics.step(dt);
     EXPECT_TRUE(physics.contacts.empty()) << c.what;
     EXPECT_TRUE(log.lines().empty()) << c.what;
     EXPECT_TRUE(a->gameObject->isActive());
     EXPECT_TRUE(b->gameObject->isActive());
-    EXPECT_EQ(a->velocity, sf::Vector2f(10.f * 0.95f, 0.f));
+    EXPECT_EQ(a->velocity, sf::Vector2f(10.f * 0.95f, 0.f));  // damped, no response
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PassingPairs,
@@ -441,7 +442,7 @@ TEST_F(PhysicsStep, IntegrationSumsForcesDampsAndMovesObjectAndColliders)
     p.body->stepForces = {{5.f, -6.f}};
     physics.step(0.5f);
     const sf::Vector2f acceleration(9.f * 4.f, 0.f * 4.f);
-    const sf::Vector2f velocity = 0.5f * acceleration * 0.95f;
+    const sf::Vector2f velocity = 0.5f * acceleration * PhysicsManager::dampingFor(0.5f);
     EXPECT_EQ(p.body->acceleration, acceleration);
     EXPECT_EQ(p.body->velocity, velocity);
     EXPECT_EQ(p.object->getPosition(), sf::Vector2f(10.f, 20.f) + 0.5f * velocity);
@@ -482,4 +483,42 @@ TEST_F(PhysicsStep, MassZeroBodyIsImmovableAndNothingTurnsNaN)
     EXPECT_FALSE(std::isnan(box.object->getPosition().x));
     EXPECT_FALSE(std::isnan(box.body->velocity.x));
     EXPECT_LT(box.object->getPosition().x, 0.f);
+}
+
+TEST(PhysicsDamping, AStepOfTheReferenceLengthDampsByTheLiteralFactor)
+{
+    EXPECT_EQ(PhysicsManager::dampingFor(1.f / 60.f), 0.95f);
+    EXPECT_EQ(PhysicsManager::dampingFor(0.f), 1.f);
+    // Two half steps damp as much as one whole one, to within float rounding.
+    const float half = PhysicsManager::dampingFor(1.f / 120.f);
+    EXPECT_NEAR(half * half, 0.95f, 1e-6f);
+    EXPECT_NEAR(PhysicsManager::dampingFor(1.f / 30.f), 0.95f * 0.95f, 1e-6f);
+}
+
+TEST_F(PhysicsStep, AStepOf60HzIntegratesAsSpecifiedToTheBit)
+{
+    // velocity += dt * force * inverseMass, then * 0.95; the move is dt * velocity.
+    CircleBody p = addCircleBody("Player", player, {100.f, 200.f}, 16.f, scene::playerMass);
+    p.body->stepForces.push_back({500.f, -250.f});
+    physics.step(dt);
+    sf::Vector2f velocity = dt * sf::Vector2f(500.f * 4.f, -250.f * 4.f);
+    velocity *= 0.95f;
+    EXPECT_EQ(p.body->velocity, velocity);
+    EXPECT_EQ(p.object->getPosition(), sf::Vector2f(100.f, 200.f) + dt * velocity);
+}
+
+TEST_F(PhysicsStep, TerminalSpeedIsAlikeAtAnyStepLength)
+{
+    // The same force per step over the same time: 19 * dt * 4 * 500 at 60 Hz,
+    // within a few per cent at other step lengths.
+    const float at60 = 19.f * dt * 4.f * 500.f;
+    for (const float step : {1.f / 30.f, 1.f / 120.f, 1.f / 240.f}) {
+        CircleBody p = addCircleBody("Player", player, {0.f, 0.f}, 16.f, scene::playerMass);
+        for (int i = 0; i < static_cast<int>(10.f / step); ++i) {
+            p.body->stepForces.push_back({500.f, 0.f});
+            physics.step(step);
+        }
+        EXPECT_NEAR(p.body->velocity.x / at60, 1.f, 0.04f) << step;
+        physics.bodies.clear();
+    }
 }

@@ -1,5 +1,6 @@
 #include "support/HeadlessMatch.hpp"
 
+#include "app/Game.hpp"
 #include "assets/MapLoader.hpp"
 #include "assets/tmx/TmxMap.hpp"
 #include "assets/tmx/TmxNumbers.hpp"
@@ -205,6 +206,8 @@ bool HeadlessMatch::start()
         if ((object->flags & (ObjectFlag::PlayScene | ObjectFlag::Bullet)) == ObjectFlag::PlayScene)
             object->respawn();
     }
+    // Every match starts on a whole step, as the first one after start-up does.
+    PhysicsManager::instance()->accumulatedTime = 0.f;
     frames = 0;
     steps = 0;
     elapsed = 0.0;
@@ -223,14 +226,7 @@ void HeadlessMatch::frame(float seconds)
             inputScript(static_cast<float>(elapsed), keyboard);
         InputManager::instance()->update();
     }
-    PhysicsManager& physics = *PhysicsManager::instance();
-    physics.accumulatedTime += seconds;
-    while (physics.accumulatedTime > seconds) {
-        physics.step(seconds);
-        physics.accumulatedTime -= seconds;
-        ++steps;
-    }
-    UpdateManager::instance()->update(seconds);
+    steps += Game::advanceSimulation(*PhysicsManager::instance(), *UpdateManager::instance(), seconds);
     ++frames;
     elapsed += static_cast<double>(seconds);
 }

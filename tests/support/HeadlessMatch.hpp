@@ -18,7 +18,8 @@ struct TmxMap;
 
 // A match without a window: the bullet pool, scripted players, blockers and
 // spawners built with the game's own components and constants, run frame by
-// frame in the game loop's order (physics accumulator, then the update pass).
+// frame in the game loop's order (input, then the simulation steps the frame
+// owes: Game::advanceSimulation).
 //
 // The scene lives in the process-wide registries (objects, update pass,
 // physics bodies): the constructor empties them and builds the pool, the
@@ -69,8 +70,9 @@ public:
     // False when a component's init failed.
     bool start();
 
-    // One frame of frameTime: physics steps as the accumulator allows, then
-    // the components of every active object.
+    // One frame of frameTime: the scripted input, then as many simulation
+    // steps (physics, then the components of every active object) as the
+    // frame loop's accumulator allows.
     void frame();
     // One frame of `seconds`, as at another frame rate or after a stall.
     void frame(float seconds);
@@ -96,7 +98,7 @@ public:
     std::vector<std::shared_ptr<GameObject>> spawners;
     std::vector<std::shared_ptr<GameObject>> bullets;
     int frames = 0;        // frames run since start()
-    int steps = 0;         // physics steps run since start()
+    int steps = 0;         // simulation steps run since start()
     double elapsed = 0.0;  // seconds of frames run since start()
 
 private:

@@ -211,7 +211,7 @@ sf::Vector2f stoppedMove(const std::vector<std::shared_ptr<RigidBodyComponent>>&
 }  // namespace
 
 void ReferencePhysics::step(std::vector<std::shared_ptr<RigidBodyComponent>>& bodies,
-                            std::vector<std::shared_ptr<CollisionData>>& contacts, float dt)
+                            std::vector<std::shared_ptr<CollisionData>>& contacts, float dt, float damping)
 {
     contacts.clear();
 
@@ -295,7 +295,7 @@ void ReferencePhysics::step(std::vector<std::shared_ptr<RigidBodyComponent>>& bo
         body->stepForces.clear();
         body->acceleration = sum * usableInverseMass(*body);
         body->velocity += dt * body->acceleration;
-        body->velocity *= 0.95f;
+        body->velocity *= damping;
         moveWith(*body, stoppedMove(bodies, *body, dt * body->velocity));
     }
 }

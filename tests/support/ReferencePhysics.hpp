@@ -16,10 +16,12 @@ struct CollisionData;
 // while the game's step runs on the first. Nothing here depends on GoogleTest.
 class ReferencePhysics {
 public:
-    // One step of dt seconds: clear contacts, detect, resolve, integrate.
+    // One step of dt seconds: clear contacts, detect, resolve, integrate,
+    // damping every velocity by `damping` (0.95, the factor of a step of
+    // 1/60 s; a step of another length passes PhysicsManager::dampingFor).
     // The contact log tells contacts apart by PhysicsManager::stepCount; the
     // reference runs in lockstep right after the game's step and leaves the
     // count alone, so both log the same contacts.
     static void step(std::vector<std::shared_ptr<RigidBodyComponent>>& bodies,
-                     std::vector<std::shared_ptr<CollisionData>>& contacts, float dt);
+                     std::vector<std::shared_ptr<CollisionData>>& contacts, float dt, float damping = 0.95f);
 };
