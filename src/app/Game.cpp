@@ -16,6 +16,7 @@
 #include "objects/UpdateManager.hpp"
 #include "physics/PhysicsManager.hpp"
 #include "render/RenderManager.hpp"
+#include "scene/StartupScene.hpp"
 #include "states/GameState.hpp"
 #include "states/GameStateManager.hpp"
 #include "states/MainMenuState.hpp"
@@ -47,13 +48,26 @@ int Game::run()
         }
         return 1;
     }
-    while (window.isOpen()) {
-        frame();
-        stopOnSignal();
-        closeWhenAsked();
-    }
+    const bool ranOut = !runFrames();
     shutdown();
-    return 0;
+    return ranOut ? 1 : 0;
+}
+
+bool Game::runFrames()
+{
+    try {
+        while (window.isOpen()) {
+            frame();
+            stopOnSignal();
+            closeWhenAsked();
+        }
+    } catch (const std::bad_alloc&) {
+        // The frame that asked gave its memory back while unwinding; what is
+        // left is enough to save the settings and close the log.
+        Debug::log<Game>("Out of memory while running; saving the settings and quitting", LogLevel::Error);
+        return false;
+    }
+    return true;
 }
 
 bool Game::init()
@@ -91,7 +105,8 @@ bool Game::init()
     updateManager = UpdateManager::instance();
 
     assetManager = AssetManager::instance();
-    if (!assetManager->init(this))
+    assetManager->init(this);
+    if (!StartupScene::instance()->build(*assetManager))
         return false;
 
     for (const auto& object : gameObjectManager->objects) {

@@ -22,7 +22,8 @@ class Gui;
 // window closes, then shuts down. The manager pointers own nothing.
 class Game {
 public:
-    // Runs the game; returns the process exit code (1 when start-up failed).
+    // Runs the game; returns the process exit code (1 when start-up failed
+    // or the game ran out of memory).
     int run();
     bool init();
     void render();
@@ -44,6 +45,10 @@ public:
     // One pass of the frame loop: events, input, the simulation (unless the
     // current state stands the match still), the state, drawing.
     void frame();
+    // Runs frames until the window closes. False, after an ERROR line, when
+    // a frame ran out of memory; the caller's shutdown still saves the
+    // settings.
+    bool runFrames();
     // Draws one frame into the window and shows it: the draw list (through
     // the map's view when the state shows the map), then the GUI.
     static void drawFrame(sf::RenderWindow& window, RenderManager& renderManager, ui::Gui& gui, bool showsMap);

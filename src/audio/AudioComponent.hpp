@@ -22,8 +22,8 @@ public:
     void addTrack(std::shared_ptr<sf::Music> track);
     // Makes the shuffled order repeatable, for tests. The jukebox has its own
     // generator, seeded from the clock and the system's random source, so it
-    // neither repeats from one start to the next nor changes what std::rand
-    // hands the spawners.
+    // neither repeats from one start to the next nor changes what the game's
+    // generator (GameRandom) hands the spawners.
     void seedShuffle(std::uint32_t seed);
     // Clamped to 0..100, set on every track.
     void setVolume(float volume);

@@ -23,6 +23,17 @@ enum class Result {
 // system's reason) and `text` is unspecified.
 Result read(const std::string& path, std::size_t maxSize, std::string& text, std::string& why);
 
+// A temporary file of replace() is the target's path + tempMark + the process id.
+inline constexpr const char* tempMark = ".tmp-";
+
+// Replaces the file at `path` with `text` through a temporary file beside it
+// that then takes its name, so an interrupted write never leaves a half file
+// and the old one stays whole until the new one is complete. Keeps the old
+// file's permissions; only a regular file (or none) is ever replaced. On
+// failure (full disk, read-only folder...) `why` says what went wrong, the
+// old file is as it was and no temporary file is left.
+bool replace(const std::string& path, const std::string& text, std::string& why);
+
 // What a file of this st_mode is, for messages: "a FIFO", "a socket", "a
 // device", "a folder" or "something else".
 std::string kindOf(mode_t mode);

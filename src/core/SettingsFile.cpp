@@ -65,81 +65,6 @@ fs::path resolveLinks(fs::path path)
     return path;
 }
 
-bool writeAll(int fd, const std::string& text)
-{
-    const char* data = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, left);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        left -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-// Flushing the folder makes the rename itself survive a power cut; the new
-// file is complete either way, so a failure here is not an error.
-void syncFolder(const fs::path& file)
-{
-    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-// Replaces `target` with `text` through a temporary file in the same folder:
-// the old file stays whole until the complete new one takes its place. On
-// failure `why` says what went wrong.
-bool replaceFile(const fs::path& target, const std::string& text, std::string& why)
-{
-    const std::string tempPath = target.string() + SettingsFile::tempMark + std::to_string(::getpid());
-
-    // A leftover from an earlier run with the same process id is stale.
-    ::unlink(tempPath.c_str());
-    const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        why = std::strerror(errno);
-        return false;
-    }
-
-    // Keep the permissions the player gave the old file.
-    struct stat old { };
-    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode))
-        ::fchmod(fd, old.st_mode & 07777);
-
-    bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
-    int failure = ok ? 0 : errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        failure = errno;
-    }
-    // Only a regular file (or none) is ever replaced: a device or FIFO that
-    // took the name since it was read stays what it is.
-    struct stat now { };
-    if (ok && ::lstat(target.c_str(), &now) == 0 && !S_ISREG(now.st_mode)) {
-        ok = false;
-        why = "it is " + RegularFile::kindOf(now.st_mode) + ", not a regular file";
-    } else if (ok && std::rename(tempPath.c_str(), target.c_str()) != 0) {
-        ok = false;
-        failure = errno;
-    }
-    if (!ok) {
-        if (failure != 0)
-            why = std::strerror(failure);
-        ::unlink(tempPath.c_str());
-        return false;
-    }
-    syncFolder(target);
-    return true;
-}
-
 }  // namespace
 
 SettingsFile::SettingsFile() = default;
@@ -194,6 +119,7 @@ bool SettingsFile::read()
             entries[std::move(key)] = std::move(value);
     });
     dirty = false;
+    changed.clear();
     return true;
 }
 
@@ -222,7 +148,7 @@ bool SettingsFile::write()
                 text += '\n';
                 return;
             }
-            const auto entry = entries.find(key);
+            const auto entry = changed.count(key) != 0 ? entries.find(key) : entries.end();
             appendEntry(text, key, entry != entries.end() ? entry->second : value);
             written.insert(key);
         });
@@ -235,7 +161,7 @@ bool SettingsFile::write()
             appendEntry(text, key, value);
     }
 
-    if (!replaceFile(target, text, writeError)) {
+    if (!RegularFile::replace(target.string(), text, writeError)) {
         printOpenError(path, "writing", writeError);
         return false;
     }
@@ -274,21 +200,25 @@ void SettingsFile::getString(const std::string& key, std::string& out) const
         out = entry->second;
 }
 
+void SettingsFile::set(const std::string& key, const std::string& value)
+{
+    entries[key] = value;
+    changed.insert(key);
+    dirty = true;
+}
+
 void SettingsFile::setUnsigned(const std::string& key, unsigned int number)
 {
-    entries[key] = std::to_string(number);
-    dirty = true;
+    set(key, std::to_string(number));
 }
 
 void SettingsFile::setBool(const std::string& key, bool flag)
 {
-    entries[key] = flag ? "TRUE" : "FALSE";
-    dirty = true;
+    set(key, flag ? "TRUE" : "FALSE");
 }
 
 void SettingsFile::setString(const std::string& key, const std::string& value)
 {
-    entries[key] = value;
+    set(key, value);
     required.insert(key);
-    dirty = true;
 }

@@ -1,6 +1,7 @@
 #include "gameplay/PlayerController.hpp"
 
 #include "core/Debug.hpp"
+#include "core/MathConstants.hpp"
 #include "core/QuitRequest.hpp"
 #include "core/SettingsManager.hpp"
 #include "gameplay/MatchPhase.hpp"
@@ -19,7 +20,6 @@
 namespace {
 
 constexpr float dashForce = 30000.f;
-constexpr float pi = 3.14159f;
 constexpr sf::Keyboard::Key closeGameKey = sf::Keyboard::Escape;   // 36
 constexpr sf::Keyboard::Key switchStateKey = sf::Keyboard::Space;  // 57
 constexpr Button dashButton = Button::X;                           // 2
@@ -27,9 +27,6 @@ constexpr Joystick moveStick = Joystick::LeftStick;                // 0
 // Room in the body's step forces for a few frames of movement and a dash, as
 // frames can pass without a physics step to empty the list.
 constexpr std::size_t stepForceRoom = 8;
-
-// The actions a keyboard player binds, in registration order.
-const char* const keyboardActions[] = {"up", "left", "down", "right", "deflect", "dash"};
 
 float length(sf::Vector2f v)
 {
@@ -94,7 +91,8 @@ bool PlayerController::init()
         }
     }
     if (keyboard) {
-        for (const char* action : keyboardActions) {
+        // The actions a keyboard player binds, in registration order.
+        for (const char* action : SettingsManager::actionNames) {
             const sf::Keyboard::Key key = settings.keyBinding(section, action);
             bindings[action] = key;
             input.registerKey(key, playerId);

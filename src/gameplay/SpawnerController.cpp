@@ -1,12 +1,12 @@
 #include "gameplay/SpawnerController.hpp"
 
+#include "core/GameRandom.hpp"
 #include "gameplay/ProjectileController.hpp"
 #include "gameplay/VectorMath.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "physics/RigidBodyComponent.hpp"
 
-#include <cstdlib>
 #include <utility>
 
 namespace {
@@ -27,10 +27,10 @@ constexpr int choosablePatterns = 8;  // Multispiral is never chosen at random
 
 // The random phase: whole hundredths of a second below the interval (at
 // least one step, so a short interval still divides).
-float randomPhase(float interval)
+float randomPhase(GameRandom& random, float interval)
 {
     const int steps = static_cast<int>(interval * 100.f);
-    return static_cast<float>(std::rand() % (steps > 1 ? steps : 1)) / 100.f;
+    return static_cast<float>(random.next() % (steps > 1 ? steps : 1)) / 100.f;
 }
 
 }  // namespace
@@ -39,10 +39,11 @@ SpawnerController::SpawnerController(std::shared_ptr<GameObject> gameObject, sf:
                                      const SpawnerTiming& timing)
     : ControllerComponent(std::move(gameObject), facing, 0.f)
     , objects(*GameObjectManager::instance())
+    , random(*GameRandom::instance())
     , timing(timing)
     , fireInterval(timing.shotInterval)
     // A random phase, so spawners do not all fire together.
-    , fireTimer(randomPhase(fireInterval))
+    , fireTimer(randomPhase(random, fireInterval))
     , patternPeriod(timing.switchInterval)
     , fullAngle(fullAngle)
     , halfAngle(fullAngle / 2.f)
@@ -82,7 +83,7 @@ void SpawnerController::update(float deltaTime)
 
     patternTimer += deltaTime;
     if (patternTimer >= patternPeriod) {
-        pattern = std::rand() % choosablePatterns;
+        pattern = random.next() % choosablePatterns;
         if (pattern == Aiming)
             pickTarget();
         patternTimer -= patternPeriod;
@@ -102,7 +103,7 @@ void SpawnerController::pickTarget()
     const auto& players = objects.players;
     if (players.empty())
         return;
-    target = players[static_cast<std::size_t>(std::rand()) % players.size()];
+    target = players[static_cast<std::size_t>(random.next()) % players.size()];
 }
 
 SpawnerController::Shot SpawnerController::takeShot()
@@ -194,7 +195,7 @@ void SpawnerController::fire(int id)
         }
         constexpr float largestWhole = 2147483520.f;  // the largest float below 2^31
         const int whole = static_cast<int>(F < largestWhole ? F : largestWhole);
-        const float a = static_cast<float>(std::rand() % whole) - H;
+        const float a = static_cast<float>(random.next() % whole) - H;
         launch(takeShot(), rotateDegrees(f, a));
         break;
     }

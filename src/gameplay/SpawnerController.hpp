@@ -9,13 +9,14 @@
 #include <unordered_map>
 #include <vector>
 
+class GameRandom;
 class ProjectileController;
 
 // Fires bullets from the shared pool in patterns that change at random.
 class SpawnerController : public ControllerComponent {
 public:
-    // The random fire phase is drawn here, from std::rand: 0.00 up to the
-    // first shot interval in hundredths of a second.
+    // The random fire phase is drawn here, from the game's generator: 0.00
+    // up to the first shot interval in hundredths of a second.
     SpawnerController(std::shared_ptr<GameObject> gameObject, sf::Vector2f facing, float fullAngle,
                       const SpawnerTiming& timing = SpawnerTiming());
 
@@ -37,6 +38,7 @@ public:
     int firedPattern = -1;
 
     GameObjectManager& objects;
+    GameRandom& random;  // GameRandom::instance(): every draw of the spawners comes from it
     const SpawnerTiming timing;
     float fireInterval;        // seconds; the current time between shots, shrinking along the ramp
     float fireTimer;           // seconds; random start 0.00 .. fireInterval - 0.01

@@ -2,9 +2,10 @@
 
 #include <cstdint>
 
-// The effects' own random numbers. They never draw from the process-wide
-// generator, whose sequence the spawners and the jukebox share, so effects
-// change nothing of how a match plays.
+// The effects' own random numbers. They never draw from the game's generator
+// (GameRandom), whose sequence the spawners share, so effects change nothing
+// of how a match plays. The state can be read and set, so a replay shows the
+// same bursts as the match.
 class EffectRandom {
 public:
     explicit EffectRandom(std::uint32_t seed)
@@ -15,6 +16,5 @@ public:
     // Uniform in [from, to).
     float between(float from, float to);
 
-private:
     std::uint32_t state;
 };

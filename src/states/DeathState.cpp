@@ -3,9 +3,13 @@
 #include "assets/AssetManager.hpp"
 #include "audio/AudioComponent.hpp"
 #include "audio/SoundEffects.hpp"
+#include "core/SceneSize.hpp"
 #include "display/GuiContext.hpp"
+#include "gameplay/RecordBook.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
+#include "scene/GuiTextureFile.hpp"
+#include "scene/StartupScene.hpp"
 #include "states/ButtonStyle.hpp"
 #include "states/GameStateManager.hpp"
 #include "states/MatchSummary.hpp"
@@ -25,14 +29,16 @@ constexpr float nameX = 620.f;
 constexpr float scoreRight = 1140.f;
 constexpr float timeRight = 1400.f;
 constexpr float headerY = 312.f;
-constexpr float firstRowY = 370.f;
-constexpr float rowHeight = 100.f;
+constexpr float firstRowY = 362.f;
+constexpr float rowHeight = 88.f;
+constexpr float bestRowY = 724.f;
 constexpr float portraitSize = 72.f;
 constexpr float buttonY = 920.f;
 constexpr std::size_t maxRows = 4;
 const sf::Color text(236, 242, 250);
 const sf::Color dimText(150, 165, 185);
 const sf::Color winnerColour(255, 196, 72);
+const sf::Color recordColour(96, 226, 255);
 
 std::shared_ptr<ui::Label> makeText(const std::string& value, unsigned size, sf::Color colour, bool bold)
 {
@@ -54,18 +60,19 @@ std::shared_ptr<ui::Label> rightAligned(std::shared_ptr<ui::Label> label, float 
 
 std::shared_ptr<ui::Label> centred(std::shared_ptr<ui::Label> label, float y, float height)
 {
-    label->setSize(1920.f, height);
+    label->setSize(sceneWidth, height);
     label->setPosition(0.f, y);
     label->setHorizontalAlignment(ui::Label::HorizontalAlignment::Center);
     label->setVerticalAlignment(ui::Label::VerticalAlignment::Center);
     return label;
 }
 
-void addRow(ui::Gui& gui, const PlayerResult& result, float y)
+void addRow(ui::Gui& gui, const PlayerResult& result, float y, bool solo)
 {
     const sf::Color colour = result.winner ? winnerColour : text;
     auto texture = std::make_shared<ui::Texture>();
-    texture->load(PlayState::portraitFile(static_cast<std::size_t>(result.number - 1)));
+    std::string ignored;  // a missing portrait leaves its place empty
+    loadGuiTexture(*texture, PlayState::portraitFile(static_cast<std::size_t>(result.number - 1)), ignored);
     auto portrait = ui::Picture::create(texture);
     portrait->setSize(portraitSize, portraitSize);
     portrait->setPosition(nameX - portraitSize - 24.f, y + (rowHeight - portraitSize) / 2.f - 4.f);
@@ -74,13 +81,38 @@ void addRow(ui::Gui& gui, const PlayerResult& result, float y)
     auto name = makeText("Player " + std::to_string(result.number), 38, colour, true);
     name->setPosition(nameX, y + 8.f);
     gui.add(name, "");
-    if (result.winner) {
+    if (result.winner && !solo) {
         auto tag = makeText("WINNER", 20, winnerColour, true);
         tag->setPosition(nameX + 2.f, y + 56.f);
         gui.add(tag, "");
     }
     gui.add(rightAligned(makeText(std::to_string(result.score), 44, colour, true), scoreRight, y + 12.f), "");
     gui.add(rightAligned(makeText(formatSeconds(result.secondsAlive), 32, colour, false), timeRight, y + 20.f), "");
+}
+
+// The map's best under this match's rows, so the two read side by side;
+// the records this match broke are lit, with "NEW RECORD" beside the title.
+void addBestRow(ui::Gui& gui, const MatchSummary& summary)
+{
+    std::string title = "MAP BEST";
+    if (summary.best.medal != Medal::None)
+        title += std::string("  \u00b7  ") + RecordBook::medalName(summary.best.medal) + " medal";
+    auto label = makeText(title, 22, summary.broken.medal ? recordColour : dimText, true);
+    label->setPosition(nameX, bestRowY + 10.f);
+    gui.add(label, "");
+    if (summary.broken.any()) {
+        auto tag = makeText("NEW RECORD", 26, recordColour, true);
+        tag->setPosition(nameX - 190.f, bestRowY + 7.f);
+        gui.add(tag, "");
+    }
+    gui.add(rightAligned(makeText(std::to_string(summary.best.bestScore), 30,
+                                  summary.broken.score ? recordColour : dimText, true),
+                         scoreRight, bestRowY + 4.f),
+            "");
+    gui.add(rightAligned(makeText(formatSeconds(summary.best.longestSeconds), 26,
+                                  summary.broken.time ? recordColour : dimText, false),
+                         timeRight, bestRowY + 8.f),
+            "");
 }
 
 }  // namespace
@@ -91,7 +123,7 @@ bool DeathState::init(Game*)
     if (auto picture = GameObjectManager::instance()->getObject("Gameover"))
         picture->setActive(true);
     // The music plays on, as on the menus.
-    if (const auto jukebox = AssetManager::instance()->jukebox.lock())
+    if (const auto jukebox = StartupScene::instance()->jukebox.lock())
         jukebox->gameObject->setActive(true);
     SoundEffects::instance()->play(SoundEffect::ResultsFanfare);
 
@@ -109,10 +141,14 @@ bool DeathState::init(Game*)
     const std::size_t rows = summary.players.size() < maxRows ? summary.players.size() : maxRows;
     // Fewer players sit in the middle of the table.
     const float top = firstRowY + static_cast<float>(maxRows - rows) * rowHeight / 2.f;
+    const bool solo = summary.players.size() == 1;
     for (std::size_t i = 0; i < rows; ++i)
-        addRow(*gui, summary.players[i], top + static_cast<float>(i) * rowHeight);
+        addRow(*gui, summary.players[i], top + static_cast<float>(i) * rowHeight, solo);
+    if (summary.recorded)
+        addBestRow(*gui, summary);
 
-    gui->add(centred(makeText(summary.winnerText(), 46, winnerColour, true), 775.f, 80.f), "");
+    gui->add(centred(makeText(solo ? summary.soloText() : summary.winnerText(), 46, winnerColour, true), 775.f, 80.f),
+             "");
     gui->add(centred(makeText("Match length " + formatSeconds(summary.seconds) + "  \u00b7  " + summary.bulletText(),
                               22, dimText, false),
                      1030.f, 40.f),

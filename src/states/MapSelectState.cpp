@@ -2,11 +2,14 @@
 
 #include "assets/AssetManager.hpp"
 #include "assets/MapList.hpp"
+#include "core/SceneSize.hpp"
 #include "core/SettingsManager.hpp"
 #include "display/GuiContext.hpp"
+#include "gameplay/RecordBook.hpp"
 #include "objects/ObjectFlag.hpp"
 #include "states/ButtonStyle.hpp"
 #include "states/GameStateManager.hpp"
+#include "states/MatchSummary.hpp"
 #include "ui/BitmapButton.hpp"
 #include "ui/Gui.hpp"
 #include "ui/Label.hpp"
@@ -17,7 +20,7 @@
 
 namespace {
 
-constexpr float screenWidth = 1920.f;
+constexpr float screenWidth = sceneWidth;
 constexpr std::size_t columns = 3;
 constexpr float cardWidth = 560.f;
 constexpr float rowHeight = 390.f;
@@ -25,6 +28,7 @@ constexpr float firstRowY = 300.f;
 const sf::Color nameColour(255, 255, 255);
 const sf::Color detailColour(190, 200, 215);
 const sf::Color failColour(255, 150, 120);
+const sf::Color recordColour(255, 196, 72);
 
 std::shared_ptr<ui::Label> makeText(const std::string& text, unsigned size, sf::Color colour)
 {
@@ -71,6 +75,17 @@ std::string sizeText(const MapScene::Preview& preview)
         return "cannot be loaded: see logs/Release.log";
     return std::to_string(static_cast<long>(preview.size.x)) + " x " + std::to_string(static_cast<long>(preview.size.y))
         + " pixels";
+}
+
+// "Best 62.4 s \u00b7 silver medal", "Best 12.0 s", or "No record yet".
+std::string recordText(const MapRecords& records)
+{
+    if (records.longestSeconds <= 0.f && records.bestScore == 0)
+        return "No record yet";
+    std::string text = "Best " + formatSeconds(records.longestSeconds);
+    if (records.medal != Medal::None)
+        text += std::string(" \u00b7 ") + RecordBook::medalName(records.medal) + " medal";
+    return text;
 }
 
 }  // namespace
@@ -123,7 +138,7 @@ bool MapSelectState::init(Game*)
 
     // The menu picture stays faintly behind the cards.
     auto veil = ui::Label::create();
-    veil->setSize(screenWidth, 1080.f);
+    veil->setSize(screenWidth, sceneHeight);
     veil->getRenderer()->setBackgroundColor(sf::Color(4, 6, 12, 215));
     veil->getRenderer()->setBorderColor(sf::Color::Transparent);
     gui->add(veil, "");
@@ -181,6 +196,11 @@ bool MapSelectState::init(Game*)
         detail->setSize(cardWidth * scale, 30.f * scale);
         detail->setPosition(centreX - cardWidth * scale / 2.f, top + slotHeight + 58.f * scale);
         gui->add(detail, "");
+        auto best = makeText(recordText(RecordBook::instance()->of(card.preview.file)),
+                             static_cast<unsigned>(std::lround(22.f * scale)), recordColour);
+        best->setSize(cardWidth * scale, 30.f * scale);
+        best->setPosition(centreX - cardWidth * scale / 2.f, top + slotHeight + 90.f * scale);
+        gui->add(best, "");
     }
 
     message = makeText("", 28, failColour);

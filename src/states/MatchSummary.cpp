@@ -37,6 +37,34 @@ std::string MatchSummary::bulletText() const
         + std::to_string(mostInFlight) + " in flight";
 }
 
+int MatchSummary::bestScore() const
+{
+    int best = 0;
+    for (const PlayerResult& player : players)
+        best = std::max(best, player.score);
+    return best;
+}
+
+float MatchSummary::longestSeconds() const
+{
+    float longest = 0.f;
+    for (const PlayerResult& player : players)
+        longest = std::max(longest, player.secondsAlive);
+    return longest;
+}
+
+std::string MatchSummary::soloText() const
+{
+    const float seconds = longestSeconds();
+    const Medal medal = RecordBook::medalFor(seconds);
+    std::string text = "You lasted " + formatSeconds(seconds) + ": ";
+    if (medal != Medal::None)
+        return text + RecordBook::medalName(medal) + " medal";
+    char next[32];
+    std::snprintf(next, sizeof next, "%.0f s", static_cast<double>(RecordBook::bronzeSeconds));
+    return text + "bronze at " + next;
+}
+
 std::string MatchSummary::winnerText() const
 {
     std::vector<int> winners;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gameplay/RecordBook.hpp"
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -25,11 +27,24 @@ public:
     std::string bulletText() const;
     // "Player 2 wins", "Players 1 and 3 share the win", or "" without players.
     std::string winnerText() const;
+    // A solo match: "You lasted 48.3 s: silver medal", or how far the next
+    // medal was ("You lasted 12.0 s: bronze at 30 s").
+    std::string soloText() const;
+    // The best score and the longest time survived of the match's players.
+    int bestScore() const;
+    float longestSeconds() const;
 
     float seconds = 0.f;
     std::vector<PlayerResult> players;
     unsigned long long bulletsFired = 0;
     std::size_t mostInFlight = 0;
+
+    // The map played (its file name) and its records after this match; set
+    // only for a finished match (not one left from the pause screen).
+    std::string map;
+    bool recorded = false;
+    MapRecords best;
+    BrokenRecords broken;
 };
 
 // Seconds with one decimal ("48.3 s").

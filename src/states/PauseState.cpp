@@ -1,5 +1,6 @@
 #include "states/PauseState.hpp"
 
+#include "core/SceneSize.hpp"
 #include "display/GuiContext.hpp"
 #include "states/ButtonStyle.hpp"
 #include "states/GameStateManager.hpp"
@@ -10,8 +11,8 @@
 
 namespace {
 
-constexpr float screenWidth = 1920.f;
-constexpr float screenHeight = 1080.f;
+constexpr float screenWidth = sceneWidth;
+constexpr float screenHeight = sceneHeight;
 constexpr float buttonY = 560.f;
 const sf::Color veil(4, 6, 12, 170);
 

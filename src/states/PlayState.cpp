@@ -2,13 +2,17 @@
 
 #include "core/Debug.hpp"
 #include "core/QuitRequest.hpp"
+#include "core/SceneSize.hpp"
 #include "display/GuiContext.hpp"
 #include "gameplay/PlayerController.hpp"
+#include "gameplay/RecordBook.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "input/InputManager.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "objects/ObjectFlag.hpp"
+#include "scene/GuiTextureFile.hpp"
+#include "scene/MapScene.hpp"
 #include "states/GameStateManager.hpp"
 #include "ui/Gui.hpp"
 #include "ui/Label.hpp"
@@ -20,8 +24,8 @@
 
 namespace {
 
-constexpr float screenWidth = 1920.f;
-constexpr float screenHeight = 1080.f;
+constexpr float screenWidth = sceneWidth;
+constexpr float screenHeight = sceneHeight;
 constexpr float portraitScale = 1.5f;
 constexpr std::size_t cornerCount = 4;
 // A dead player's corner stays readable but clearly out of the match.
@@ -73,7 +77,8 @@ std::shared_ptr<ui::Picture> makePortrait(std::size_t player)
 {
     const auto corner = static_cast<Corner>(player);
     auto texture = std::make_shared<ui::Texture>();
-    texture->load(PlayState::portraitFile(player));
+    std::string ignored;  // a missing portrait leaves its corner empty
+    loadGuiTexture(*texture, PlayState::portraitFile(player), ignored);
     auto picture = ui::Picture::create(texture);
     const sf::Vector2u natural = texture->getImageSize();
     const sf::Vector2f size(static_cast<float>(natural.x) * portraitScale,
@@ -261,7 +266,7 @@ void PlayState::update(float deltaTime)
     // The frame of the last hit is drawn, and the field stays in view a moment.
     if (!over) {
         over = true;
-        finish("Match over");
+        finish("Match over", true);
         return;
     }
     sinceAllDown += deltaTime;
@@ -271,10 +276,10 @@ void PlayState::update(float deltaTime)
 
 void PlayState::leave()
 {
-    finish("Match left");
+    finish("Match left", false);
 }
 
-void PlayState::finish(const char* opening)
+void PlayState::finish(const char* opening, bool finished)
 {
     summary = MatchSummary();
     summary.seconds = matchTime;
@@ -291,4 +296,12 @@ void PlayState::finish(const char* opening)
     }
     summary.markWinners();
     Debug::log<PlayState>(summary.logLine(opening), LogLevel::Info);
+    if (finished && !summary.players.empty()) {
+        RecordBook& records = *RecordBook::instance();
+        summary.map = MapScene::instance()->file;
+        summary.broken = records.enter(summary.map, summary.bestScore(), summary.longestSeconds(),
+                                       summary.players.size() == 1);
+        summary.best = records.of(summary.map);
+        summary.recorded = true;
+    }
 }

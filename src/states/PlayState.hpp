@@ -63,7 +63,9 @@ private:
     void buildHud();
     void refreshHud();
     void countBulletsInFlight();
-    void finish(const char* opening);
+    // Sums the match up and logs it; a finished match (every player out)
+    // also enters the map's records.
+    void finish(const char* opening, bool finished);
 
     std::vector<HudCorner> corners;  // one per player of the match, in player-list order
     // Whether a player (player 1) owns Escape; otherwise update reads it.

@@ -7,9 +7,10 @@ namespace {
 constexpr unsigned int controllerCount = 4;
 }
 
-PressWatch::PressWatch(sf::Keyboard::Key key, int button)
+PressWatch::PressWatch(sf::Keyboard::Key key, int button, const InputDevices* devices)
     : key(key)
     , button(button)
+    , devices(devices)
 {
 }
 
@@ -28,13 +29,13 @@ bool PressWatch::pressed()
 
 bool PressWatch::down() const
 {
-    const InputDevices& devices = InputManager::instance()->getDevices();
-    if (devices.isKeyPressed(key))
+    const InputDevices& source = devices ? *devices : InputManager::instance()->getDevices();
+    if (source.isKeyPressed(key))
         return true;
     if (button == noButton)
         return false;
     for (unsigned int controller = 0; controller < controllerCount; ++controller) {
-        if (devices.isConnected(controller) && devices.isButtonPressed(controller, static_cast<unsigned int>(button)))
+        if (source.isConnected(controller) && source.isButtonPressed(controller, static_cast<unsigned int>(button)))
             return true;
     }
     return false;

@@ -1,5 +1,6 @@
 #include "audio/AudioComponent.hpp"
 
+#include "core/GameRandom.hpp"
 #include "core/SettingsManager.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/ObjectFlag.hpp"
@@ -212,15 +213,16 @@ TEST_F(Jukebox, ShuffleDiffersBetweenSeedsAndBetweenStarts)
 
 TEST_F(Jukebox, LeavesTheSpawnersRandomSequenceAlone)
 {
-    std::srand(11);
-    const int expected[3] = {std::rand(), std::rand(), std::rand()};
-    std::srand(11);
+    GameRandom& random = *GameRandom::instance();
+    random.seed(11);
+    const int expected[3] = {random.next(), random.next(), random.next()};
+    random.seed(11);
     AudioComponent jukebox(owner);
     for (const auto& track : tracks)
         jukebox.addTrack(track);
     choices(jukebox, 9);
     for (const int value : expected)
-        EXPECT_EQ(std::rand(), value);
+        EXPECT_EQ(random.next(), value);
 }
 
 TEST_F(Jukebox, OneTrackIsPlayedAgainAndAgain)

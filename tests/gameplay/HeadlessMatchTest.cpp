@@ -1,7 +1,12 @@
 #include "support/HeadlessMatch.hpp"
 #include "assets/tmx/TmxParser.hpp"
+#include "core/GameRandom.hpp"
+#include "gameplay/MatchRecorder.hpp"
+#include "gameplay/MatchSnapshot.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/ProjectileController.hpp"
+#include "gameplay/ReplayFile.hpp"
+#include "gameplay/ReplayFrameReader.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "gameplay/SpawnerController.hpp"
 #include "objects/GameObject.hpp"
@@ -245,11 +250,10 @@ sf::Vector2f compass(int index)
     return directions[static_cast<std::size_t>(index % 8)];
 }
 
-// A fixed scene: four players walking scripted loops among walls, six spawners.
-std::uint64_t runScriptedMatch(int* alive = nullptr)
+// A fixed scene: four players walking scripted loops among walls, six
+// spawners. Built and started; false when the start failed.
+bool buildScriptedMatch(HeadlessMatch& match)
 {
-    std::srand(20261220);
-    HeadlessMatch match;
     match.addPlayer({300.f, 300.f}, [](float t) { return compass(static_cast<int>(t / 0.4f)); });
     match.addPlayer({1500.f, 300.f}, [](float t) { return compass(2 * static_cast<int>(t / 0.5f) + 1); });
     match.addPlayer({300.f, 800.f},
@@ -271,17 +275,28 @@ std::uint64_t runScriptedMatch(int* alive = nullptr)
     match.addSpawner({960.f, 540.f}, {2.f, 2.f}, 360.f);
     match.addSpawner({500.f, 540.f}, {0.f, 1.f}, 30.f);
     if (!match.start())
-        return 0;
+        return false;
     // Faster fire than the game's 10 s, so the pool, the ring and every
     // pattern switch get exercised within the run.
     const float intervals[] = {0.5f, 0.7f, 0.9f, 1.1f, 0.3f, 2.f};
     for (std::size_t i = 0; i < match.spawners.size(); ++i)
         match.spawner(i).fireInterval = intervals[i];
+    return true;
+}
+
+std::uint64_t runScriptedMatch(int* alive = nullptr)
+{
+    GameRandom::instance()->seed(20261220);
+    HeadlessMatch match;
+    if (!buildScriptedMatch(match))
+        return 0;
     match.run(20.f);
     if (alive)
         *alive = match.alivePlayers();
     return match.hash();
 }
+
+constexpr std::uint64_t scriptedMatchHash = 0xea375b8c783c35f6ull;
 
 }  // namespace
 
@@ -292,13 +307,41 @@ std::uint64_t runScriptedMatch(int* alive = nullptr)
 // behaviour and store the new value.
 TEST_F(Match, ScriptedMatchHashIsStable)
 {
-    constexpr std::uint64_t stored = 0xea375b8c783c35f6ull;
     int alive = -1;
     const std::uint64_t first = runScriptedMatch(&alive);
-    EXPECT_EQ(first, stored) << std::hex << "hash 0x" << first;
+    EXPECT_EQ(first, scriptedMatchHash) << std::hex << "hash 0x" << first;
     EXPECT_EQ(alive, 0);
     // A second run in the same process: no state leaks from one match to the next.
     EXPECT_EQ(runScriptedMatch(), first);
+}
+
+// Recorded, then watched in a fresh scene whose spawners drew other random
+// phases: the replay's header and frames give the stored hash again.
+TEST_F(Match, AReplayOfTheScriptedMatchGivesItsStoredHash)
+{
+    Replay replay;
+    {
+        GameRandom::instance()->seed(20261220);
+        HeadlessMatch match;
+        ASSERT_TRUE(buildScriptedMatch(match));
+        MatchRecorder::instance()->begin("scripted", "scripted", 0, 0);
+        match.run(20.f);
+        ASSERT_TRUE(MatchRecorder::instance()->end(20.f, {}, replay));
+        EXPECT_EQ(match.hash(), scriptedMatchHash);
+    }
+    Replay read;
+    std::string why;
+    ASSERT_EQ(ReplayFile::decode(ReplayFile::encode(replay), read, why), ReplayFile::Status::Ok) << why;
+    GameRandom::instance()->seed(4);
+    HeadlessMatch match;
+    ASSERT_TRUE(buildScriptedMatch(match));
+    ASSERT_TRUE(MatchSnapshot::apply(read.header, why)) << why;
+    ReplayFrameReader reader(read.frameBytes);
+    ReplayFrame frame;
+    while (reader.next(frame))
+        match.frame(frame.step);
+    EXPECT_EQ(match.frames, 1200);
+    EXPECT_EQ(match.hash(), scriptedMatchHash) << std::hex << "hash 0x" << match.hash();
 }
 
 namespace {
@@ -330,7 +373,7 @@ TEST_F(Match, ArenaWithoutTimingPropertiesPlaysAsBefore)
 {
     const TmxMap map = readMap(fixtures + "arena_specified_timing.tmx");
     ASSERT_EQ(map.error, "");
-    std::srand(1);
+    GameRandom::instance()->seed(1);
     HeadlessMatch match;
     std::string error;
     ASSERT_TRUE(match.addMap(map, 2, error)) << error;
@@ -359,7 +402,7 @@ std::vector<int> shippedArenaCurve(unsigned seed)
 {
     const TmxMap map = readMap(KORVATH_SOURCE_DIR "/data/maps/topdowntest01.tmx");
     std::string error;
-    std::srand(seed);
+    GameRandom::instance()->seed(seed);
     HeadlessMatch match;
     if (!map.error.empty() || !match.addMap(map, 0, error))
         return {};

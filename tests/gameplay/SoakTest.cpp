@@ -6,6 +6,7 @@
 
 #include "assets/tmx/TmxNumbers.hpp"
 #include "assets/tmx/TmxParser.hpp"
+#include "core/GameRandom.hpp"
 #include "objects/GameObject.hpp"
 #include "support/HeadlessMatch.hpp"
 
@@ -60,7 +61,7 @@ TEST(Soak, DISABLED_ThirtyMinutesWithFourPlayersAndEverySpawner)
     const TmxMap map = parseTmx(text.c_str(), KORVATH_SOURCE_DIR "/data/maps/", tmxReadFile);
     ASSERT_EQ(map.error, "");
 
-    std::srand(1);
+    GameRandom::instance()->seed(1);
     HeadlessMatch match;
     int spawnerCount = 0;
     for (const TmxObjectGroup& group : map.objectGroups) {

@@ -1,4 +1,5 @@
 #include "gameplay/SpawnerController.hpp"
+#include "core/GameRandom.hpp"
 #include "gameplay/ProjectileController.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
@@ -54,9 +55,9 @@ protected:
 
 TEST_F(Spawner, IsBuiltFiringLineWithARandomPhase)
 {
-    std::srand(77);
-    const int r = std::rand();
-    std::srand(77);
+    GameRandom::instance()->seed(77);
+    const int r = GameRandom::instance()->next();
+    GameRandom::instance()->seed(77);
     SpawnerController& spawner = build(1, {0.f, 3.f}, 60.f);
     EXPECT_EQ(spawner.fireTimer, static_cast<float>(r % 1000) / 100.f);
     EXPECT_EQ(spawner.pattern, 1);
@@ -77,7 +78,7 @@ TEST_F(Spawner, IsBuiltFiringLineWithARandomPhase)
 
 TEST_F(Spawner, RandomPhaseStaysWithinTenSecondsInHundredths)
 {
-    std::srand(3);
+    GameRandom::instance()->seed(3);
     for (int i = 0; i < 50; ++i) {
         SpawnerController spawner(std::make_shared<GameObject>("Spawner", 0x22), {0.f, 1.f}, 90.f);
         EXPECT_GE(spawner.fireTimer, 0.f);
@@ -162,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Spawner, RandomPicksWholeDegreesAcrossTheFan)
 {
     SpawnerController& spawner = build(4);
-    std::srand(12345);
+    GameRandom::instance()->seed(12345);
     std::set<long> seen;
     for (int i = 0; i < 3000; ++i) {
         spawner.fire(6);
@@ -181,12 +182,12 @@ TEST_F(Spawner, RandomWithAFanBelowOneDegreeFiresStraight)
     for (const float fan : {0.f, 0.5f, -10.f}) {
         resetRegistries();
         SpawnerController& spawner = build(1, {0.f, 1.f}, fan);
-        std::srand(9);
-        const int next = std::rand();
-        std::srand(9);
+        GameRandom::instance()->seed(9);
+        const int next = GameRandom::instance()->next();
+        GameRandom::instance()->seed(9);
         spawner.fire(6);
         EXPECT_EQ(projectile(0).direction, sf::Vector2f(0.f, 1.f)) << fan;
-        EXPECT_EQ(std::rand(), next) << "no number drawn for fan " << fan;
+        EXPECT_EQ(GameRandom::instance()->next(), next) << "no number drawn for fan " << fan;
     }
 }
 
@@ -246,9 +247,9 @@ TEST_F(Spawner, PatternSwitchDrawsANewPatternAndKeepsTheRemainder)
     SpawnerController& spawner = build(1);
     spawner.fireTimer = 0.f;
     spawner.patternTimer = 9.995f;
-    std::srand(4242);
-    const int expected = std::rand() % 8;
-    std::srand(4242);
+    GameRandom::instance()->seed(4242);
+    const int expected = GameRandom::instance()->next() % 8;
+    GameRandom::instance()->seed(4242);
     spawner.update(0.01f);
     EXPECT_EQ(spawner.pattern, expected);
     EXPECT_NEAR(spawner.patternTimer, 0.005f, 1e-5f);

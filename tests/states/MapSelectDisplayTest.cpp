@@ -1,9 +1,12 @@
+#include "core/Debug.hpp"
 #include "core/SettingsManager.hpp"
 #include "display/GuiContext.hpp"
 #include "gameplay/ProjectileController.hpp"
+#include "gameplay/RecordBook.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "objects/ObjectFlag.hpp"
+#include "scene/MapScene.hpp"
 #include "states/MapSelectState.hpp"
 #include "support/ScreenFixture.hpp"
 #include "ui/BitmapButton.hpp"
@@ -12,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <new>
 #include <string>
 
 namespace {
@@ -87,6 +92,18 @@ TEST_F(MapSelect, PlayOffersEveryMapWithItsNameAndPreviewTheSettingsMapFocused)
     EXPECT_EQ(current(), "MainMenuState");
 }
 
+TEST_F(MapSelect, EachCardShowsItsMapsBestTimeAndMedal)
+{
+    RecordBook& records = *RecordBook::instance();
+    records = RecordBook();
+    records.enter("crossfire.tmx", 80, 64.21f, true);
+    play();
+    ASSERT_EQ(current(), "MapSelectState");
+    EXPECT_TRUE(showsText("Best 64.2 s \u00b7 silver medal"));
+    EXPECT_TRUE(showsText("No record yet"));  // the arena
+    records = RecordBook();
+}
+
 TEST_F(MapSelect, ChoosingAMapPlaysItWholeAndRemembersIt)
 {
     play();
@@ -142,4 +159,33 @@ TEST_F(MapSelect, AMapThatCannotBeLoadedIsShownSoAndKeepsThePlayedMap)
     EXPECT_TRUE(showsText("\"broken\" cannot be played: logs/Release.log says why"));
     EXPECT_EQ(settings.map, "topdowntest01.tmx");
     EXPECT_EQ(count(ObjectFlag::Spawner), 10);
+}
+
+TEST_F(MapSelect, APreviewThatRunsOutOfMemoryRefusesItsCardAndTheGameGoesOn)
+{
+    std::vector<std::string> lines;
+    Debug::capture = &lines;
+    MapScene::instance()->previewFault = [](const std::string& file) {
+        if (file == "crossfire.tmx")
+            throw std::bad_alloc();
+    };
+    play();
+    MapScene::instance()->previewFault = nullptr;
+    Debug::capture = nullptr;
+    ASSERT_EQ(current(), "MapSelectState");
+    EXPECT_TRUE(showsText("cannot be loaded: see logs/Release.log"));
+    EXPECT_TRUE(showsText("Arena"));
+    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                           [](const std::string& line) {
+                               return line.find("[ERROR][MapScene]Out of memory while drawing the preview of the map "
+                                                "\"crossfire.tmx\"")
+                                   != std::string::npos;
+                           }),
+              lines.end());
+    // The played map is whole again and can be chosen.
+    EXPECT_EQ(count(ObjectFlag::Spawner), 10);
+    EXPECT_EQ(focusedSize(), arenaCard);
+    key(sf::Keyboard::Return);
+    EXPECT_EQ(current(), "PlayState");
+    EXPECT_EQ(settings.map, "topdowntest01.tmx");
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -62,4 +63,17 @@ TEST(MatchSummary, LogLineNamesLengthScoresAndBullets)
     single.bulletsFired = 1;
     single.mostInFlight = 1;
     EXPECT_EQ(single.logLine("Match left"), "Match left after 0.0 s: player1 0; 1 bullet fired, at most 1 in flight");
+}
+
+TEST(MatchSummary, ASoloMatchNamesTheMedalOrHowFarTheFirstOneWas)
+{
+    const std::pair<float, const char*> cases[] = {{12.04f, "You lasted 12.0 s: bronze at 30 s"},
+                                                   {30.f, "You lasted 30.0 s: bronze medal"},
+                                                   {64.2f, "You lasted 64.2 s: silver medal"},
+                                                   {93.f, "You lasted 93.0 s: gold medal"}};
+    for (const auto& [seconds, text] : cases) {
+        MatchSummary summary = withScores({7});
+        summary.players[0].secondsAlive = seconds;
+        EXPECT_EQ(summary.soloText(), text);
+    }
 }

@@ -1,4 +1,6 @@
 #include "audio/AudioComponent.hpp"
+#include "display/GuiContext.hpp"
+#include "gameplay/RecordBook.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "gameplay/SpawnerController.hpp"
 #include "objects/GameObject.hpp"
@@ -92,6 +94,43 @@ TEST_F(Screens, ResultsShowEveryPlayersScoreTimeAndTheWinner)
         EXPECT_TRUE(button->getImage()->isLoaded());
         EXPECT_EQ(button->getSize(), sf::Vector2f(194.f, 96.f));
     }
+}
+
+TEST_F(Screens, ResultsShowTheMapsBestBesideTheMatchAndANewRecord)
+{
+    *RecordBook::instance() = RecordBook();  // nothing kept from earlier tests
+    finishWith(12, 14.04f, 31, 27.5f);
+    EXPECT_TRUE(shows("NEW RECORD"));
+    EXPECT_TRUE(shows("MAP BEST"));
+    auto all = texts();
+    EXPECT_EQ(std::count(all.begin(), all.end(), std::string("31")), 2);  // the row and the best
+    EXPECT_EQ(std::count(all.begin(), all.end(), std::string("27.5 s")), 2);
+    EXPECT_NE(folder->readFile("records.txt").find("topdowntest01.tmx = 27.50 31 none\n"), std::string::npos)
+        << folder->readFile("records.txt");
+
+    enter("MainMenuState");
+    finishWith(3, 5.f, 2, 4.f);
+    EXPECT_FALSE(shows("NEW RECORD"));
+    all = texts();
+    EXPECT_EQ(std::count(all.begin(), all.end(), std::string("31")), 1);  // the best only
+    EXPECT_TRUE(shows("27.5 s"));
+    EXPECT_TRUE(shows("Player 1 wins"));
+}
+
+TEST_F(Screens, ASoloResultSaysHowLongThePlayerLivedAndWhichMedal)
+{
+    MatchSummary& summary = states.playState->summary;
+    summary = MatchSummary();
+    PlayerResult alone;
+    alone.number = 1;
+    alone.score = 70;
+    alone.secondsAlive = 64.2f;
+    summary.players.push_back(alone);
+    summary.markWinners();
+    enter("DeathState");
+    EXPECT_TRUE(shows("You lasted 64.2 s: silver medal"));
+    EXPECT_FALSE(shows("Player 1 wins"));
+    EXPECT_FALSE(shows("WINNER"));
 }
 
 TEST_F(Screens, ATieIsSharedOnTheResults)

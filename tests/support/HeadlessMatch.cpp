@@ -1,11 +1,11 @@
 #include "support/HeadlessMatch.hpp"
 
 #include "app/Game.hpp"
-#include "assets/MapLoader.hpp"
 #include "assets/tmx/TmxMap.hpp"
 #include "assets/tmx/TmxNumbers.hpp"
 #include "core/SettingsManager.hpp"
 #include "gameplay/MatchPhase.hpp"
+#include "gameplay/MatchRecorder.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "gameplay/SpawnerController.hpp"
@@ -16,6 +16,7 @@
 #include "objects/UpdateManager.hpp"
 #include "physics/PhysicsManager.hpp"
 #include "physics/RigidBodyComponent.hpp"
+#include "scene/MapLoader.hpp"
 #include "support/SceneBuilder.hpp"
 
 #include <cmath>
@@ -139,7 +140,7 @@ std::shared_ptr<GameObject> HeadlessMatch::addSpawner(sf::Vector2f position, sf:
     return spawners.back();
 }
 
-bool HeadlessMatch::addMap(const TmxMap& map, int playerCount, std::string& error)
+bool HeadlessMatch::addMap(const TmxMap& map, int playerCount, std::string& error, bool controlled)
 {
     for (const TmxObjectGroup& group : map.objectGroups) {
         for (const TmxObject& object : group.objects) {
@@ -168,8 +169,12 @@ bool HeadlessMatch::addMap(const TmxMap& map, int playerCount, std::string& erro
                     fullAngle = static_cast<float>(number);
             }
             if (object.type == "Player") {
-                if (playerId >= 0 && playerId < playerCount)
-                    addPlayer(position);
+                if (playerId >= 0 && playerId < playerCount) {
+                    if (controlled)
+                        addControlledPlayer(position, playerId);
+                    else
+                        addPlayer(position);
+                }
             } else if (object.type == "Blocker") {
                 addBlocker(position, sf::Vector2f(static_cast<float>(object.width), static_cast<float>(object.height)));
             } else if (object.type == "Spawner") {
@@ -226,6 +231,7 @@ void HeadlessMatch::frame(float seconds)
             inputScript(static_cast<float>(elapsed), keyboard);
         InputManager::instance()->update();
     }
+    MatchRecorder::instance()->capture(seconds, false);
     steps += Game::advanceSimulation(*PhysicsManager::instance(), *UpdateManager::instance(), seconds);
     ++frames;
     elapsed += static_cast<double>(seconds);

@@ -55,22 +55,24 @@ public:
     // keys: see controlKeys.
     std::shared_ptr<GameObject> addControlledPlayer(sf::Vector2f position, int playerId);
     std::shared_ptr<GameObject> addBlocker(sf::Vector2f position, sf::Vector2f size);
-    // The spawner's random fire phase is drawn here, from std::rand.
+    // The spawner's random fire phase is drawn here, from GameRandom.
     std::shared_ptr<GameObject> addSpawner(sf::Vector2f position, sf::Vector2f facing, float fullAngle,
                                            const SpawnerTiming& timing = SpawnerTiming());
     SpawnerController& spawner(std::size_t index) const;
     // The blockers and spawners of a parsed map (spawner timing read as the
-    // game's loader reads it), and its players whose id is below `players` as
-    // players standing still, in map order. False, with `error` saying why,
-    // for a property the game's loader would refuse.
-    bool addMap(const TmxMap& map, int players, std::string& error);
+    // game's loader reads it), and its players whose id is below `players`,
+    // in map order: standing still, or with the game's controller on the
+    // keyboard (`controlled`, keys as addControlledPlayer). False, with
+    // `error` saying why, for a property the game's loader would refuse.
+    bool addMap(const TmxMap& map, int players, std::string& error, bool controlled = false);
 
     // Start-up's component init (once), then the match set-up: everything
     // off, then every play-scene object that is not a bullet respawned.
     // False when a component's init failed.
     bool start();
 
-    // One frame of frameTime: the scripted input, then as many simulation
+    // One frame of frameTime: the scripted input, the match recorder's
+    // capture (it records only while recording), then as many simulation
     // steps (physics, then the components of every active object) as the
     // frame loop's accumulator allows.
     void frame();

@@ -12,6 +12,7 @@
 #include "render/RenderManager.hpp"
 #include "states/GameStateManager.hpp"
 #include "support/Registries.hpp"
+#include "support/StartUp.hpp"
 #include "ui/BitmapButton.hpp"
 #include "ui/ButtonRenderer.hpp"
 #include "ui/Fonts.hpp"
@@ -82,7 +83,7 @@ void ScreenTest::SetUp()
     context->gui = gui;
     context->window = &game.window;
 
-    ASSERT_TRUE(assets.init(nullptr));
+    ASSERT_TRUE(startUp());
     for (const auto& registered : GameObjectManager::instance()->objects) {
         for (const auto& component : registered->components)
             ASSERT_TRUE(component->init()) << registered->name;

@@ -1,6 +1,7 @@
 #include "gameplay/effects/HitBurstComponent.hpp"
 
 #include "audio/SoundEffects.hpp"
+#include "core/MathConstants.hpp"
 #include "gameplay/MatchPhase.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr float twoPi = 6.2831853f;
 constexpr std::uint32_t seed = 0x4b0e7a11u;
 constexpr float minSpeed = 60.f;  // pixels per second
 constexpr float maxSpeed = 340.f;

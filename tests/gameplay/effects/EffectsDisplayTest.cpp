@@ -59,8 +59,7 @@ protected:
             SoundEffects::instance()->attach(kind.effect, buffer);
         }
 
-        GameObjectFactory factory(*GameObjectManager::instance(), *PhysicsManager::instance(),
-                                  *RenderManager::instance(), *UpdateManager::instance());
+        GameObjectFactory factory;
         const sf::Vector2f bulletSize(bulletTexture.getSize());
         for (int i = 0; i < 4; ++i)
             factory.createBullet(bulletSize, field, std::make_shared<sf::Sprite>(bulletTexture));

@@ -22,8 +22,9 @@ class Texture;
 class AssetManager;
 class GameObjectFactory;
 
-// Turns one Tiled map file into registered textures, sprites and game objects
-// (AssetManager::loadMap). Reports through the AssetManager log channel.
+// Turns one Tiled map file into textures and sprites registered with the
+// asset cache and game objects built by the factory (MapScene::load loads a
+// map through it). Reports through the AssetManager log channel.
 class MapLoader {
 public:
     // players: how many players take part; a map player whose id is not
@@ -40,6 +41,8 @@ public:
     sf::Vector2f pixelSize;
     sf::Vector2f tileSize;
     std::string mapName;
+    // Why the last load was refused: the text of its last ERROR line.
+    std::string failure;
 
     // The tileset a gid (flip flags cleared) belongs to: the last one, in
     // order, whose firstGid is not above gid, stopping at the first one above
@@ -97,7 +100,7 @@ private:
     };
     struct LayerBuild;
 
-    bool fail(const std::string& what) const;
+    bool fail(const std::string& what);
     // Refuses the map when its images hold more than maxImagePixels, before
     // any is decoded. An image that cannot be read is left to its loader.
     bool checkImagePixels(const TmxMap& map);
@@ -109,9 +112,9 @@ private:
     bool readNumber(const TmxObject& object, const TmxProperty& property, const NumberProperty& row, double& value);
     bool loadTilesets(const TmxMap& map);
     bool tileImage(const TmxMap& map, const TmxTileset& tileset, std::uint32_t local, TileImage& image,
-                   const std::string& where) const;
+                   const std::string& where);
     bool addTile(const TmxMap& map, std::uint32_t raw, TilePlacement placement, bool sizeFromTile,
-                 const TmxLayerLook& look, LayerBuild& build, const std::string& where) const;
+                 const TmxLayerLook& look, LayerBuild& build, const std::string& where);
     bool buildLayers(const TmxMap& map);
     bool buildTileLayer(const TmxMap& map, std::size_t index, int& glueLayer, int& glueFlags);
     bool buildTileObjects(const TmxMap& map, const TmxObjectGroup& group, int glueLayer, int glueFlags);

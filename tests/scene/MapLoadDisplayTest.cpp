@@ -12,6 +12,7 @@
 #include "render/RenderManager.hpp"
 #include "render/SpriteComponent.hpp"
 #include "support/Registries.hpp"
+#include "support/StartUp.hpp"
 #include "support/TempDir.hpp"
 
 #include <SFML/Graphics/Image.hpp>
@@ -114,7 +115,7 @@ protected:
     bool load(const std::string& xml)
     {
         folder.writeFile("assets/Maps/test.tmx", xml);
-        return assets.loadMap(mapFile);
+        return buildMapFile(mapFile);
     }
 
     std::vector<std::string> linesAt(const std::string& level) const
@@ -469,7 +470,7 @@ TEST_F(MapLoad, EveryFailureIsReportedAndStopsTheLoad)
         resetRegistries();
         log.clear();
         std::filesystem::remove(folder.path("assets/Maps/test.tmx"));
-        const bool loaded = failure.xml.empty() ? assets.loadMap(mapFile) : load(failure.xml);
+        const bool loaded = failure.xml.empty() ? buildMapFile(mapFile) : load(failure.xml);
         EXPECT_FALSE(loaded);
         const auto errors = linesAt("[ERROR]");
         ASSERT_FALSE(errors.empty());

@@ -12,6 +12,7 @@
 #include "render/RenderManager.hpp"
 #include "render/SpriteComponent.hpp"
 #include "support/Registries.hpp"
+#include "support/StartUp.hpp"
 #include "support/TempDir.hpp"
 #include "support/WavBytes.hpp"
 #include "ui/Texture.hpp"
@@ -110,7 +111,7 @@ TEST_F(Registry, ShippedAssetsBuildTheStartUpSceneInOrder)
     settings.effects = 45;
     settings.players = 4;
 
-    ASSERT_TRUE(assets.init(nullptr));
+    ASSERT_TRUE(startUp());
     EXPECT_TRUE(log.contains("[INFO][AssetManager]Initializing"));
     EXPECT_EQ(linesAt("[WARNING]"), std::vector<std::string>{});
     EXPECT_EQ(linesAt("[ERROR]"), std::vector<std::string>{});
@@ -218,7 +219,7 @@ TEST_F(Registry, MissingAndOddAssetsDoNotStopStartUp)
     folder.writeFile("assets/Maps/topdowntest01.tmx",
                      "<map width=\"1\" height=\"1\" tilewidth=\"32\" tileheight=\"32\"></map>");
 
-    ASSERT_TRUE(assets.init(nullptr));
+    ASSERT_TRUE(startUp());
 
     const auto mainmenu = assets.sprites.at("Mainmenu");
     EXPECT_EQ(mainmenu->getScale(), sf::Vector2f(1.5f, 1.5f));
@@ -260,7 +261,7 @@ TEST_F(Registry, MissingAndOddAssetsDoNotStopStartUp)
 TEST_F(Registry, MissingMapStopsStartUp)
 {
     TempRuntimeFolder folder;
-    EXPECT_FALSE(assets.init(nullptr));
+    EXPECT_FALSE(startUp());
     EXPECT_TRUE(log.contains("[ERROR][AssetManager]Couldn't load map at: ../assets/Maps/"));
     // Everything built before the map stays.
     EXPECT_EQ(objects.objects.size(), poolSize + 5);

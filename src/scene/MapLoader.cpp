@@ -1,4 +1,4 @@
-#include "assets/MapLoader.hpp"
+#include "scene/MapLoader.hpp"
 
 #include "assets/AssetManager.hpp"
 #include "assets/ImageDecoder.hpp"
@@ -149,6 +149,7 @@ std::shared_ptr<sf::Texture> MapLoader::imageFile(const std::string& file, const
     if (!loaded) {
         Debug::log<AssetManager>("Couldn't load texture at: " + file, LogLevel::Error);
         Debug::log<AssetManager>(error, LogLevel::Error);
+        failure = error;
         return nullptr;
     }
     textureFiles.emplace(key, texture);
@@ -196,8 +197,9 @@ MapLoader::MapLoader(AssetManager& assets, GameObjectFactory& factory, std::uint
 {
 }
 
-bool MapLoader::fail(const std::string& what) const
+bool MapLoader::fail(const std::string& what)
 {
+    failure = what;
     Debug::log<AssetManager>("Invalid map " + mapFile + ": " + what, LogLevel::Error);
     return false;
 }
@@ -308,6 +310,7 @@ bool MapLoader::load(const std::string& file)
         if (!tmxReadFile(mapFile, text, why)) {
             Debug::log<AssetManager>("Couldn't load map at: " + assets.mapPath, LogLevel::Error);
             Debug::log<AssetManager>("Couldn't read map file " + mapFile + " (" + why + ")", LogLevel::Error);
+            failure = "the file cannot be read (" + why + ")";
             return false;
         }
         map = parseTmx(text.c_str(), assets.mapPath, tmxReadFile);
@@ -388,7 +391,7 @@ struct MapLoader::LayerBuild {
 };
 
 bool MapLoader::tileImage(const TmxMap& map, const TmxTileset& tileset, std::uint32_t local, TileImage& image,
-                          const std::string& where) const
+                          const std::string& where)
 {
     const std::size_t index = static_cast<std::size_t>(&tileset - map.tilesets.data());
     if (tileset.imageSource.empty()) {
@@ -417,7 +420,7 @@ bool MapLoader::tileImage(const TmxMap& map, const TmxTileset& tileset, std::uin
 // One tile sprite for the raw gid, placed as placement says (its size, when
 // sizeFromTile, is the tile's own), coloured by the layer's tint and opacity.
 bool MapLoader::addTile(const TmxMap& map, std::uint32_t raw, TilePlacement placement, bool sizeFromTile,
-                        const TmxLayerLook& look, LayerBuild& build, const std::string& where) const
+                        const TmxLayerLook& look, LayerBuild& build, const std::string& where)
 {
     const std::uint32_t gid = tmxGid(raw);
     const TmxTileset* tileset = findTileset(map.tilesets, gid);
@@ -686,6 +689,7 @@ bool MapLoader::buildObjects(const TmxMap& map)
             if (object.type == "Player") {
                 if (playerId == -1) {
                     Debug::log<AssetManager>("Player ID not set for player!", LogLevel::Error);
+                    failure = describe(object) + " is a Player without a PlayerID";
                     return false;
                 }
                 const TmxObject*& holder = playerHolding[playerId];
