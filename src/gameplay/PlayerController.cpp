@@ -4,6 +4,7 @@
 #include "core/MathConstants.hpp"
 #include "core/QuitRequest.hpp"
 #include "core/SettingsManager.hpp"
+#include "gameplay/DeflectComponent.hpp"
 #include "gameplay/MatchPhase.hpp"
 #include "gameplay/VectorMath.hpp"
 #include "input/InputManager.hpp"
@@ -23,6 +24,7 @@ constexpr float dashForce = 30000.f;
 constexpr sf::Keyboard::Key closeGameKey = sf::Keyboard::Escape;   // 36
 constexpr sf::Keyboard::Key switchStateKey = sf::Keyboard::Space;  // 57
 constexpr Button dashButton = Button::X;                           // 2
+constexpr Button deflectButton = Button::A;                        // 0
 constexpr Joystick moveStick = Joystick::LeftStick;                // 0
 // Room in the body's step forces for a few frames of movement and a dash, as
 // frames can pass without a physics step to empty the list.
@@ -82,6 +84,7 @@ bool PlayerController::init()
         }
         input.registerAxis(moveStick, playerId);
         input.registerButton(dashButton, playerId);
+        input.registerButton(deflectButton, playerId);
         input.setStickAction(stickMoved, playerId);
         input.registerButtonAction(InputEvent::Pressed, buttonPressed, playerId);
         if (playerId == 0 && !keyboard) {
@@ -111,6 +114,8 @@ bool PlayerController::init()
     }
 
     cacheBindings();
+    const auto parry = gameObject->getComponent<DeflectComponent>();
+    deflect = parry.get();
     rigidBody->stepForces.reserve(stepForceRoom);
     return true;
 }
@@ -134,6 +139,7 @@ void PlayerController::cacheBindings()
     leftKey = bound("left");
     rightKey = bound("right");
     dashKey = bound("dash");
+    deflectKey = bound("deflect");
     closeKey = bound("close game");
 }
 
@@ -200,8 +206,21 @@ void PlayerController::onKeyPressed(sf::Keyboard::Key key)
         QuitRequest::raise();
     if (!MatchPhase::playing())
         return;
-    if (code == dashKey && timeSinceDash >= dashCooldown && length(direction) != 0.f) {
-        rigidBody->stepForces.push_back(direction * dashPush());
+    if (code == dashKey)
+        dashPressed(direction);
+    else if (code == deflectKey && deflect && gameObject->isActive())
+        deflect->press();
+}
+
+void PlayerController::dashPressed(sf::Vector2f course)
+{
+    // Only a player who is out still gets its controls: the turret's.
+    if (!gameObject->isActive()) {
+        ++turretTriggers;
+        return;
+    }
+    if (timeSinceDash >= dashCooldown && length(course) != 0.f) {
+        rigidBody->stepForces.push_back(course * dashPush());
         timeSinceDash = 0.f;
     }
 }
@@ -212,10 +231,10 @@ void PlayerController::onButtonPressed(Button button)
                                  LogLevel::Info);
     if (!MatchPhase::playing())
         return;
-    if (timeSinceDash >= dashCooldown && length(direction) != 0.f) {
-        rigidBody->stepForces.push_back(normalize(direction) * dashPush());
-        timeSinceDash = 0.f;
-    }
+    if (button == dashButton)
+        dashPressed(normalize(direction));
+    else if (button == deflectButton && deflect && gameObject->isActive())
+        deflect->press();
 }
 
 void PlayerController::onStickMoved(Joystick stick, sf::Vector2f value)

@@ -1,6 +1,7 @@
 #include "gameplay/SpawnerController.hpp"
 
 #include "core/GameRandom.hpp"
+#include "gameplay/BulletFamily.hpp"
 #include "gameplay/ProjectileController.hpp"
 #include "gameplay/VectorMath.hpp"
 #include "objects/GameObject.hpp"
@@ -96,6 +97,21 @@ void SpawnerController::update(float deltaTime)
     }
 }
 
+float SpawnerController::secondsToNextShot() const
+{
+    const float asleep = timing.startDelay > matchTime ? timing.startDelay - matchTime : 0.f;
+    const float left = fireInterval - fireTimer;
+    return asleep + (left > 0.f ? left : 0.f);
+}
+
+bool SpawnerController::aimedCourse(sf::Vector2f& course) const
+{
+    if (!target)
+        return false;
+    course = normalize(target->getPosition() - gameObject->getPosition());
+    return true;
+}
+
 void SpawnerController::pickTarget()
 {
     // Dead players can be picked. With no players there is nobody to aim at
@@ -128,6 +144,7 @@ void SpawnerController::launch(const Shot& shot, sf::Vector2f d)
         return;
     if (timing.launchFromRest)
         shot.projectile->rigidBody->velocity = {0.f, 0.f};
+    shot.projectile->showAs(bulletFamilyOf(firedPattern));
     shot.bullet->setPosition(gameObject->getPosition());
     shot.bullet->setActive(true);
     ++bulletsFired;
@@ -160,9 +177,9 @@ void SpawnerController::fire(int id)
     case Aiming: {
         if (!target)
             pickTarget();
-        if (!target)
+        sf::Vector2f d;
+        if (!aimedCourse(d))
             break;
-        const sf::Vector2f d = normalize(target->getPosition() - gameObject->getPosition());
         launch(takeShot(), d);
         break;
     }

@@ -13,6 +13,7 @@
 #include <SFML/Graphics/Texture.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -248,6 +249,27 @@ sf::Vector2f MapLoader::objectPosition(const TmxObjectGroup& group, const TmxObj
     const float top = object.gid != 0 ? static_cast<float>(object.y) - static_cast<float>(object.height)
                                       : static_cast<float>(object.y);
     return {static_cast<float>(object.x) + group.look.offsetX, top + group.look.offsetY};
+}
+
+bool MapLoader::readStopsBullets(const TmxObject& object, bool& stops, std::string& error)
+{
+    bool read = false;
+    for (const TmxProperty& property : object.properties) {
+        if (property.name != "StopsBullets")
+            continue;
+        std::string value = property.value;
+        for (char& c : value)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (value != "TRUE" && value != "FALSE") {
+            error = "blocker " + describe(object) + " property " + quoted(property.name) + " value "
+                + quoted(property.value) + " is neither TRUE nor FALSE; make it a bool property in Tiled (ticked: "
+                + "bullets stop at the blocker) or write TRUE or FALSE";
+            return false;
+        }
+        read = value == "TRUE";
+    }
+    stops = read;
+    return true;
 }
 
 std::string MapLoader::collectionTileKey(const TmxTileset& tileset, int id)
@@ -705,8 +727,13 @@ bool MapLoader::buildObjects(const TmxMap& map)
                 factory.createPlayer(position, size, playerId, playerSpeed, backgroundCount,
                                      std::make_shared<sf::Sprite>(*sprite));
             } else if (object.type == "Blocker") {
-                factory.createBlocker(
-                    position, sf::Vector2f(static_cast<float>(object.width), static_cast<float>(object.height)));
+                bool stopsBullets = false;
+                std::string error;
+                if (!readStopsBullets(object, stopsBullets, error))
+                    return fail(error);
+                factory.createBlocker(position,
+                                      sf::Vector2f(static_cast<float>(object.width), static_cast<float>(object.height)),
+                                      stopsBullets);
             } else if (object.type == "Spawner") {
                 SpawnerTiming timing;
                 std::string error;

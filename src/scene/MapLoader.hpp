@@ -92,6 +92,11 @@ public:
     // `error` naming the object, the property, its value and the allowed
     // range, for a value that is not a number or lies outside that range.
     static bool readSpawnerTiming(const TmxObject& object, SpawnerTiming& timing, std::string& error);
+    // A Blocker object's StopsBullets property: TRUE or FALSE in any case
+    // (Tiled writes a bool property as "true" or "false"); false when absent,
+    // the last one when listed twice. False, with `error` naming the object
+    // and the value, for any other value.
+    static bool readStopsBullets(const TmxObject& object, bool& stops, std::string& error);
 
 private:
     struct TileImage {

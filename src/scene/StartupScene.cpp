@@ -5,6 +5,7 @@
 #include "audio/AudioComponent.hpp"
 #include "audio/AudioDevice.hpp"
 #include "audio/SoundEffects.hpp"
+#include "core/Debug.hpp"
 #include "core/SceneSize.hpp"
 #include "objects/ObjectFlag.hpp"
 #include "scene/GameObjectFactory.hpp"
@@ -19,6 +20,7 @@
 
 namespace {
 constexpr int bulletPoolSize = 2000;
+constexpr unsigned bulletLookCells = 4;  // straight, sweeping, aimed, scattered
 // The menus' field, and the bullets' bounds until the map gives its own.
 const sf::Vector2f fieldSize{sceneWidth, sceneHeight};
 
@@ -64,6 +66,7 @@ const NamedFile guiImages[] = {
     {"volumeLabel", "Labels/Volume.png"},
     {"volumeHoverLabel", "Labels/VolumeHover.png"},
     {"effectsLabel", "Labels/Effects.png"},
+    {"versusLabel", "Labels/Versus.png"},
     {"sliderTrack", "Other/SliderTrack.png"},
     {"sliderThumb", "Other/SliderThumb.png"},
     {"controllerLabel", "Labels/Controller.png"},
@@ -109,10 +112,30 @@ bool StartupScene::build(AssetManager& assets)
     // registered, empty or silent, and the reason goes to the log.
     const std::string bulletFile = "Projectile/projectile.png";
     const auto bulletSprite = assets.addPicture("Bullet", bulletFile, decodeTextureFile(assets.assetPath + bulletFile));
-    const sf::Vector2f bulletSize(assets.textures.at("Bullet")->getSize());
+    const sf::Texture& bulletTexture = *assets.textures.at("Bullet");
+    const sf::Vector2f bulletSize(bulletTexture.getSize());
+    // The looks of the pattern families, one bullet-sized cell each, side by
+    // side in one texture so the barrage still draws as one batch. Without
+    // them every bullet keeps the one image.
+    const std::string looksFile = "Projectile/bullet-looks.png";
+    const auto looksSprite = assets.addPicture("BulletLooks", looksFile,
+                                               decodeTextureFile(assets.assetPath + looksFile));
+    const sf::Vector2u cell = bulletTexture.getSize();
+    const sf::Vector2u looksSize = assets.textures.at("BulletLooks")->getSize();
+    std::shared_ptr<sf::Sprite> pooledSprite = bulletSprite;
+    if (cell.x > 0 && looksSize == sf::Vector2u(cell.x * bulletLookCells, cell.y)) {
+        looksSprite->setTextureRect(sf::IntRect(0, 0, static_cast<int>(cell.x), static_cast<int>(cell.y)));
+        pooledSprite = looksSprite;
+    } else if (cell.x > 0 && looksSize.x > 0) {
+        Debug::log<AssetManager>("Couldn't use BulletLooks: \"" + assets.assetPath + looksFile + "\" is "
+                                     + std::to_string(looksSize.x) + " x " + std::to_string(looksSize.y)
+                                     + " pixels, not " + std::to_string(bulletLookCells) + " cells the size of \""
+                                     + assets.assetPath + bulletFile + "\"; every bullet keeps that one look",
+                                 LogLevel::Warning);
+    }
     // The field's bounds until the map gives its own size (MapScene::load).
     for (int i = 0; i < bulletPoolSize; ++i)
-        factory.createBullet(bulletSize, fieldSize, std::make_shared<sf::Sprite>(*bulletSprite));
+        factory.createBullet(bulletSize, fieldSize, std::make_shared<sf::Sprite>(*pooledSprite));
 
     for (std::size_t i = 0; i < std::size(screens); ++i) {
         const Screen& screen = screens[i];
@@ -145,6 +168,7 @@ bool StartupScene::build(AssetManager& assets)
     // registry; the hit effects find the players at init.
     factory.createStarfield(fieldSize);
     factory.createHitEffects();
+    factory.createVersus();
     return true;
 }
 

@@ -7,7 +7,8 @@ class AudioComponent;
 
 // The objects that live from start-up to exit, built from the files the
 // asset cache loads: the bullet pool, the four full-screen pictures, the
-// jukebox, the chosen map (MapScene), the menu's stars and the hit effects.
+// jukebox, the chosen map (MapScene), the menu's stars, the hit effects and
+// the versus rules (Versus).
 // The GUI's images and the sound effects are loaded here too.
 class StartupScene {
 public:

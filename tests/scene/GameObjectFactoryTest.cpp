@@ -1,10 +1,14 @@
 #include "scene/GameObjectFactory.hpp"
 
 #include "audio/AudioComponent.hpp"
+#include "gameplay/DeflectComponent.hpp"
+#include "gameplay/GrazeComponent.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/ProjectileController.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "gameplay/SpawnerController.hpp"
+#include "gameplay/effects/BulletEffectsComponent.hpp"
+#include "gameplay/effects/DeflectEffectsComponent.hpp"
 #include "gameplay/effects/HitBurstComponent.hpp"
 #include "gameplay/effects/MuzzleFlashComponent.hpp"
 #include "gameplay/effects/ShipEffectsComponent.hpp"
@@ -74,9 +78,10 @@ TEST_F(Factory, PlayerHasItsComponentsInOrderAndIsRegisteredEverywhere)
     EXPECT_FALSE(player->isActive());
     EXPECT_EQ(player->getPosition(), sf::Vector2f(300.f, 400.f));
 
-    const std::vector<std::type_index> expected = {typeid(SpriteComponent),    typeid(PlayerController),
-                                                   typeid(RigidBodyComponent), typeid(CircleCollisionComponent),
-                                                   typeid(ScoreComponent),     typeid(ShipEffectsComponent)};
+    const std::vector<std::type_index> expected = {
+        typeid(SpriteComponent),          typeid(PlayerController),     typeid(RigidBodyComponent),
+        typeid(CircleCollisionComponent), typeid(ScoreComponent),       typeid(DeflectComponent),
+        typeid(GrazeComponent),           typeid(ShipEffectsComponent), typeid(DeflectEffectsComponent)};
     EXPECT_EQ(componentTypes(*player), expected);
 
     const auto spriteComponent = player->getComponent<SpriteComponent>();
@@ -100,12 +105,17 @@ TEST_F(Factory, PlayerHasItsComponentsInOrderAndIsRegisteredEverywhere)
 
     EXPECT_TRUE(contains(objects.players, player));
     EXPECT_TRUE(objects.bullets.empty());
+    EXPECT_EQ(player->getComponent<DeflectComponent>()->playerId, 2);
+    EXPECT_EQ(player->getComponent<GrazeComponent>()->playerId, 2);
     // The ship's effects on its layer, added first so they lie under it.
     const auto effects = player->getComponent<ShipEffectsComponent>();
+    const auto deflectEffects = player->getComponent<DeflectEffectsComponent>();
     EXPECT_EQ(effects->layer, 3);
-    ASSERT_EQ(render.renderComponents.size(), 2u);
+    EXPECT_EQ(deflectEffects->layer, 3);
+    ASSERT_EQ(render.renderComponents.size(), 3u);
     EXPECT_EQ(render.renderComponents[0], effects);
-    EXPECT_EQ(render.renderComponents[1], spriteComponent);
+    EXPECT_EQ(render.renderComponents[1], deflectEffects);
+    EXPECT_EQ(render.renderComponents[2], spriteComponent);
     EXPECT_TRUE(contains(updates.objects, player));
     ASSERT_EQ(physics.bodies.size(), 1u);
     EXPECT_EQ(physics.bodies[0], body);
@@ -315,7 +325,8 @@ TEST_F(Factory, HitEffectsAndStarfieldAreDrawnAndUpdatedInTheirScene)
     const auto effects = objects.objects[0];
     EXPECT_EQ(effects->name, "Effects");
     EXPECT_EQ(effects->flags, ObjectFlag::PlayScene);
-    EXPECT_EQ(componentTypes(*effects), std::vector<std::type_index>{typeid(HitBurstComponent)});
+    EXPECT_EQ(componentTypes(*effects),
+              (std::vector<std::type_index>{typeid(HitBurstComponent), typeid(BulletEffectsComponent)}));
     const auto stars = objects.objects[1];
     EXPECT_EQ(stars->name, "Starfield");
     EXPECT_EQ(stars->flags, ObjectFlag::MenuScene);
@@ -326,11 +337,14 @@ TEST_F(Factory, HitEffectsAndStarfieldAreDrawnAndUpdatedInTheirScene)
         EXPECT_FALSE(object->isActive());
         EXPECT_TRUE(contains(updates.objects, object));
     }
-    ASSERT_EQ(render.renderComponents.size(), 2u);
-    // The stars lie just over the menu picture; the bursts over the bullets.
+    ASSERT_EQ(render.renderComponents.size(), 3u);
+    // The stars lie just over the menu picture; the bullets' trails and
+    // sparks under the bullets (layer 10), the bursts over them.
     EXPECT_EQ(render.renderComponents[0], stars->getComponent<StarfieldComponent>());
     EXPECT_EQ(render.renderComponents[0]->layer, 1);
-    EXPECT_EQ(render.renderComponents[1], effects->getComponent<HitBurstComponent>());
-    EXPECT_GT(render.renderComponents[1]->layer, 10);
+    EXPECT_EQ(render.renderComponents[1], effects->getComponent<BulletEffectsComponent>());
+    EXPECT_LT(render.renderComponents[1]->layer, 10);
+    EXPECT_EQ(render.renderComponents[2], effects->getComponent<HitBurstComponent>());
+    EXPECT_GT(render.renderComponents[2]->layer, 10);
     EXPECT_TRUE(physics.bodies.empty());
 }

@@ -117,7 +117,7 @@ TEST_F(Registry, ShippedAssetsBuildTheStartUpSceneInOrder)
     EXPECT_EQ(linesAt("[ERROR]"), std::vector<std::string>{});
 
     // Registry order: the pool, the screens, the jukebox, the map, then the
-    // menu's stars and the hit effects.
+    // menu's stars, the hit effects and the versus rules with the turrets.
     ASSERT_GT(objects.objects.size(), poolSize + 7);
     for (std::size_t i = 0; i < poolSize; ++i)
         ASSERT_EQ(objects.objects[i]->name, "Bullet") << i;
@@ -125,20 +125,27 @@ TEST_F(Registry, ShippedAssetsBuildTheStartUpSceneInOrder)
         EXPECT_EQ(objects.objects[poolSize + i]->name, screenNames[i]);
     EXPECT_EQ(objects.objects[poolSize + 4]->name, "Jukebox");
     const std::set<std::string> mapKinds = {"Background", "Foreground", "Player", "Spawner", "Blocker"};
-    const std::size_t mapEnd = objects.objects.size() - 2;
+    const std::size_t mapEnd = objects.objects.size() - 3;
     for (std::size_t i = poolSize + 5; i < mapEnd; ++i)
         EXPECT_EQ(mapKinds.count(objects.objects[i]->name), 1u) << objects.objects[i]->name;
     EXPECT_EQ(objects.objects[mapEnd]->name, "Starfield");
     EXPECT_EQ(objects.objects[mapEnd + 1]->name, "Effects");
+    EXPECT_EQ(objects.objects[mapEnd + 2]->name, "Versus");
     EXPECT_FALSE(objects.players.empty());
 
-    // Bullets: copies of the template sprite, radius from its texture.
+    // Bullets: copies of the sprite of the family looks, showing the first
+    // cell, the size of the bullet image; radius from the bullet image.
     ASSERT_EQ(objects.bullets.size(), poolSize);
     const sf::Texture& bulletTexture = *assets.textures.at("Bullet");
+    const sf::Texture& looksTexture = *assets.textures.at("BulletLooks");
     ASSERT_GT(bulletTexture.getSize().x, 0u);
+    EXPECT_EQ(looksTexture.getSize(), sf::Vector2u(4 * bulletTexture.getSize().x, bulletTexture.getSize().y));
     const auto bulletSprite = objects.bullets[0]->getComponent<SpriteComponent>()->sprite;
-    EXPECT_NE(bulletSprite, assets.sprites.at("Bullet"));
-    EXPECT_EQ(bulletSprite->getTexture(), &bulletTexture);
+    EXPECT_NE(bulletSprite, assets.sprites.at("BulletLooks"));
+    EXPECT_EQ(bulletSprite->getTexture(), &looksTexture);
+    EXPECT_EQ(
+        bulletSprite->getTextureRect(),
+        sf::IntRect(0, 0, static_cast<int>(bulletTexture.getSize().x), static_cast<int>(bulletTexture.getSize().y)));
     EXPECT_EQ(objects.bullets[0]->getComponent<CircleCollisionComponent>()->radius,
               static_cast<float>(bulletTexture.getSize().x) / 2.f);
 
@@ -164,8 +171,8 @@ TEST_F(Registry, ShippedAssetsBuildTheStartUpSceneInOrder)
         EXPECT_EQ(component->sprite->getGlobalBounds(), sf::FloatRect(0.f, 0.f, 1920.f, 1080.f));
     }
 
-    // GUI images: all 30 loaded; lookups of unknown names throw.
-    EXPECT_EQ(assets.guiTextures.size(), 30u);
+    // GUI images: all 31 loaded; lookups of unknown names throw.
+    EXPECT_EQ(assets.guiTextures.size(), 31u);
     for (const auto& [name, texture] : assets.guiTextures)
         EXPECT_TRUE(texture->isLoaded()) << name << ": " << texture->getError();
     const auto play = assets.getGuiTexture("playTexture");
@@ -241,7 +248,7 @@ TEST_F(Registry, MissingAndOddAssetsDoNotStopStartUp)
     }
     EXPECT_EQ(objects.getObject("Jukebox")->getComponent<AudioComponent>()->tracks.size(), 5u);
 
-    EXPECT_EQ(assets.guiTextures.size(), 30u);
+    EXPECT_EQ(assets.guiTextures.size(), 31u);
     EXPECT_FALSE(assets.getGuiTexture("playTexture")->isLoaded());
     // No sound effect is there: all stay silent.
     EXPECT_TRUE(assets.soundBuffers.empty());
@@ -255,7 +262,11 @@ TEST_F(Registry, MissingAndOddAssetsDoNotStopStartUp)
     EXPECT_FALSE(anyLineContains(warnings, "zelk00.wav"));
     EXPECT_FALSE(anyLineContains(warnings, "Mainscreen.png"));
     EXPECT_TRUE(anyLineContains(warnings, "Couldn't load the sound hit: "));
-    EXPECT_EQ(warnings.size(), 3u + 30u + 4u + SoundEffects::effectCount);
+    // Without the family looks every bullet keeps the one image.
+    EXPECT_TRUE(anyLineContains(warnings, "../assets/Projectile/bullet-looks.png"));
+    EXPECT_EQ(objects.bullets[0]->getComponent<SpriteComponent>()->sprite->getTexture(),
+              assets.textures.at("Bullet").get());
+    EXPECT_EQ(warnings.size(), 4u + 31u + 4u + SoundEffects::effectCount);
 }
 
 TEST_F(Registry, MissingMapStopsStartUp)

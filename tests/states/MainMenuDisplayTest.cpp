@@ -117,7 +117,7 @@ TEST_F(MainMenu, EachButtonSwitchesAtOnceToItsScreen)
 {
     // Widgets each screen has built by the time the press returns.
     // The match shows a portrait and a label for each of the two default players.
-    const std::pair<std::size_t, std::size_t> cases[] = {{playIndex, 4u}, {2, 6u}, {3, 1u}};
+    const std::pair<std::size_t, std::size_t> cases[] = {{playIndex, 4u}, {2, 7u}, {3, 1u}};
     for (const auto& [index, widgetsAfter] : cases) {
         const MenuButton& expected = menuButtons[index];
         SCOPED_TRACE(expected.leadsTo);

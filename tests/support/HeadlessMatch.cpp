@@ -119,7 +119,7 @@ void HeadlessMatch::takeOverInput()
 std::shared_ptr<GameObject> HeadlessMatch::addControlledPlayer(sf::Vector2f position, int playerId)
 {
     takeOverInput();
-    auto player = buildPlayer(position);
+    auto player = buildPlayer(position, {}, playerId);
     // The controller's place is in front of the body, as the factory orders it.
     auto controller = std::make_shared<PlayerController>(player, playerId, sf::Vector2f(0.f, 0.f), 500.f);
     player->components.insert(player->components.begin(), controller);
@@ -127,9 +127,15 @@ std::shared_ptr<GameObject> HeadlessMatch::addControlledPlayer(sf::Vector2f posi
     return player;
 }
 
-std::shared_ptr<GameObject> HeadlessMatch::addBlocker(sf::Vector2f position, sf::Vector2f size)
+std::shared_ptr<GameObject> HeadlessMatch::addVersus()
 {
-    blockers.push_back(buildBlocker(position, size));
+    versus = buildVersus();
+    return versus;
+}
+
+std::shared_ptr<GameObject> HeadlessMatch::addBlocker(sf::Vector2f position, sf::Vector2f size, bool stopsBullets)
+{
+    blockers.push_back(buildBlocker(position, size, stopsBullets));
     return blockers.back();
 }
 
@@ -176,7 +182,11 @@ bool HeadlessMatch::addMap(const TmxMap& map, int playerCount, std::string& erro
                         addPlayer(position);
                 }
             } else if (object.type == "Blocker") {
-                addBlocker(position, sf::Vector2f(static_cast<float>(object.width), static_cast<float>(object.height)));
+                bool stopsBullets = false;
+                if (!MapLoader::readStopsBullets(object, stopsBullets, error))
+                    return false;
+                addBlocker(position, sf::Vector2f(static_cast<float>(object.width), static_cast<float>(object.height)),
+                           stopsBullets);
             } else if (object.type == "Spawner") {
                 SpawnerTiming timing;
                 if (!MapLoader::readSpawnerTiming(object, timing, error))
