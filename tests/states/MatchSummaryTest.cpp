@@ -58,8 +58,9 @@ TEST(MatchSummary, LogLineNamesLengthScoresAndBullets)
     summary.mostInFlight = 96;
     summary.players[0].deflects = 2;
     summary.players[1].deflects = 1;
-    EXPECT_EQ(summary.logLine("Match over"),
-              "Match over after 48.3 s: player1 1203, player2 877; 412 bullets fired, at most 96 in flight; 3 deflects");
+    EXPECT_EQ(
+        summary.logLine("Match over"),
+        "Match over after 48.3 s: player1 1203, player2 877; 412 bullets fired, at most 96 in flight; 3 deflects");
 
     MatchSummary single = withScores({0});
     single.bulletsFired = 1;
