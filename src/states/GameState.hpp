@@ -20,6 +20,9 @@ public:
     virtual bool showsMap() const { return false; }
     // The match phase gameplay sees while this state is current.
     virtual MatchPhase::Phase matchPhase() const { return MatchPhase::Phase::Menu; }
+    // The program is closing while this state is current (the window closed,
+    // Escape in a match, a signal).
+    virtual void quitting() { }
 
     // Switches every registered object off; returns true.
     bool deactivateAll();
