@@ -8,6 +8,7 @@
 #include "display/GuiContext.hpp"
 #include "display/Letterbox.hpp"
 #include "gameplay/ProjectileController.hpp"
+#include "gameplay/SpawnerController.hpp"
 #include "input/InputManager.hpp"
 #include "objects/Component.hpp"
 #include "objects/GameObject.hpp"
@@ -186,6 +187,14 @@ void MapScene::drawPreview(Preview& preview, sf::Vector2u maxSize)
         return;
     preview.title = title;
     preview.size = size;
+    GameObjectManager& objects = *GameObjectManager::instance();
+    for (std::size_t i = firstObject; i < endObject && i < objects.objects.size(); ++i) {
+        const auto spawner = objects.objects[i]->getComponent<SpawnerController>();
+        if (!spawner)
+            continue;
+        ++preview.spawners;
+        preview.shotsPerSecond += 1.f / spawner->timing.minShotInterval;
+    }
     const sf::IntRect pixels = letterboxPixels(maxSize, size);
     sf::RenderTexture canvas;
     if (pixels.width <= 0 || pixels.height <= 0
