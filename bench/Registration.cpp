@@ -1,5 +1,5 @@
 // The game's benchmarks, registered once, in the order they run: the physics
-// step, the whole frame, drawing, and start-up last, since it replaces the
+// step, the whole frame, the bots' look at the field, drawing, and start-up last, since it replaces the
 // scene the others share.
 #include "Benchmarks.hpp"
 
@@ -10,6 +10,7 @@ struct Registration {
     {
         registerPhysicsBenchmarks();
         registerFrameBenchmarks();
+        registerBotBenchmarks();
         registerDrawBenchmarks();
         registerStartupBenchmark();
     }

@@ -7,6 +7,7 @@
 #include "core/SettingsManager.hpp"
 #include "display/GuiContext.hpp"
 #include "display/Letterbox.hpp"
+#include "gameplay/BotPilot.hpp"
 #include "gameplay/ProjectileController.hpp"
 #include "gameplay/SpawnerController.hpp"
 #include "input/InputManager.hpp"
@@ -109,6 +110,10 @@ bool MapScene::load(const std::string& name)
     for (const auto& bullet : GameObjectManager::instance()->bullets) {
         if (const auto projectile = bullet->getComponent<ProjectileController>())
             projectile->bounds = size;
+    }
+    for (const auto& player : GameObjectManager::instance()->players) {
+        if (const auto pilot = player->getComponent<BotPilot>())
+            pilot->field = size;
     }
     GuiContext::instance()->setMapSize(size);
     return true;

@@ -4,6 +4,7 @@
 #include "assets/tmx/TmxMap.hpp"
 #include "assets/tmx/TmxNumbers.hpp"
 #include "core/SettingsManager.hpp"
+#include "gameplay/BotPilot.hpp"
 #include "gameplay/MatchPhase.hpp"
 #include "gameplay/MatchRecorder.hpp"
 #include "gameplay/PlayerController.hpp"
@@ -17,6 +18,7 @@
 #include "physics/PhysicsManager.hpp"
 #include "physics/RigidBodyComponent.hpp"
 #include "scene/MapLoader.hpp"
+#include "scene/MapScene.hpp"
 #include "support/SceneBuilder.hpp"
 
 #include <cmath>
@@ -106,6 +108,7 @@ void HeadlessMatch::takeOverInput()
     InputManager::instance()->setDevices(&keyboard);
     SettingsManager& settings = *SettingsManager::instance();
     settings.useController.assign(4, false);
+    settings.bots.fill(BotLevel::None);
     const char* const actions[] = {"up", "left", "down", "right", "deflect", "dash"};
     for (int p = 0; p < 4; ++p) {
         auto& section = settings.keyBindings["player" + std::to_string(p + 1)];
@@ -124,6 +127,17 @@ std::shared_ptr<GameObject> HeadlessMatch::addControlledPlayer(sf::Vector2f posi
     auto controller = std::make_shared<PlayerController>(player, playerId, sf::Vector2f(0.f, 0.f), 500.f);
     player->components.insert(player->components.begin(), controller);
     players.push_back(player);
+    return player;
+}
+
+std::shared_ptr<GameObject> HeadlessMatch::addBotPlayer(sf::Vector2f position, int playerId, BotLevel level)
+{
+    auto player = addControlledPlayer(position, playerId);
+    auto pilot = std::make_shared<BotPilot>(player);
+    pilot->field = field;
+    player->components.insert(player->components.begin() + 1, pilot);
+    if (playerId >= 0 && static_cast<std::size_t>(playerId) < SettingsManager::playerCount)
+        SettingsManager::instance()->bots[static_cast<std::size_t>(playerId)] = level;
     return player;
 }
 
@@ -146,8 +160,12 @@ std::shared_ptr<GameObject> HeadlessMatch::addSpawner(sf::Vector2f position, sf:
     return spawners.back();
 }
 
-bool HeadlessMatch::addMap(const TmxMap& map, int playerCount, std::string& error, bool controlled)
+bool HeadlessMatch::addMap(const TmxMap& map, int playerCount, std::string& error, bool controlled, BotLevel bots)
 {
+    // The field the game makes of the map, for the pilots.
+    const sf::Vector2f tile(static_cast<float>(map.tileWidth), static_cast<float>(map.tileHeight));
+    field = MapScene::fieldSize({tile.x * static_cast<float>(map.width), tile.y * static_cast<float>(map.height)},
+                                tile);
     for (const TmxObjectGroup& group : map.objectGroups) {
         for (const TmxObject& object : group.objects) {
             const sf::Vector2f position(static_cast<float>(object.x), static_cast<float>(object.y));
@@ -176,7 +194,9 @@ bool HeadlessMatch::addMap(const TmxMap& map, int playerCount, std::string& erro
             }
             if (object.type == "Player") {
                 if (playerId >= 0 && playerId < playerCount) {
-                    if (controlled)
+                    if (bots != BotLevel::None)
+                        addBotPlayer(position, playerId, bots);
+                    else if (controlled)
                         addControlledPlayer(position, playerId);
                     else
                         addPlayer(position);
