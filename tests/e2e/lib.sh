@@ -210,7 +210,10 @@ DIFF=""
 shot_compares() {
   screenshot "$2"
   DIFF="$(differing_pixels "$1" "$2" "$3")"
-  [ "${DIFF%% *}" "$4" "$5" ]
+  # compare writes large counts as 1.2e+06.
+  local count
+  count="$(awk -v n="${DIFF%% *}" 'BEGIN { printf "%d", n }')"
+  [ "$count" "$4" "$5" ]
 }
 
 log_file() { echo "$E2E_TMP/logs/Release.log"; }
