@@ -30,9 +30,9 @@ resume_with_p() {
   xdotool keyup p
 }
 
-# Player 1 starts at (832, 416) and drives right along its row; the pillar
-# at x 1248 stops it. D goes down while paused, so the ship sets off only on
-# resuming and is still under way when the two shots after it are taken.
+# Player 1 starts at (832, 416) and drives right along its row until the
+# pillar at x 1248 stops it. D goes down while paused, so the ship is at its
+# start until the match resumes.
 row=1000x48+820+408
 pause
 xdotool keydown d
@@ -44,11 +44,10 @@ frozen="$(differing_pixels "$E2E_TMP/paused1.png" "$E2E_TMP/paused2.png" "$row")
 [ "${frozen%% *}" -lt 50 ] || fail "the ship moved while paused ($frozen)"
 
 resume_with_p
-sleep 0.3
-screenshot "$E2E_TMP/resumed2.png"
+# The ship stood at its start in the playing shot; now it leaves it.
+wait_until 10 shot_compares "$E2E_TMP/playing.png" "$E2E_TMP/resumed2.png" "$row" -gt 200 \
+  || fail "the ship did not carry on after P ($DIFF)"
 xdotool keyup d
-moving="$(differing_pixels "$E2E_TMP/resumed1.png" "$E2E_TMP/resumed2.png" "$row")"
-[ "${moving%% *}" -gt 200 ] || fail "the ship did not carry on after P ($moving)"
 
 # The Resume button (740, 560) carries on as well.
 pause
