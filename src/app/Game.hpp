@@ -10,6 +10,7 @@ class AssetManager;
 class GameObjectManager;
 class GameStateManager;
 class InputManager;
+class MatchRecorder;
 class PhysicsManager;
 class RenderManager;
 class SettingsManager;
@@ -41,9 +42,13 @@ public:
     // simulation step while a whole one is owed, keeping the remainder for the
     // next frame. Returns the number of steps.
     static int advanceSimulation(PhysicsManager& physics, UpdateManager& updates, float deltaTime);
-    // One pass of the frame loop: events, input, the simulation (unless the
-    // current state stands the match still), the state, drawing.
+    // One pass of the frame loop: events, the frame's simulation (or the
+    // recorded frames of a replay being watched), drawing.
     void frame();
+    // The middle of a frame of frameSeconds: input, the match recorder's
+    // capture, the simulation (unless the current state stands the match
+    // still), the state's update.
+    void simulate(float frameSeconds);
     // Draws one frame into the window and shows it: the draw list (through
     // the map's view when the state shows the map), then the GUI.
     static void drawFrame(sf::RenderWindow& window, RenderManager& renderManager, ui::Gui& gui, bool showsMap);
@@ -57,6 +62,7 @@ public:
     GameObjectManager* gameObjectManager = nullptr;
     GameStateManager* gameStateManager = nullptr;
     InputManager* inputManager = nullptr;
+    MatchRecorder* matchRecorder = nullptr;
     PhysicsManager* physicsManager = nullptr;
     RenderManager* renderManager = nullptr;
     SettingsManager* settingsManager = nullptr;

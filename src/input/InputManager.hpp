@@ -66,6 +66,8 @@ public:
     void setDevices(InputDevices* devices);
     // The installed device state source, for screens that watch keys of their own.
     const InputDevices& getDevices() const { return *devices; }
+    // The installed source itself, to put back after replacing it for a while.
+    InputDevices* installedDevices() const { return devices; }
 
     std::unordered_map<sf::Keyboard::Key, int> keyOwners;
     std::unordered_set<sf::Keyboard::Key> heldKeys;

@@ -4,8 +4,10 @@
 #include "states/GameState.hpp"
 #include "states/MatchSummary.hpp"
 #include "states/PressWatch.hpp"
+#include "states/ReplayWatch.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -32,6 +34,19 @@ public:
     // The match is abandoned (from the pause screen): logs its summary.
     void leave();
 
+    // Shows `replay` from its start in place of a match; Escape, B or its
+    // end's Back lead to `returnState`. False, with `why`, when it cannot be
+    // shown (its map no longer loads, or holds another scene).
+    // `file` names it in the log.
+    bool watchReplay(std::shared_ptr<const Replay> replay, const std::string& file, const std::string& returnState,
+                     std::string& why);
+    // Ends the watching: the settings and map as they were, then `returnState`.
+    void stopWatching();
+    bool playBack(Game& game, float frameSeconds) override;
+    bool showsReplay() const override { return watch != nullptr; }
+    // The replay being watched; null while a match is played.
+    const ReplayWatch* watching() const { return watch.get(); }
+
     // The portrait of a player's HUD corner, by place in the player list (0..3).
     static const char* portraitFile(std::size_t player);
 
@@ -44,7 +59,11 @@ public:
 
     // The last match that ended, filled when its last player went out.
     MatchSummary summary;
-    float matchTime = 0.f;         // seconds played in this match, pauses not counted
+    float matchTime = 0.f;  // seconds played in this match, pauses not counted
+    // The replay of the last match that ended (also one left), for the
+    // results' Replay button; null when none was recorded.
+    std::shared_ptr<const Replay> lastReplay;
+    std::string lastReplayFile;    // where it was saved; empty when it could not be
     std::size_t mostInFlight = 0;  // most bullets active at once in this match
 
 private:
@@ -62,6 +81,10 @@ private:
     void buildHud();
     void refreshHud();
     void countBulletsInFlight();
+    // Starts the match recorder, unless replays.keep is 0.
+    void startRecording();
+    // Ends it, and keeps the replay in the replays folder.
+    void keepReplay();
     // Sums the match up and logs it; a finished match (every player out)
     // also enters the map's records.
     void finish(const char* opening, bool finished);
@@ -73,4 +96,9 @@ private:
     bool over = false;
     unsigned long long bulletsAtStart = 0;
     PressWatch pauseKey{sf::Keyboard::P, static_cast<int>(Button::Start)};
+    std::unique_ptr<ReplayWatch> watch;
+    std::string watchError;
+    // The fingerprint of the map recorded last, taken once a map.
+    std::string fingerprintMap;
+    std::uint64_t fingerprint = 0;
 };

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 class GameStateManager;
@@ -41,6 +42,10 @@ public:
     // A burst at `centre` in the given colours (also without a hit, for tests).
     void burst(sf::Vector2f centre, const ShipColours& colours);
     std::size_t liveParticles() const;
+    // The bursts' own random state, which a replay records and sets, so a
+    // match watched again shows the same bursts.
+    std::uint32_t randomState() const { return random.state; }
+    void setRandomState(std::uint32_t state) { random.state = state; }
 
 private:
     struct Particle {
