@@ -48,12 +48,25 @@ int Game::run()
         }
         return 1;
     }
-    while (window.isOpen()) {
-        frame();
-        stopOnSignal();
-    }
+    const bool ranOut = !runFrames();
     shutdown();
-    return 0;
+    return ranOut ? 1 : 0;
+}
+
+bool Game::runFrames()
+{
+    try {
+        while (window.isOpen()) {
+            frame();
+            stopOnSignal();
+        }
+    } catch (const std::bad_alloc&) {
+        // The frame that asked gave its memory back while unwinding; what is
+        // left is enough to save the settings and close the log.
+        Debug::log<Game>("Out of memory while running; saving the settings and quitting", LogLevel::Error);
+        return false;
+    }
+    return true;
 }
 
 bool Game::init()

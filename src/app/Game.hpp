@@ -23,7 +23,8 @@ class Gui;
 // window closes, then shuts down. The manager pointers own nothing.
 class Game {
 public:
-    // Runs the game; returns the process exit code (1 when start-up failed).
+    // Runs the game; returns the process exit code (1 when start-up failed
+    // or the game ran out of memory).
     int run();
     bool init();
     void render();
@@ -49,6 +50,10 @@ public:
     // capture, the simulation (unless the current state stands the match
     // still), the state's update.
     void simulate(float frameSeconds);
+    // Runs frames until the window closes. False, after an ERROR line, when
+    // a frame ran out of memory; the caller's shutdown still saves the
+    // settings.
+    bool runFrames();
     // Draws one frame into the window and shows it: the draw list (through
     // the map's view when the state shows the map), then the GUI.
     static void drawFrame(sf::RenderWindow& window, RenderManager& renderManager, ui::Gui& gui, bool showsMap);

@@ -25,6 +25,10 @@ void SignalWatch::install()
     action.sa_flags = SA_RESTART;
     for (const int signal : {SIGTERM, SIGINT, SIGHUP})
         ::sigaction(signal, &action, nullptr);
+    // Under a file-size limit (ulimit -f) a write past it would end the
+    // process; ignored, the write fails with EFBIG and is reported like a
+    // full disk.
+    ::signal(SIGXFSZ, SIG_IGN);
 }
 
 int SignalWatch::received()

@@ -1,7 +1,8 @@
 #pragma once
 
 // SIGTERM, SIGINT and SIGHUP end the game the way closing its window does:
-// the handler only notes the signal, and the frame loop asks for it.
+// the handler only notes the signal, and the frame loop asks for it. SIGXFSZ
+// is ignored, so a write past a file-size limit fails instead of killing.
 class SignalWatch {
 public:
     // Installs the handlers; idempotent.

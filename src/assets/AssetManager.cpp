@@ -26,6 +26,7 @@
 
 namespace {
 constexpr int bulletPoolSize = 2000;
+constexpr unsigned bulletLookCells = 4;    // straight, sweeping, aimed, scattered
 constexpr int mmapThreshold = 128 * 1024;  // bytes, glibc's initial value
 const sf::Vector2f fieldSize{1920.f, 1080.f};
 
@@ -155,9 +156,28 @@ bool AssetManager::loadAssets()
     const auto [bulletTexture, bulletSprite] = loadPicture("Bullet", bulletFile,
                                                            decodeTextureFile(assetPath + bulletFile));
     const sf::Vector2f bulletSize(bulletTexture->getSize());
+    // The looks of the pattern families, one bullet-sized cell each, side by
+    // side in one texture so the barrage still draws as one batch. Without
+    // them every bullet keeps the one image.
+    const std::string looksFile = "Projectile/bullet-looks.png";
+    const auto [looksTexture, looksSprite] = loadPicture("BulletLooks", looksFile,
+                                                         decodeTextureFile(assetPath + looksFile));
+    const sf::Vector2u cell = bulletTexture->getSize();
+    const sf::Vector2u looksSize = looksTexture->getSize();
+    std::shared_ptr<sf::Sprite> pooledSprite = bulletSprite;
+    if (cell.x > 0 && looksSize == sf::Vector2u(cell.x * bulletLookCells, cell.y)) {
+        looksSprite->setTextureRect(sf::IntRect(0, 0, static_cast<int>(cell.x), static_cast<int>(cell.y)));
+        pooledSprite = looksSprite;
+    } else if (cell.x > 0 && looksSize.x > 0) {
+        Debug::log<AssetManager>("Couldn't use BulletLooks: \"" + assetPath + looksFile + "\" is "
+                                     + std::to_string(looksSize.x) + " x " + std::to_string(looksSize.y)
+                                     + " pixels, not " + std::to_string(bulletLookCells) + " cells the size of \""
+                                     + assetPath + bulletFile + "\"; every bullet keeps that one look",
+                                 LogLevel::Warning);
+    }
     // The field's bounds until the map gives its own size (MapScene::load).
     for (int i = 0; i < bulletPoolSize; ++i)
-        factory.createBullet(bulletSize, fieldSize, std::make_shared<sf::Sprite>(*bulletSprite));
+        factory.createBullet(bulletSize, fieldSize, std::make_shared<sf::Sprite>(*pooledSprite));
 
     for (std::size_t i = 0; i < std::size(screens); ++i) {
         const Screen& screen = screens[i];

@@ -13,6 +13,7 @@
 #include <SFML/Graphics/Texture.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -149,6 +150,7 @@ std::shared_ptr<sf::Texture> MapLoader::imageFile(const std::string& file, const
     if (!loaded) {
         Debug::log<AssetManager>("Couldn't load texture at: " + file, LogLevel::Error);
         Debug::log<AssetManager>(error, LogLevel::Error);
+        failure = error;
         return nullptr;
     }
     textureFiles.emplace(key, texture);
@@ -196,8 +198,9 @@ MapLoader::MapLoader(AssetManager& assets, GameObjectFactory& factory, std::uint
 {
 }
 
-bool MapLoader::fail(const std::string& what) const
+bool MapLoader::fail(const std::string& what)
 {
+    failure = what;
     Debug::log<AssetManager>("Invalid map " + mapFile + ": " + what, LogLevel::Error);
     return false;
 }
@@ -246,6 +249,27 @@ sf::Vector2f MapLoader::objectPosition(const TmxObjectGroup& group, const TmxObj
     const float top = object.gid != 0 ? static_cast<float>(object.y) - static_cast<float>(object.height)
                                       : static_cast<float>(object.y);
     return {static_cast<float>(object.x) + group.look.offsetX, top + group.look.offsetY};
+}
+
+bool MapLoader::readStopsBullets(const TmxObject& object, bool& stops, std::string& error)
+{
+    bool read = false;
+    for (const TmxProperty& property : object.properties) {
+        if (property.name != "StopsBullets")
+            continue;
+        std::string value = property.value;
+        for (char& c : value)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (value != "TRUE" && value != "FALSE") {
+            error = "blocker " + describe(object) + " property " + quoted(property.name) + " value "
+                + quoted(property.value) + " is neither TRUE nor FALSE; make it a bool property in Tiled (ticked: "
+                + "bullets stop at the blocker) or write TRUE or FALSE";
+            return false;
+        }
+        read = value == "TRUE";
+    }
+    stops = read;
+    return true;
 }
 
 std::string MapLoader::collectionTileKey(const TmxTileset& tileset, int id)
@@ -308,6 +332,7 @@ bool MapLoader::load(const std::string& file)
         if (!tmxReadFile(mapFile, text, why)) {
             Debug::log<AssetManager>("Couldn't load map at: " + assets.mapPath, LogLevel::Error);
             Debug::log<AssetManager>("Couldn't read map file " + mapFile + " (" + why + ")", LogLevel::Error);
+            failure = "the file cannot be read (" + why + ")";
             return false;
         }
         map = parseTmx(text.c_str(), assets.mapPath, tmxReadFile);
@@ -388,7 +413,7 @@ struct MapLoader::LayerBuild {
 };
 
 bool MapLoader::tileImage(const TmxMap& map, const TmxTileset& tileset, std::uint32_t local, TileImage& image,
-                          const std::string& where) const
+                          const std::string& where)
 {
     const std::size_t index = static_cast<std::size_t>(&tileset - map.tilesets.data());
     if (tileset.imageSource.empty()) {
@@ -417,7 +442,7 @@ bool MapLoader::tileImage(const TmxMap& map, const TmxTileset& tileset, std::uin
 // One tile sprite for the raw gid, placed as placement says (its size, when
 // sizeFromTile, is the tile's own), coloured by the layer's tint and opacity.
 bool MapLoader::addTile(const TmxMap& map, std::uint32_t raw, TilePlacement placement, bool sizeFromTile,
-                        const TmxLayerLook& look, LayerBuild& build, const std::string& where) const
+                        const TmxLayerLook& look, LayerBuild& build, const std::string& where)
 {
     const std::uint32_t gid = tmxGid(raw);
     const TmxTileset* tileset = findTileset(map.tilesets, gid);
@@ -686,6 +711,7 @@ bool MapLoader::buildObjects(const TmxMap& map)
             if (object.type == "Player") {
                 if (playerId == -1) {
                     Debug::log<AssetManager>("Player ID not set for player!", LogLevel::Error);
+                    failure = describe(object) + " is a Player without a PlayerID";
                     return false;
                 }
                 const TmxObject*& holder = playerHolding[playerId];
@@ -701,8 +727,13 @@ bool MapLoader::buildObjects(const TmxMap& map)
                 factory.createPlayer(position, size, playerId, playerSpeed, backgroundCount,
                                      std::make_shared<sf::Sprite>(*sprite));
             } else if (object.type == "Blocker") {
-                factory.createBlocker(
-                    position, sf::Vector2f(static_cast<float>(object.width), static_cast<float>(object.height)));
+                bool stopsBullets = false;
+                std::string error;
+                if (!readStopsBullets(object, stopsBullets, error))
+                    return fail(error);
+                factory.createBlocker(position,
+                                      sf::Vector2f(static_cast<float>(object.width), static_cast<float>(object.height)),
+                                      stopsBullets);
             } else if (object.type == "Spawner") {
                 SpawnerTiming timing;
                 std::string error;

@@ -40,6 +40,8 @@ public:
     sf::Vector2f pixelSize;
     sf::Vector2f tileSize;
     std::string mapName;
+    // Why the last load was refused: the text of its last ERROR line.
+    std::string failure;
 
     // The tileset a gid (flip flags cleared) belongs to: the last one, in
     // order, whose firstGid is not above gid, stopping at the first one above
@@ -89,6 +91,11 @@ public:
     // `error` naming the object, the property, its value and the allowed
     // range, for a value that is not a number or lies outside that range.
     static bool readSpawnerTiming(const TmxObject& object, SpawnerTiming& timing, std::string& error);
+    // A Blocker object's StopsBullets property: TRUE or FALSE in any case
+    // (Tiled writes a bool property as "true" or "false"); false when absent,
+    // the last one when listed twice. False, with `error` naming the object
+    // and the value, for any other value.
+    static bool readStopsBullets(const TmxObject& object, bool& stops, std::string& error);
 
 private:
     struct TileImage {
@@ -97,7 +104,7 @@ private:
     };
     struct LayerBuild;
 
-    bool fail(const std::string& what) const;
+    bool fail(const std::string& what);
     // Refuses the map when its images hold more than maxImagePixels, before
     // any is decoded. An image that cannot be read is left to its loader.
     bool checkImagePixels(const TmxMap& map);
@@ -109,9 +116,9 @@ private:
     bool readNumber(const TmxObject& object, const TmxProperty& property, const NumberProperty& row, double& value);
     bool loadTilesets(const TmxMap& map);
     bool tileImage(const TmxMap& map, const TmxTileset& tileset, std::uint32_t local, TileImage& image,
-                   const std::string& where) const;
+                   const std::string& where);
     bool addTile(const TmxMap& map, std::uint32_t raw, TilePlacement placement, bool sizeFromTile,
-                 const TmxLayerLook& look, LayerBuild& build, const std::string& where) const;
+                 const TmxLayerLook& look, LayerBuild& build, const std::string& where);
     bool buildLayers(const TmxMap& map);
     bool buildTileLayer(const TmxMap& map, std::size_t index, int& glueLayer, int& glueFlags);
     bool buildTileObjects(const TmxMap& map, const TmxObjectGroup& group, int glueLayer, int glueFlags);

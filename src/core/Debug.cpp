@@ -11,6 +11,10 @@
 std::string Debug::logPath = "../logs/";
 std::ofstream Debug::logFile;
 std::vector<std::string>* Debug::capture = nullptr;
+std::size_t Debug::maxBytes = 16u << 20;
+std::size_t Debug::errorRoom = 1u << 20;
+std::size_t Debug::written = 0;
+bool Debug::cut = false;
 
 bool Debug::init()
 {
@@ -29,6 +33,8 @@ bool Debug::init()
     logFile.open(logPath, std::ios::out | std::ios::trunc);
     if (!logFile.is_open())
         return false;
+    written = 0;
+    cut = false;
     log<Debug>("Loaded log file", LogLevel::Info);
     return true;
 }
@@ -100,8 +106,21 @@ void Debug::write(const std::string& className, const std::string& message, LogL
     const std::lock_guard<std::mutex> lock(writing);
     if (capture)
         capture->push_back(line);
+    const bool urgent = level == LogLevel::Warning || level == LogLevel::Error;
+    if (written + line.size() + 1 > maxBytes && !cut) {
+        cut = true;
+        const std::string note = formatLine(localTime, LogLevel::Warning, "Debug",
+                                            "The log reached its limit of " + std::to_string(maxBytes)
+                                                + " bytes; later lines are left out, except warnings and errors");
+        logFile << note << '\n';
+        logFile.flush();
+        written += note.size() + 1;
+    }
+    if (cut && (!urgent || written + line.size() + 1 > maxBytes + errorRoom))
+        return;
     logFile << line << '\n';
+    written += line.size() + 1;
     // A warning or an error must survive a crash or a kill that follows it.
-    if (level == LogLevel::Warning || level == LogLevel::Error)
+    if (urgent)
         logFile.flush();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <ctime>
 #include <fstream>
 #include <string>
@@ -12,7 +13,9 @@ enum class LogLevel : int { Info = 0, Warning = 1, Error = 2 };
 // The program's log: "../logs/Release.log", truncated at every start.
 // Every line reads [hh:mm:ss][LEVEL][Class]message. Warning and error lines
 // reach the file at once; info lines when the buffer fills or the file
-// closes. Any thread may write.
+// closes. Any thread may write. The file grows to maxBytes at most (held keys
+// log a line a frame); then one line says it was cut, and only warnings and
+// errors are still written, within errorRoom bytes more.
 class Debug {
 public:
     static std::string logPath;
@@ -21,6 +24,10 @@ public:
     // When set, every formatted line (without "\n") is also appended here;
     // tests use it to observe what the game reports.
     static std::vector<std::string>* capture;
+
+    // The size limits, in bytes; tests lower them.
+    static std::size_t maxBytes;
+    static std::size_t errorRoom;
 
     // Creates the log folder if needed and opens the log file.
     static bool init();
@@ -39,4 +46,7 @@ public:
 
 private:
     static void write(const std::string& className, const std::string& message, LogLevel level);
+    // Bytes written since init, and whether the cut line was written.
+    static std::size_t written;
+    static bool cut;
 };

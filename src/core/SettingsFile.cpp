@@ -119,6 +119,7 @@ bool SettingsFile::read()
             entries[std::move(key)] = std::move(value);
     });
     dirty = false;
+    changed.clear();
     return true;
 }
 
@@ -147,7 +148,7 @@ bool SettingsFile::write()
                 text += '\n';
                 return;
             }
-            const auto entry = entries.find(key);
+            const auto entry = changed.count(key) != 0 ? entries.find(key) : entries.end();
             appendEntry(text, key, entry != entries.end() ? entry->second : value);
             written.insert(key);
         });
@@ -199,21 +200,25 @@ void SettingsFile::getString(const std::string& key, std::string& out) const
         out = entry->second;
 }
 
+void SettingsFile::set(const std::string& key, const std::string& value)
+{
+    entries[key] = value;
+    changed.insert(key);
+    dirty = true;
+}
+
 void SettingsFile::setUnsigned(const std::string& key, unsigned int number)
 {
-    entries[key] = std::to_string(number);
-    dirty = true;
+    set(key, std::to_string(number));
 }
 
 void SettingsFile::setBool(const std::string& key, bool flag)
 {
-    entries[key] = flag ? "TRUE" : "FALSE";
-    dirty = true;
+    set(key, flag ? "TRUE" : "FALSE");
 }
 
 void SettingsFile::setString(const std::string& key, const std::string& value)
 {
-    entries[key] = value;
+    set(key, value);
     required.insert(key);
-    dirty = true;
 }

@@ -23,16 +23,19 @@ public:
     static constexpr const char* tempMark = RegularFile::tempMark;
 
     // Adds every entry line of `path` to `entries` (a later line with the same
-    // key wins); does not empty `entries` first. Clears `dirty`. Returns false
+    // key wins); does not empty `entries` first. Clears `dirty` and
+    // `changed`. Returns false
     // when the file is missing or a folder (with one line on standard error),
     // and when it is refused: not a regular file (a device, FIFO or socket is
     // never opened, so nothing hangs) or larger than maxSize; `refusal` then
     // says why and nothing is printed.
     bool read();
 
-    // Rewrites `path`: comment and blank lines unchanged and in place, entry
-    // lines as "key = value" with the value from `entries` when it has the key.
-    // When the file is gone, writes every entry in key byte order instead.
+    // Rewrites `path` as it is now: comment and blank lines unchanged and in
+    // place, entry lines as "key = value", with the value from `entries` for
+    // the keys a setter changed and the line's own value for every other, so
+    // an edit made to the file since it was read survives. When the file is
+    // gone, writes every entry in key byte order instead.
     // The new text goes to a temporary file beside it that then replaces the
     // old one, so an interrupted write never leaves a truncated file. A
     // symbolic link is written through to its target. Only a regular file is
@@ -51,7 +54,8 @@ public:
     // Leave `out` untouched when the key is absent.
     void getBool(const std::string& key, bool& out) const;
     void getString(const std::string& key, std::string& out) const;
-    // Insert or replace the key and set `dirty`.
+    // Insert or replace the key, mark it changed and set `dirty`.
+    void set(const std::string& key, const std::string& value);
     void setUnsigned(const std::string& key, unsigned int number);
     void setBool(const std::string& key, bool flag);
     // Like the setters above, and the key is added at the end of an existing
@@ -65,6 +69,8 @@ public:
     // Why the last write() failed; empty after one that worked.
     std::string writeError;
     std::map<std::string, std::string> entries;
+    // Keys a setter gave a value since the last read: the ones write() takes from `entries`.
+    std::set<std::string> changed;
     // Keys set with setString, in byte order: written even where the file has no line for them.
     std::set<std::string> required;
     // Only classifies whitespace; the process's default locale.

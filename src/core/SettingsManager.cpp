@@ -50,6 +50,11 @@ std::optional<std::uint32_t> SettingsManager::toUnsigned(const std::string& text
     unsigned long long number = 0;
     if (!(in >> number) || number > std::numeric_limits<std::uint32_t>::max())
         return std::nullopt;
+    // "1e3", "1280x720", "2.5" and "50%" are not whole numbers: no part of
+    // them is taken.
+    in >> std::ws;
+    if (!in.eof())
+        return std::nullopt;
     return static_cast<std::uint32_t>(number);
 }
 
@@ -64,7 +69,6 @@ void SettingsManager::loadUnsigned(const std::string& key, std::uint32_t& field,
         return;
     }
     field = std::clamp(fallback, range.minimum, range.maximum);
-    refused[key] = field;
     Debug::log<SettingsManager>("Invalid value \"" + entry->second + "\" for " + key
                                     + ": it must be a whole number from " + std::to_string(range.minimum) + " to "
                                     + std::to_string(range.maximum) + "; using " + std::to_string(field),
@@ -110,7 +114,6 @@ bool SettingsManager::load()
 {
     file.entries.clear();
     file.path = filePath;
-    refused.clear();
     writeBack = true;
     // We are the only game in this runtime folder: whatever temporary file
     // is there was left by a rewrite that was cut short.
@@ -145,6 +148,7 @@ bool SettingsManager::load()
     loadUnsigned("effects", effects, {0, maxVolume}, defaultEffects);
     loadUnsigned("replays.keep", replaysKept, {0, maxReplaysKept}, defaultReplaysKept);
     loadBindings();
+    started = {fps, width, height, fullscreen, players, volume, effects, useController};
 
     loaded = true;
     Debug::log<SettingsManager>("Loaded settings file", LogLevel::Info);
@@ -183,40 +187,38 @@ void SettingsManager::loadMapName()
     mapRead = map;
 }
 
-void SettingsManager::saveUnsigned(const std::string& key, std::uint32_t value)
-{
-    // The user's text stays until something changes the setting.
-    const auto kept = refused.find(key);
-    if (kept != refused.end() && kept->second == value)
-        return;
-    file.setUnsigned(key, value);
-}
-
 void SettingsManager::save()
 {
-    if (!writeBack)
+    // Before a load there is nothing read to write back.
+    if (!writeBack || !loaded)
         return;
-    saveUnsigned("fps", fps);
-    saveUnsigned("width", width);
-    saveUnsigned("height", height);
-    file.setBool("fullscreen", fullscreen);
-    saveUnsigned("players", players);
-    saveUnsigned("volume", volume);
+    const auto saveUnsigned = [this](const char* key, std::uint32_t value, std::uint32_t before) {
+        if (value != before)
+            file.setUnsigned(key, value);
+    };
+    saveUnsigned("fps", fps, started.fps);
+    saveUnsigned("width", width, started.width);
+    saveUnsigned("height", height, started.height);
+    if (fullscreen != started.fullscreen)
+        file.setBool("fullscreen", fullscreen);
+    saveUnsigned("players", players, started.players);
+    saveUnsigned("volume", volume, started.volume);
     if (map != mapRead)
         file.setString("map", map);
-    // The setting is newer than many files: an untouched file stays as it was.
-    if (file.entries.count("effects") != 0)
-        saveUnsigned("effects", effects);
-    else if (effects != defaultEffects)
-        file.setString("effects", std::to_string(effects));
-    // A successful load always leaves four flags; without one there is
-    // nothing read to write back.
-    for (std::size_t index = 0; index < playerCount && index < useController.size(); ++index)
-        file.setBool(playerName(index) + ".useController", useController[index]);
-
-    // Only what the user rebound: an untouched line keeps its text, even
-    // one the game could not read and replaced by a default.
-    for (std::size_t index = 0; loaded && index < playerCount; ++index) {
+    // The setting is newer than many files: one without the line gets it
+    // only once the volume changes.
+    if (effects != started.effects) {
+        if (file.entries.count("effects") != 0)
+            file.setUnsigned("effects", effects);
+        else
+            file.setString("effects", std::to_string(effects));
+    }
+    // A load leaves four flags, and started has them too.
+    for (std::size_t index = 0; index < useController.size() && index < started.useController.size(); ++index) {
+        if (useController[index] != started.useController[index])
+            file.setBool(playerName(index) + ".useController", useController[index]);
+    }
+    for (std::size_t index = 0; index < playerCount; ++index) {
         const auto bindings = keyBindings.find(playerName(index));
         if (bindings == keyBindings.end())
             continue;
@@ -227,12 +229,11 @@ void SettingsManager::save()
         }
     }
 
-    if (file.dirty) {
-        file.dirty = false;
-        if (!file.write())
-            Debug::log<SettingsManager>("Couldn't save settings file \"" + filePath + "\": " + file.writeError,
-                                        LogLevel::Error);
-    }
+    // Written even when nothing changed, so every entry line reads "key = value".
+    file.dirty = false;
+    if (!file.write())
+        Debug::log<SettingsManager>("Couldn't save settings file \"" + filePath + "\": " + file.writeError,
+                                    LogLevel::Error);
 }
 
 std::optional<SettingsManager::BindingOwner> SettingsManager::findBinding(sf::Keyboard::Key key) const

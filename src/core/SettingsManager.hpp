@@ -50,13 +50,14 @@ public:
     // number or outside its range gives the default; an unknown key name the
     // action's default key; each with a warning in the log.
     bool load();
-    // Writes the window, volume, player count and gamepad flags back into the
-    // file, the map once another one was chosen (adding its line if the file
-    // has none), and each key binding that differs from the key it was read as
-    // (as its key name); other bindings keep the text they were read with,
-    // and so does a number refused at load that nothing has changed since. A
-    // file without an "effects" line gets one only once the effects volume
-    // differs from its default. A failed write is logged with its reason.
+    // Rewrites the file as it is now, with only the settings that changed
+    // since load: the window, volumes, player count and gamepad flags, the
+    // map (adding its line if the file has none), and each key binding (as
+    // its key name). Everything else keeps the text the file has when the
+    // game quits, an edit made while it ran and a number load refused
+    // included. A file without an "effects" line gets one only once the
+    // effects volume changes. A failed write is logged with its reason.
+    // Before a load that worked, writes nothing.
     void save();
 
     static constexpr std::size_t playerCount = 4;
@@ -76,10 +77,9 @@ public:
     // "deflect" or "dash"; throws std::out_of_range for other names.
     sf::Keyboard::Key& keyBinding(const std::string& player, const std::string& action);
 
-    // Stream extraction of an unsigned decimal number: leading whitespace is
-    // skipped and reading stops at the first non-digit ("720px" gives 720).
-    // Empty when the text does not start with a digit or the number does not
-    // fit in 32 bits.
+    // An unsigned decimal number, with whitespace before and after it allowed.
+    // Empty when the text holds anything else ("720px", "1e3", "2.5", "-5")
+    // or the number does not fit in 32 bits.
     static std::optional<std::uint32_t> toUnsigned(const std::string& text);
 
     // Whether `name` can be the `map` setting: a plain ".tmx" file name, with
@@ -122,12 +122,21 @@ private:
     // Reads key into field; a value that is no number or outside range is
     // reported and gives fallback (brought into range).
     void loadUnsigned(const std::string& key, std::uint32_t& field, Range range, std::uint32_t fallback);
-    void saveUnsigned(const std::string& key, std::uint32_t value);
     void loadBindings();
     void loadMapName();
 
-    // Keys whose text load refused, with the value used instead.
-    std::unordered_map<std::string, std::uint32_t> refused;
+    // The values load settled on, to tell which ones changed since.
+    struct Values {
+        std::uint32_t fps = 0;
+        std::uint32_t width = 0;
+        std::uint32_t height = 0;
+        bool fullscreen = false;
+        std::uint32_t players = 0;
+        std::uint32_t volume = 0;
+        std::uint32_t effects = 0;
+        std::vector<bool> useController;
+    };
+    Values started;
     // The map load settled on: save writes `map` only once it differs, so a
     // refused name stays as the user wrote it until a map is chosen.
     std::string mapRead = defaultMap;

@@ -3,8 +3,14 @@
 #include "core/Debug.hpp"
 #include "gameplay/VectorMath.hpp"
 #include "objects/GameObject.hpp"
+#include "objects/GameObjectManager.hpp"
+#include "physics/CircleCollisionComponent.hpp"
 #include "physics/RigidBodyComponent.hpp"
+#include "render/SpriteComponent.hpp"
 
+#include <SFML/Graphics/Texture.hpp>
+
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <utility>
@@ -25,6 +31,16 @@ bool ProjectileController::init()
         return false;
     }
     rigidBody->forces.reserve(1);
+    objects = GameObjectManager::instance();
+    if (const auto circle = gameObject->getComponent<CircleCollisionComponent>())
+        radius = circle->radius;
+    const auto spriteComponent = gameObject->getComponent<SpriteComponent>();
+    sprite = spriteComponent.get();
+    if (sprite && sprite->sprite && sprite->sprite->getTexture()) {
+        firstCell = sprite->sprite->getTextureRect();
+        const int width = static_cast<int>(sprite->sprite->getTexture()->getSize().x);
+        cells = firstCell.width > 0 ? (width - firstCell.left) / firstCell.width : 1;
+    }
     return true;
 }
 
@@ -41,13 +57,63 @@ bool ProjectileController::launch(float x, float y)
         rigidBody->velocity = {0.f, 0.f};
     rigidBody->forces.clear();
     rigidBody->forces.push_back(direction * speed);
+    clearOfCover = false;
+    stoppedByCover = false;
     return true;
+}
+
+void ProjectileController::showAs(BulletFamily value)
+{
+    family = value;
+    const int cell = static_cast<int>(value);
+    if (sprite && sprite->sprite && cell < cells) {
+        sf::IntRect rect = firstCell;
+        rect.left += cell * firstCell.width;
+        sprite->sprite->setTextureRect(rect);
+    }
+    // Round shots need no turn; the cells draw the long ones pointing right.
+    const bool alongCourse = value == BulletFamily::Sweep || value == BulletFamily::Aimed;
+    const float degrees = alongCourse ? static_cast<float>(std::atan2(direction.y, direction.x) * 180.0 / 3.14159265)
+                                      : 0.f;
+    gameObject->setRotation(degrees);
+}
+
+bool ProjectileController::touchesCover(sf::Vector2f centre, sf::Vector2f& point) const
+{
+    for (const GameObjectManager::Cover& cover : objects->bulletCover) {
+        const sf::FloatRect& box = cover.box;
+        const float qx = std::min(std::max(centre.x, box.left), box.left + box.width);
+        const float qy = std::min(std::max(centre.y, box.top), box.top + box.height);
+        const float dx = centre.x - qx;
+        const float dy = centre.y - qy;
+        // The touch of the physics step's box-circle test.
+        if (radius * radius > dx * dx + dy * dy && cover.object->isActive()) {
+            point = {qx, qy};
+            return true;
+        }
+    }
+    return false;
 }
 
 void ProjectileController::update(float)
 {
     // The edges themselves are still inside the field.
     const sf::Vector2f p = gameObject->getPosition();
-    if (p.x < 0.f || p.x > bounds.x || p.y < 0.f || p.y > bounds.y)
+    if (p.x < 0.f || p.x > bounds.x || p.y < 0.f || p.y > bounds.y) {
         gameObject->setActive(false);
+        return;
+    }
+    if (!objects || objects->bulletCover.empty())
+        return;
+    sf::Vector2f point;
+    if (!touchesCover(p + sf::Vector2f(radius, radius), point)) {
+        clearOfCover = true;
+        return;
+    }
+    // Still on its way out of the box it was fired from.
+    if (!clearOfCover)
+        return;
+    stoppedByCover = true;
+    coverPoint = point;
+    gameObject->setActive(false);
 }

@@ -1,8 +1,15 @@
 #pragma once
 
+#include "gameplay/BulletFamily.hpp"
 #include "objects/ControllerComponent.hpp"
 
-// Drives a bullet: a launch sets its constant force; leaving the field retires it.
+#include <SFML/Graphics/Rect.hpp>
+
+class GameObjectManager;
+class SpriteComponent;
+
+// Drives a bullet: a launch sets its constant force; leaving the field, or
+// touching cover (GameObjectManager::bulletCover), retires it.
 class ProjectileController : public ControllerComponent {
 public:
     ProjectileController(std::shared_ptr<GameObject> gameObject, float speed, sf::Vector2f direction,
@@ -10,6 +17,7 @@ public:
 
     // Runs the base init, then makes room for the one persistent force a
     // launch sets, so a bullet's first launch during play allocates nothing.
+    // Finds the collider's radius and the sprite's image cells (see showAs).
     // Fails without a rigid body on the object.
     bool init() override;
     // Replaces the body's persistent force with normalize(x, y) * speed; only
@@ -18,8 +26,32 @@ public:
     // that is not finite is reset to 0 first, so a launched bullet always
     // moves on finite numbers.
     bool launch(float x, float y);
-    // Retires the bullet once it is outside [0, bounds] on either axis.
+    // Gives the bullet its family's look: its cell of the bullet image (when
+    // the sprite's texture holds one cell per family side by side) and, for
+    // the long sweeping shots and the pointed aimed ones, the turn that lays
+    // it along its launch direction. Draws only: the flight is untouched.
+    void showAs(BulletFamily value);
+    // Retires the bullet once it is outside [0, bounds] on either axis, or
+    // when it touches an active cover box after having been clear of every
+    // one since its launch (so a spawner set into a wall fires out of it).
     void update(float deltaTime) override;
 
     sf::Vector2f bounds;  // far corner of the field; the near one is (0, 0)
+    BulletFamily family = BulletFamily::Straight;
+    // Set when cover retired the bullet, with the point of the box it
+    // touched; the bullet effects show a spark there and clear it.
+    bool stoppedByCover = false;
+    sf::Vector2f coverPoint;
+
+private:
+    // Whether the circle centred on `centre` touches an active cover box; the
+    // nearest point of the first such box goes to `point`.
+    bool touchesCover(sf::Vector2f centre, sf::Vector2f& point) const;
+
+    const GameObjectManager* objects = nullptr;  // the registry, from init
+    SpriteComponent* sprite = nullptr;
+    float radius = 0.f;         // pixels, the collider's
+    bool clearOfCover = false;  // outside every cover box at some update since the launch
+    sf::IntRect firstCell;      // the sprite's texture rectangle as built
+    int cells = 1;              // family cells side by side in the sprite's texture
 };

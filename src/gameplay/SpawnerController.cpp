@@ -1,6 +1,7 @@
 #include "gameplay/SpawnerController.hpp"
 
 #include "core/GameRandom.hpp"
+#include "gameplay/BulletFamily.hpp"
 #include "gameplay/ProjectileController.hpp"
 #include "gameplay/VectorMath.hpp"
 #include "objects/GameObject.hpp"
@@ -128,6 +129,7 @@ void SpawnerController::launch(const Shot& shot, sf::Vector2f d)
         return;
     if (timing.launchFromRest)
         shot.projectile->rigidBody->velocity = {0.f, 0.f};
+    shot.projectile->showAs(bulletFamilyOf(firedPattern));
     shot.bullet->setPosition(gameObject->getPosition());
     shot.bullet->setActive(true);
     ++bulletsFired;

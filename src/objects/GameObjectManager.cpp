@@ -36,6 +36,7 @@ void GameObjectManager::clear()
     objects.clear();
     players.clear();
     bullets.clear();
+    bulletCover.clear();
     shots.clear();
     nextBullet = 0;
     bulletsTaken = 0;
@@ -46,6 +47,9 @@ void GameObjectManager::remove(const std::unordered_set<const GameObject*>& gone
     const auto isGone = [&gone](const std::shared_ptr<GameObject>& object) { return gone.count(object.get()) != 0; };
     for (auto* list : {&objects, &players, &bullets})
         list->erase(std::remove_if(list->begin(), list->end(), isGone), list->end());
+    bulletCover.erase(std::remove_if(bulletCover.begin(), bulletCover.end(),
+                                     [&gone](const Cover& cover) { return gone.count(cover.object) != 0; }),
+                      bulletCover.end());
     if (nextBullet > bullets.size())
         nextBullet = 0;
 }

@@ -8,6 +8,8 @@
 
 #include "objects/GameObject.hpp"
 
+#include <SFML/Graphics/Rect.hpp>
+
 // Registry of every game object, with the players and the bullet pool.
 class GameObjectManager {
 public:
@@ -55,6 +57,14 @@ public:
     std::vector<std::shared_ptr<GameObject>> objects;
     std::vector<std::shared_ptr<GameObject>> players;
     std::vector<std::shared_ptr<GameObject>> bullets;
+    // A box that bullets cannot cross (a blocker with StopsBullets): a bullet
+    // touching it while its object is active goes back to the pool. Blockers
+    // never move, so the box is kept as built.
+    struct Cover {
+        const GameObject* object = nullptr;
+        sf::FloatRect box;  // pixels: left, top, width, height
+    };
+    std::vector<Cover> bulletCover;
     unsigned int nextBullet = 0;
     // Bullets handed out by takeBullet since start-up (or clear), that is, bullets fired.
     unsigned long long bulletsTaken = 0;

@@ -6,6 +6,7 @@
 #include "gameplay/ProjectileController.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "gameplay/SpawnerController.hpp"
+#include "gameplay/effects/BulletEffectsComponent.hpp"
 #include "gameplay/effects/HitBurstComponent.hpp"
 #include "gameplay/effects/MuzzleFlashComponent.hpp"
 #include "gameplay/effects/ShipEffectsComponent.hpp"
@@ -41,6 +42,8 @@ constexpr int starfieldRenderLayer = 1;
 constexpr int muzzleFlashRenderLayer = 9;
 // Over everything of a match.
 constexpr int hitEffectsRenderLayer = 11;
+// The bullets' trails and sparks: over the arena, under the bullets.
+constexpr int bulletEffectsRenderLayer = 9;
 const sf::Vector2f bulletDirection{0.f, -1.f};
 // Pooled bullets wait off the field until a spawner takes them.
 const sf::Vector2f bulletParking{-200.f, -200.f};
@@ -140,7 +143,7 @@ void GameObjectFactory::createSpawner(const sf::Vector2f& position, const sf::Ve
     renderManager.add(flash);
 }
 
-void GameObjectFactory::createBlocker(const sf::Vector2f& position, const sf::Vector2f& size)
+void GameObjectFactory::createBlocker(const sf::Vector2f& position, const sf::Vector2f& size, bool stopsBullets)
 {
     auto object = std::make_shared<GameObject>("Blocker", ObjectFlag::PlayScene | ObjectFlag::Blocker, position);
     auto body = std::make_shared<RigidBodyComponent>(object, noBounce, blockerMass);
@@ -150,6 +153,8 @@ void GameObjectFactory::createBlocker(const sf::Vector2f& position, const sf::Ve
     object->addComponent(box);
 
     gameObjectManager.add(object);
+    if (stopsBullets)
+        gameObjectManager.bulletCover.push_back({object.get(), sf::FloatRect(position, size)});
     updateManager.add(object);
     physicsManager.add(body);
 }
@@ -212,11 +217,14 @@ void GameObjectFactory::createHitEffects()
 {
     auto object = std::make_shared<GameObject>("Effects", ObjectFlag::PlayScene, sf::Vector2f(0.f, 0.f));
     auto bursts = std::make_shared<HitBurstComponent>(hitEffectsRenderLayer, object);
+    auto bulletEffects = std::make_shared<BulletEffectsComponent>(bulletEffectsRenderLayer, object);
     object->addComponent(bursts);
+    object->addComponent(bulletEffects);
 
     gameObjectManager.add(object);
     updateManager.add(object);
     renderManager.add(bursts);
+    renderManager.add(bulletEffects);
 }
 
 void GameObjectFactory::createStarfield(const sf::Vector2f& fieldSize)

@@ -34,7 +34,9 @@ public:
     // With a muzzle flash (MuzzleFlashComponent) over the arena, under the bullets.
     void createSpawner(const sf::Vector2f& position, const sf::Vector2f& facing, float fullAngle,
                        const SpawnerTiming& timing = SpawnerTiming());
-    void createBlocker(const sf::Vector2f& position, const sf::Vector2f& size);
+    // A blocker that stopsBullets is also cover: bullets touching it go back
+    // to the pool (GameObjectManager::bulletCover).
+    void createBlocker(const sf::Vector2f& position, const sf::Vector2f& size, bool stopsBullets = false);
     // A map layer drawn as its sprites. A layer with animated tiles is also
     // updated, so that its animations play.
     void createLayer(int flags, std::vector<std::shared_ptr<sf::Sprite>> tiles, int renderLayer,
@@ -48,7 +50,8 @@ public:
     // settings' volume. The returned component is the one the options
     // screen's slider drives.
     std::shared_ptr<AudioComponent> createJukebox(const std::vector<std::shared_ptr<sf::Music>>& tracks);
-    // "Effects": the hit bursts of every player, over everything in a match.
+    // "Effects": the hit bursts of every player, over everything in a match,
+    // and the bullets' trails and cover sparks, under the bullets.
     void createHitEffects();
     // "Starfield": the stars drifting over the main menu's picture.
     void createStarfield(const sf::Vector2f& fieldSize);

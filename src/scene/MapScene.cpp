@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <new>
 #include <unordered_set>
 
 MapScene* MapScene::instance()
@@ -46,11 +47,21 @@ bool MapScene::loadChosen()
     spritesBefore.clear();
     const AssetManager& assets = *AssetManager::instance();
     const std::string& chosen = SettingsManager::instance()->map;
-    std::error_code error;
-    if (chosen == SettingsManager::defaultMap || std::filesystem::is_regular_file(assets.mapPath + chosen, error))
+    if (chosen == SettingsManager::defaultMap)
         return load(chosen);
-    Debug::log<MapScene>("The map \"" + chosen + "\" of the setting \"map\" is not in " + assets.mapPath + "; playing "
-                             + SettingsManager::defaultMap + " (choose a map after Play, or put the file there)",
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(assets.mapPath + chosen, error)) {
+        Debug::log<MapScene>("The map \"" + chosen + "\" of the setting \"map\" is not in " + assets.mapPath
+                                 + "; playing " + SettingsManager::defaultMap
+                                 + " (choose a map after Play, or put the file there)",
+                             LogLevel::Warning);
+        return load(SettingsManager::defaultMap);
+    }
+    if (load(chosen))
+        return true;
+    Debug::log<MapScene>("The map \"" + chosen + "\" of the setting \"map\" cannot be played (" + refusal
+                             + "); playing " + SettingsManager::defaultMap
+                             + " (mend the map, or choose another after Play)",
                          LogLevel::Warning);
     return load(SettingsManager::defaultMap);
 }
@@ -69,7 +80,14 @@ bool MapScene::loadObjects(const std::string& name)
     GameObjectFactory factory(objects, *PhysicsManager::instance(), *RenderManager::instance(),
                               *UpdateManager::instance());
     MapLoader loader(assets, factory, SettingsManager::instance()->players);
-    const bool loaded = loader.load(assets.mapPath + name);
+    bool loaded = false;
+    try {
+        loaded = loader.load(assets.mapPath + name);
+        refusal = loader.failure;
+    } catch (const std::bad_alloc&) {
+        refusal = "out of memory while loading it; it is too large to be played";
+        Debug::log<MapScene>("The map \"" + name + "\": " + refusal, LogLevel::Error);
+    }
     endObject = objects.objects.size();
     if (!loaded) {
         unload();
@@ -160,33 +178,51 @@ bool MapScene::change(const std::string& name)
     return false;
 }
 
+void MapScene::drawPreview(Preview& preview, sf::Vector2u maxSize)
+{
+    if (previewFault)
+        previewFault(preview.file);
+    if (!loadObjects(preview.file))
+        return;
+    preview.title = title;
+    preview.size = size;
+    const sf::IntRect pixels = letterboxPixels(maxSize, size);
+    sf::RenderTexture canvas;
+    if (pixels.width <= 0 || pixels.height <= 0
+        || !canvas.create(static_cast<unsigned>(pixels.width), static_cast<unsigned>(pixels.height)))
+        return;
+    // Only this map's objects are drawn: the screens and bullets stay off.
+    GameObjectManager& registry = *GameObjectManager::instance();
+    for (std::size_t i = 0; i < registry.objects.size(); ++i)
+        registry.objects[i]->setActive(i >= firstObject && i < endObject);
+    canvas.setView(sf::View(sf::FloatRect(0.f, 0.f, size.x, size.y)));
+    canvas.clear(sf::Color::Black);
+    RenderManager::instance()->draw(canvas);
+    canvas.display();
+    preview.image = canvas.getTexture().copyToImage();
+    preview.loaded = true;
+}
+
 std::vector<MapScene::Preview> MapScene::makePreviews(const std::vector<std::string>& files, sf::Vector2u maxSize)
 {
     const std::string current = file;
     std::vector<Preview> previews;
-    GameObjectManager& registry = *GameObjectManager::instance();
+    previews.reserve(files.size());
     for (const std::string& name : files) {
         Preview preview;
         preview.file = name;
         preview.title = MapList::title(name, "");
         unload();
-        if (loadObjects(name)) {
-            preview.title = title;
-            preview.size = size;
-            const sf::IntRect pixels = letterboxPixels(maxSize, size);
-            sf::RenderTexture canvas;
-            if (pixels.width > 0 && pixels.height > 0
-                && canvas.create(static_cast<unsigned>(pixels.width), static_cast<unsigned>(pixels.height))) {
-                // Only this map's objects are drawn: the screens and bullets stay off.
-                for (std::size_t i = 0; i < registry.objects.size(); ++i)
-                    registry.objects[i]->setActive(i >= firstObject && i < endObject);
-                canvas.setView(sf::View(sf::FloatRect(0.f, 0.f, size.x, size.y)));
-                canvas.clear(sf::Color::Black);
-                RenderManager::instance()->draw(canvas);
-                canvas.display();
-                preview.image = canvas.getTexture().copyToImage();
-                preview.loaded = true;
-            }
+        try {
+            drawPreview(preview, maxSize);
+        } catch (const std::bad_alloc&) {
+            // What the map asked for is given back; the card says it cannot be loaded.
+            Debug::log<MapScene>("Out of memory while drawing the preview of the map \"" + name
+                                     + "\"; it is too large to be played",
+                                 LogLevel::Error);
+            preview.image = sf::Image();
+            preview.size = {};
+            preview.loaded = false;
         }
         previews.push_back(std::move(preview));
     }

@@ -6,6 +6,7 @@
 #include <SFML/System/Vector2.hpp>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -20,14 +21,17 @@ public:
     static MapScene* instance();
 
     // Start-up, into registries that hold no map (whatever this knew of an
-    // earlier scene is forgotten): loads the `map` setting's file from the maps folder, or the
-    // default map (with a WARNING) when the folder holds no such file.
+    // earlier scene is forgotten): loads the `map` setting's file from the
+    // maps folder, or the default map (with a WARNING naming the map and why)
+    // when the folder holds no such file or it cannot be played. The setting
+    // keeps its value, so a mended map plays again at the next start.
     bool loadChosen();
 
     // Loads `file` (a name in the maps folder) into the registries, after
     // whatever was loaded is unloaded. Sets the field's size: the bullets'
-    // bounds and the map view. False after the loader's ERROR lines, with
-    // nothing of `file` left registered.
+    // bounds and the map view. False after the loader's ERROR lines (an
+    // allocation failure while loading is one), with nothing of `file` left
+    // registered.
     bool load(const std::string& file);
     // Takes the map's objects out of every registry and releases them, and
     // puts the texture and sprite registries back as they were before it.
@@ -46,8 +50,12 @@ public:
     };
     // Draws each map, as a match would show it, into an image of at most
     // maxSize pixels (the map's shape kept). Loads each in turn and then the
-    // current map again, initialised; the log gets each load's lines.
+    // current map again, initialised; the log gets each load's lines. A map
+    // that runs out of memory on the way gets an ERROR and is not loaded.
     std::vector<Preview> makePreviews(const std::vector<std::string>& files, sf::Vector2u maxSize);
+
+    // Test seam: when set, runs at the start of each preview with its file.
+    std::function<void(const std::string& file)> previewFault;
 
     // The field a map of `pixels` (whole tiles of `tile`) is seen and played
     // on: the map's own size, except that a map covering the 1920 x 1080
@@ -62,6 +70,7 @@ public:
 private:
     MapScene() = default;
     bool loadObjects(const std::string& file);
+    void drawPreview(Preview& preview, sf::Vector2u maxSize);
     // Runs init on the map's components, and again on those of the match's
     // other objects (the hit effects watch the map's players).
     bool initObjects() const;
@@ -75,4 +84,6 @@ private:
     std::unordered_map<std::string, std::shared_ptr<sf::Sprite>> spritesBefore;
     std::size_t replacedBefore = 0;
     bool hasObjects = false;
+    // Why the last load was refused.
+    std::string refusal;
 };

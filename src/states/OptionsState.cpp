@@ -147,6 +147,18 @@ void showWaiting(ui::BitmapButton& cap)
     cap.getRenderer()->setTextColor(waitingTextColor);
 }
 
+// Keys the match itself listens to, whoever is bound: Space is player 1's
+// reserved key (PlayerController) and P pauses (PlayState). Escape, which
+// closes the game, cancels a capture before it could be bound.
+struct ReservedKey {
+    sf::Keyboard::Key key;
+    const char* purpose;
+};
+constexpr ReservedKey reservedKeys[] = {
+    {sf::Keyboard::Space, "reserved for Player 1"},
+    {sf::Keyboard::P, "reserved for pausing the match"},
+};
+
 // What the key caps of all four panels share while the screen is open: the
 // message line under the players and the capture in progress. It holds the
 // widgets weakly, since they own the callbacks that hold it.
@@ -174,6 +186,12 @@ struct Rebinding : std::enable_shared_from_this<Rebinding> {
         const auto accept = [self, waiting, player, action, who](sf::Keyboard::Key key) {
             SettingsManager* settings = SettingsManager::instance();
             const std::string section = "player" + std::to_string(player + 1);
+            for (const ReservedKey& reserved : reservedKeys) {
+                if (key == reserved.key) {
+                    self->say(keyName(key) + " is " + reserved.purpose + ": press another key");
+                    return false;
+                }
+            }
             const auto owner = settings->findBinding(key);
             const bool own = owner && owner->player == player && owner->action == action;
             if (owner && !own) {

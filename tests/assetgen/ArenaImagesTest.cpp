@@ -68,6 +68,49 @@ TEST_F(ArenaImages, BulletCoreHasSevenToOneContrastWithEveryFloorAndWallTile)
     }
 }
 
+// The looks of the four pattern families (straight, sweeping, aimed,
+// scattered) side by side: each core as readable as the bullet's, and each
+// its own shape, so no family is told apart by its colour alone.
+TEST_F(ArenaImages, EveryFamilyLookKeepsTheContrastAndHasItsOwnShape)
+{
+    const RgbaImage looks = loadPng(generatedAssets() + "Projectile/bullet-looks.png");
+    const int cell = bullet.width;
+    ASSERT_EQ(looks.width, 4 * cell) << "Projectile/bullet-looks.png";
+    ASSERT_EQ(looks.height, bullet.height);
+    const char* const names[] = {"straight", "sweeping", "aimed", "scattered"};
+    std::vector<std::vector<bool>> shapes;
+    for (int family = 0; family < 4; ++family) {
+        SCOPED_TRACE(names[family]);
+        const Colour core = averageColour(looks, family * cell, 0, cell, 250);
+        for (int gid = 1; gid <= groundTiles; ++gid) {
+            const Colour ground = averageColour(tiles, tileX(gid), tileY(gid), tile, 0);
+            EXPECT_GE(contrastRatio(core, ground), 7.0) << "tile gid " << gid;
+        }
+        std::vector<bool> solid;
+        int opaque = 0;
+        for (int y = 0; y < cell; ++y)
+            for (int x = family * cell; x < (family + 1) * cell; ++x) {
+                solid.push_back(looks.at(x, y).a >= 128);
+                opaque += looks.at(x, y).a >= 250 ? 1 : 0;
+            }
+        EXPECT_GE(opaque, 12) << "a core too small to measure";
+        shapes.push_back(solid);
+    }
+    // The straight cell is the bullet image itself.
+    for (int y = 0; y < cell; ++y)
+        for (int x = 0; x < cell; ++x)
+            ASSERT_EQ(looks.at(x, y).a, bullet.at(x, y).a) << x << ", " << y;
+    for (std::size_t a = 0; a < shapes.size(); ++a)
+        for (std::size_t b = a + 1; b < shapes.size(); ++b) {
+            int both = 0, either = 0;
+            for (std::size_t i = 0; i < shapes[a].size(); ++i) {
+                both += shapes[a][i] && shapes[b][i] ? 1 : 0;
+                either += shapes[a][i] || shapes[b][i] ? 1 : 0;
+            }
+            EXPECT_LT(static_cast<double>(both) / either, 0.7) << names[a] << " and " << names[b];
+        }
+}
+
 TEST_F(ArenaImages, NoTileHasBulletColouredSpots)
 {
     // The bullet itself is full of such pixels, so the test can tell.

@@ -131,13 +131,19 @@ TEST_F(Registry, ShippedAssetsBuildTheStartUpSceneInOrder)
     EXPECT_EQ(objects.objects[mapEnd + 1]->name, "Effects");
     EXPECT_FALSE(objects.players.empty());
 
-    // Bullets: copies of the template sprite, radius from its texture.
+    // Bullets: copies of the sprite of the family looks, showing the first
+    // cell, the size of the bullet image; radius from the bullet image.
     ASSERT_EQ(objects.bullets.size(), poolSize);
     const sf::Texture& bulletTexture = *assets.textures.at("Bullet");
+    const sf::Texture& looksTexture = *assets.textures.at("BulletLooks");
     ASSERT_GT(bulletTexture.getSize().x, 0u);
+    EXPECT_EQ(looksTexture.getSize(), sf::Vector2u(4 * bulletTexture.getSize().x, bulletTexture.getSize().y));
     const auto bulletSprite = objects.bullets[0]->getComponent<SpriteComponent>()->sprite;
-    EXPECT_NE(bulletSprite, assets.sprites.at("Bullet"));
-    EXPECT_EQ(bulletSprite->getTexture(), &bulletTexture);
+    EXPECT_NE(bulletSprite, assets.sprites.at("BulletLooks"));
+    EXPECT_EQ(bulletSprite->getTexture(), &looksTexture);
+    EXPECT_EQ(
+        bulletSprite->getTextureRect(),
+        sf::IntRect(0, 0, static_cast<int>(bulletTexture.getSize().x), static_cast<int>(bulletTexture.getSize().y)));
     EXPECT_EQ(objects.bullets[0]->getComponent<CircleCollisionComponent>()->radius,
               static_cast<float>(bulletTexture.getSize().x) / 2.f);
 
@@ -254,7 +260,11 @@ TEST_F(Registry, MissingAndOddAssetsDoNotStopStartUp)
     EXPECT_FALSE(anyLineContains(warnings, "zelk00.wav"));
     EXPECT_FALSE(anyLineContains(warnings, "Mainscreen.png"));
     EXPECT_TRUE(anyLineContains(warnings, "Couldn't load the sound hit: "));
-    EXPECT_EQ(warnings.size(), 3u + 30u + 4u + SoundEffects::effectCount);
+    // Without the family looks every bullet keeps the one image.
+    EXPECT_TRUE(anyLineContains(warnings, "../assets/Projectile/bullet-looks.png"));
+    EXPECT_EQ(objects.bullets[0]->getComponent<SpriteComponent>()->sprite->getTexture(),
+              assets.textures.at("Bullet").get());
+    EXPECT_EQ(warnings.size(), 4u + 30u + 4u + SoundEffects::effectCount);
 }
 
 TEST_F(Registry, MissingMapStopsStartUp)

@@ -205,3 +205,45 @@ TEST(MapLoaderSpawnerTiming, BadValuesAreRefusedNamingObjectPropertyValueAndRang
         EXPECT_EQ(timing.shotInterval, 7.f);  // untouched on failure
     }
 }
+
+// TRUE or FALSE in any case (Tiled writes bools as "true" and "false"); the
+// last of two wins; anything else refuses the map, naming the blocker.
+TEST(MapLoaderStopsBullets, ReadsTrueAndFalseAndRefusesTheRest)
+{
+    struct Case {
+        std::vector<TmxProperty> properties;
+        bool ok;
+        bool stops;
+    };
+    const Case cases[] = {
+        {{}, true, false},
+        {{{"StopsBullets", "TRUE"}}, true, true},
+        {{{"StopsBullets", "true"}}, true, true},
+        {{{"StopsBullets", "False"}}, true, false},
+        {{{"StopsBullets", "true"}, {"StopsBullets", "false"}}, true, false},
+        {{{"Mass", "3"}, {"StopsBullets", "FALSE"}}, true, false},
+        {{{"StopsBullets", "yes"}}, false, false},
+        {{{"StopsBullets", "1"}}, false, false},
+        {{{"StopsBullets", ""}}, false, false},
+        {{{"StopsBullets", " true"}}, false, false},
+    };
+    for (const Case& c : cases) {
+        TmxObject object;
+        object.name = "Pillar";
+        object.type = "Blocker";
+        object.properties = c.properties;
+        SCOPED_TRACE(c.properties.empty() ? std::string("none") : c.properties.back().value);
+        bool stops = !c.stops;
+        std::string error;
+        EXPECT_EQ(MapLoader::readStopsBullets(object, stops, error), c.ok);
+        if (c.ok) {
+            EXPECT_EQ(stops, c.stops);
+            EXPECT_EQ(error, "");
+        } else {
+            EXPECT_EQ(error,
+                      "blocker object \"Pillar\" property \"StopsBullets\" value \"" + c.properties.back().value
+                          + "\" is neither TRUE nor FALSE; make it a bool property in Tiled (ticked: bullets stop "
+                            "at the blocker) or write TRUE or FALSE");
+        }
+    }
+}

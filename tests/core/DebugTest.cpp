@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -106,4 +109,46 @@ TEST(DebugFile, WarningsAndErrorsReachTheFileAtOnce)
     EXPECT_NE(fileText().find("[ERROR][Sample]broken"), std::string::npos);
     Debug::logFile.close();
     Debug::logPath = "../logs/";
+}
+
+// A held key logs a line a frame: the file stops at its limit with one line
+// saying so, and warnings and errors still get in, within their own room.
+TEST(DebugFile, TheLogIsCutAtItsLimitButKeepsLaterWarningsAndErrors)
+{
+    TempRuntimeFolder dir;
+    Debug::logPath = "../logs/";
+    const std::size_t maxBytes = Debug::maxBytes;
+    const std::size_t errorRoom = Debug::errorRoom;
+    Debug::maxBytes = 4000;
+    Debug::errorRoom = 200;
+    ASSERT_TRUE(Debug::init());
+    for (int frame = 0; frame < 1000; ++frame)
+        Debug::log<Sample>("Key held", LogLevel::Info);
+    Debug::log<Sample>("late", LogLevel::Error);
+    for (int frame = 0; frame < 100; ++frame)
+        Debug::log<Sample>("many", LogLevel::Warning);
+    Debug::logFile.close();
+    Debug::maxBytes = maxBytes;
+    Debug::errorRoom = errorRoom;
+    Debug::logPath = "../logs/";
+
+    std::ifstream in(dir.logs() / "Release.log");
+    std::vector<std::string> lines;
+    std::size_t bytes = 0;
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line.substr(10));  // without the time
+        bytes += line.size() + 1;
+    }
+    EXPECT_LE(bytes, 4200u);
+    ASSERT_GT(lines.size(), 100u);
+    EXPECT_EQ(lines[0], "[INFO][Debug]Loaded log file");
+    const auto cutAt = std::find(lines.begin(), lines.end(),
+                                 "[WARNING][Debug]The log reached its limit of 4000 bytes; later lines are left out, "
+                                 "except warnings and errors");
+    ASSERT_NE(cutAt, lines.end());
+    EXPECT_TRUE(std::all_of(lines.begin() + 1, cutAt,
+                            [](const std::string& line) { return line == "[INFO][Sample]Key held"; }));
+    ASSERT_GE(lines.end() - cutAt, 3);
+    EXPECT_EQ(cutAt[1], "[ERROR][Sample]late");
+    EXPECT_EQ(cutAt[2], "[WARNING][Sample]many");
 }

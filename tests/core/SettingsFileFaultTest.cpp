@@ -103,7 +103,7 @@ TEST(SettingsFileFault, KilledWhileRewritingLeavesTheOldOrTheNewFileWhole)
     SettingsFile file;
     file.path = path.string();
     ASSERT_TRUE(file.read());
-    file.entries["key0"] = "done";
+    file.set("key0", "done");
     ASSERT_TRUE(file.write());
     EXPECT_NE(slurp(path).find("key0 = done\n"), std::string::npos);
 }

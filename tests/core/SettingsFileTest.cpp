@@ -202,11 +202,13 @@ TEST_F(SettingsFileTest, WriteRewritesInPlaceKeepingCommentsAndOrder)
                   "fullscreen\n"
                   "width 1024\n");
     ASSERT_TRUE(file.read());
-    file.entries["width"] = "1920";
-    file.entries["fullscreen"] = "TRUE";
-    file.entries["#"] = "changed";
-    file.entries["newKey"] = "never written";
+    file.set("width", "1920");
+    file.set("fullscreen", "TRUE");
+    file.set("#", "changed");
+    file.set("newKey", "never written");
     file.entries.erase("unknown");
+    // Not changed through a setter: the line keeps the file's own value.
+    file.entries["height"] = "not written";
 
     ASSERT_TRUE(file.write());
     EXPECT_EQ(settingsText(),
@@ -282,7 +284,7 @@ TEST_F(SettingsFileTest, WriteLeavesNoTemporaryFileBehind)
 {
     writeSettings("fps = 30\n");
     ASSERT_TRUE(file.read());
-    file.entries["fps"] = "60";
+    file.set("fps", "60");
     ASSERT_TRUE(file.write());
     file.path = "../config/second.txt";
     ASSERT_TRUE(file.write());
@@ -301,7 +303,7 @@ TEST_F(SettingsFileTest, WriteFailsWhenTheFolderIsAFile)
     // is the dependable way to make creating the file fail.
     folder.writeFile("config/blocker", "not a folder\n");
     file.path = "../config/blocker/settings.txt";
-    file.entries["fps"] = "60";
+    file.set("fps", "60");
 
     CerrCapture errors;
     EXPECT_FALSE(file.write());
@@ -315,7 +317,7 @@ TEST_F(SettingsFileTest, FailedWriteLeavesTheOldFileIntact)
     const std::string original = "# keep me\nfps = 30\n";
     writeSettings(original);
     ASSERT_TRUE(file.read());
-    file.entries["fps"] = "60";
+    file.set("fps", "60");
     // Something that cannot be replaced stands where the temporary file goes.
     const fs::path blocker = folder.path("config/settings.txt.tmp-" + std::to_string(::getpid()));
     fs::create_directories(blocker / "inside");
@@ -330,7 +332,7 @@ TEST_F(SettingsFileTest, FailedWriteLeavesTheOldFileIntact)
 TEST_F(SettingsFileTest, WriteFailsWhenTheSettingsPathIsAFolder)
 {
     fs::create_directories(folder.path("config/settings.txt/inside"));
-    file.entries["fps"] = "60";
+    file.set("fps", "60");
 
     CerrCapture errors;
     EXPECT_FALSE(file.write());
@@ -344,7 +346,7 @@ TEST_F(SettingsFileTest, WriteGoesThroughASymbolicLink)
     folder.writeFile("config/real/settings.txt", "fps = 30\n");
     fs::create_symlink("real/settings.txt", folder.path("config/settings.txt"));
     ASSERT_TRUE(file.read());
-    file.entries["fps"] = "60";
+    file.set("fps", "60");
 
     ASSERT_TRUE(file.write());
     EXPECT_TRUE(fs::is_symlink(folder.path("config/settings.txt")));

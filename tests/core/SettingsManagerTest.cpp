@@ -199,13 +199,19 @@ struct NumberCase {
     std::optional<std::uint32_t> expected;
 };
 
-TEST_F(SettingsManagerTest, ToUnsignedReadsLeadingDigits)
+TEST_F(SettingsManagerTest, ToUnsignedReadsAWholeNumberAndNothingElse)
 {
     const std::vector<NumberCase> cases = {
         {"720", 720u},
         {"  \t720", 720u},
-        {"720abc", 720u},
         {"42 ", 42u},
+        {"42 \t ", 42u},
+        {"720abc", std::nullopt},
+        {"1e3", std::nullopt},
+        {"1280x720", std::nullopt},
+        {"2.5", std::nullopt},
+        {"50%", std::nullopt},
+        {"50 %", std::nullopt},
         {"0", 0u},
         {"007", 7u},
         {"4294967295", 4294967295u},
@@ -250,7 +256,11 @@ TEST_F(SettingsManagerTest, NumbersOutsideTheirRangeWarnAndUseTheDefault)
         {"width", "32768", 1920u, "320 to 2560"},
         {"width", "-5", 1920u, "320 to 2560"},
         {"height", "240", 240u, ""},
-        {"height", "1080px", 1080u, ""},
+        {"height", "1080px", 1080u, "240 to 1440"},
+        {"fps", "1e3", 60u, "0 to 1000"},
+        {"width", "1280x720", 1920u, "320 to 2560"},
+        {"players", "2.5", 1u, "1 to 4"},
+        {"volume", "50%", 1u, "0 to 100"},
         {"height", "1", 1080u, "240 to 1440"},
         {"height", "65536", 1080u, "240 to 1440"},
         {"players", "1", 1u, ""},
@@ -352,6 +362,39 @@ TEST_F(SettingsManagerTest, RefusedNumbersKeepTheUsersTextUntilChanged)
     settings.volume = 30;
     settings.save();
     EXPECT_EQ(settingsText(), "# mine\nvolume = 30\nplayers = 0\nfps = 4294967295\nwidth = 1x1\n");
+}
+
+// The user edits the file while the game runs; at quit only what the game
+// changed is written, into the file as the user left it.
+TEST_F(SettingsManagerTest, AnEditMadeWhileTheGameRunsSurvivesTheQuit)
+{
+    struct Case {
+        const char* name;
+        void (*play)(SettingsManager&);
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"nothing changed in the game", [](SettingsManager&) {},
+         "volume = 35\nfps = 30\n# mine\nplayer1.up = I\nplayers = 3\n"},
+        {"the game changed other settings",
+         [](SettingsManager& s) {
+             s.fps = 120;
+             s.keyBinding("player1", "left") = Key::Z;
+         },
+         "volume = 35\nfps = 120\n# mine\nplayer1.up = I\nplayers = 3\nplayer1.left = Z\n"},
+        {"the game changed the edited setting too", [](SettingsManager& s) { s.volume = 80; },
+         "volume = 80\nfps = 30\n# mine\nplayer1.up = I\nplayers = 3\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeSettings("volume = 20\nfps=30\n# mine\nplayer1.up = W\n");
+        SettingsManager game;
+        ASSERT_TRUE(game.load());
+        writeSettings("volume = 35\nfps=30\n# mine\nplayer1.up = I\nplayers = 3\n");
+        c.play(game);
+        game.save();
+        EXPECT_EQ(settingsText(), c.expected);
+    }
 }
 
 TEST_F(SettingsManagerTest, DuplicateKeysLoadTheLastAndSaveRewritesBoth)
@@ -468,18 +511,11 @@ TEST_F(SettingsManagerTest, SaveWritesOnceSoDestructionDoesNotRewrite)
     EXPECT_EQ(settingsText(), "fps=99\n");
 }
 
-TEST_F(SettingsManagerTest, SaveBeforeLoadWritesNoControllerFlags)
+TEST_F(SettingsManagerTest, SaveBeforeLoadWritesNothing)
 {
-    // load is what points the file at filePath.
     settings.file.path = settings.filePath;
     settings.save();
-    EXPECT_EQ(settingsText(),
-              "fps = 60\n"
-              "fullscreen = FALSE\n"
-              "height = 1080\n"
-              "players = 1\n"
-              "volume = 1\n"
-              "width = 1920\n");
+    EXPECT_FALSE(fs::exists(folder.path("config/settings.txt")));
 }
 
 TEST_F(SettingsManagerTest, AbsentControllerFlagRepeatsThePreviousPlayers)

@@ -58,9 +58,11 @@ set_setting() {
 }
 
 # Starts the game and waits for its window; fails (returns 1) if the game
-# ends first.
+# ends first. GAME_FILE_LIMIT, when set, is the game's file-size limit in
+# blocks of 1024 bytes (ulimit -f).
 launch_game() {
-  (cd "$E2E_TMP/bin" && exec ./korvath >"$E2E_TMP/stdout.txt" 2>"$E2E_TMP/stderr.txt") &
+  (cd "$E2E_TMP/bin" && ulimit -f "${GAME_FILE_LIMIT:-unlimited}" \
+    && exec ./korvath >"$E2E_TMP/stdout.txt" 2>"$E2E_TMP/stderr.txt") &
   GAME_PID=$!
   WINDOW=""
   for _ in $(seq 1 $((300 * TIME_SCALE))); do

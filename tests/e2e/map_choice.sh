@@ -48,4 +48,14 @@ log_lines >"$E2E_TMP/log.txt"
 first="$(grep -m1 "Loading tilemap" "$E2E_TMP/log.txt")"
 [ "$first" = "[INFO][AssetManager]Loading tilemap with size: 44, 30 and tile size: 32, 32" ] \
   || fail "start-up loaded another map: $first"
+
+# Spoiled in an editor since: the start falls back to the default map, says
+# which map and why, and keeps the setting for when the map is mended.
+printf '<map width="3"' >"$E2E_TMP/assets/Maps/crossfire.tmx"
+start_game
+kill -TERM "$GAME_PID"
+wait_exit 20
+[ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE with the chosen map broken"
+expect_log_matching '^\[WARNING\]\[MapScene\]The map "crossfire.tmx" of the setting "map" cannot be played \(.+\); playing topdowntest01.tmx'
+grep -qx "map = crossfire.tmx" "$E2E_TMP/config/settings.txt" || fail "the setting lost the broken map"
 pass "map_choice"

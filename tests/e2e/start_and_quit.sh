@@ -13,6 +13,8 @@ screenshot "$E2E_TMP/menu.png"
 colours="$(convert "$E2E_TMP/menu.png" -format '%k' info:)"
 [ "$colours" -gt 50 ] || fail "menu screen has only $colours colours"
 
+# The player edits the file while the game runs: the quit keeps the edit.
+sed -i 's/^volume = .*/volume = 33/' "$E2E_TMP/config/settings.txt"
 click $((863 + 97)) $((900 + 48))
 wait_exit 20; code="$EXIT_CODE"
 [ "$code" = 0 ] || fail "exit code $code"
@@ -28,4 +30,5 @@ settings="$E2E_TMP/config/settings.txt"
 grep -qx 'fps = 60' "$settings" || fail "fps not normalised"
 [ "$(grep -c '^#' "$settings")" = "$comments_before" ] || fail "comments lost"
 grep -qx 'player1.up = W' "$settings" || fail "binding line lost"
+grep -qx 'volume = 33' "$settings" || fail "the edit made while the game ran was reverted"
 pass "start and quit"

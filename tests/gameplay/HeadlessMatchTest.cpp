@@ -1,6 +1,8 @@
 #include "support/HeadlessMatch.hpp"
+#include "assets/MapLoader.hpp"
 #include "assets/tmx/TmxParser.hpp"
 #include "core/GameRandom.hpp"
+#include "gameplay/BulletFamily.hpp"
 #include "gameplay/MatchRecorder.hpp"
 #include "gameplay/MatchSnapshot.hpp"
 #include "gameplay/PlayerController.hpp"
@@ -17,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -396,11 +399,25 @@ int bulletsInFlight(const HeadlessMatch& match)
     return count;
 }
 
+// The map without its blockers' StopsBullets: bullets fly over every block.
+TmxMap withoutCover(TmxMap map)
+{
+    for (TmxObjectGroup& group : map.objectGroups)
+        for (TmxObject& object : group.objects) {
+            auto& properties = object.properties;
+            properties.erase(std::remove_if(properties.begin(), properties.end(),
+                                            [](const TmxProperty& p) { return p.name == "StopsBullets"; }),
+                             properties.end());
+        }
+    return map;
+}
+
 // Bullets in flight every 5 s of the first 90 s on the shipped arena, with
 // one player parked outside the field so the match runs on.
-std::vector<int> shippedArenaCurve(unsigned seed)
+std::vector<int> shippedArenaCurve(unsigned seed, bool cover)
 {
-    const TmxMap map = readMap(KORVATH_SOURCE_DIR "/data/maps/topdowntest01.tmx");
+    const TmxMap shipped = readMap(KORVATH_SOURCE_DIR "/data/maps/topdowntest01.tmx");
+    const TmxMap map = cover ? shipped : withoutCover(shipped);
     std::string error;
     GameRandom::instance()->seed(seed);
     HeadlessMatch match;
@@ -420,12 +437,14 @@ std::vector<int> shippedArenaCurve(unsigned seed)
 
 }  // namespace
 
-// The arena starts gently and builds: at least 30 bullets in flight by 15 s
-// and 100 by 45 s. Seed 1 is the sequence of the unseeded game.
+// The arena's spawner timings start gently and build: at least 30 bullets
+// in flight by 15 s and 100 by 45 s while nothing stops them. Its blocks
+// then take their share (see ShippedArenaCoverTakesItsShare). Seed 1 is the
+// sequence of the unseeded game.
 TEST_F(Match, ShippedArenaBarrageBuilds)
 {
     for (const unsigned seed : {1u, 2u, 3u, 4u, 5u}) {
-        const std::vector<int> curve = shippedArenaCurve(seed);
+        const std::vector<int> curve = shippedArenaCurve(seed, false);
         ASSERT_EQ(curve.size(), 18u) << "seed " << seed;
         std::string shown;
         for (std::size_t i = 0; i < curve.size(); ++i)
@@ -434,6 +453,44 @@ TEST_F(Match, ShippedArenaBarrageBuilds)
         EXPECT_GE(curve[2], 30);   // 15 s
         EXPECT_GE(curve[8], 100);  // 45 s
     }
+}
+
+// With its walls and blocks stopping bullets the arena keeps a barrage that
+// builds, thinner in the open: the blocks sit right in front of six of the
+// spawners, so the Line pattern every spawner starts with ends on them.
+// The stored hash pins the covered match to the bit, as the uncovered one
+// above does for maps without the property.
+TEST_F(Match, ShippedArenaCoverTakesItsShare)
+{
+    for (const unsigned seed : {1u, 2u, 3u, 4u, 5u}) {
+        const std::vector<int> open = shippedArenaCurve(seed, false);
+        const std::vector<int> covered = shippedArenaCurve(seed, true);
+        ASSERT_EQ(covered.size(), 18u) << "seed " << seed;
+        int openSum = 0;
+        int coveredSum = 0;
+        for (std::size_t i = 0; i < covered.size(); ++i) {
+            openSum += open[i];
+            coveredSum += covered[i];
+        }
+        EXPECT_LT(coveredSum, openSum) << "seed " << seed;
+        EXPECT_GT(coveredSum, openSum / 3) << "seed " << seed;
+        // Still building: the second half of the run holds more than the first.
+        int firstHalf = 0;
+        for (std::size_t i = 0; i < 9; ++i)
+            firstHalf += covered[i];
+        EXPECT_GT(coveredSum - firstHalf, firstHalf) << "seed " << seed;
+    }
+
+    const TmxMap map = readMap(KORVATH_SOURCE_DIR "/data/maps/topdowntest01.tmx");
+    GameRandom::instance()->seed(1);
+    HeadlessMatch match;
+    std::string error;
+    ASSERT_TRUE(match.addMap(map, 0, error)) << error;
+    match.addPlayer(parked);
+    ASSERT_TRUE(match.start());
+    match.run(60.f);
+    constexpr std::uint64_t stored = 0xce7e08c6eea32ae6ull;
+    EXPECT_EQ(match.hash(), stored) << std::hex << "hash 0x" << match.hash();
 }
 
 namespace {
@@ -457,7 +514,7 @@ struct ShotTimes {
 };
 
 // The times, counted in frames, at which the one spawner of a match fires,
-// its random phase set to 0.
+// its random phase set to 0 (at most one firing a frame).
 std::vector<float> shotTimes(HeadlessMatch& match, float seconds)
 {
     std::vector<float> times;
@@ -465,9 +522,11 @@ std::vector<float> shotTimes(HeadlessMatch& match, float seconds)
     const int frames = static_cast<int>(std::lround(seconds / HeadlessMatch::frameTime));
     for (int i = 0; i < frames; ++i) {
         match.frame();
+        // A firing, whatever pattern the random switch drew: a fan takes three bullets at once.
         const std::size_t cursor = GameObjectManager::instance()->nextBullet;
-        for (; fired < cursor; ++fired)
+        if (cursor != fired)
             times.push_back(static_cast<float>(match.frames) * HeadlessMatch::frameTime);
+        fired = cursor;
     }
     return times;
 }
@@ -533,6 +592,201 @@ TEST_F(Match, NextMatchStartsTheDelayAndTheRampAgain)
     match.run(1.f);
     EXPECT_GT(spawner.fireTimer, carried);
     EXPECT_LT(spawner.fireInterval, 2.f);
+}
+
+namespace {
+
+// A pool bullet sent off from `from` along `course`, as a spawner fires one.
+GameObject& fireBullet(HeadlessMatch& match, std::size_t slot, sf::Vector2f from, sf::Vector2f course,
+                       BulletFamily family = BulletFamily::Straight)
+{
+    GameObject& bullet = *match.bullets.at(slot);
+    auto& projectile = *bullet.getComponent<ProjectileController>();
+    EXPECT_TRUE(projectile.launch(course.x, course.y));
+    projectile.rigidBody->velocity = {0.f, 0.f};
+    projectile.showAs(family);
+    bullet.setPosition(from);
+    bullet.setActive(true);
+    return bullet;
+}
+
+struct Approach {
+    const char* name;
+    sf::Vector2f course;
+};
+
+const Approach approaches[] = {
+    {"FromAbove", {0.f, 1.f}},          {"FromAboveRight", {-0.6f, 0.8f}}, {"FromRight", {-1.f, 0.f}},
+    {"FromBelowRight", {-0.8f, -0.6f}}, {"FromBelow", {0.f, -1.f}},        {"FromBelowLeft", {0.6f, -0.8f}},
+    {"FromLeft", {1.f, 0.f}},           {"FromAboveLeft", {0.8f, 0.6f}},   {"Grazing", {1.f, 0.02f}},
+};
+
+const sf::FloatRect block(860.f, 440.f, 200.f, 200.f);
+constexpr float bulletRadius = 11.f;  // the game's bullet image is 22 pixels wide
+
+sf::Vector2f blockCentre()
+{
+    return {block.left + block.width / 2.f, block.top + block.height / 2.f};
+}
+
+// How far the circle of a bullet (its position is the top-left corner)
+// reaches into the block: positive when it overlaps.
+float overlap(const GameObject& bullet, const sf::FloatRect& box)
+{
+    const sf::Vector2f c = bullet.getPosition() + sf::Vector2f(bulletRadius, bulletRadius);
+    const float qx = std::min(std::max(c.x, box.left), box.left + box.width);
+    const float qy = std::min(std::max(c.y, box.top), box.top + box.height);
+    return bulletRadius - std::sqrt((c.x - qx) * (c.x - qx) + (c.y - qy) * (c.y - qy));
+}
+
+class Cover : public Match, public ::testing::WithParamInterface<std::tuple<Approach, bool>> { };
+
+}  // namespace
+
+// A bullet aimed at a block from any side: with StopsBullets it goes back to
+// the pool where it touches the face, with the touched point kept for the
+// spark; without it flies on through, as it always has.
+TEST_P(Cover, BulletMeetsABlockFromEverySide)
+{
+    const Approach approach = std::get<0>(GetParam());
+    const bool stops = std::get<1>(GetParam());
+    HeadlessMatch match(10);
+    match.addPlayer(parked);
+    match.addBlocker({block.left, block.top}, {block.width, block.height}, stops);
+    ASSERT_TRUE(match.start());
+    // 400 px out from the block's centre, heading for it; "Grazing" aims at its top-left corner.
+    const bool grazing = std::string(approach.name) == "Grazing";
+    const sf::Vector2f aim = grazing ? sf::Vector2f(block.left, block.top) : blockCentre();
+    const sf::Vector2f start = aim - approach.course * 400.f - sf::Vector2f(bulletRadius, bulletRadius);
+    GameObject& bullet = fireBullet(match, 0, start, approach.course);
+    const auto& projectile = *bullet.getComponent<ProjectileController>();
+
+    float deepest = -1000.f;
+    for (int frame = 0; frame < 240 && bullet.isActive(); ++frame) {
+        match.frame();
+        if (bullet.isActive())
+            deepest = std::max(deepest, overlap(bullet, block));
+    }
+    if (stops) {
+        EXPECT_FALSE(bullet.isActive());
+        EXPECT_TRUE(projectile.stoppedByCover);
+        // Retired in the frame it touched: never drawn overlapping the block.
+        EXPECT_LE(deepest, 0.f);
+        EXPECT_GT(overlap(bullet, block), 0.f);
+        // The spark's point lies on the block's outline, on the side the bullet came from.
+        const sf::Vector2f point = projectile.coverPoint;
+        const bool onEdge = point.x == block.left || point.x == block.left + block.width || point.y == block.top
+            || point.y == block.top + block.height;
+        EXPECT_TRUE(onEdge) << point.x << ", " << point.y;
+        const sf::Vector2f toPoint = point - aim;
+        EXPECT_LE(toPoint.x * approach.course.x + toPoint.y * approach.course.y, 0.f);
+    } else {
+        EXPECT_FALSE(projectile.stoppedByCover);
+        // Right through it: the centre crossed the block (a graze overlaps its corner).
+        if (grazing)
+            EXPECT_GT(deepest, 0.f);
+        else
+            EXPECT_EQ(deepest, bulletRadius);
+        // 4 s at about 317 px/s carry it well past the block; still flying
+        // unless it has left the field.
+        const sf::Vector2f at = bullet.getPosition();
+        const bool inField = at.x >= 0.f && at.x <= 1920.f && at.y >= 0.f && at.y <= 1080.f;
+        EXPECT_EQ(bullet.isActive(), inField);
+        const sf::Vector2f gone = at - start;
+        EXPECT_GT(gone.x * approach.course.x + gone.y * approach.course.y, 500.f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Angles, Cover, ::testing::Combine(::testing::ValuesIn(approaches), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<Approach, bool>>& param) {
+                             return std::string(std::get<0>(param.param).name)
+                                 + (std::get<1>(param.param) ? "StopsBullets" : "WithoutStopsBullets");
+                         });
+
+// A spawner set into a wall that stops bullets fires out of it; the bullet
+// meets the next cover on its way, and an inactive blocker is no cover.
+TEST_F(Match, BulletsLeaveTheCoverTheyAreFiredFromAndStopAtTheNext)
+{
+    HeadlessMatch match(10);
+    match.addPlayer(parked);
+    auto wall = match.addBlocker({0.f, 0.f}, {1920.f, 32.f}, true);
+    auto far = match.addBlocker({900.f, 600.f}, {200.f, 40.f}, true);
+    auto switchedOff = match.addBlocker({900.f, 300.f}, {200.f, 40.f}, true);
+    ASSERT_TRUE(match.start());
+    switchedOff->setActive(false);
+    GameObject& bullet = fireBullet(match, 0, {960.f, 5.f}, {0.f, 1.f});
+    match.run(0.5f);
+    EXPECT_TRUE(bullet.isActive());
+    EXPECT_GT(bullet.getPosition().y, 32.f);
+    match.run(3.f);
+    EXPECT_FALSE(bullet.isActive());
+    EXPECT_TRUE(bullet.getComponent<ProjectileController>()->stoppedByCover);
+    EXPECT_EQ(bullet.getComponent<ProjectileController>()->coverPoint.y, 600.f);
+
+    // A bullet fired back into the wall from the field stops at its face.
+    GameObject& back = fireBullet(match, 1, {400.f, 200.f}, {0.f, -1.f});
+    match.run(1.f);
+    EXPECT_FALSE(back.isActive());
+    EXPECT_EQ(back.getComponent<ProjectileController>()->coverPoint.y, 32.f);
+}
+
+namespace {
+
+bool isWall(const TmxObject& object)
+{
+    return object.name.rfind("Wall", 0) == 0;
+}
+
+}  // namespace
+
+// Measured from outside: on the shipped arena no bullet in flight ever
+// overlaps an inner block after a frame, while its walls and blocks stop a
+// good share of the barrage.
+TEST_F(Match, ShippedArenaDrawsNoBulletOverItsInnerBlocks)
+{
+    const TmxMap map = readMap(KORVATH_SOURCE_DIR "/data/maps/topdowntest01.tmx");
+    ASSERT_EQ(map.error, "");
+    std::vector<sf::FloatRect> inner;
+    int covering = 0;
+    for (const TmxObjectGroup& group : map.objectGroups)
+        for (const TmxObject& object : group.objects) {
+            if (object.type != "Blocker")
+                continue;
+            bool stops = false;
+            std::string error;
+            ASSERT_TRUE(MapLoader::readStopsBullets(object, stops, error)) << error;
+            covering += stops ? 1 : 0;
+            if (!isWall(object))
+                inner.emplace_back(static_cast<float>(object.x), static_cast<float>(object.y),
+                                   static_cast<float>(object.width), static_cast<float>(object.height));
+        }
+    ASSERT_EQ(covering, 10);
+    ASSERT_EQ(inner.size(), 6u);
+
+    GameRandom::instance()->seed(1);
+    HeadlessMatch match;
+    std::string error;
+    ASSERT_TRUE(match.addMap(map, 0, error)) << error;
+    match.addPlayer(parked);
+    ASSERT_TRUE(match.start());
+    int stopped = 0;
+    int frames = 0;
+    for (; frames < 60 * 60 && !HasFailure(); ++frames) {
+        match.frame();
+        for (const auto& bullet : match.bullets) {
+            auto& projectile = *bullet->getComponent<ProjectileController>();
+            if (projectile.stoppedByCover) {
+                ++stopped;
+                projectile.stoppedByCover = false;
+            }
+            if (!bullet->isActive())
+                continue;
+            for (const sf::FloatRect& box : inner)
+                ASSERT_LE(overlap(*bullet, box), 0.f) << "frame " << frames << " bullet at " << bullet->getPosition().x
+                                                      << ", " << bullet->getPosition().y;
+        }
+    }
+    EXPECT_GT(stopped, 500);
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include "gameplay/ProjectileController.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "gameplay/SpawnerController.hpp"
+#include "gameplay/effects/BulletEffectsComponent.hpp"
 #include "gameplay/effects/HitBurstComponent.hpp"
 #include "gameplay/effects/MuzzleFlashComponent.hpp"
 #include "gameplay/effects/ShipEffectsComponent.hpp"
@@ -315,7 +316,8 @@ TEST_F(Factory, HitEffectsAndStarfieldAreDrawnAndUpdatedInTheirScene)
     const auto effects = objects.objects[0];
     EXPECT_EQ(effects->name, "Effects");
     EXPECT_EQ(effects->flags, ObjectFlag::PlayScene);
-    EXPECT_EQ(componentTypes(*effects), std::vector<std::type_index>{typeid(HitBurstComponent)});
+    EXPECT_EQ(componentTypes(*effects),
+              (std::vector<std::type_index>{typeid(HitBurstComponent), typeid(BulletEffectsComponent)}));
     const auto stars = objects.objects[1];
     EXPECT_EQ(stars->name, "Starfield");
     EXPECT_EQ(stars->flags, ObjectFlag::MenuScene);
@@ -326,11 +328,14 @@ TEST_F(Factory, HitEffectsAndStarfieldAreDrawnAndUpdatedInTheirScene)
         EXPECT_FALSE(object->isActive());
         EXPECT_TRUE(contains(updates.objects, object));
     }
-    ASSERT_EQ(render.renderComponents.size(), 2u);
-    // The stars lie just over the menu picture; the bursts over the bullets.
+    ASSERT_EQ(render.renderComponents.size(), 3u);
+    // The stars lie just over the menu picture; the bullets' trails and
+    // sparks under the bullets (layer 10), the bursts over them.
     EXPECT_EQ(render.renderComponents[0], stars->getComponent<StarfieldComponent>());
     EXPECT_EQ(render.renderComponents[0]->layer, 1);
-    EXPECT_EQ(render.renderComponents[1], effects->getComponent<HitBurstComponent>());
-    EXPECT_GT(render.renderComponents[1]->layer, 10);
+    EXPECT_EQ(render.renderComponents[1], effects->getComponent<BulletEffectsComponent>());
+    EXPECT_LT(render.renderComponents[1]->layer, 10);
+    EXPECT_EQ(render.renderComponents[2], effects->getComponent<HitBurstComponent>());
+    EXPECT_GT(render.renderComponents[2]->layer, 10);
     EXPECT_TRUE(physics.bodies.empty());
 }

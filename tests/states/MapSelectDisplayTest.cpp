@@ -1,3 +1,4 @@
+#include "core/Debug.hpp"
 #include "core/SettingsManager.hpp"
 #include "display/GuiContext.hpp"
 #include "gameplay/ProjectileController.hpp"
@@ -5,6 +6,7 @@
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "objects/ObjectFlag.hpp"
+#include "scene/MapScene.hpp"
 #include "states/MapSelectState.hpp"
 #include "support/ScreenFixture.hpp"
 #include "ui/BitmapButton.hpp"
@@ -13,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <new>
 #include <string>
 
 namespace {
@@ -155,4 +159,33 @@ TEST_F(MapSelect, AMapThatCannotBeLoadedIsShownSoAndKeepsThePlayedMap)
     EXPECT_TRUE(showsText("\"broken\" cannot be played: logs/Release.log says why"));
     EXPECT_EQ(settings.map, "topdowntest01.tmx");
     EXPECT_EQ(count(ObjectFlag::Spawner), 10);
+}
+
+TEST_F(MapSelect, APreviewThatRunsOutOfMemoryRefusesItsCardAndTheGameGoesOn)
+{
+    std::vector<std::string> lines;
+    Debug::capture = &lines;
+    MapScene::instance()->previewFault = [](const std::string& file) {
+        if (file == "crossfire.tmx")
+            throw std::bad_alloc();
+    };
+    play();
+    MapScene::instance()->previewFault = nullptr;
+    Debug::capture = nullptr;
+    ASSERT_EQ(current(), "MapSelectState");
+    EXPECT_TRUE(showsText("cannot be loaded: see logs/Release.log"));
+    EXPECT_TRUE(showsText("Arena"));
+    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                           [](const std::string& line) {
+                               return line.find("[ERROR][MapScene]Out of memory while drawing the preview of the map "
+                                                "\"crossfire.tmx\"")
+                                   != std::string::npos;
+                           }),
+              lines.end());
+    // The played map is whole again and can be chosen.
+    EXPECT_EQ(count(ObjectFlag::Spawner), 10);
+    EXPECT_EQ(focusedSize(), arenaCard);
+    key(sf::Keyboard::Return);
+    EXPECT_EQ(current(), "PlayState");
+    EXPECT_EQ(settings.map, "topdowntest01.tmx");
 }

@@ -654,18 +654,33 @@ TEST_F(Options, ACapRebindsItsKeyAndRefusesOneThatIsTaken)
     // A key of another action of the same player is refused too.
     key(sf::Keyboard::Up);
     EXPECT_EQ(message->getText(), "Up is already Player 2's Up: press another key");
+    // The match's own keys are nobody's to bind.
+    const struct {
+        sf::Keyboard::Key key;
+        const char* message;
+    } reserved[] = {
+        {sf::Keyboard::Space, "Space is reserved for Player 1: press another key"},
+        {sf::Keyboard::P, "P is reserved for pausing the match: press another key"},
+    };
+    for (const auto& c : reserved) {
+        key(c.key);
+        EXPECT_EQ(message->getText(), c.message);
+        EXPECT_EQ(dash->getText(), "?");
+        EXPECT_TRUE(gui->isCapturingKey());
+    }
+    EXPECT_EQ(settings.keyBinding("player2", "dash"), sf::Keyboard::RShift);
 
-    key(sf::Keyboard::P);
-    EXPECT_EQ(settings.keyBinding("player2", "dash"), sf::Keyboard::P);
-    EXPECT_EQ(dash->getText(), "P");
-    EXPECT_EQ(message->getText(), "Player 2 Dash is now P");
+    key(sf::Keyboard::N);
+    EXPECT_EQ(settings.keyBinding("player2", "dash"), sf::Keyboard::N);
+    EXPECT_EQ(dash->getText(), "N");
+    EXPECT_EQ(message->getText(), "Player 2 Dash is now N");
     EXPECT_FALSE(gui->isCapturingKey());
 
     // A click starts it as well; Escape cancels and the cap shows its key again.
     clickCentre(*dash);
     EXPECT_EQ(dash->getText(), "?");
     key(sf::Keyboard::Escape);
-    EXPECT_EQ(dash->getText(), "P");
+    EXPECT_EQ(dash->getText(), "N");
     EXPECT_EQ(message->getText(), "");
     EXPECT_EQ(current(), "OptionsState");
     // Escape again is Back.
@@ -675,7 +690,7 @@ TEST_F(Options, ACapRebindsItsKeyAndRefusesOneThatIsTaken)
     settings.save();
     std::ifstream in(folder->path("config/settings.txt"));
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("\nplayer2.dash = P\n"), std::string::npos);
+    EXPECT_NE(text.find("\nplayer2.dash = N\n"), std::string::npos);
     EXPECT_NE(text.find("\nplayer3.down = K\n"), std::string::npos);
     EXPECT_NE(text.find("# Player 2\n"), std::string::npos);
 }

@@ -133,9 +133,9 @@ std::shared_ptr<GameObject> HeadlessMatch::addControlledPlayer(sf::Vector2f posi
     return player;
 }
 
-std::shared_ptr<GameObject> HeadlessMatch::addBlocker(sf::Vector2f position, sf::Vector2f size)
+std::shared_ptr<GameObject> HeadlessMatch::addBlocker(sf::Vector2f position, sf::Vector2f size, bool stopsBullets)
 {
-    blockers.push_back(buildBlocker(position, size));
+    blockers.push_back(buildBlocker(position, size, stopsBullets));
     return blockers.back();
 }
 
@@ -182,7 +182,11 @@ bool HeadlessMatch::addMap(const TmxMap& map, int playerCount, std::string& erro
                         addPlayer(position);
                 }
             } else if (object.type == "Blocker") {
-                addBlocker(position, sf::Vector2f(static_cast<float>(object.width), static_cast<float>(object.height)));
+                bool stopsBullets = false;
+                if (!MapLoader::readStopsBullets(object, stopsBullets, error))
+                    return false;
+                addBlocker(position, sf::Vector2f(static_cast<float>(object.width), static_cast<float>(object.height)),
+                           stopsBullets);
             } else if (object.type == "Spawner") {
                 SpawnerTiming timing;
                 if (!MapLoader::readSpawnerTiming(object, timing, error))

@@ -54,16 +54,17 @@ public:
     // A player with the game's controller on the keyboard (playerId 0..3);
     // keys: see controlKeys.
     std::shared_ptr<GameObject> addControlledPlayer(sf::Vector2f position, int playerId);
-    std::shared_ptr<GameObject> addBlocker(sf::Vector2f position, sf::Vector2f size);
+    std::shared_ptr<GameObject> addBlocker(sf::Vector2f position, sf::Vector2f size, bool stopsBullets = false);
     // The spawner's random fire phase is drawn here, from GameRandom.
     std::shared_ptr<GameObject> addSpawner(sf::Vector2f position, sf::Vector2f facing, float fullAngle,
                                            const SpawnerTiming& timing = SpawnerTiming());
     SpawnerController& spawner(std::size_t index) const;
-    // The blockers and spawners of a parsed map (spawner timing read as the
-    // game's loader reads it), and its players whose id is below `players`,
-    // in map order: standing still, or with the game's controller on the
-    // keyboard (`controlled`, keys as addControlledPlayer). False, with
-    // `error` saying why, for a property the game's loader would refuse.
+    // The blockers and spawners of a parsed map (spawner timing and
+    // StopsBullets read as the game's loader reads them), and its players
+    // whose id is below `players`, in map order: standing still, or with the
+    // game's controller on the keyboard (`controlled`, keys as
+    // addControlledPlayer). False, with `error` saying why, for a property
+    // the game's loader would refuse.
     bool addMap(const TmxMap& map, int players, std::string& error, bool controlled = false);
 
     // Start-up's component init (once), then the match set-up: everything

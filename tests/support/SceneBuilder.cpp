@@ -80,7 +80,7 @@ std::shared_ptr<GameObject> buildBullet()
     return object;
 }
 
-std::shared_ptr<GameObject> buildBlocker(sf::Vector2f position, sf::Vector2f size)
+std::shared_ptr<GameObject> buildBlocker(sf::Vector2f position, sf::Vector2f size, bool stopsBullets)
 {
     auto object = std::make_shared<GameObject>("Blocker", ObjectFlag::PlayScene | ObjectFlag::Blocker, position);
     auto body = std::make_shared<RigidBodyComponent>(object, 0.f, scene::blockerMass);
@@ -89,6 +89,8 @@ std::shared_ptr<GameObject> buildBlocker(sf::Vector2f position, sf::Vector2f siz
     object->addComponent(body);
     object->addComponent(box);
     GameObjectManager::instance()->add(object);
+    if (stopsBullets)
+        GameObjectManager::instance()->bulletCover.push_back({object.get(), sf::FloatRect(position, size)});
     UpdateManager::instance()->add(object);
     PhysicsManager::instance()->add(body);
     return object;

@@ -57,7 +57,7 @@ std::shared_ptr<GameObject> buildPlayer(sf::Vector2f position, ScriptedMover::Sc
 // Components: projectile controller, body, circle; parked at (-200, -200).
 std::shared_ptr<GameObject> buildBullet();
 // Components: body, box. The box starts centred on `position` until the body's first update.
-std::shared_ptr<GameObject> buildBlocker(sf::Vector2f position, sf::Vector2f size);
+std::shared_ptr<GameObject> buildBlocker(sf::Vector2f position, sf::Vector2f size, bool stopsBullets = false);
 // Components: spawner controller.
 std::shared_ptr<GameObject> buildSpawner(sf::Vector2f position, sf::Vector2f facing, float fullAngle,
                                          const SpawnerTiming& timing = SpawnerTiming());

@@ -2,6 +2,7 @@
 #include "ImageParts.hpp"
 
 #include <cstdio>
+#include <vector>
 
 using namespace draw;
 
@@ -250,6 +251,54 @@ void drawBullet(Image& img, float cx, float cy, float radius)
 }
 
 namespace {
+
+// A long shot lying along x, centred on (cx, cy): the sweeping family, cyan
+// and white, drawn along its course by the game.
+void drawSweepShot(Image& img, float cx, float cy)
+{
+    const Box box{static_cast<int>(cx) - 12, static_cast<int>(cy) - 12, static_cast<int>(cx) + 12,
+                  static_cast<int>(cy) + 12};
+    const float x0 = cx - 9.0f, x1 = cx + 9.0f;
+    fill(
+        img, box, [&](float x, float y) { return sdSegment(x, y, x0, cy, x1, cy, 11.0f); },
+        [&](float x, float y) {
+            const float d = clamp01(std::fabs(y - cy) / 5.5f);
+            const float a = std::pow(1.0f - d, 1.3f) * 0.85f * clamp01((x - x0 + 5.5f) / 9.0f);
+            return withAlpha(mix(hex(palette::Cyan), hex(palette::CyanDeep), d), a);
+        });
+    fill(
+        img, box, [&](float x, float y) { return sdSegment(x, y, x0 + 1.5f, cy, x1, cy, 5.6f); },
+        [&](float x, float) { return mix(hex(0xbff4ff), hex(0xffffff), clamp01((x - x0) / (x1 - x0))); });
+}
+
+// A pointed shot aiming along +x, centred on (cx, cy): the aimed family, red
+// with a bright core.
+void drawAimedShot(Image& img, float cx, float cy)
+{
+    const Box box{static_cast<int>(cx) - 12, static_cast<int>(cy) - 12, static_cast<int>(cx) + 12,
+                  static_cast<int>(cy) + 12};
+    const std::vector<Pt> outer = {{cx + 10.5f, cy}, {cx - 3.0f, cy - 6.0f}, {cx - 10.0f, cy}, {cx - 3.0f, cy + 6.0f}};
+    const std::vector<Pt> inner = {{cx + 6.5f, cy}, {cx - 2.0f, cy - 3.0f}, {cx - 6.0f, cy}, {cx - 2.0f, cy + 3.0f}};
+    glow(img, cx, cy, 11.0f, hex(palette::Danger, 0.55f), Blend::Over);
+    fill(
+        img, box, [&](float x, float y) { return sdPolygon(x, y, outer); }, hex(0xff2436, 0.9f));
+    fill(
+        img, box, [&](float x, float y) { return sdPolygon(x, y, inner) - 0.6f; }, hex(0xfff0ee));
+}
+
+// A small round shot: the scattered family, violet with a pale core.
+void drawScatterShot(Image& img, float cx, float cy)
+{
+    glow(img, cx, cy, 7.5f, hex(palette::Violet, 0.95f), Blend::Over);
+    const Box box{static_cast<int>(cx) - 8, static_cast<int>(cy) - 8, static_cast<int>(cx) + 9,
+                  static_cast<int>(cy) + 9};
+    fill(
+        img, box, [&](float x, float y) { return std::fabs(sdCircle(x, y, cx, cy, 4.2f)) - 0.8f; },
+        hex(0x7a3cff, 0.8f));
+    fill(
+        img, box, [&](float x, float y) { return sdCircle(x, y, cx, cy, 3.6f); }, hex(0xf4eaff));
+}
+
 bool writePortrait(const std::string& path, int player, const Fonts& fonts)
 {
     const PilotColours c = pilotColours(player);
@@ -315,5 +364,18 @@ bool writeSprites(const std::string& assets, const Fonts& fonts)
     Image bullet(22, 22);
     drawBullet(bullet, 11, 11, 11);
     ok = bullet.savePng(assets + "Projectile/projectile.png") && ok;
+    // One 22 x 22 cell per pattern family, in the game's order: straight,
+    // sweeping, aimed, scattered. The long ones point right (rotation 0).
+    // Each is drawn in a cell of its own, so no glow spills into the next.
+    Image looks(4 * 22, 22);
+    Image sweep(22, 22), aimed(22, 22), scatter(22, 22);
+    drawSweepShot(sweep, 11, 11);
+    drawAimedShot(aimed, 11, 11);
+    drawScatterShot(scatter, 11, 11);
+    looks.draw(bullet, 0, 0);
+    looks.draw(sweep, 22, 0);
+    looks.draw(aimed, 44, 0);
+    looks.draw(scatter, 66, 0);
+    ok = looks.savePng(assets + "Projectile/bullet-looks.png") && ok;
     return ok;
 }

@@ -272,6 +272,38 @@ private:
         return true;
     }
 
+    // A tileset's tiles and frames join the map's total before the model
+    // holds its copy.
+    bool spendTileset(const TmxTileset& tileset, const std::string& where)
+    {
+        if (++tilesetsSpent > tmxMaxTilesets)
+            return fail(where + " is tileset number " + std::to_string(tilesetsSpent) + "; a map may have at most "
+                        + std::to_string(tmxMaxTilesets) + " (each element naming a tileset file counts)");
+        tilesetTilesSpent += tileEntries(tileset);
+        if (tilesetTilesSpent > tmxMaxTilesetTilesInAll)
+            return fail(where + " brings the tilesets' animated and image tiles with their frames to "
+                        + std::to_string(tilesetTilesSpent)
+                        + " in all (a tileset file counted each time it is named); a map may have at most "
+                        + std::to_string(tmxMaxTilesetTilesInAll));
+        return true;
+    }
+
+    static std::size_t tileEntries(const TmxTileset& tileset)
+    {
+        std::size_t entries = tileset.tiles.size();
+        for (const TmxTile& tile : tileset.tiles)
+            entries += tile.animation.size();
+        return entries;
+    }
+
+    bool checkName(const std::string& name, const std::string& what)
+    {
+        if (name.size() > tmxMaxNameBytes)
+            return fail(what + " is " + std::to_string(name.size()) + " bytes long; a name may have at most "
+                        + std::to_string(tmxMaxNameBytes) + " (in Tiled: shorten it)");
+        return true;
+    }
+
     bool readMap(const XmlNode* root)
     {
         const std::string where = "map";
@@ -290,8 +322,11 @@ private:
             return false;
 
         if (!optionalColor(root, "backgroundcolor", where, map.backgroundColor)
-            || !readProperties(root, where, map.properties))
+            || !readProperties(root, where, map.properties) || !spendProperties(map.properties, nullptr, where))
             return false;
+        for (const TmxProperty& property : map.properties)
+            if (property.name == "name" && !checkName(property.value, "map property \"name\""))
+                return false;
 
         // Tilesets first: a template's tile gid is translated through them.
         for (const XmlNode* child = root->first_node("tileset"); child != nullptr;
@@ -314,7 +349,10 @@ private:
             if (!tileLayer && !objectGroup && !imageLayer && !group)
                 continue;
             TmxLayerLook look;
-            const std::string where = "layer " + inQuotes(attribute(child, "name").value_or(""));
+            // A name too long to show is refused by the layer's own reading.
+            const std::string name = attribute(child, "name").value_or("");
+            const std::string where = "layer "
+                + (name.size() <= tmxMaxNameBytes ? inQuotes(name) : "#" + std::to_string(layerOrder + 1));
             if (!readLook(child, where, around, look))
                 return false;
             if (!group)
@@ -392,6 +430,8 @@ private:
         TmxImageLayer layer;
         layer.look = look;
         layer.name = attribute(node, "name").value_or("");
+        if (!checkName(layer.name, "image layer #" + std::to_string(map.imageLayers.size() + 1) + ": its name"))
+            return false;
         const std::string where = "image layer " + inQuotes(layer.name);
         if (const XmlNode* image = node->first_node("image")) {
             layer.imageSource = attribute(image, "source").value_or("");
@@ -417,9 +457,9 @@ private:
             if (!readExternalTileset(besideFile("", *source), where, tileset))
                 return false;
         } else {
-            if (auto name = attribute(node, "name"))
+            if (auto name = attribute(node, "name"); name && name->size() <= tmxMaxNameBytes)
                 where = "tileset " + inQuotes(*name);
-            if (!readTilesetContent(node, where, tileset))
+            if (!readTilesetContent(node, where, tileset) || !spendTileset(tileset, where))
                 return false;
         }
         map.tilesets.push_back(std::move(tileset));
@@ -439,6 +479,8 @@ private:
         }
         if (!found->second.error.empty())
             return fail(where + ": " + found->second.error);
+        if (!spendTileset(found->second.tileset, where))
+            return false;
         const int firstGid = tileset.firstGid;
         tileset = found->second.tileset;
         tileset.firstGid = firstGid;
@@ -478,7 +520,7 @@ private:
     {
         int tileWidth = 0;
         int tileHeight = 0;
-        if (!required(node, "name", where, tileset.name)
+        if (!required(node, "name", where, tileset.name) || !checkName(tileset.name, where + ": its name")
             || !requiredInt(node, "tilewidth", where, 1, tmxMaxTilePixels, tileWidth)
             || !requiredInt(node, "tileheight", where, 1, tmxMaxTilePixels, tileHeight)
             || !optionalInt(node, "margin", where, 0, tmxMaxTilePixels, tileset.margin)
@@ -511,6 +553,7 @@ private:
     // The <tile> elements that give a tile an image or an animation.
     bool readTiles(const XmlNode* node, const std::string& where, TmxTileset& tileset)
     {
+        std::size_t entries = 0;
         for (const XmlNode* child = node->first_node("tile"); child != nullptr; child = child->next_sibling("tile")) {
             TmxTile tile;
             const std::string at = where + ", tile #" + std::to_string(tileset.tiles.size() + 1);
@@ -536,6 +579,11 @@ private:
             }
             if (tile.imageSource.empty() && tile.animation.empty())
                 continue;
+            entries += 1 + tile.animation.size();
+            if (entries > tmxMaxTilesetTiles)
+                return fail(where + " has more than " + std::to_string(tmxMaxTilesetTiles)
+                            + " animated and image tiles with their frames; a tileset may have at most that many "
+                              "(in Tiled: split it into smaller tilesets)");
             tileset.tiles.push_back(std::move(tile));
         }
         std::stable_sort(tileset.tiles.begin(), tileset.tiles.end(),
@@ -549,6 +597,8 @@ private:
         layer.look = look;
         std::string where = "layer #" + std::to_string(map.layers.size() + 1);
         if (!required(node, "name", where, layer.name))
+            return false;
+        if (!checkName(layer.name, where + ": its name"))
             return false;
         where = "layer " + inQuotes(layer.name);
         if (!requiredInt(node, "width", where, 0, tmxMaxTilesPerSide, layer.width)
@@ -602,7 +652,7 @@ private:
         group.look = look;
         group.topDown = attribute(node, "draworder").value_or("topdown") != "index";
         std::string where = "object group #" + std::to_string(map.objectGroups.size() + 1);
-        if (!required(node, "name", where, group.name))
+        if (!required(node, "name", where, group.name) || !checkName(group.name, where + ": its name"))
             return false;
         where = "object group " + inQuotes(group.name);
         for (const XmlNode* child = node->first_node("object"); child != nullptr;
@@ -658,7 +708,7 @@ private:
     bool readObject(const XmlNode* node, const std::string& groupWhere, std::size_t index, TmxObject& object)
     {
         std::string where = "object #" + std::to_string(index);
-        if (auto name = attribute(node, "name"); name && !name->empty())
+        if (auto name = attribute(node, "name"); name && !name->empty() && name->size() <= tmxMaxNameBytes)
             where = "object " + inQuotes(*name);
         where += " in " + groupWhere;
 
@@ -678,6 +728,8 @@ private:
             mergeTemplate(objectTemplate->object, merged);
 
         object.name = merged.name.value_or("");
+        if (!checkName(object.name, "object #" + std::to_string(index) + " in " + groupWhere + ": its name"))
+            return false;
         if (own.type)
             object.type = *own.type;
         else if (own.typeClass)
@@ -857,6 +909,8 @@ private:
     std::map<std::string, ObjectTemplate> templates;
     long long cellsSpent = 0;
     std::size_t objectsSpent = 0;
+    std::size_t tilesetsSpent = 0;
+    std::size_t tilesetTilesSpent = 0;
     std::size_t propertiesSpent = 0;
     std::size_t propertyBytesSpent = 0;
 

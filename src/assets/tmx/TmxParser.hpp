@@ -41,6 +41,16 @@ constexpr long long tmxMaxCells = 1048576;
 constexpr std::size_t tmxMaxObjects = 65536;
 constexpr std::size_t tmxMaxProperties = 262144;
 constexpr std::size_t tmxMaxPropertyBytes = 16u << 20;
+// Tilesets: elements in one map (one naming a .tsx counts each time it does,
+// as the model holds a copy for each), and the tiles that carry an image or
+// an animation, each with its animation frames (a tile and each frame count
+// one), in one tileset and over all of a map's tileset elements.
+constexpr std::size_t tmxMaxTilesets = 256;
+constexpr std::size_t tmxMaxTilesetTiles = 16384;
+constexpr std::size_t tmxMaxTilesetTilesInAll = 65536;
+// Longest name, in bytes, of what the game shows or logs: the map's "name"
+// property (its card's title) and the names of tilesets, layers and objects.
+constexpr std::size_t tmxMaxNameBytes = 200;
 // Largest map, tileset or template file read, in bytes.
 constexpr std::size_t tmxMaxFileBytes = 32u << 20;
 // Tile sizes in pixels (map and tilesets), margin and spacing.

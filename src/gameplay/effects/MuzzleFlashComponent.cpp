@@ -2,6 +2,7 @@
 
 #include "audio/SoundEffects.hpp"
 #include "core/Debug.hpp"
+#include "gameplay/BulletFamily.hpp"
 #include "gameplay/SpawnerController.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
@@ -55,19 +56,17 @@ bool MuzzleFlashComponent::init()
 
 SoundEffect MuzzleFlashComponent::shotSound(int pattern)
 {
-    switch (pattern) {
-    case 2:  // Sweep
-    case 5:  // Multisweep
-    case 7:  // Spiral
-    case 8:  // Multispiral
+    switch (bulletFamilyOf(pattern)) {
+    case BulletFamily::Sweep:
         return SoundEffect::ShotSweep;
-    case 3:  // Aiming
+    case BulletFamily::Aimed:
         return SoundEffect::ShotAimed;
-    case 6:  // Random
+    case BulletFamily::Scatter:
         return SoundEffect::ShotScatter;
-    default:  // Wave, Line, Multiline
-        return SoundEffect::ShotStraight;
+    case BulletFamily::Straight:
+        break;
     }
+    return SoundEffect::ShotStraight;
 }
 
 void MuzzleFlashComponent::update(float deltaTime)

@@ -819,6 +819,31 @@ std::string objects(std::size_t count, const std::string& attributes)
     return text + "</objectgroup>";
 }
 
+// count tileset elements, each naming t.tsx.
+std::string tilesetElements(std::size_t count)
+{
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i)
+        text += "<tileset firstgid=\"" + std::to_string(1 + i * 100000) + "\" source=\"t.tsx\"/>";
+    return text;
+}
+
+// A tileset of `tiles` animated tiles of one frame each: two entries a tile.
+std::string animatedTiles(std::size_t tiles, bool external)
+{
+    std::string text = external ? "<tileset " : "<tileset firstgid=\"1\" ";
+    text += "name=\"Big\" tilewidth=\"8\" tileheight=\"8\"><image source=\"t.png\"/>";
+    for (std::size_t i = 0; i < tiles; ++i)
+        text += "<tile id=\"" + std::to_string(i)
+            + "\"><animation><frame tileid=\"0\" duration=\"100\"/></animation></tile>";
+    return text + "</tileset>";
+}
+
+std::string named(const std::string& element, std::size_t bytes, const std::string& rest)
+{
+    return "<" + element + " name=\"" + std::string(bytes, 'n') + "\"" + rest;
+}
+
 std::string templateWith(std::size_t properties, std::size_t valueBytes)
 {
     std::string text = "<template><object type=\"Crate\"><properties>";
@@ -838,7 +863,12 @@ TEST(TmxParserTest, AMapsWholeCostIsBounded)
         std::string content;
         std::string templateText;
         std::string error;  // empty: the map is read
+        std::string tilesetText = "";
     };
+    const std::string smallTileset
+        = R"(<tileset name="T" tilewidth="8" tileheight="8"><image source="t.png"/></tileset>)";
+    const std::string layerRest = R"( width="1" height="1"><data encoding="csv">0</data></layer>)";
+    const std::string nameProperty = R"(<properties><property name="name" value=")";
     const std::vector<Case> cases = {
         {"layers just within the cells", emptyLayer("A", 1024, 512) + emptyLayer("B", 1024, 512), "", ""},
         {"three layers beyond the cells",
@@ -852,11 +882,39 @@ TEST(TmxParserTest, AMapsWholeCostIsBounded)
         {"template values copied too often", objects(20, " template=\"t.tx\""), templateWith(1, 1u << 20),
          "brings the objects' property names and values to 16777248 bytes in all (templates counted once per "
          "object); a map may have at most 16777216"},
+        {"a tileset file named as often as allowed", tilesetElements(tmxMaxTilesets), "", "", smallTileset},
+        {"a tileset file named once too often", tilesetElements(tmxMaxTilesets + 1), "",
+         "tileset #257 (firstgid 25600001) is tileset number 257; a map may have at most 256", smallTileset},
+        // 8000 tiles with a frame each: 16 000 entries a copy, four copies fit.
+        {"a large tileset file named four times", tilesetElements(4), "", "", animatedTiles(8000, true)},
+        {"a large tileset file named five times", tilesetElements(5), "",
+         "tileset #5 (firstgid 400001) brings the tilesets' animated and image tiles with their frames to 80000 in "
+         "all (a tileset file counted each time it is named); a map may have at most 65536",
+         animatedTiles(8000, true)},
+        {"a tileset of as many tiles as allowed", animatedTiles(tmxMaxTilesetTiles / 2, false), "", ""},
+        {"a tileset of one tile too many", animatedTiles(tmxMaxTilesetTiles / 2 + 1, false), "",
+         "tileset \"Big\" has more than 16384 animated and image tiles with their frames"},
+        {"a tileset file of one tile too many", tilesetElements(1), "",
+         "tileset #1 (firstgid 1): tileset file \"m/t.tsx\" has more than 16384", animatedTiles(8193, true)},
+        {"the longest map name", nameProperty + std::string(tmxMaxNameBytes, 'n') + "\"/></properties>", "", ""},
+        {"a map name too long to show", nameProperty + std::string(3000000, 'n') + "\"/></properties>", "",
+         "map property \"name\" is 3000000 bytes long; a name may have at most 200 (in Tiled: shorten it)"},
+        {"a tileset name too long", named("tileset firstgid=\"1\"", 201, R"( tilewidth="8" tileheight="8"/>)"), "",
+         "tileset #1 (firstgid 1): its name is 201 bytes long"},
+        {"a layer name too long", named("layer", 201, layerRest), "", "layer #1: its name is 201 bytes long"},
+        {"an image layer name too long", named("imagelayer", 201, "/>"), "",
+         "image layer #1: its name is 201 bytes long"},
+        {"an object group name too long", named("objectgroup", 201, "/>"), "",
+         "object group #1: its name is 201 bytes long"},
+        {"an object name too long",
+         "<objectgroup name=\"G\">" + named("object", 201, R"( x="0" y="0"/>)") + "</objectgroup>", "",
+         "object #1 in object group \"G\": its name is 201 bytes long"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MemoryFiles files;
         files.files["m/t.tx"] = c.templateText;
+        files.files["m/t.tsx"] = c.tilesetText;
         const std::string text = "<map orientation=\"orthogonal\" width=\"1\" height=\"1\" tilewidth=\"32\" "
                                  "tileheight=\"32\">"
             + c.content + "</map>";

@@ -1,7 +1,10 @@
 #include "audio/SoundEffects.hpp"
 #include "core/SettingsManager.hpp"
+#include "gameplay/BulletFamily.hpp"
 #include "gameplay/PlayerController.hpp"
+#include "gameplay/ProjectileController.hpp"
 #include "gameplay/SpawnerController.hpp"
+#include "gameplay/effects/BulletEffectsComponent.hpp"
 #include "gameplay/effects/HitBurstComponent.hpp"
 #include "gameplay/effects/MuzzleFlashComponent.hpp"
 #include "gameplay/effects/ShipEffectsComponent.hpp"
@@ -26,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -56,6 +60,7 @@ protected:
 
         ASSERT_TRUE(shipTexture.loadFromFile(KORVATH_GAME_DIR "/assets/Player/black.png"));
         ASSERT_TRUE(bulletTexture.loadFromFile(KORVATH_GAME_DIR "/assets/Projectile/projectile.png"));
+        ASSERT_TRUE(looksTexture.loadFromFile(KORVATH_GAME_DIR "/assets/Projectile/bullet-looks.png"));
         for (const SoundEffects::Kind& kind : SoundEffects::kinds()) {
             auto buffer = std::make_shared<sf::SoundBuffer>();
             ASSERT_TRUE(buffer->loadFromFile(std::string(KORVATH_GAME_DIR "/assets/") + kind.file)) << kind.name;
@@ -65,8 +70,10 @@ protected:
         GameObjectFactory factory(*GameObjectManager::instance(), *PhysicsManager::instance(),
                                   *RenderManager::instance(), *UpdateManager::instance());
         const sf::Vector2f bulletSize(bulletTexture.getSize());
+        // As the asset registry pools them: the family looks, showing the first.
+        const sf::IntRect firstCell(0, 0, static_cast<int>(bulletSize.x), static_cast<int>(bulletSize.y));
         for (int i = 0; i < 4; ++i)
-            factory.createBullet(bulletSize, field, std::make_shared<sf::Sprite>(bulletTexture));
+            factory.createBullet(bulletSize, field, std::make_shared<sf::Sprite>(looksTexture, firstCell));
         factory.createPlayer({600.f, 500.f}, sf::Vector2f(shipTexture.getSize()), 0, 500.f, 1,
                              std::make_shared<sf::Sprite>(shipTexture));
         factory.createSpawner({100.f, 300.f}, {1.f, 0.f}, 90.f);
@@ -78,6 +85,7 @@ protected:
         player = objects.players.front();
         spawner = objects.getObject("Spawner");
         hits = objects.getObject("Effects")->getComponent<HitBurstComponent>();
+        bulletEffects = objects.getObject("Effects")->getComponent<BulletEffectsComponent>();
         ship = player->getComponent<ShipEffectsComponent>();
         flash = spawner->getComponent<MuzzleFlashComponent>();
         controller = player->getComponent<PlayerController>();
@@ -131,10 +139,12 @@ protected:
     std::unordered_map<std::string, std::unordered_map<std::string, Key>> savedBindings;
     sf::Texture shipTexture;
     sf::Texture bulletTexture;
+    sf::Texture looksTexture;
     sf::RenderTexture target;
     std::shared_ptr<GameObject> player;
     std::shared_ptr<GameObject> spawner;
     std::shared_ptr<HitBurstComponent> hits;
+    std::shared_ptr<BulletEffectsComponent> bulletEffects;
     std::shared_ptr<ShipEffectsComponent> ship;
     std::shared_ptr<MuzzleFlashComponent> flash;
     std::shared_ptr<PlayerController> controller;
@@ -279,4 +289,82 @@ TEST_F(Effects, NothingFlashesMoreThanThreeTimesASecond)
     EXPECT_GT(lowest, 0.6f * highest);
     // Each rise and fall is two turns: at most three of each a second.
     EXPECT_LE(turns, 3 * 2 * 3);
+}
+
+// Every pattern fires in its family's look: the family's cell of the bullet
+// image, and the long sweeping and pointed aimed shots turned along their
+// course; the round ones are not turned.
+TEST_F(Effects, EveryPatternShowsItsFamilysLook)
+{
+    struct Row {
+        int pattern;
+        BulletFamily family;
+    };
+    const Row rows[] = {{0, BulletFamily::Straight}, {1, BulletFamily::Straight}, {2, BulletFamily::Sweep},
+                        {3, BulletFamily::Aimed},    {4, BulletFamily::Straight}, {5, BulletFamily::Sweep},
+                        {6, BulletFamily::Scatter},  {7, BulletFamily::Sweep},    {8, BulletFamily::Sweep}};
+    SpawnerController& fire = *spawner->getComponent<SpawnerController>();
+    fire.patternTimer = 2.5f;  // the sweeps off the facing
+    GameObjectManager& objects = *GameObjectManager::instance();
+    const int cell = static_cast<int>(bulletTexture.getSize().x);
+    for (const Row& row : rows) {
+        SCOPED_TRACE("pattern " + std::to_string(row.pattern));
+        const unsigned long before = fire.bulletsFired;
+        fire.fire(row.pattern);
+        ASSERT_GT(fire.bulletsFired, before);
+        const auto& bullet
+            = objects.bullets[(objects.nextBullet + objects.bullets.size() - 1) % objects.bullets.size()];
+        const auto& projectile = *bullet->getComponent<ProjectileController>();
+        EXPECT_EQ(projectile.family, row.family);
+        EXPECT_EQ(bulletFamilyOf(row.pattern), row.family);
+        const sf::Sprite& sprite = *bullet->getComponent<SpriteComponent>()->sprite;
+        EXPECT_EQ(sprite.getTexture(), &looksTexture);
+        EXPECT_EQ(sprite.getTextureRect(), sf::IntRect(cell * static_cast<int>(row.family), 0, cell, cell));
+        const bool turned = row.family == BulletFamily::Sweep || row.family == BulletFamily::Aimed;
+        const sf::Vector2f d = projectile.direction;
+        float expected = turned ? static_cast<float>(std::atan2(d.y, d.x) * 180.0 / 3.14159265) : 0.f;
+        if (expected < 0.f)
+            expected += 360.f;  // SFML keeps rotations in [0, 360)
+        EXPECT_NEAR(bullet->getRotation(), expected, 1e-3f);
+        runFrame();
+        EXPECT_NEAR(sprite.getRotation(), expected, 1e-3f);
+    }
+}
+
+// A bullet in flight draws a fading trail behind it in its family's colour;
+// cover stops it in a spark at the face it touched, which fades within a
+// quarter of a second.
+TEST_F(Effects, BulletsTrailAndCoverSparks)
+{
+    GameObjectFactory factory(*GameObjectManager::instance(), *PhysicsManager::instance(), *RenderManager::instance(),
+                              *UpdateManager::instance());
+    factory.createBlocker({700.f, 250.f}, {60.f, 120.f}, true);
+    GameObjectManager::instance()->objects.back()->setActive(true);
+    runFrame();
+    EXPECT_EQ(bulletEffects->trailsDrawn(), 0u);
+
+    spawner->getComponent<SpawnerController>()->fire(1);  // Line, to the right along y 300
+    const auto& bullet = GameObjectManager::instance()->bullets[0];
+    for (int i = 0; i < 60; ++i)
+        runFrame();
+    ASSERT_TRUE(bullet->isActive());
+    EXPECT_EQ(bulletEffects->trailsDrawn(), 1u);
+    const sf::Vector2f centre = bullet->getPosition() + sf::Vector2f(bulletTexture.getSize()) / 2.f;
+    // Lit behind the bullet, beyond its own glow; dark the same way ahead.
+    EXPECT_GT(litPixels(centre - sf::Vector2f(17.f, 0.f), 2), 0);
+    EXPECT_EQ(litPixels(centre + sf::Vector2f(20.f, 0.f), 2), 0);
+
+    const auto& projectile = *bullet->getComponent<ProjectileController>();
+    for (int i = 0; i < 240 && bullet->isActive(); ++i)
+        runFrame();
+    ASSERT_FALSE(bullet->isActive());
+    EXPECT_EQ(projectile.coverPoint.x, 700.f);
+    EXPECT_EQ(bulletEffects->liveSparks(), 1u);
+    runFrame();
+    EXPECT_EQ(bulletEffects->trailsDrawn(), 0u);
+    EXPECT_GT(litPixels(projectile.coverPoint, 8), 20);
+    for (int i = 0; i < 15; ++i)
+        runFrame();
+    EXPECT_EQ(bulletEffects->liveSparks(), 0u);
+    EXPECT_EQ(litPixels(projectile.coverPoint - sf::Vector2f(12.f, 0.f), 8), 0);
 }

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "render/EffectMesh.hpp"
+#include "render/EffectRandom.hpp"
+#include "render/RenderComponent.hpp"
+
+#include <SFML/System/Vector2.hpp>
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+class GameObjectManager;
+class ProjectileController;
+class RigidBodyComponent;
+
+// What the barrage shows besides the bullets themselves: a short fading trail
+// behind every bullet in flight, in its family's colour and along its motion,
+// and a small spark where cover stops one. One object for the whole pool,
+// drawn under the bullets; every vertex comes from room taken at start-up.
+class BulletEffectsComponent : public RenderComponent {
+public:
+    static constexpr std::size_t sparkCount = 64;
+    static constexpr float sparkLife = 0.22f;  // seconds
+    // A trail is as long as the distance flown in this time, at most maxTrail pixels.
+    static constexpr float trailSeconds = 0.07f;
+    static constexpr float maxTrail = 30.f;
+
+    BulletEffectsComponent(int layer, std::shared_ptr<GameObject> gameObject);
+
+    // Takes the registry's pool with each bullet's body and controller, and
+    // makes room for one trail a bullet. Bullets pooled later get none.
+    bool init() override;
+    // Starts a spark for each bullet that cover stopped since the last
+    // update, then ages the sparks.
+    void update(float deltaTime) override;
+    // A new match starts without sparks.
+    void respawn() override;
+    void draw(sf::RenderTarget& window) override;
+    void addTo(SpriteBatch& batch, sf::RenderTarget& window) override;
+
+    // A spark at `at` in the colour of `family` (also without a bullet, for tests).
+    void spark(sf::Vector2f at, sf::Color colour);
+    std::size_t liveSparks() const;
+    // Trail triangles the last draw made.
+    std::size_t trailsDrawn() const { return trails.size() / 3; }
+
+private:
+    struct Shot {
+        const GameObject* bullet;
+        const RigidBodyComponent* body;
+        ProjectileController* projectile;
+        float radius;  // the collider's: the trail starts at the bullet's centre
+    };
+    struct Spark {
+        sf::Vector2f at;
+        sf::Vector2f rays[4];  // unit directions of its streaks
+        float age = 0.f;
+        bool shown = false;
+        sf::Color colour;
+    };
+
+    GameObjectManager& objects;
+    std::vector<Shot> shots;  // sized by init
+    std::array<Spark, sparkCount> sparks;
+    std::size_t nextSpark = 0;
+    EffectRandom random;
+    EffectMesh trails;
+    EffectMesh sparkMesh;
+};
