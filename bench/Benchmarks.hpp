@@ -4,4 +4,5 @@
 void registerPhysicsBenchmarks();
 void registerFrameBenchmarks();
 void registerDrawBenchmarks();
+void registerReplayBenchmarks();
 void registerStartupBenchmark();

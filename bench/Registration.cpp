@@ -1,6 +1,6 @@
 // The game's benchmarks, registered once, in the order they run: the physics
-// step, the whole frame, drawing, and start-up last, since it replaces the
-// scene the others share.
+// step, the whole frame, drawing, recording and reading replays, and start-up
+// last, since it replaces the scene the others share.
 #include "Benchmarks.hpp"
 
 namespace {
@@ -11,6 +11,7 @@ struct Registration {
         registerPhysicsBenchmarks();
         registerFrameBenchmarks();
         registerDrawBenchmarks();
+        registerReplayBenchmarks();
         registerStartupBenchmark();
     }
 };

@@ -278,8 +278,10 @@ void ReplayWatch::refreshBar()
         return;
     const float length = replay->header.seconds;
     const float shown = ended ? length : std::min(secondsPlayed, length);
-    const int tenths = static_cast<int>(std::floor(shown * 10.f));
-    if (tenths != shownTenths) {
+    // As formatSeconds rounds, so the text changes exactly when its figure does.
+    const int tenths = static_cast<int>(std::lround(shown * 10.f));
+    const int state = ended ? 2 : paused ? 1 : 0;
+    if (tenths != shownTenths || state != shownState) {
         shownTenths = tenths;
         timeLabel->setText(formatSeconds(shown) + " / " + formatSeconds(length));
         const float share = length > 0.f ? shown / length : 1.f;
@@ -289,7 +291,6 @@ void ReplayWatch::refreshBar()
         shownSpeed = speed;
         speedLabel->setText(speedText(speed));
     }
-    const int state = ended ? 2 : paused ? 1 : 0;
     if (state != shownState) {
         shownState = state;
         const char* const hints[] = {"Space pause  \u00b7  \u2190 \u2192 speed  \u00b7  Esc back",
