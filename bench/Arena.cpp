@@ -27,6 +27,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <unordered_set>
 
 namespace {
 
@@ -190,8 +191,9 @@ void Arena::planBullets(std::size_t from)
 void Arena::addExtraBullet()
 {
     // The factory's bullet, piece by piece in its order, so the heap layout
-    // is the game's; the draw list's sorted insert would make 48 000 of them
-    // take minutes, and the physics is all that uses them.
+    // is the game's. It is drawn and updated like the pool's (the frame
+    // benchmark runs with extras), but the spawners never take it: it is not
+    // in the object registry's pool.
     const AssetManager& assets = *AssetManager::instance();
     auto object = std::make_shared<GameObject>("Bullet", ObjectFlag::PlayScene | ObjectFlag::Bullet,
                                                sf::Vector2f(-200.f, -200.f));
@@ -210,6 +212,8 @@ void Arena::addExtraBullet()
         if (!component->init())
             fail("an extra bullet did not initialise");
     }
+    RenderManager::instance()->add(sprite);
+    UpdateManager::instance()->add(object);
     extraBullets.push_back(object);
     bullets.push_back(object);
 }
@@ -224,6 +228,11 @@ void Arena::resizePool(int size)
     // Out of the body list first, then out of the arena's lists.
     const auto firstExtra = bodies.begin() + gamePool;
     bodies.erase(firstExtra, firstExtra + static_cast<std::ptrdiff_t>(extraBullets.size()));
+    std::unordered_set<const GameObject*> gone;
+    for (const auto& bullet : extraBullets)
+        gone.insert(bullet.get());
+    RenderManager::instance()->remove(gone);
+    UpdateManager::instance()->remove(gone);
     for (const auto& bullet : extraBullets)
         bullet->release();
     extraBullets.clear();

@@ -38,10 +38,10 @@ public:
     static bool loadScene();
 
     void restore(int bullets);
-    // Makes the pool `size` bullets (at least the game's 2000) for the
-    // physics alone: extra bullets are built like the factory's, put in the
-    // body list right after the game's pool (before the players, as in the
-    // game) and registered nowhere else. A smaller size removes extras again.
+    // Makes the pool `size` bullets (at least the game's 2000): extra bullets
+    // are built like the factory's, put in the body list right after the
+    // game's pool (before the players, as in the game), drawn and updated,
+    // but never fired by a spawner. A smaller size removes extras again.
     void resizePool(int size);
 
     std::vector<std::shared_ptr<GameObject>> players;

@@ -38,6 +38,7 @@ double peakResidentKibibytes()
 void frame(benchmark::State& state, int bullets)
 {
     Arena& arena = Arena::get();
+    arena.resizePool(std::max(bullets, Arena::poolSize));
     InputManager& input = *InputManager::instance();
     PhysicsManager& physics = *PhysicsManager::instance();
     UpdateManager& updates = *UpdateManager::instance();
@@ -67,6 +68,8 @@ void frame(benchmark::State& state, int bullets)
     state.counters["allocs_most_in_a_frame"] = static_cast<double>(most);
     state.counters["still_in_match"] = states.current == states.playState ? 1.0 : 0.0;
     state.counters["peak_rss_kB"] = peakResidentKibibytes();
+    arena.resizePool(Arena::poolSize);
+    arena.restore(0);
 }
 
 // The whole frame as the game loop runs it: the frame above, then drawing
@@ -102,7 +105,9 @@ void frameDrawn(benchmark::State& state, int bullets)
 
 void registerFrameBenchmarks()
 {
-    for (const int n : {0, 500, 2000}) {
+    // 20 000 in flight out of a pool that large (a benchmark parameter only):
+    // the cost a bullet should stay what it is with the game's pool.
+    for (const int n : {0, 500, 2000, 20000}) {
         benchmark::RegisterBenchmark(("BM_Frame/game/" + std::to_string(n)).c_str(), [n](benchmark::State& s) {
             frame(s, n);
         })->Unit(benchmark::kMicrosecond);

@@ -1,9 +1,10 @@
 # The real game, measured from outside; sourced by scripts/bench. Each run
-# lays out a throw-away runtime folder (the binary, the built assets, the
-# shipped settings with fps = 0 and four players), starts the game on the
-# bench's own virtual display with the swap counter preloaded
-# (bench/swaps/SwapCounter.cpp: one glXSwapBuffers call is one shown frame)
-# and ends it with SIGTERM, which the game takes like closing its window.
+# lays out a throw-away runtime folder (the binary, the built assets with the
+# arena as the only map, the shipped settings with fps = 0 and four players),
+# starts the game on the bench's own virtual display with the swap counter
+# preloaded (bench/swaps/SwapCounter.cpp: one glXSwapBuffers call is one
+# shown frame) and ends it with SIGTERM, which the game takes like closing
+# its window.
 # Needs: SWAP_COUNTER, GAME_ASSETS, SOURCE_DIR, DISPLAY.
 
 GAME_RUN=""
@@ -25,7 +26,14 @@ game_start() {
   GAME_RUN="$(mktemp -d /tmp/korvath-bench.XXXXXX)"
   mkdir -p "$GAME_RUN/bin" "$GAME_RUN/config" "$GAME_RUN/logs"
   cp "$1" "$GAME_RUN/bin/korvath"
-  ln -s "$GAME_ASSETS" "$GAME_RUN/assets"
+  # Only the shipped arena in Maps/: with one map Play goes straight to the
+  # match, in builds with the map choice and in those from before it.
+  mkdir -p "$GAME_RUN/assets/Maps"
+  local entry
+  for entry in "$GAME_ASSETS"/*; do
+    [ "$(basename "$entry")" = Maps ] || ln -s "$entry" "$GAME_RUN/assets/"
+  done
+  ln -s "$GAME_ASSETS/Maps/topdowntest01.tmx" "$GAME_ASSETS/Maps/arena_tiles.png" "$GAME_RUN/assets/Maps/"
   sed -e 's/^fps = .*/fps = 0/' -e 's/^players = .*/players = 4/' \
     "$SOURCE_DIR/data/config/settings.txt" >"$GAME_RUN/config/settings.txt"
   GAME_EXEC_NS="$(date +%s%N)"
@@ -50,22 +58,12 @@ game_first_frame() {
 
 # Starts binary $1 and waits for its first frame; leaves that frame's time in
 # GAME_FIRST_NS. Not to be called in $(...): the game must be this shell's child.
-# A busy virtual display refuses a client now and then; that is the machine,
-# not the game, so only that case is tried again.
+# A start that shows no frame fails, with the game's last words: it is the
+# game's failure, and it is not tried again.
 game_open() {
-  local attempt
-  for attempt in 1 2 3; do
-    game_start "$1"
-    if GAME_FIRST_NS="$(game_first_frame 2>/dev/null)"; then return 0; fi
-    if ! grep -q "Failed to open X11 display" "$GAME_RUN/stderr.txt" 2>/dev/null; then
-      game_first_frame >/dev/null || true  # its message
-      game_stop
-      return 1
-    fi
-    game_stop
-    sleep 0.5
-  done
-  echo "bench: the display refused the game three times" >&2
+  game_start "$1"
+  if GAME_FIRST_NS="$(game_first_frame)"; then return 0; fi
+  game_stop
   return 1
 }
 

@@ -76,6 +76,7 @@ const NamedFile guiImages[] = {
     {"volumeLabel", "Labels/Volume.png"},
     {"volumeHoverLabel", "Labels/VolumeHover.png"},
     {"effectsLabel", "Labels/Effects.png"},
+    {"versusLabel", "Labels/Versus.png"},
     {"sliderTrack", "Other/SliderTrack.png"},
     {"sliderThumb", "Other/SliderThumb.png"},
     {"controllerLabel", "Labels/Controller.png"},
@@ -229,6 +230,7 @@ bool AssetManager::loadAssets()
     // effects find the players at init.
     factory.createStarfield(fieldSize);
     factory.createHitEffects();
+    factory.createVersus();
     return true;
 }
 

@@ -25,6 +25,9 @@ const std::array<SoundEffects::Kind, SoundEffects::effectCount> effectKinds = {{
     {SoundEffect::MenuMove, "menu-move", "Audio/Effects/menu-move.wav", 0.7f, 2, true, 0.f},
     {SoundEffect::MenuConfirm, "menu-confirm", "Audio/Effects/menu-confirm.wav", 0.8f, 2, true, 0.f},
     {SoundEffect::ResultsFanfare, "results-fanfare", "Audio/Effects/results-fanfare.wav", 0.9f, 1, true, 0.f},
+    // A parry can turn several bullets at once: one ping for them.
+    {SoundEffect::Deflect, "deflect", "Audio/Effects/deflect.wav", 0.9f, 3, true, 0.05f},
+    {SoundEffect::Graze, "graze", "Audio/Effects/graze.wav", 0.5f, 3, false, 0.03f},
 }};
 
 std::size_t indexOf(SoundEffect effect)

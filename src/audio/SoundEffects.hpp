@@ -21,6 +21,8 @@ enum class SoundEffect : std::size_t {
     MenuMove,     // the pointer (or the focus) moves onto a button
     MenuConfirm,  // a button is pressed
     ResultsFanfare,
+    Deflect,  // a bullet turned back
+    Graze,    // a bullet passed close by
 };
 
 // The one place sound effects are played from. Each effect has a few voices
@@ -30,7 +32,7 @@ enum class SoundEffect : std::size_t {
 // audio simply attaches nothing.
 class SoundEffects {
 public:
-    static constexpr std::size_t effectCount = 9;
+    static constexpr std::size_t effectCount = 11;
 
     struct Kind {
         SoundEffect effect;

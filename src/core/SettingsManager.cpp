@@ -136,6 +136,7 @@ bool SettingsManager::load()
         volume = defaultVolume;
         map = defaultMap;
         effects = defaultEffects;
+        versus = false;
     }
 
     loadUnsigned("fps", fps, {0, maxFps}, defaultFps);
@@ -147,8 +148,9 @@ bool SettingsManager::load()
     loadMapName();
     loadUnsigned("effects", effects, {0, maxVolume}, defaultEffects);
     loadUnsigned("replays.keep", replaysKept, {0, maxReplaysKept}, defaultReplaysKept);
+    file.getBool("versus", versus);
     loadBindings();
-    started = {fps, width, height, fullscreen, players, volume, effects, useController};
+    started = {fps, width, height, fullscreen, players, volume, effects, versus, useController};
 
     loaded = true;
     Debug::log<SettingsManager>("Loaded settings file", LogLevel::Info);
@@ -212,6 +214,13 @@ void SettingsManager::save()
             file.setUnsigned("effects", effects);
         else
             file.setString("effects", std::to_string(effects));
+    }
+    // The same for versus.
+    if (versus != started.versus) {
+        if (file.entries.count("versus") != 0)
+            file.setBool("versus", versus);
+        else
+            file.setString("versus", versus ? "TRUE" : "FALSE");
     }
     // A load leaves four flags, and started has them too.
     for (std::size_t index = 0; index < useController.size() && index < started.useController.size(); ++index) {

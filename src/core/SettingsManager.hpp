@@ -51,7 +51,7 @@ public:
     // action's default key; each with a warning in the log.
     bool load();
     // Rewrites the file as it is now, with only the settings that changed
-    // since load: the window, volumes, player count and gamepad flags, the
+    // since load: the window, volumes, versus, player count and gamepad flags, the
     // map (adding its line if the file has none), and each key binding (as
     // its key name). Everything else keeps the text the file has when the
     // game quits, an edit made while it ran and a number load refused
@@ -101,6 +101,9 @@ public:
     std::string map = defaultMap;
     // Sound effects volume on the same scale as `volume`.
     std::uint32_t effects = defaultEffects;
+    // Players can put each other out: deflected bullets and turret shots hit
+    // other ships. Off, both pass through ships.
+    bool versus = false;
     // How many replays "../replays/" keeps, newest first; 0 records none.
     // Read only: the game never writes this key.
     std::uint32_t replaysKept = defaultReplaysKept;
@@ -134,6 +137,7 @@ private:
         std::uint32_t players = 0;
         std::uint32_t volume = 0;
         std::uint32_t effects = 0;
+        bool versus = false;
         std::vector<bool> useController;
     };
     Values started;

@@ -3,6 +3,7 @@
 #include "app/Game.hpp"
 #include "core/Debug.hpp"
 #include "core/SettingsManager.hpp"
+#include "gameplay/DeflectComponent.hpp"
 #include "gameplay/VectorMath.hpp"
 #include "input/InputManager.hpp"
 #include "objects/GameObject.hpp"
@@ -25,6 +26,7 @@ constexpr float pi = 3.14159f;
 constexpr sf::Keyboard::Key closeGameKey = sf::Keyboard::Escape;   // 36
 constexpr sf::Keyboard::Key switchStateKey = sf::Keyboard::Space;  // 57
 constexpr Button dashButton = Button::X;                           // 2
+constexpr Button deflectButton = Button::A;                        // 0
 constexpr Joystick moveStick = Joystick::LeftStick;                // 0
 // Room in the body's step forces for a few frames of movement and a dash, as
 // frames can pass without a physics step to empty the list.
@@ -88,6 +90,7 @@ bool PlayerController::init()
         }
         input.registerAxis(moveStick, playerId);
         input.registerButton(dashButton, playerId);
+        input.registerButton(deflectButton, playerId);
         input.setStickAction(stickMoved, playerId);
         input.registerButtonAction(InputEvent::Pressed, buttonPressed, playerId);
         if (playerId == 0 && !keyboard) {
@@ -116,6 +119,8 @@ bool PlayerController::init()
     }
 
     cacheBindings();
+    const auto parry = gameObject->getComponent<DeflectComponent>();
+    deflect = parry.get();
     rigidBody->stepForces.reserve(stepForceRoom);
     return true;
 }
@@ -139,6 +144,7 @@ void PlayerController::cacheBindings()
     leftKey = bound("left");
     rightKey = bound("right");
     dashKey = bound("dash");
+    deflectKey = bound("deflect");
     closeKey = bound("close game");
 }
 
@@ -220,8 +226,21 @@ void PlayerController::onKeyPressed(sf::Keyboard::Key key)
     }
     if (!playing())
         return;
-    if (code == dashKey && timeSinceDash >= dashCooldown && length(direction) != 0.f) {
-        rigidBody->stepForces.push_back(direction * dashPush());
+    if (code == dashKey)
+        dashPressed(direction);
+    else if (code == deflectKey && deflect && gameObject->isActive())
+        deflect->press();
+}
+
+void PlayerController::dashPressed(sf::Vector2f course)
+{
+    // Only a player who is out still gets its controls: the turret's.
+    if (!gameObject->isActive()) {
+        ++turretTriggers;
+        return;
+    }
+    if (timeSinceDash >= dashCooldown && length(course) != 0.f) {
+        rigidBody->stepForces.push_back(course * dashPush());
         timeSinceDash = 0.f;
     }
 }
@@ -232,10 +251,10 @@ void PlayerController::onButtonPressed(Button button)
                                  LogLevel::Info);
     if (!playing())
         return;
-    if (timeSinceDash >= dashCooldown && length(direction) != 0.f) {
-        rigidBody->stepForces.push_back(normalize(direction) * dashPush());
-        timeSinceDash = 0.f;
-    }
+    if (button == dashButton)
+        dashPressed(normalize(direction));
+    else if (button == deflectButton && deflect && gameObject->isActive())
+        deflect->press();
 }
 
 void PlayerController::onStickMoved(Joystick stick, sf::Vector2f value)

@@ -10,16 +10,21 @@
 #include <string>
 #include <unordered_map>
 
+class DeflectComponent;
 class InputManager;
 class GameStateManager;
 
-// Turns a player's keys or gamepad into movement, facing and dashes.
+// Turns a player's keys or gamepad into movement, facing, dashes and
+// deflects. A player who is out steers its turret instead (see
+// TurretComponent, which keeps its controls coming): the move keys or stick
+// aim it, dash fires it.
 class PlayerController : public ControllerComponent {
 public:
     PlayerController(std::shared_ptr<GameObject> gameObject, int playerId, sf::Vector2f direction, float speed);
 
     // Registers the player's keys or gamepad with the input manager. Fails
-    // without a rigid body on the object, which the handlers push.
+    // without a rigid body on the object, which the handlers push. Deflect
+    // presses go to the object's DeflectComponent, when it has one.
     bool init() override;
     void update(float deltaTime) override;
     // Stands still and registers the controls again.
@@ -32,6 +37,9 @@ public:
     InputManager& input;
     GameStateManager& states;
     std::unordered_map<std::string, int> bindings;
+    // Dash presses while out, for the turret: it fires one shot per press
+    // when it has reloaded.
+    unsigned long turretTriggers = 0;
 
     std::function<void(sf::Keyboard::Key)> keyPressed;
     std::function<void(sf::Keyboard::Key)> keyReleased;
@@ -52,6 +60,8 @@ private:
     float dashPush() const;
     bool playing() const;
     bool steering() const;
+    // Dash or, for a player who is out, the turret's trigger.
+    void dashPressed(sf::Vector2f course);
     void cacheBindings();
 
     // Copies of `bindings` taken by init; unboundKey matches no key.
@@ -61,7 +71,9 @@ private:
     int leftKey = unboundKey;
     int rightKey = unboundKey;
     int dashKey = unboundKey;
+    int deflectKey = unboundKey;
     int closeKey = unboundKey;
+    DeflectComponent* deflect = nullptr;
     // Seconds of the last update: the simulation's step.
     float stepLength = PhysicsManager::referenceStep;
 };

@@ -32,8 +32,10 @@ bool ProjectileController::init()
     }
     rigidBody->forces.reserve(1);
     objects = GameObjectManager::instance();
-    if (const auto circle = gameObject->getComponent<CircleCollisionComponent>())
-        radius = circle->radius;
+    if (const auto collider = gameObject->getComponent<CircleCollisionComponent>()) {
+        circle = collider.get();
+        radius = collider->radius;
+    }
     const auto spriteComponent = gameObject->getComponent<SpriteComponent>();
     sprite = spriteComponent.get();
     if (sprite && sprite->sprite && sprite->sprite->getTexture()) {
@@ -59,7 +61,31 @@ bool ProjectileController::launch(float x, float y)
     rigidBody->forces.push_back(direction * speed);
     clearOfCover = false;
     stoppedByCover = false;
+    grazeInside = 0;
+    grazeScored = 0;
+    if (owner != noOwner) {
+        owner = noOwner;
+        if (circle)
+            circle->muted = false;
+    }
     return true;
+}
+
+void ProjectileController::deflect(sf::Vector2f newVelocity, float forceFactor, int player)
+{
+    const float length = std::sqrt(newVelocity.x * newVelocity.x + newVelocity.y * newVelocity.y);
+    if (!(length > 0.f) || !std::isfinite(length))
+        return;
+    assert(rigidBody && "ProjectileController::deflect before a successful init");
+    direction = newVelocity / length;
+    rigidBody->velocity = newVelocity;
+    rigidBody->forces.clear();
+    rigidBody->forces.push_back(direction * (speed * forceFactor));
+    owner = player;
+    if (circle)
+        circle->muted = true;
+    // The long looks turn onto the new course.
+    showAs(family);
 }
 
 void ProjectileController::showAs(BulletFamily value)

@@ -5,11 +5,16 @@
 
 #include <SFML/Graphics/Rect.hpp>
 
+#include <cstdint>
+
+class CircleCollisionComponent;
 class GameObjectManager;
 class SpriteComponent;
 
 // Drives a bullet: a launch sets its constant force; leaving the field, or
-// touching cover (GameObjectManager::bulletCover), retires it.
+// touching cover (GameObjectManager::bulletCover), retires it. A bullet
+// turned back by a ship's deflect belongs to that player until a spawner
+// launches it again.
 class ProjectileController : public ControllerComponent {
 public:
     ProjectileController(std::shared_ptr<GameObject> gameObject, float speed, sf::Vector2f direction,
@@ -17,15 +22,31 @@ public:
 
     // Runs the base init, then makes room for the one persistent force a
     // launch sets, so a bullet's first launch during play allocates nothing.
-    // Finds the collider's radius and the sprite's image cells (see showAs).
-    // Fails without a rigid body on the object.
+    // Finds the collider and the sprite's image cells (see showAs). Fails
+    // without a rigid body on the object.
     bool init() override;
     // Replaces the body's persistent force with normalize(x, y) * speed; only
     // after a successful init. A course that is not finite (NaN, infinite, or
     // too long to normalize) changes nothing and gives false; a velocity
     // that is not finite is reset to 0 first, so a launched bullet always
     // moves on finite numbers.
+    // A launch also makes the bullet a spawner's again: no owner, no grazes.
     bool launch(float x, float y);
+    // Turns the bullet onto `newVelocity` (pixels per second) with a force of
+    // `forceFactor` times a launch's along it, and gives it to player
+    // `player`. Its circle is muted, so the physics no longer lets it hit
+    // anyone: what an owned bullet does to a ship is the game's rules (see
+    // DeflectComponent). A velocity that is zero or not finite changes nothing.
+    void deflect(sf::Vector2f newVelocity, float forceFactor, int player);
+    bool owned() const { return owner != noOwner; }
+    static constexpr int noOwner = -1;
+    int owner = noOwner;  // PlayerID of the player who deflected it last
+    // One bit per PlayerID: the ships whose graze ring the bullet is in, and
+    // the ships it has already scored a graze for since its launch.
+    std::uint8_t grazeInside = 0;
+    std::uint8_t grazeScored = 0;
+    CircleCollisionComponent* circle = nullptr;  // the bullet's collider, found by init
+
     // Gives the bullet its family's look: its cell of the bullet image (when
     // the sprite's texture holds one cell per family side by side) and, for
     // the long sweeping shots and the pointed aimed ones, the turn that lays

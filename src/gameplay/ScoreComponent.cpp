@@ -28,4 +28,9 @@ void ScoreComponent::respawn()
     aliveTime = 0.f;
     sincePoint = 0.f;
     pointInterval = firstInterval;
+    bonus = 0;
+    grazes = 0;
+    deflects = 0;
+    knockouts = 0;
+    turretHits = 0;
 }

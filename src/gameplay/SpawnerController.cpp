@@ -97,6 +97,21 @@ void SpawnerController::update(float deltaTime)
     }
 }
 
+float SpawnerController::secondsToNextShot() const
+{
+    const float asleep = timing.startDelay > matchTime ? timing.startDelay - matchTime : 0.f;
+    const float left = fireInterval - fireTimer;
+    return asleep + (left > 0.f ? left : 0.f);
+}
+
+bool SpawnerController::aimedCourse(sf::Vector2f& course) const
+{
+    if (!target)
+        return false;
+    course = normalize(target->getPosition() - gameObject->getPosition());
+    return true;
+}
+
 void SpawnerController::pickTarget()
 {
     // Dead players can be picked. With no players there is nobody to aim at
@@ -162,9 +177,9 @@ void SpawnerController::fire(int id)
     case Aiming: {
         if (!target)
             pickTarget();
-        if (!target)
+        sf::Vector2f d;
+        if (!aimedCourse(d))
             break;
-        const sf::Vector2f d = normalize(target->getPosition() - gameObject->getPosition());
         launch(takeShot(), d);
         break;
     }

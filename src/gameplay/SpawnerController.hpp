@@ -29,6 +29,14 @@ public:
     // pattern timers carry over, as they always have.
     void respawn() override;
 
+    // Seconds until the next volley as things stand: what is left of the
+    // start delay, then of the current interval (a ramp may bring it a
+    // little sooner).
+    float secondsToNextShot() const;
+    // The course an aimed volley fired now would take, towards `target`:
+    // false without a target.
+    bool aimedCourse(sf::Vector2f& course) const;
+
     // Fires pattern `id` now; the sweeping patterns take their angle from
     // patternTimer (seconds). An unknown id fires nothing.
     void fire(int id);
@@ -50,6 +58,8 @@ public:
     int pattern = 1;
     std::unordered_map<int, std::string> patternNames;
     float matchTime = 0.f;  // seconds run in this match; only counted with a start delay or a ramp
+    // Whether the spawner ramps and has reached the floor of its ramp.
+    bool rampDone() const { return timing.rampTime > 0.f && matchTime >= timing.startDelay + timing.rampTime; }
 
 private:
     struct Shot {

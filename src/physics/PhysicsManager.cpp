@@ -28,17 +28,6 @@ float movableInverseMass(const RigidBodyComponent& body)
     return std::isinf(body.inverseMass) ? 0.f : body.inverseMass;
 }
 
-bool circlesTouch(const Circle& p, const Circle& q)
-{
-    // From centre to centre (each stored corner plus its radius), written so
-    // that circles of one radius see exactly the corners' difference.
-    const float radiusStep = q.radius - p.radius;
-    const sf::Vector2f d(q.position.x - p.position.x + radiusStep, q.position.y - p.position.y + radiusStep);
-    const float distanceSquared = d.x * d.x + d.y * d.y;
-    // The sum of the squared radii, not the square of their sum.
-    return p.radius * p.radius + q.radius * q.radius > distanceSquared;
-}
-
 struct BoxCircleHit {
     bool hit = false;
     float penetration = 0.f;
@@ -190,6 +179,17 @@ unsigned lowestBit(std::uint64_t word)
 }
 
 }  // namespace
+
+bool PhysicsManager::circlesTouch(const Circle& p, const Circle& q)
+{
+    // From centre to centre (each stored corner plus its radius), written so
+    // that circles of one radius see exactly the corners' difference.
+    const float radiusStep = q.radius - p.radius;
+    const sf::Vector2f d(q.position.x - p.position.x + radiusStep, q.position.y - p.position.y + radiusStep);
+    const float distanceSquared = d.x * d.x + d.y * d.y;
+    // The sum of the squared radii, not the square of their sum.
+    return p.radius * p.radius + q.radius * q.radius > distanceSquared;
+}
 
 PhysicsManager* PhysicsManager::instance()
 {

@@ -61,6 +61,10 @@ public:
     void clear();
     // Told by an indexed body when its object is switched on or off.
     void activityChanged(const RigidBodyComponent& body, bool active);
+    // The player-and-bullet test: two circles (stored corner and radius)
+    // touch when the sum of their squared radii exceeds the squared distance
+    // of their centres. Also the game's test for hits it decides itself.
+    static bool circlesTouch(const Circle& p, const Circle& q);
 
     // Drops the bodies of these objects (a map being unloaded) and the
     // contacts of the last step, without releasing them.

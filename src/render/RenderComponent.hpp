@@ -28,5 +28,5 @@ public:
     // default never covers.
     virtual bool drawCovering(LayerCache& cache, sf::RenderTarget& target, sf::Color clear);
 
-    int layer;
+    const int layer;  // fixed: the draw list is kept sorted by it
 };

@@ -22,11 +22,14 @@ RenderManager::RenderManager()
 
 void RenderManager::add(std::shared_ptr<RenderComponent> component)
 {
-    renderComponents.push_back(std::move(component));
-    // Stable: on one layer, what was added first is drawn first (a ship's
-    // effects are added before its sprite, to lie under it).
-    std::stable_sort(renderComponents.begin(), renderComponents.end(),
-                     [](const auto& a, const auto& b) { return a->layer < b->layer; });
+    // After every component of its layer or below, so on one layer what was
+    // added first is drawn first (a ship's effects are added before its
+    // sprite, to lie under it). The list stays sorted, so one search places
+    // it; a map of thousands of tiles and bullets loads without a sort per add.
+    const auto place = std::upper_bound(
+        renderComponents.begin(), renderComponents.end(), component->layer,
+        [](int layer, const std::shared_ptr<RenderComponent>& entry) { return layer < entry->layer; });
+    renderComponents.insert(place, std::move(component));
 }
 
 void RenderManager::clear()

@@ -22,8 +22,9 @@ class RenderManager {
 public:
     static RenderManager* instance();
 
-    // Appends and re-sorts by layer; components on one layer keep the order
-    // they were added in (the map's layers rely on it).
+    // Inserts after the last component of its layer or below; components on
+    // one layer keep the order they were added in (the map's layers rely on
+    // it). A component's layer does not change once added.
     void add(std::shared_ptr<RenderComponent> component);
     // Releases the object of every component (see GameObject::release) and
     // empties the list.

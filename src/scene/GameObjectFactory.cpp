@@ -2,14 +2,21 @@
 
 #include "audio/AudioComponent.hpp"
 #include "core/Debug.hpp"
+#include "gameplay/DeflectComponent.hpp"
+#include "gameplay/GrazeComponent.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/ProjectileController.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "gameplay/SpawnerController.hpp"
+#include "gameplay/TurretComponent.hpp"
+#include "gameplay/VersusComponent.hpp"
 #include "gameplay/effects/BulletEffectsComponent.hpp"
+#include "gameplay/effects/DeflectEffectsComponent.hpp"
 #include "gameplay/effects/HitBurstComponent.hpp"
 #include "gameplay/effects/MuzzleFlashComponent.hpp"
+#include "gameplay/effects/OwnerRingsComponent.hpp"
 #include "gameplay/effects/ShipEffectsComponent.hpp"
+#include "gameplay/effects/TurretEffectsComponent.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "objects/ObjectFlag.hpp"
@@ -44,6 +51,8 @@ constexpr int muzzleFlashRenderLayer = 9;
 constexpr int hitEffectsRenderLayer = 11;
 // The bullets' trails and sparks: over the arena, under the bullets.
 constexpr int bulletEffectsRenderLayer = 9;
+// Over the bullets they mark.
+constexpr int ownerRingsRenderLayer = 10;
 const sf::Vector2f bulletDirection{0.f, -1.f};
 // Pooled bullets wait off the field until a spawner takes them.
 const sf::Vector2f bulletParking{-200.f, -200.f};
@@ -87,19 +96,26 @@ void GameObjectFactory::createPlayer(const sf::Vector2f& position, const sf::Vec
     auto body = std::make_shared<RigidBodyComponent>(object, noBounce, playerMass);
     auto circle = std::make_shared<CircleCollisionComponent>(false, object, body, size.x / 2.f);
     auto score = std::make_shared<ScoreComponent>(object);
+    auto deflect = std::make_shared<DeflectComponent>(object, playerId);
+    auto graze = std::make_shared<GrazeComponent>(object, playerId);
     auto effects = std::make_shared<ShipEffectsComponent>(renderLayer, object);
+    auto deflectEffects = std::make_shared<DeflectEffectsComponent>(renderLayer, object);
 
     object->addComponent(spriteComponent);
     object->addComponent(controller);
     object->addComponent(body);
     object->addComponent(circle);
     object->addComponent(score);
-    // Last, so it sees the frame's movement and the sprite already placed.
+    object->addComponent(deflect);
+    object->addComponent(graze);
+    // Last, so they see the frame's movement and the sprite already placed.
     object->addComponent(effects);
+    object->addComponent(deflectEffects);
     body->colliders.push_back(circle);
 
     gameObjectManager.add(object);
     renderManager.add(effects);
+    renderManager.add(deflectEffects);
     renderManager.add(spriteComponent);
     updateManager.add(object);
     physicsManager.add(body);
@@ -225,6 +241,24 @@ void GameObjectFactory::createHitEffects()
     updateManager.add(object);
     renderManager.add(bursts);
     renderManager.add(bulletEffects);
+}
+
+void GameObjectFactory::createVersus()
+{
+    auto object = std::make_shared<GameObject>("Versus", ObjectFlag::PlayScene, sf::Vector2f(0.f, 0.f));
+    auto versus = std::make_shared<VersusComponent>(object);
+    auto turrets = std::make_shared<TurretComponent>(object);
+    auto rings = std::make_shared<OwnerRingsComponent>(ownerRingsRenderLayer, object);
+    auto turretLooks = std::make_shared<TurretEffectsComponent>(ownerRingsRenderLayer, object);
+    object->addComponent(versus);
+    object->addComponent(turrets);
+    object->addComponent(rings);
+    object->addComponent(turretLooks);
+
+    gameObjectManager.add(object);
+    updateManager.add(object);
+    renderManager.add(rings);
+    renderManager.add(turretLooks);
 }
 
 void GameObjectFactory::createStarfield(const sf::Vector2f& fieldSize)

@@ -64,6 +64,20 @@ std::shared_ptr<ui::Label> centred(std::shared_ptr<ui::Label> label, float y, fl
     return label;
 }
 
+std::string counted(int count, const char* one, const char* many)
+{
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// "12 grazes · 3 deflects · 1 knockout · 0 turret hits"
+std::string actionsText(const PlayerResult& result)
+{
+    const std::string dot = "  \u00b7  ";
+    return counted(result.grazes, "graze", "grazes") + dot + counted(result.deflects, "deflect", "deflects") + dot
+        + counted(result.knockouts, "knockout", "knockouts") + dot
+        + counted(result.turretHits, "turret hit", "turret hits");
+}
+
 void addRow(ui::Gui& gui, const PlayerResult& result, float y, bool solo)
 {
     const sf::Color colour = result.winner ? winnerColour : text;
@@ -78,10 +92,14 @@ void addRow(ui::Gui& gui, const PlayerResult& result, float y, bool solo)
     name->setPosition(nameX, y + 8.f);
     gui.add(name, "");
     if (result.winner && !solo) {
+        // Beside the name, so the line under it has room for the tallies.
         auto tag = makeText("WINNER", 20, winnerColour, true);
-        tag->setPosition(nameX + 2.f, y + 56.f);
+        tag->setPosition(nameX + name->getSize().x + 18.f, y + 24.f);
         gui.add(tag, "");
     }
+    auto actions = makeText(actionsText(result), 18, dimText, false);
+    actions->setPosition(nameX + 2.f, y + 60.f);
+    gui.add(actions, "");
     gui.add(rightAligned(makeText(std::to_string(result.score), 44, colour, true), scoreRight, y + 12.f), "");
     gui.add(rightAligned(makeText(formatSeconds(result.secondsAlive), 32, colour, false), timeRight, y + 20.f), "");
 }

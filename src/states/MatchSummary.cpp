@@ -28,7 +28,16 @@ std::string MatchSummary::logLine(const std::string& opening) const
         line += i == 0 ? ": " : ", ";
         line += "player" + std::to_string(players[i].number) + " " + std::to_string(players[i].score);
     }
-    return line + "; " + bulletText();
+    const int turned = deflects();
+    return line + "; " + bulletText() + "; " + std::to_string(turned) + (turned == 1 ? " deflect" : " deflects");
+}
+
+int MatchSummary::deflects() const
+{
+    int sum = 0;
+    for (const PlayerResult& player : players)
+        sum += player.deflects;
+    return sum;
 }
 
 std::string MatchSummary::bulletText() const

@@ -12,6 +12,10 @@ struct PlayerResult {
     int score = 0;
     float secondsAlive = 0.f;
     bool winner = false;
+    int grazes = 0;
+    int deflects = 0;
+    int knockouts = 0;
+    int turretHits = 0;
 };
 
 // The figures of one finished match, as the results screen and the log show them.
@@ -21,8 +25,11 @@ public:
     // Nobody wins a match without players.
     void markWinners();
     // One log line: "<opening> after 48.3 s: player1 1203, player2 877; 412
-    // bullets fired, at most 96 in flight".
+    // bullets fired, at most 96 in flight; 3 deflects". Newer figures go at
+    // the end, so a reader of the older line still finds its fields.
     std::string logLine(const std::string& opening) const;
+    // Deflects of all players together.
+    int deflects() const;
     // "412 bullets fired, at most 96 in flight"
     std::string bulletText() const;
     // "Player 2 wins", "Players 1 and 3 share the win", or "" without players.

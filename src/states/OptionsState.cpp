@@ -277,8 +277,10 @@ std::shared_ptr<ui::Group> makeControllerPanel()
     panel->add(makeCapLabel("X", 20u, left.x, left.y, keyWidth, keyHeight));
     panel->add(makePicture("emptyButton", 5.f * keyWidth + 15.f, keyWidth + 15.f, keyWidth, keyHeight));
     panel->add(makePicture("emptyButton", 6.f * keyWidth + 15.f, 109.f, keyWidth, keyHeight));
-    panel->add(
-        makePicture("emptyButton", 5.f * keyWidth + 15.f, 2.f * keyHeight + keyWidth + 15.f, keyWidth, keyHeight));
+    // X dashes, A (the bottom one) deflects.
+    const sf::Vector2f bottom(5.f * keyWidth + 15.f, 2.f * keyHeight + keyWidth + 15.f);
+    panel->add(makePicture("emptyButton", bottom.x, bottom.y, keyWidth, keyHeight));
+    panel->add(makeCapLabel("A", 20u, bottom.x, bottom.y, keyWidth, keyHeight));
     return panel;
 }
 
@@ -362,6 +364,20 @@ std::shared_ptr<ui::Group> makeFullscreenRow(const std::shared_ptr<ui::CheckBoxR
         SettingsManager::instance()->fullscreen = checked;
         recreateWindow();
     };
+    row->add(label);
+    row->add(box);
+    return row;
+}
+
+// Versus: deflected bullets and turret shots put other players out.
+std::shared_ptr<ui::Group> makeVersusRow(const std::shared_ptr<ui::CheckBoxRenderer>& renderer)
+{
+    auto row = makeGroup(200.f, 600.f, rowWidth, rowHeight);
+    auto label = ui::Picture::create(guiTexture("versusLabel"));
+    label->setPosition(0.f, 0.f);
+    auto box = makeCheckBox(renderer, rowWidth - boxSize, rowHeight - 1.25f * boxSize,
+                            SettingsManager::instance()->versus);
+    box->onChange = [](bool checked) { SettingsManager::instance()->versus = checked; };
     row->add(label);
     row->add(box);
     return row;
@@ -514,6 +530,7 @@ bool OptionsState::init(Game*)
     gui->add(effectsRow, "");
     gui->add(makePlayersArea(checkBoxRenderer, rebinding, gamepadLabels, [this] { showPlannedGamepads(); }), "");
     gui->add(message, "");
+    gui->add(makeVersusRow(checkBoxRenderer), "");
     showPlannedGamepads();
     gui->setBackAction([] { GameStateManager::instance()->changeState("MainMenuState"); });
     return true;

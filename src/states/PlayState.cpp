@@ -270,7 +270,7 @@ void PlayState::buildHud()
         corner.label = makeScoreLabel(corner.slot, *corner.portrait);
         corner.player = players[i].get();
         corner.score = players[i]->getComponent<ScoreComponent>();
-        corner.shownScore = corner.score ? corner.score->score : 0;
+        corner.shownScore = corner.score ? corner.score->total() : 0;
         corner.label->setText(std::to_string(corner.shownScore));
         corners.push_back(corner);
     }
@@ -307,8 +307,8 @@ void PlayState::refreshHud()
 {
     const auto& players = GameObjectManager::instance()->players;
     for (HudCorner& corner : corners) {
-        if (corner.score && corner.score->score != corner.shownScore) {
-            corner.shownScore = corner.score->score;
+        if (corner.score && corner.score->total() != corner.shownScore) {
+            corner.shownScore = corner.score->total();
             corner.label->setText(std::to_string(corner.shownScore));
         }
         const bool dimmed = !corner.player->isActive();
@@ -387,8 +387,12 @@ void PlayState::finish(const char* opening, bool finished)
         PlayerResult result;
         result.number = static_cast<int>(corners[i].slot) + 1;
         if (const auto& score = corners[i].score) {
-            result.score = score->score;
+            result.score = score->total();
             result.secondsAlive = score->aliveTime;
+            result.grazes = score->grazes;
+            result.deflects = score->deflects;
+            result.knockouts = score->knockouts;
+            result.turretHits = score->turretHits;
         }
         summary.players.push_back(result);
     }

@@ -29,6 +29,8 @@ const Expected expected[] = {
     {"Effects/menu-move.wav", 0.02, 0.1},
     {"Effects/menu-confirm.wav", 0.08, 0.3},
     {"Effects/results-fanfare.wav", 2.0, 3.0},
+    {"Effects/deflect.wav", 0.1, 0.4},
+    {"Effects/graze.wav", 0.02, 0.1},
 };
 
 // -1 dBFS: room for the mixer and resampling.

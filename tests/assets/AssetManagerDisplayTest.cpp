@@ -116,7 +116,7 @@ TEST_F(Registry, ShippedAssetsBuildTheStartUpSceneInOrder)
     EXPECT_EQ(linesAt("[ERROR]"), std::vector<std::string>{});
 
     // Registry order: the pool, the screens, the jukebox, the map, then the
-    // menu's stars and the hit effects.
+    // menu's stars, the hit effects and the versus rules with the turrets.
     ASSERT_GT(objects.objects.size(), poolSize + 7);
     for (std::size_t i = 0; i < poolSize; ++i)
         ASSERT_EQ(objects.objects[i]->name, "Bullet") << i;
@@ -124,11 +124,12 @@ TEST_F(Registry, ShippedAssetsBuildTheStartUpSceneInOrder)
         EXPECT_EQ(objects.objects[poolSize + i]->name, screenNames[i]);
     EXPECT_EQ(objects.objects[poolSize + 4]->name, "Jukebox");
     const std::set<std::string> mapKinds = {"Background", "Foreground", "Player", "Spawner", "Blocker"};
-    const std::size_t mapEnd = objects.objects.size() - 2;
+    const std::size_t mapEnd = objects.objects.size() - 3;
     for (std::size_t i = poolSize + 5; i < mapEnd; ++i)
         EXPECT_EQ(mapKinds.count(objects.objects[i]->name), 1u) << objects.objects[i]->name;
     EXPECT_EQ(objects.objects[mapEnd]->name, "Starfield");
     EXPECT_EQ(objects.objects[mapEnd + 1]->name, "Effects");
+    EXPECT_EQ(objects.objects[mapEnd + 2]->name, "Versus");
     EXPECT_FALSE(objects.players.empty());
 
     // Bullets: copies of the sprite of the family looks, showing the first
@@ -169,8 +170,8 @@ TEST_F(Registry, ShippedAssetsBuildTheStartUpSceneInOrder)
         EXPECT_EQ(component->sprite->getGlobalBounds(), sf::FloatRect(0.f, 0.f, 1920.f, 1080.f));
     }
 
-    // GUI images: all 34 loaded; lookups of unknown names throw.
-    EXPECT_EQ(assets.guiTextures.size(), 34u);
+    // GUI images: all 35 loaded; lookups of unknown names throw.
+    EXPECT_EQ(assets.guiTextures.size(), 35u);
     for (const auto& [name, texture] : assets.guiTextures)
         EXPECT_TRUE(texture->isLoaded()) << name << ": " << texture->getError();
     const auto play = assets.getGuiTexture("playTexture");
@@ -246,7 +247,7 @@ TEST_F(Registry, MissingAndOddAssetsDoNotStopStartUp)
     }
     EXPECT_EQ(objects.getObject("Jukebox")->getComponent<AudioComponent>()->tracks.size(), 5u);
 
-    EXPECT_EQ(assets.guiTextures.size(), 34u);
+    EXPECT_EQ(assets.guiTextures.size(), 35u);
     EXPECT_FALSE(assets.getGuiTexture("playTexture")->isLoaded());
     // No sound effect is there: all stay silent.
     EXPECT_TRUE(assets.soundBuffers.empty());
@@ -264,7 +265,7 @@ TEST_F(Registry, MissingAndOddAssetsDoNotStopStartUp)
     EXPECT_TRUE(anyLineContains(warnings, "../assets/Projectile/bullet-looks.png"));
     EXPECT_EQ(objects.bullets[0]->getComponent<SpriteComponent>()->sprite->getTexture(),
               assets.textures.at("Bullet").get());
-    EXPECT_EQ(warnings.size(), 4u + 34u + 4u + SoundEffects::effectCount);
+    EXPECT_EQ(warnings.size(), 4u + 35u + 4u + SoundEffects::effectCount);
 }
 
 TEST_F(Registry, MissingMapStopsStartUp)

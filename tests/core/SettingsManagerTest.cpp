@@ -93,6 +93,7 @@ TEST_F(SettingsManagerTest, StartsWithTheDocumentedDefaults)
     EXPECT_EQ(settings.players, 1u);
     EXPECT_EQ(settings.volume, 1u);
     EXPECT_EQ(settings.effects, 70u);
+    EXPECT_FALSE(settings.versus);
     EXPECT_TRUE(settings.file.entries.empty());
     EXPECT_FALSE(settings.file.dirty);
     EXPECT_EQ(SettingsManager::instance(), SettingsManager::instance());
@@ -110,6 +111,7 @@ TEST_F(SettingsManagerTest, LoadsTheShippedSettingsFile)
     EXPECT_EQ(settings.players, 2u);
     EXPECT_EQ(settings.volume, 50u);
     EXPECT_EQ(settings.effects, 70u);
+    EXPECT_FALSE(settings.versus);
     EXPECT_EQ(settings.useController, std::vector<bool>(4, false));
     expectDefaultBindings();
     EXPECT_TRUE(warnings().empty());
@@ -341,6 +343,51 @@ TEST_F(SettingsManagerTest, EffectsVolumeIsWrittenBack)
     }
 }
 
+// Like the effects volume: a file without the line gets one once versus is on.
+TEST_F(SettingsManagerTest, VersusIsTrueOnlyForExactTRUEAndWrittenBack)
+{
+    const std::pair<const char*, bool> values[] = {{"TRUE", true}, {"FALSE", false}, {"true", false}, {"1", false}};
+    for (const auto& [text, expected] : values) {
+        SCOPED_TRACE(text);
+        writeSettings(std::string("versus = ") + text + "\n");
+        SettingsManager fresh;
+        ASSERT_TRUE(fresh.load());
+        EXPECT_EQ(fresh.versus, expected);
+    }
+    {
+        SCOPED_TRACE("a line of its own");
+        writeSettings("# Versus\nversus = FALSE\nvolume = 20\n");
+        SettingsManager fresh;
+        ASSERT_TRUE(fresh.load());
+        fresh.versus = true;
+        fresh.save();
+        EXPECT_EQ(settingsText(), "# Versus\nversus = TRUE\nvolume = 20\n");
+    }
+    {
+        SCOPED_TRACE("an older file, unchanged");
+        writeSettings("volume = 20\n");
+        SettingsManager fresh;
+        ASSERT_TRUE(fresh.load());
+        fresh.save();
+        EXPECT_EQ(settingsText(), "volume = 20\n");
+    }
+    {
+        SCOPED_TRACE("an older file, versus switched on");
+        writeSettings("volume = 20\n");
+        SettingsManager fresh;
+        ASSERT_TRUE(fresh.load());
+        fresh.versus = true;
+        fresh.save();
+        EXPECT_EQ(settingsText(), "volume = 20\nversus = TRUE\n");
+        SettingsManager again;
+        ASSERT_TRUE(again.load());
+        EXPECT_TRUE(again.versus);
+        again.versus = false;
+        again.save();
+        EXPECT_EQ(settingsText(), "volume = 20\nversus = FALSE\n");
+    }
+}
+
 TEST_F(SettingsManagerTest, ADefaultWindowLargerThanTheDisplayIsBroughtDownToIt)
 {
     settings.maxWidth = 1280;
@@ -494,6 +541,7 @@ TEST_F(SettingsManagerTest, SaveAfterTheFileWasDeletedWritesEveryEntryInByteOrde
               "player4.up = Numpad8\n"
               "player4.useController = FALSE\n"
               "players = 2\n"
+              "versus = FALSE\n"
               "volume = 50\n"
               "width = 1920\n");
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The options screen: player 2's controller box, the volume slider and the
-# fullscreen box change the screen at once and end up in the settings file.
+# The options screen: player 2's controller box, the volume slider, the
+# versus box and the fullscreen box change the screen at once and end up in
+# the settings file.
 source "$(dirname "$0")/lib.sh"
 make_runtime
 start_game
@@ -22,6 +23,14 @@ screenshot "$E2E_TMP/volume.png"
 label="$(differing_pixels "$E2E_TMP/pad.png" "$E2E_TMP/volume.png" 120x48+580+400)"
 [ "${label%% *}" -gt 50 ] || fail "the volume value did not change on screen ($label)"
 
+# The versus box: (200, 600) + (468, 8), unticked in the shipped settings.
+grep -qx 'versus = FALSE' "$E2E_TMP/config/settings.txt" || fail "the shipped settings should start with versus off"
+click $((200 + 468 + 16)) $((600 + 8 + 16))
+hover 1000 20
+screenshot "$E2E_TMP/versus.png"
+ticked="$(differing_pixels "$E2E_TMP/volume.png" "$E2E_TMP/versus.png" 32x32+668+608)"
+[ "${ticked%% *}" -gt 100 ] || fail "the versus box did not tick ($ticked)"
+
 # The fullscreen box: (200, 300) + (468, 8).
 click $((200 + 468 + 16)) $((300 + 8 + 16))
 sleep 1.5
@@ -41,6 +50,7 @@ settings="$E2E_TMP/config/settings.txt"
 grep -qx 'player2.useController = TRUE' "$settings" || fail "player2.useController not saved"
 grep -qx 'player1.useController = FALSE' "$settings" || fail "player1.useController changed"
 grep -qx 'fullscreen = TRUE' "$settings" || fail "fullscreen not saved"
+grep -qx 'versus = TRUE' "$settings" || fail "versus not saved"
 volume="$(sed -n 's/^volume = //p' "$settings")"
 [ "$volume" -ge 65 ] && [ "$volume" -le 95 ] || fail "volume $volume is not where the slider was clicked"
 pass "options"

@@ -59,5 +59,5 @@ back="$(differing_pixels "$E2E_TMP/menu.png" "$E2E_TMP/now.png" 1920x1080+0+0)"
 click $((863 + 97)) $((900 + 48))
 wait_exit 20; code="$EXIT_CODE"
 [ "$code" = 0 ] || fail "exit code $code"
-expect_log_matching '^\[INFO\]\[PlayState\]Match left after [0-9]+\.[0-9] s: player1 [0-9]+, player2 [0-9]+; 0 bullets fired, at most 0 in flight$'
+expect_log_matching '^\[INFO\]\[PlayState\]Match left after [0-9]+\.[0-9] s: player1 [0-9]+, player2 [0-9]+; 0 bullets fired, at most 0 in flight; 0 deflects$'
 pass "pause and resume"

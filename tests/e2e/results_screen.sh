@@ -90,7 +90,7 @@ wait_exit 20; code="$EXIT_CODE"
 [ "$code" = 0 ] || fail "exit code $code"
 expect_log_matching '^\[INFO\]\[RigidBodyComponent\]Collision between (Player and Bullet|Bullet and Player)$'
 log_lines >"$E2E_TMP/log.txt"
-grep -E '^\[INFO\]\[PlayState\]Match over after [0-9]+\.[0-9] s: player1 [0-9]+; [0-9]+ bullets? fired, at most [0-9]+ in flight$' \
+grep -E '^\[INFO\]\[PlayState\]Match over after [0-9]+\.[0-9] s: player1 [0-9]+; [0-9]+ bullets? fired, at most [0-9]+ in flight; [0-9]+ deflects?$' \
   "$E2E_TMP/log.txt" >"$E2E_TMP/ends.txt" || fail "no match summary in the log"
 [ "$(wc -l <"$E2E_TMP/ends.txt")" = 3 ] || fail "expected three match summaries, got: $(cat "$E2E_TMP/ends.txt")"
 # Every match starts from 0 at one point a second: the score never runs ahead

@@ -1,9 +1,13 @@
 #include "gameplay/PlayerController.hpp"
 #include "core/SettingsManager.hpp"
+#include "gameplay/DeflectComponent.hpp"
+#include "gameplay/ScoreComponent.hpp"
+#include "gameplay/VectorMath.hpp"
 #include "input/InputManager.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "objects/ObjectFlag.hpp"
+#include "physics/CircleCollisionComponent.hpp"
 #include "physics/RigidBodyComponent.hpp"
 #include "states/CreditsState.hpp"
 #include "states/GameStateManager.hpp"
@@ -69,6 +73,28 @@ protected:
         object->addComponent(controller);
         object->setActive(true);
         GameObjectManager::instance()->add(object);
+        EXPECT_TRUE(controller->init());
+        return *controller;
+    }
+
+    // A player as above with what a deflect needs: circle, score, deflect.
+    PlayerController& addShip(int playerId)
+    {
+        auto object = std::make_shared<GameObject>("Player" + std::to_string(playerId + 1),
+                                                   ObjectFlag::Player | ObjectFlag::PlayScene,
+                                                   sf::Vector2f(100.f, 100.f));
+        auto body = std::make_shared<RigidBodyComponent>(object, 0.f, 0.25f);
+        auto controller = std::make_shared<PlayerController>(object, playerId, sf::Vector2f(0.f, 0.f), 500.f);
+        auto circle = std::make_shared<CircleCollisionComponent>(false, object, body, 16.f);
+        auto deflect = std::make_shared<DeflectComponent>(object, playerId);
+        object->addComponent(controller);
+        object->addComponent(body);
+        object->addComponent(circle);
+        object->addComponent(std::make_shared<ScoreComponent>(object));
+        object->addComponent(deflect);
+        object->setActive(true);
+        GameObjectManager::instance()->add(object);
+        EXPECT_TRUE(deflect->init());
         EXPECT_TRUE(controller->init());
         return *controller;
     }
@@ -157,7 +183,7 @@ TEST_F(PlayerControllerTest, GamepadPlayerOneRegistersThePadThenEscape)
                                         "[INFO][InputManager]Registered action for keyboard event"}));
     EXPECT_EQ(player.bindings, (std::unordered_map<std::string, int>{{"close game", 36}}));
     EXPECT_EQ(input.controllerSticks.at(0), (std::unordered_set<Joystick>{Joystick::LeftStick}));
-    EXPECT_EQ(input.controllerButtons.at(0), (std::vector<Button>{Button::X}));
+    EXPECT_EQ(input.controllerButtons.at(0), (std::vector<Button>{Button::X, Button::A}));
 }
 
 TEST_F(PlayerControllerTest, GamepadPlayerWithoutAPadPlaysWithItsKeys)
@@ -432,6 +458,40 @@ TEST_F(PlayerControllerTest, EscapeWithoutAGameDoesNotCrash)
     SUCCEED();
 }
 
+TEST_F(PlayerControllerTest, DeflectKeyOpensTheParryOnlyWhilePlaying)
+{
+    PlayerController& player = addShip(0);
+    const DeflectComponent& deflect = *player.gameObject->getComponent<DeflectComponent>();
+    states.current = states.mainMenuState;
+    tap(Key::Q);
+    EXPECT_FALSE(deflect.open());
+    states.current = states.playState;
+    tap(Key::Q);
+    EXPECT_TRUE(deflect.open());
+    // Deflect is no dash.
+    EXPECT_TRUE(player.rigidBody->stepForces.empty());
+}
+
+TEST_F(PlayerControllerTest, APlayerWhoIsOutPullsTheTurretsTriggerWithDash)
+{
+    PlayerController& player = addShip(0);
+    hold(Key::D, 2);
+    // Out: the turret keeps the controls coming (see TurretComponent).
+    auto turret = std::make_shared<GameObject>("Versus", ObjectFlag::PlayScene, sf::Vector2f(0.f, 0.f));
+    turret->setActive(true);
+    player.gameObject->setActive(false);
+    input.registerPlayer(0, turret.get());
+    tap(Key::LShift);
+    tap(Key::Q);
+    EXPECT_EQ(player.turretTriggers, 1u);
+    EXPECT_TRUE(player.rigidBody->stepForces.empty());
+    EXPECT_FALSE(player.gameObject->getComponent<DeflectComponent>()->open());
+    // The move keys aim it.
+    hold(Key::W, 2);
+    EXPECT_EQ(player.direction, normalize(sf::Vector2f(1.f, -1.f)));
+    input.registerPlayer(0, player.gameObject.get());
+}
+
 class GamepadPlayer : public PlayerControllerTest {
 protected:
     void SetUp() override
@@ -500,6 +560,15 @@ TEST_F(GamepadPlayer, ButtonDashNeedsDirectionAndCooldown)
     input.update();
     devices.pressButton(0, Button::X);
     input.update();
+    EXPECT_TRUE(player.rigidBody->stepForces.empty());
+}
+
+TEST_F(GamepadPlayer, ButtonAOpensTheParry)
+{
+    PlayerController& player = addShip(0);
+    devices.pressButton(0, Button::A);
+    input.update();
+    EXPECT_TRUE(player.gameObject->getComponent<DeflectComponent>()->open());
     EXPECT_TRUE(player.rigidBody->stepForces.empty());
 }
 

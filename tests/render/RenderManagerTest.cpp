@@ -75,6 +75,25 @@ TEST_F(DrawList, DrawsInLayerOrderAndSkipsInactiveObjects)
     EXPECT_EQ(RenderManager::instance()->renderComponents.size(), 3u);
 }
 
+TEST_F(DrawList, KeepsTheOrderOfAddingWithinALayerWhateverTheLayersArriveIn)
+{
+    // Layers arriving out of order, with repeats at the front, middle and end.
+    const std::vector<int> layers{4, 2, 4, 0, 2, 9, 0, 4, 2, 9};
+    std::vector<std::shared_ptr<GameObject>> objects;
+    for (int layer : layers)
+        objects.push_back(addAt(layer));
+
+    std::vector<const GameObject*> expected;
+    for (int layer : {0, 2, 4, 9})
+        for (std::size_t i = 0; i < layers.size(); ++i)
+            if (layers[i] == layer)
+                expected.push_back(objects[i].get());
+    std::vector<const GameObject*> listed;
+    for (const auto& component : RenderManager::instance()->renderComponents)
+        listed.push_back(component->gameObject.get());
+    EXPECT_EQ(listed, expected);
+}
+
 TEST_F(DrawList, SpriteFollowsItsObjectFromTheTopLeftCorner)
 {
     auto object = std::make_shared<GameObject>("Thing", 0, sf::Vector2f(100.f, 50.f));

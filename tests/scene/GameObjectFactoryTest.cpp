@@ -1,11 +1,14 @@
 #include "scene/GameObjectFactory.hpp"
 
 #include "audio/AudioComponent.hpp"
+#include "gameplay/DeflectComponent.hpp"
+#include "gameplay/GrazeComponent.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/ProjectileController.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "gameplay/SpawnerController.hpp"
 #include "gameplay/effects/BulletEffectsComponent.hpp"
+#include "gameplay/effects/DeflectEffectsComponent.hpp"
 #include "gameplay/effects/HitBurstComponent.hpp"
 #include "gameplay/effects/MuzzleFlashComponent.hpp"
 #include "gameplay/effects/ShipEffectsComponent.hpp"
@@ -75,9 +78,10 @@ TEST_F(Factory, PlayerHasItsComponentsInOrderAndIsRegisteredEverywhere)
     EXPECT_FALSE(player->isActive());
     EXPECT_EQ(player->getPosition(), sf::Vector2f(300.f, 400.f));
 
-    const std::vector<std::type_index> expected = {typeid(SpriteComponent),    typeid(PlayerController),
-                                                   typeid(RigidBodyComponent), typeid(CircleCollisionComponent),
-                                                   typeid(ScoreComponent),     typeid(ShipEffectsComponent)};
+    const std::vector<std::type_index> expected = {
+        typeid(SpriteComponent),          typeid(PlayerController),     typeid(RigidBodyComponent),
+        typeid(CircleCollisionComponent), typeid(ScoreComponent),       typeid(DeflectComponent),
+        typeid(GrazeComponent),           typeid(ShipEffectsComponent), typeid(DeflectEffectsComponent)};
     EXPECT_EQ(componentTypes(*player), expected);
 
     const auto spriteComponent = player->getComponent<SpriteComponent>();
@@ -101,12 +105,17 @@ TEST_F(Factory, PlayerHasItsComponentsInOrderAndIsRegisteredEverywhere)
 
     EXPECT_TRUE(contains(objects.players, player));
     EXPECT_TRUE(objects.bullets.empty());
+    EXPECT_EQ(player->getComponent<DeflectComponent>()->playerId, 2);
+    EXPECT_EQ(player->getComponent<GrazeComponent>()->playerId, 2);
     // The ship's effects on its layer, added first so they lie under it.
     const auto effects = player->getComponent<ShipEffectsComponent>();
+    const auto deflectEffects = player->getComponent<DeflectEffectsComponent>();
     EXPECT_EQ(effects->layer, 3);
-    ASSERT_EQ(render.renderComponents.size(), 2u);
+    EXPECT_EQ(deflectEffects->layer, 3);
+    ASSERT_EQ(render.renderComponents.size(), 3u);
     EXPECT_EQ(render.renderComponents[0], effects);
-    EXPECT_EQ(render.renderComponents[1], spriteComponent);
+    EXPECT_EQ(render.renderComponents[1], deflectEffects);
+    EXPECT_EQ(render.renderComponents[2], spriteComponent);
     EXPECT_TRUE(contains(updates.objects, player));
     ASSERT_EQ(physics.bodies.size(), 1u);
     EXPECT_EQ(physics.bodies[0], body);

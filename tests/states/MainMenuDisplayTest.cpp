@@ -123,7 +123,7 @@ TEST_F(MainMenu, EachButtonSwitchesAtOnceToItsScreen)
     // The match shows a portrait and a label for each of the two default players.
     // The Replays list without replays: its veil, heading, Back, the line
     // that says there are none, and the message line.
-    const std::pair<std::size_t, std::size_t> cases[] = {{playIndex, 4u}, {2, 6u}, {3, 1u}, {4, 5u}};
+    const std::pair<std::size_t, std::size_t> cases[] = {{playIndex, 4u}, {2, 7u}, {3, 1u}, {4, 5u}};
     for (const auto& [index, widgetsAfter] : cases) {
         const MenuButton& expected = menuButtons[index];
         SCOPED_TRACE(expected.leadsTo);

@@ -56,13 +56,20 @@ TEST(MatchSummary, LogLineNamesLengthScoresAndBullets)
     summary.seconds = 48.26f;
     summary.bulletsFired = 412;
     summary.mostInFlight = 96;
-    EXPECT_EQ(summary.logLine("Match over"),
-              "Match over after 48.3 s: player1 1203, player2 877; 412 bullets fired, at most 96 in flight");
+    summary.players[0].deflects = 2;
+    summary.players[1].deflects = 1;
+    EXPECT_EQ(
+        summary.logLine("Match over"),
+        "Match over after 48.3 s: player1 1203, player2 877; 412 bullets fired, at most 96 in flight; 3 deflects");
 
     MatchSummary single = withScores({0});
     single.bulletsFired = 1;
     single.mostInFlight = 1;
-    EXPECT_EQ(single.logLine("Match left"), "Match left after 0.0 s: player1 0; 1 bullet fired, at most 1 in flight");
+    EXPECT_EQ(single.logLine("Match left"),
+              "Match left after 0.0 s: player1 0; 1 bullet fired, at most 1 in flight; 0 deflects");
+    single.players[0].deflects = 1;
+    EXPECT_EQ(single.logLine("Match left"),
+              "Match left after 0.0 s: player1 0; 1 bullet fired, at most 1 in flight; 1 deflect");
 }
 
 TEST(MatchSummary, ASoloMatchNamesTheMedalOrHowFarTheFirstOneWas)

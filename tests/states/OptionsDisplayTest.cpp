@@ -57,6 +57,7 @@ constexpr std::size_t volumeRowIndex = 2;
 constexpr std::size_t effectsRowIndex = 3;
 constexpr std::size_t playersAreaIndex = 4;
 constexpr std::size_t messageIndex = 5;
+constexpr std::size_t versusRowIndex = 6;
 // Children of a player block in add order.
 constexpr std::size_t controllerBoxIndex = 0;
 constexpr std::size_t controllerLabelIndex = 1;
@@ -129,8 +130,8 @@ TEST_F(Options, BuildsTheWidgetTreeFromTheSettings)
     enter("OptionsState");
     ASSERT_EQ(current(), "OptionsState");
     EXPECT_EQ(activeNames(), (std::vector<std::string>{"Options", "Jukebox"}));
-    // The five rows and areas and the message line of the key caps.
-    ASSERT_EQ(gui->getWidgets().size(), 6u);
+    // The six rows and areas and the message line of the key caps.
+    ASSERT_EQ(gui->getWidgets().size(), 7u);
 
     const auto back = top<ui::BitmapButton>(*gui, backIndex);
     ASSERT_TRUE(back);
@@ -364,7 +365,7 @@ TEST_F(Options, ControllerPanelShowsTheGamepadControls)
         {"emptyStick", nullptr, {48.f, 46.f}, {46.f, 109.f}},   {nullptr, "Left Stick", {120.f, 92.f}, {10.f, 155.f}},
         {"emptyButton", nullptr, {48.f, 46.f}, {212.f, 109.f}}, {nullptr, "X", {48.f, 46.f}, {212.f, 109.f}},
         {"emptyButton", nullptr, {48.f, 46.f}, {255.f, 63.f}},  {"emptyButton", nullptr, {48.f, 46.f}, {303.f, 109.f}},
-        {"emptyButton", nullptr, {48.f, 46.f}, {255.f, 155.f}},
+        {"emptyButton", nullptr, {48.f, 46.f}, {255.f, 155.f}}, {nullptr, "A", {48.f, 46.f}, {255.f, 155.f}},
     };
     for (int player = 1; player <= 4; ++player) {
         SCOPED_TRACE("player " + std::to_string(player));
@@ -572,6 +573,34 @@ TEST_F(Options, FullscreenBoxRecreatesTheWindow)
     EXPECT_EQ(current(), "OptionsState");
 }
 
+TEST_F(Options, VersusBoxSetsTheSetting)
+{
+    settings.versus = false;
+    enter("OptionsState");
+    const auto row = top<ui::Group>(*gui, versusRowIndex);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->getPosition(), sf::Vector2f(200.f, 600.f));
+    ASSERT_EQ(row->getWidgets().size(), 2u);
+    const auto label = child<ui::Picture>(*row, 0);
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->getTexture(), guiTexture("versusLabel"));
+    const auto box = child<ui::CheckBox>(*row, 1);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->getRenderer(), fullscreenBox()->getRenderer());
+    EXPECT_FALSE(box->isChecked());
+
+    clickCentre(*box);
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_TRUE(settings.versus);
+    // Shown as set when the screen opens again.
+    enter("OptionsState");
+    const auto again = child<ui::CheckBox>(*top<ui::Group>(*gui, versusRowIndex), 1);
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again->isChecked());
+    clickCentre(*again);
+    EXPECT_FALSE(settings.versus);
+}
+
 TEST_F(Options, BackReturnsToTheMainMenu)
 {
     enter("MainMenuState");
@@ -593,12 +622,14 @@ TEST_F(Options, EveryControlIsReachableInReadingOrder)
 {
     enter("OptionsState");
     const std::vector<ui::Widget::Ptr> order = gui->getFocusOrder();
-    // Back, fullscreen, volume, effects, then per player the box and six caps.
-    ASSERT_EQ(order.size(), 4u + 4u * 7u);
+    // Back, fullscreen, volume, effects, then per player the box and six
+    // caps; the versus row, below the players' line, comes last.
+    ASSERT_EQ(order.size(), 5u + 4u * 7u);
     EXPECT_EQ(order[0], top<ui::BitmapButton>(*gui, backIndex));
     EXPECT_EQ(order[1], fullscreenBox());
     EXPECT_EQ(order[2], slider());
     EXPECT_EQ(order[3], effectsSlider());
+    EXPECT_EQ(order.back(), child<ui::CheckBox>(*top<ui::Group>(*gui, versusRowIndex), 1));
     for (int player = 1; player <= 4; ++player) {
         SCOPED_TRACE(player);
         const auto group = block(player);
@@ -711,7 +742,7 @@ TEST_F(Options, GamepadLinesSayWhichPadEachPlayerGets)
     };
     const auto lines = [&line] { return std::vector<std::string>{line(1), line(3), line(4)}; };
     EXPECT_EQ(lines(), (std::vector<std::string>{"Gets gamepad 3", "All gamepads taken", "Not in the match"}));
-    const auto label = child<ui::Label>(*child<ui::Group>(*block(1), controllerPanelIndex), 7);
+    const auto label = child<ui::Label>(*child<ui::Group>(*block(1), controllerPanelIndex), 8);
     ASSERT_TRUE(label);
     EXPECT_EQ(label->getPosition(), sf::Vector2f(100.f, 205.f));
 

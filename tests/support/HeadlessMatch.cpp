@@ -125,12 +125,18 @@ void HeadlessMatch::takeOverInput()
 std::shared_ptr<GameObject> HeadlessMatch::addControlledPlayer(sf::Vector2f position, int playerId)
 {
     takeOverInput();
-    auto player = buildPlayer(position);
+    auto player = buildPlayer(position, {}, playerId);
     // The controller's place is in front of the body, as the factory orders it.
     auto controller = std::make_shared<PlayerController>(player, playerId, sf::Vector2f(0.f, 0.f), 500.f);
     player->components.insert(player->components.begin(), controller);
     players.push_back(player);
     return player;
+}
+
+std::shared_ptr<GameObject> HeadlessMatch::addVersus()
+{
+    versus = buildVersus();
+    return versus;
 }
 
 std::shared_ptr<GameObject> HeadlessMatch::addBlocker(sf::Vector2f position, sf::Vector2f size, bool stopsBullets)

@@ -55,6 +55,9 @@ public:
     // keys: see controlKeys.
     std::shared_ptr<GameObject> addControlledPlayer(sf::Vector2f position, int playerId);
     std::shared_ptr<GameObject> addBlocker(sf::Vector2f position, sf::Vector2f size, bool stopsBullets = false);
+    // The game's "Versus" object (deflected bullets against other ships);
+    // left out unless added, as it is an object the hash would count.
+    std::shared_ptr<GameObject> addVersus();
     // The spawner's random fire phase is drawn here, from GameRandom.
     std::shared_ptr<GameObject> addSpawner(sf::Vector2f position, sf::Vector2f facing, float fullAngle,
                                            const SpawnerTiming& timing = SpawnerTiming());
@@ -100,6 +103,7 @@ public:
     std::vector<std::shared_ptr<GameObject>> blockers;
     std::vector<std::shared_ptr<GameObject>> spawners;
     std::vector<std::shared_ptr<GameObject>> bullets;
+    std::shared_ptr<GameObject> versus;
     int frames = 0;        // frames run since start()
     int steps = 0;         // simulation steps run since start()
     double elapsed = 0.0;  // seconds of frames run since start()

@@ -1,8 +1,12 @@
 #include "support/SceneBuilder.hpp"
 
+#include "gameplay/DeflectComponent.hpp"
+#include "gameplay/GrazeComponent.hpp"
 #include "gameplay/ProjectileController.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "gameplay/SpawnerController.hpp"
+#include "gameplay/TurretComponent.hpp"
+#include "gameplay/VersusComponent.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "objects/ObjectFlag.hpp"
@@ -44,8 +48,10 @@ BoxBody addBoxBody(const std::string& name, int flags, sf::Vector2f topLeft, sf:
     return result;
 }
 
-std::shared_ptr<GameObject> buildPlayer(sf::Vector2f position, ScriptedMover::Script script)
+std::shared_ptr<GameObject> buildPlayer(sf::Vector2f position, ScriptedMover::Script script, int playerId)
 {
+    if (playerId < 0)
+        playerId = static_cast<int>(GameObjectManager::instance()->players.size());
     auto object = std::make_shared<GameObject>("Player", ObjectFlag::PlayScene | ObjectFlag::Player, position);
     auto body = std::make_shared<RigidBodyComponent>(object, 0.f, scene::playerMass);
     auto circle = std::make_shared<CircleCollisionComponent>(false, object, body, scene::playerRadius);
@@ -55,10 +61,22 @@ std::shared_ptr<GameObject> buildPlayer(sf::Vector2f position, ScriptedMover::Sc
     object->addComponent(body);
     object->addComponent(circle);
     object->addComponent(score);
+    object->addComponent(std::make_shared<DeflectComponent>(object, playerId));
+    object->addComponent(std::make_shared<GrazeComponent>(object, playerId));
     body->colliders.push_back(circle);
     GameObjectManager::instance()->add(object);
     UpdateManager::instance()->add(object);
     PhysicsManager::instance()->add(body);
+    return object;
+}
+
+std::shared_ptr<GameObject> buildVersus()
+{
+    auto object = std::make_shared<GameObject>("Versus", ObjectFlag::PlayScene, sf::Vector2f(0.f, 0.f));
+    object->addComponent(std::make_shared<VersusComponent>(object));
+    object->addComponent(std::make_shared<TurretComponent>(object));
+    GameObjectManager::instance()->add(object);
+    UpdateManager::instance()->add(object);
     return object;
 }
 

@@ -312,13 +312,13 @@ bool optionsScreen(const std::string& path, const Fonts& fonts)
     drawText(img, fonts.bold, "OPTIONS", 100, 960, 105, 0.5f, 0.5f,
              titleStyle(hex(0xffffff), hex(0x7fe8ff), hex(palette::Cyan, 0.8f)));
 
-    // General settings: the fullscreen row at (200, 300), the music volume row at (200, 400) and the effects
-    // volume row at (200, 500), 500 x 48 each.
-    panel(img, 170, 228, 778, 582, 20, hex(palette::Cyan));
+    // General settings: the fullscreen row at (200, 300), the music volume row at (200, 400), the effects
+    // volume row at (200, 500) and the versus row at (200, 600), 500 x 48 each.
+    panel(img, 170, 228, 778, 690, 20, hex(palette::Cyan));
     TextStyle head = plainStyle(hex(palette::Cyan));
     head.tracking = 6;
     drawText(img, fonts.bold, "GENERAL", 24, 200, 262, 0.0f, 0.5f, head);
-    for (float rowY : {300.0f, 400.0f, 500.0f}) {
+    for (float rowY : {300.0f, 400.0f, 500.0f, 600.0f}) {
         fill(
             img, around(194, rowY - 4, 708, rowY + 52),
             [=](float x, float y) { return sdRoundRect(x, y, 194, rowY - 4, 708, rowY + 52, 10); },
@@ -328,19 +328,22 @@ bool optionsScreen(const std::string& path, const Fonts& fonts)
             [=](float x, float y) { return std::fabs(sdRoundRect(x, y, 194, rowY - 4, 708, rowY + 52, 10)) - 0.6f; },
             hex(palette::SteelLight, 0.8f));
     }
-    drawText(img, fonts.regular, "Music and effects volume 0 \u2013 100", 18, 200, 562, 0.0f, 0.5f,
-             plainStyle(hex(palette::TextDim)));
+    drawText(img, fonts.regular, "Volumes 0 \u2013 100  \u00b7  Versus: deflected bullets and turrets hit pilots", 18,
+             200, 668, 0.0f, 0.5f, plainStyle(hex(palette::TextDim)));
 
     // How to play, under the general settings.
-    panel(img, 170, 614, 778, 834, 20, hex(palette::Amber));
+    panel(img, 170, 712, 778, 1000, 20, hex(palette::Amber));
     TextStyle howHead = plainStyle(hex(palette::Amber));
     howHead.tracking = 6;
-    drawText(img, fonts.bold, "HOW TO PLAY", 24, 200, 648, 0.0f, 0.5f, howHead);
-    const char* const tips[] = {
-        "Steer with your keys or the left stick", "Dash with X on a gamepad \u2013 3 s cooldown",
-        "One hit and you are out: stay alive to score", "P or Start pauses a match, Esc goes back"};
-    for (int i = 0; i < 4; ++i) {
-        const float y = 694.0f + 36.0f * f(i);
+    drawText(img, fonts.bold, "HOW TO PLAY", 24, 200, 744, 0.0f, 0.5f, howHead);
+    const char* const tips[] = {"Steer with your keys or the left stick",
+                                "Dash with X on a gamepad \u2013 3 s cooldown",
+                                "Deflect (A on a gamepad) turns bullets back",
+                                "Fly close past bullets to graze them for points",
+                                "Out? Your turret on the wall: aim, fire with dash",
+                                "P or Start pauses a match, Esc goes back"};
+    for (int i = 0; i < 6; ++i) {
+        const float y = 786.0f + 34.0f * f(i);
         drawBullet(img, 214, y, 6);
         drawText(img, fonts.regular, tips[i], 22, 236, y, 0.0f, 0.5f, plainStyle(hex(palette::Text)));
     }

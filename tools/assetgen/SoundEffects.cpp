@@ -226,6 +226,38 @@ std::vector<float> menuMove()
     return out;
 }
 
+// A deflect: a bright metallic ping, two inharmonic partials struck at once,
+// over a short swish of noise that rises as the bullet is sent back.
+std::vector<float> deflect()
+{
+    std::vector<float> out(frames(0.22f));
+    SynthRandom random(0xDEF1u);
+    StateVariableFilter swish;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const float t = secondsAt(i);
+        const float ping = std::sin(twoPi * 1560.0f * t) * strike(t, 0.001f, 0.06f)
+            + 0.55f * std::sin(twoPi * 2710.0f * t) * strike(t, 0.001f, 0.035f)
+            + 0.35f * std::sin(twoPi * 780.0f * t) * strike(t, 0.002f, 0.09f);
+        if ((i & 15u) == 0)
+            swish.setup(900.0f + 5000.0f * std::min(1.0f, t / 0.08f), 0.5f);
+        const float air = swish.process(random.bipolar()) * strike(t, 0.004f, 0.04f);
+        out[i] = std::tanh(1.2f * (ping + 0.6f * air));
+    }
+    return out;
+}
+
+// A graze: a soft, short wooden tick, low enough to sit under the shots.
+std::vector<float> graze()
+{
+    std::vector<float> out(frames(0.04f));
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const float t = secondsAt(i);
+        out[i] = std::sin(twoPi * 2600.0f * t) * strike(t, 0.0008f, 0.004f)
+            + 0.5f * std::sin(twoPi * 1300.0f * t) * strike(t, 0.0008f, 0.008f);
+    }
+    return out;
+}
+
 // A button pressed: two quick rising notes, a fifth apart.
 std::vector<float> menuConfirm()
 {
@@ -353,6 +385,8 @@ std::vector<SoundEffect> gameSoundEffects()
         {"Effects/menu-move.wav", menuMove, -14.0f, 0.001f, 0.015f},
         {"Effects/menu-confirm.wav", menuConfirm, -8.0f, 0.001f, 0.02f},
         {"Effects/results-fanfare.wav", resultsFanfare, -1.5f, 0.002f, 0.6f},
+        {"Effects/deflect.wav", deflect, -5.0f, 0.001f, 0.03f},
+        {"Effects/graze.wav", graze, -17.0f, 0.0005f, 0.01f},
     };
     std::vector<SoundEffect> effects;
     for (const Recipe& recipe : recipes) {

@@ -22,12 +22,27 @@ constexpr float coneLength = 30.f;
 constexpr float coneWidth = 9.f;
 constexpr int glowSegments = 16;
 const sf::Color hot(255, 226, 170);
+// The charge ring grows from ringFrom to ringTo pixels around the mouth.
+constexpr float ringFrom = 5.f;
+constexpr float ringTo = 15.f;
+constexpr float ringWidth = 2.5f;
+constexpr int ringSegments = 24;
+constexpr float chargeGlow = 18.f;   // pixels
+constexpr float warningWidth = 1.f;  // half of the line's width, pixels
+constexpr int aimingPattern = 3;
+
+sf::Color withAlpha(sf::Color colour, float alpha)
+{
+    colour.a = static_cast<sf::Uint8>(std::clamp(alpha, 0.f, 255.f));
+    return colour;
+}
 
 }  // namespace
 
 MuzzleFlashComponent::MuzzleFlashComponent(int layer, std::shared_ptr<GameObject> gameObject)
     : RenderComponent(layer, std::move(gameObject))
-    , mesh(glowSegments * 2 + 2)
+    // The flash's glow and cone, the charge's glow and ring, the warning line.
+    , mesh(glowSegments * 2 + 2 + ringSegments * 2 + 2)
 {
 }
 
@@ -97,32 +112,87 @@ float MuzzleFlashComponent::brightness() const
     return left * left;
 }
 
+float MuzzleFlashComponent::charge() const
+{
+    if (!controller)
+        return 0.f;
+    // Volleys closer together than a flash may come: a steady glow.
+    if (controller->fireInterval < flashSpacing && controller->secondsToNextShot() < tellTime)
+        return 1.f;
+    const float left = controller->secondsToNextShot();
+    if (left >= tellTime)
+        return 0.f;
+    return 1.f - left / tellTime;
+}
+
+bool MuzzleFlashComponent::warning(sf::Vector2f& from, sf::Vector2f& direction, float& length) const
+{
+    if (!controller || controller->pattern != aimingPattern || charge() <= 0.f)
+        return false;
+    sf::Vector2f course;
+    if (!controller->aimedCourse(course))
+        return false;
+    const float size = std::sqrt(course.x * course.x + course.y * course.y);
+    if (!(size > 0.f))
+        return false;
+    from = gameObject->getPosition() + mouthOffset;
+    direction = course / size;
+    const sf::Vector2f toTarget = controller->target->getPosition() - gameObject->getPosition();
+    length = std::min(warningLength, std::sqrt(toTarget.x * toTarget.x + toTarget.y * toTarget.y));
+    return true;
+}
+
 void MuzzleFlashComponent::draw(sf::RenderTarget& window)
 {
-    const float light = brightness();
-    if (light <= 0.f || !controller)
+    if (!controller)
         return;
     mesh.clear();
     const sf::Vector2f mouth = gameObject->getPosition() + mouthOffset;
-    const sf::Uint8 alpha = static_cast<sf::Uint8>(210.f * light);
-    const sf::Color clear(hot.r, hot.g, hot.b, 0);
-    mesh.addGlow(mouth, glowRadius * (0.7f + 0.3f * light), sf::Color(hot.r, hot.g, hot.b, alpha), clear, glowSegments);
 
-    const sf::Vector2f facing = controller->direction;
-    const float length = std::sqrt(facing.x * facing.x + facing.y * facing.y);
-    if (length > 0.f) {
-        const sf::Vector2f along = facing / length;
-        const sf::Vector2f side(-along.y, along.x);
-        mesh.addTriangle(sf::Vertex(mouth + side * coneWidth, sf::Color(hot.r, hot.g, hot.b, alpha)),
-                         sf::Vertex(mouth - side * coneWidth, sf::Color(hot.r, hot.g, hot.b, alpha)),
-                         sf::Vertex(mouth + along * coneLength, clear));
+    const float charged = charge();
+    if (charged > 0.f) {
+        const sf::Color colour = bulletFamilyColour(bulletFamilyOf(controller->pattern));
+        mesh.addGlow(mouth, chargeGlow * (0.5f + 0.5f * charged), withAlpha(colour, 120.f * charged),
+                     withAlpha(colour, 0.f), glowSegments);
+        const float radius = ringFrom + (ringTo - ringFrom) * charged;
+        mesh.addArc(mouth, radius, radius + ringWidth, 0.f, 1.f, withAlpha(colour, 90.f + 150.f * charged),
+                    ringSegments);
+        sf::Vector2f from;
+        sf::Vector2f along;
+        float length = 0.f;
+        if (warning(from, along, length)) {
+            const sf::Vector2f side(-along.y * warningWidth, along.x * warningWidth);
+            const sf::Vector2f to = from + along * length;
+            const sf::Color near = withAlpha(colour, 70.f + 130.f * charged);
+            const sf::Color far = withAlpha(colour, 0.f);
+            mesh.addTriangle(sf::Vertex(from + side, near), sf::Vertex(from - side, near), sf::Vertex(to + side, far));
+            mesh.addTriangle(sf::Vertex(from - side, near), sf::Vertex(to - side, far), sf::Vertex(to + side, far));
+        }
     }
-    mesh.draw(window, sf::BlendAdd);
+
+    const float light = brightness();
+    if (light > 0.f) {
+        const sf::Uint8 alpha = static_cast<sf::Uint8>(210.f * light);
+        const sf::Color clear(hot.r, hot.g, hot.b, 0);
+        mesh.addGlow(mouth, glowRadius * (0.7f + 0.3f * light), sf::Color(hot.r, hot.g, hot.b, alpha), clear,
+                     glowSegments);
+        const sf::Vector2f facing = controller->direction;
+        const float length = std::sqrt(facing.x * facing.x + facing.y * facing.y);
+        if (length > 0.f) {
+            const sf::Vector2f along = facing / length;
+            const sf::Vector2f side(-along.y, along.x);
+            mesh.addTriangle(sf::Vertex(mouth + side * coneWidth, sf::Color(hot.r, hot.g, hot.b, alpha)),
+                             sf::Vertex(mouth - side * coneWidth, sf::Color(hot.r, hot.g, hot.b, alpha)),
+                             sf::Vertex(mouth + along * coneLength, clear));
+        }
+    }
+    if (!mesh.empty())
+        mesh.draw(window, sf::BlendAdd);
 }
 
 void MuzzleFlashComponent::addTo(SpriteBatch& batch, sf::RenderTarget& window)
 {
-    if (brightness() <= 0.f)
+    if (brightness() <= 0.f && charge() <= 0.f)
         return;
     batch.flush(window);
     draw(window);

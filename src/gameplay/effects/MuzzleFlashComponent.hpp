@@ -11,16 +11,24 @@ class SoundEffects;
 class SpawnerController;
 enum class SoundEffect : std::size_t;
 
-// The flash at a spawner's mouth when it fires, and the shot's sound (one
-// sound for each family of patterns). A flash starts at most three times a
-// second whatever the rate of fire, so a fast spawner glows instead of
-// strobing; every volley still sounds, as far as the sound voices allow.
-// Needs the object's SpawnerController.
+// What a spawner shows and sounds around its volleys. Before each one it
+// charges: over the last tellTime seconds a ring in the colour of the
+// pattern's family grows and brightens around its mouth, and before an
+// aimed volley a thin warning line points from the mouth along the course
+// the shot will take. A spawner firing faster than three times a second
+// holds a steady charge instead of pulsing. At the volley, a flash at the
+// mouth and the shot's sound (one for each family); a flash starts at most
+// three times a second whatever the rate of fire, so a fast spawner glows
+// instead of strobing; every volley still sounds, as far as the sound
+// voices allow. Needs the object's SpawnerController.
 class MuzzleFlashComponent : public RenderComponent {
 public:
     // Seconds a flash lasts, and the least time from one flash's start to the next.
     static constexpr float flashLife = 0.16f;
     static constexpr float flashSpacing = 0.34f;
+    // Seconds of warning before a volley.
+    static constexpr float tellTime = 0.4f;
+    static constexpr float warningLength = 600.f;  // pixels, at most; never past the target
 
     MuzzleFlashComponent(int layer, std::shared_ptr<GameObject> gameObject);
 
@@ -34,6 +42,12 @@ public:
 
     // 0 (dark) to 1 (a flash just began).
     float brightness() const;
+    // 0 while no volley is due within tellTime, rising evenly to 1 as it
+    // comes; a steady 1 for a spawner firing faster than a flash may.
+    float charge() const;
+    // Whether an aimed volley is due within tellTime, and then where the
+    // warning line starts (the mouth), its unit direction and its length.
+    bool warning(sf::Vector2f& from, sf::Vector2f& direction, float& length) const;
     // The sound a pattern id fires with.
     static SoundEffect shotSound(int pattern);
 

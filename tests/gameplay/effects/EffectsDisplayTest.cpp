@@ -1,17 +1,24 @@
 #include "audio/SoundEffects.hpp"
 #include "core/SettingsManager.hpp"
 #include "gameplay/BulletFamily.hpp"
+#include "gameplay/DeflectComponent.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/ProjectileController.hpp"
+#include "gameplay/ScoreComponent.hpp"
 #include "gameplay/SpawnerController.hpp"
+#include "gameplay/TurretComponent.hpp"
 #include "gameplay/effects/BulletEffectsComponent.hpp"
+#include "gameplay/effects/DeflectEffectsComponent.hpp"
 #include "gameplay/effects/HitBurstComponent.hpp"
 #include "gameplay/effects/MuzzleFlashComponent.hpp"
+#include "gameplay/effects/OwnerRingsComponent.hpp"
 #include "gameplay/effects/ShipEffectsComponent.hpp"
+#include "gameplay/effects/TurretEffectsComponent.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "objects/UpdateManager.hpp"
 #include "physics/PhysicsManager.hpp"
+#include "physics/RigidBodyComponent.hpp"
 #include "render/RenderManager.hpp"
 #include "render/SpriteComponent.hpp"
 #include "scene/GameObjectFactory.hpp"
@@ -29,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -78,6 +86,7 @@ protected:
                              std::make_shared<sf::Sprite>(shipTexture));
         factory.createSpawner({100.f, 300.f}, {1.f, 0.f}, 90.f);
         factory.createHitEffects();
+        factory.createVersus();
         factory.createStarfield(field);
         ASSERT_TRUE(initAllComponents());
 
@@ -89,7 +98,8 @@ protected:
         ship = player->getComponent<ShipEffectsComponent>();
         flash = spawner->getComponent<MuzzleFlashComponent>();
         controller = player->getComponent<PlayerController>();
-        for (const auto& object : {player, spawner, objects.getObject("Effects"), objects.getObject("Starfield")})
+        for (const auto& object : {player, spawner, objects.getObject("Effects"), objects.getObject("Starfield"),
+                                   objects.getObject("Versus")})
             object->setActive(true);
         ASSERT_TRUE(target.create(1920, 1080));
     }
@@ -183,6 +193,71 @@ TEST_F(Effects, UpdatesWithEveryEffectAllocateNothing)
     EXPECT_EQ(fire.bulletsFired, 3u);
     EXPECT_GT(hits->liveParticles(), 0u);
     EXPECT_EQ(SoundEffects::instance()->playing(SoundEffect::Hit), 1u);
+}
+
+// A parry that turns a bullet and a graze take no memory in the update pass,
+// their sparks and sounds included (drawing is counted apart, as above); the
+// draws show the spark, the owner's ring and, once the ship is out, its
+// turret and the turret's shot.
+TEST_F(Effects, DeflectsAndGrazesAllocateNothingAndShowWhereTheyHappen)
+{
+    runFrame();
+    GameObjectManager& objects = *GameObjectManager::instance();
+    const auto deflectLooks = player->getComponent<DeflectEffectsComponent>();
+    const auto rings = objects.getObject("Versus")->getComponent<OwnerRingsComponent>();
+    const auto turretLooks = objects.getObject("Versus")->getComponent<TurretEffectsComponent>();
+    const auto turrets = objects.getObject("Versus")->getComponent<TurretComponent>();
+    // One bullet heading for the ship's centre from 35 px above, one that
+    // will pass 23 px beside it. Neither leaves the field within the frames.
+    const auto place = [&](std::size_t index, sf::Vector2f centre) {
+        GameObject& bullet = *objects.bullets[index];
+        bullet.setPosition(centre - sf::Vector2f(11.f, 11.f));
+        bullet.getComponent<ProjectileController>()->launch(0.f, 1.f);
+        bullet.getComponent<RigidBodyComponent>()->velocity = {0.f, 317.f};
+        bullet.getComponent<RigidBodyComponent>()->update(0.f);
+        bullet.setActive(true);
+    };
+    place(0, shipCentre() + sf::Vector2f(0.f, -35.f));
+    place(1, shipCentre() + sf::Vector2f(23.f, -150.f));
+    long made = 0;
+    std::size_t sparksSeen = 0;
+    {
+        AllocationCount count;
+        controller->keyPressed(Key::Q);
+        for (int i = 0; i < 45; ++i) {
+            PhysicsManager::instance()->step(frame);
+            UpdateManager::instance()->update(frame);
+            sparksSeen = std::max(sparksSeen, deflectLooks->liveSparks());
+        }
+        made = count.stop();
+    }
+    EXPECT_EQ(made, 0);
+    const ScoreComponent& score = *player->getComponent<ScoreComponent>();
+    EXPECT_EQ(score.deflects, 1);
+    EXPECT_EQ(score.grazes, 1);
+    EXPECT_GT(sparksSeen, 0u);
+    EXPECT_EQ(SoundEffects::instance()->playing(SoundEffect::Deflect), 1u);
+
+    // The turned bullet wears its owner's ring.
+    const GameObject& turned = *objects.bullets[0];
+    runFrame();
+    EXPECT_EQ(rings->shown, 1u);
+    const sf::Vector2f bullet = turned.getPosition() + sf::Vector2f(11.f, 11.f);
+    EXPECT_GT(litPixels(bullet + sf::Vector2f(0.f, -14.5f), 1), 0);
+
+    // Out: a turret on the nearest wall (the field's top edge here), and dash fires it.
+    player->setActive(false);
+    runFrame();
+    ASSERT_EQ(turrets->turrets.size(), 1u);
+    ASSERT_TRUE(turrets->turrets[0].placed);
+    const sf::Vector2f base = turrets->turrets[0].position - turrets->turrets[0].wall * TurretComponent::size;
+    controller->keyPressed(Key::LShift);
+    for (int i = 0; i < 10; ++i)
+        runFrame();
+    EXPECT_EQ(turrets->fired, 1u);
+    EXPECT_GT(litPixels(base + turrets->turrets[0].wall * 6.f, 3), 0);
+    EXPECT_GT(litPixels(turrets->shots[0].position, 3), 0);
+    EXPECT_EQ(turretLooks->liveSparks(), 0u);
 }
 
 // Each effect lights the field where its event happened.
@@ -367,4 +442,105 @@ TEST_F(Effects, BulletsTrailAndCoverSparks)
         runFrame();
     EXPECT_EQ(bulletEffects->liveSparks(), 0u);
     EXPECT_EQ(litPixels(projectile.coverPoint - sf::Vector2f(12.f, 0.f), 8), 0);
+}
+
+// The last 0.4 s before a volley the spawner charges: dark before, a ring
+// in the family's colour growing to full at the shot; a spawner firing
+// faster than three times a second holds a steady charge.
+TEST_F(Effects, ASpawnerChargesOverTheLastTellBeforeEachVolley)
+{
+    SpawnerController& fire = *spawner->getComponent<SpawnerController>();
+    const sf::Vector2f mouth = spawner->getPosition() + sf::Vector2f(bulletTexture.getSize()) / 2.f;
+    fire.fireTimer = fire.fireInterval - 1.f;  // a second to the next volley (Line: straight)
+    const unsigned long before = fire.bulletsFired;
+    float previous = 0.f;
+    float firstCharge = -1.f;
+    for (int i = 0; i < 90 && fire.bulletsFired == before; ++i) {
+        const float left = fire.secondsToNextShot();
+        runFrame();
+        const float charge = flash->charge();
+        if (fire.bulletsFired != before)
+            break;
+        if (left - frame > MuzzleFlashComponent::tellTime + 1e-3f) {
+            EXPECT_EQ(charge, 0.f) << left;
+            EXPECT_EQ(litPixels(mouth, 20), 0) << left;
+        } else if (charge > 0.f) {
+            if (firstCharge < 0.f)
+                firstCharge = fire.secondsToNextShot();
+            EXPECT_GE(charge, previous);
+            EXPECT_NEAR(charge, 1.f - fire.secondsToNextShot() / MuzzleFlashComponent::tellTime, 1e-4f);
+        }
+        previous = charge;
+    }
+    EXPECT_EQ(fire.bulletsFired, before + 1);
+    EXPECT_GT(firstCharge, MuzzleFlashComponent::tellTime - 2.f * frame);
+    EXPECT_GT(previous, 0.9f);
+
+    // Lit in the straight family's orange around the mouth, off the bullet's line.
+    fire.fireTimer = fire.fireInterval - 0.1f;
+    runFrame();
+    const sf::Image image = target.getTexture().copyToImage();
+    // Half way through the ring's width: it grows from 5 to 15 pixels and is 2.5 wide.
+    const float radius = 5.f + 10.f * flash->charge() + 1.25f;
+    const sf::Color ring = image.getPixel(static_cast<unsigned>(mouth.x), static_cast<unsigned>(mouth.y - radius));
+    EXPECT_GT(ring.r, 120);
+    EXPECT_GT(ring.r, ring.b + 60);
+
+    // Four volleys a second: no pulse, a steady charge.
+    fire.fireInterval = 0.25f;
+    int changes = 0;
+    for (int i = 0; i < 120; ++i) {
+        runFrame();
+        changes += flash->charge() != 1.f ? 1 : 0;
+    }
+    EXPECT_EQ(changes, 0);
+}
+
+// Before an aimed volley a thin line points from the spawner's mouth along
+// the very course the shot then takes, towards its target.
+TEST_F(Effects, AnAimedVolleyIsWarnedAlongItsCourse)
+{
+    SpawnerController& fire = *spawner->getComponent<SpawnerController>();
+    fire.pattern = 3;  // Aiming
+    fire.target = player;
+    sf::Vector2f from;
+    sf::Vector2f direction;
+    float length = 0.f;
+    fire.fireTimer = fire.fireInterval - 1.f;
+    runFrame();
+    EXPECT_FALSE(flash->warning(from, direction, length));
+
+    fire.fireTimer = fire.fireInterval - 0.3f;
+    runFrame();
+    ASSERT_TRUE(flash->warning(from, direction, length));
+    const sf::Vector2f toPlayer = player->getPosition() - spawner->getPosition();
+    const float distance = std::sqrt(toPlayer.x * toPlayer.x + toPlayer.y * toPlayer.y);
+    EXPECT_NEAR(direction.x, toPlayer.x / distance, 1e-4f);
+    EXPECT_NEAR(direction.y, toPlayer.y / distance, 1e-4f);
+    EXPECT_NEAR(length, std::min(distance, MuzzleFlashComponent::warningLength), 1e-3f);
+    EXPECT_EQ(from, spawner->getPosition() + sf::Vector2f(bulletTexture.getSize()) / 2.f);
+    // Drawn: lit a third of the way along, dark beside it.
+    const sf::Vector2f third = from + direction * (length / 3.f);
+    const sf::Vector2f side(-direction.y, direction.x);
+    EXPECT_GT(litPixels(third, 2), 0);
+    EXPECT_EQ(litPixels(third + side * 12.f, 2), 0);
+
+    // The shot flies where the line pointed; afterwards no line.
+    const unsigned long before = fire.bulletsFired;
+    for (int i = 0; i < 30 && fire.bulletsFired == before; ++i)
+        runFrame();
+    ASSERT_EQ(fire.bulletsFired, before + 1);
+    GameObjectManager& objects = *GameObjectManager::instance();
+    const auto& shot = objects.bullets[(objects.nextBullet + objects.bullets.size() - 1) % objects.bullets.size()];
+    const sf::Vector2f course = shot->getComponent<ProjectileController>()->direction;
+    EXPECT_NEAR(course.x, direction.x, 1e-4f);
+    EXPECT_NEAR(course.y, direction.y, 1e-4f);
+    EXPECT_FALSE(flash->warning(from, direction, length));
+
+    // Another pattern: no line, whatever the charge.
+    fire.pattern = 1;
+    fire.fireTimer = fire.fireInterval - 0.2f;
+    runFrame();
+    EXPECT_GT(flash->charge(), 0.f);
+    EXPECT_FALSE(flash->warning(from, direction, length));
 }

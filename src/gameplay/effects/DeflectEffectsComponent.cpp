@@ -1,0 +1,209 @@
+#include "gameplay/effects/DeflectEffectsComponent.hpp"
+
+#include "audio/SoundEffects.hpp"
+#include "core/Debug.hpp"
+#include "gameplay/DeflectComponent.hpp"
+#include "gameplay/GrazeComponent.hpp"
+#include "objects/GameObject.hpp"
+#include "render/SpriteBatch.hpp"
+#include "render/SpriteComponent.hpp"
+
+#include <SFML/Graphics/RenderTarget.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+constexpr float twoPi = 6.2831853f;
+constexpr std::uint32_t seed = 0xdef1ec7u;
+constexpr int ringSegments = 48;
+// The parry ring sits on the deflect radius and fades over the window.
+constexpr float parryWidth = 3.f;
+constexpr float parryAlpha = 235.f;
+// The cooldown arcs sit outside the dash ring (which ends 6 px beyond the
+// ship): four quarters with gaps, the filled part bright, the rest faint.
+constexpr float arcGap = 8.5f;  // pixels beyond the ship's edge
+constexpr float arcWidth = 2.f;
+constexpr int arcCount = 4;
+constexpr float arcShare = 0.17f;  // of a turn, each; the rest of its quarter is gap
+constexpr float trackAlpha = 45.f;
+constexpr float fillAlpha = 210.f;
+constexpr float readyAlpha = 70.f;
+constexpr float sparkDrag = 4.f;  // share of the speed lost per second
+
+sf::Color withAlpha(sf::Color color, float alpha)
+{
+    color.a = static_cast<sf::Uint8>(std::clamp(alpha, 0.f, 255.f));
+    return color;
+}
+
+}  // namespace
+
+DeflectEffectsComponent::DeflectEffectsComponent(int layer, std::shared_ptr<GameObject> gameObject)
+    : RenderComponent(layer, std::move(gameObject))
+    , random(seed)
+    // The parry ring and its glow edge; the four arcs twice (track and fill).
+    , rings(ringSegments * 4 + arcCount * 2 * 16 * 2)
+    , mesh(sparkCount * 2)
+{
+}
+
+bool DeflectEffectsComponent::init()
+{
+    const auto parry = gameObject->getComponent<DeflectComponent>();
+    const auto grazes = gameObject->getComponent<GrazeComponent>();
+    const auto sprite = gameObject->getComponent<SpriteComponent>();
+    if (!parry || !grazes || !sprite) {
+        Debug::log<DeflectEffectsComponent>(gameObject->name
+                                                + " needs a DeflectComponent, a GrazeComponent and a "
+                                                  "SpriteComponent for its effects; the factory adds them to "
+                                                  "every player",
+                                            LogLevel::Error);
+        return false;
+    }
+    deflect = parry.get();
+    graze = grazes.get();
+    ship = sprite.get();
+    sounds = SoundEffects::instance();
+    if (ship->sprite)
+        colours = ShipColours::of(*ship->sprite);
+    radius = std::max(ship->halfSize.x, ship->halfSize.y);
+    seenDeflects = deflect->deflected;
+    seenGrazes = graze->grazed;
+    return true;
+}
+
+void DeflectEffectsComponent::respawn()
+{
+    for (Spark& spark : sparks)
+        spark.life = 0.f;
+    if (deflect)
+        seenDeflects = deflect->deflected;
+    if (graze)
+        seenGrazes = graze->grazed;
+}
+
+void DeflectEffectsComponent::spray(sf::Vector2f at, sf::Vector2f away, std::size_t count, sf::Color color, float speed)
+{
+    const float heading = std::atan2(away.y, away.x);
+    for (std::size_t i = 0; i < count; ++i) {
+        Spark& spark = sparks[nextSpark];
+        nextSpark = (nextSpark + 1) % sparkCount;
+        // A fan of half a turn about the way out from the ship.
+        const float angle = heading + random.between(-0.5f, 0.5f) * twoPi * 0.5f;
+        const float v = speed * random.between(0.4f, 1.f);
+        spark.position = at;
+        spark.velocity = {std::cos(angle) * v, std::sin(angle) * v};
+        spark.age = 0.f;
+        spark.life = random.between(0.18f, 0.35f);
+        spark.half = random.between(1.f, 2.2f);
+        spark.color = i % 2 == 0 ? sf::Color::White : color;
+    }
+}
+
+void DeflectEffectsComponent::update(float deltaTime)
+{
+    if (!deflect || !graze)
+        return;
+    const sf::Vector2f centre = gameObject->getPosition() + ship->halfSize;
+    // The components remember the last few places; more in one frame is
+    // rare, and those share the newest places.
+    if (deflect->deflected != seenDeflects) {
+        for (unsigned long n = seenDeflects; n != deflect->deflected; ++n) {
+            const sf::Vector2f at = deflect->recent[n % DeflectComponent::recentCount];
+            spray(at, at - centre, sparksPerDeflect, colours.light, 260.f);
+        }
+        seenDeflects = deflect->deflected;
+        sounds->play(SoundEffect::Deflect);
+    }
+    if (graze->grazed != seenGrazes) {
+        for (unsigned long n = seenGrazes; n != graze->grazed; ++n) {
+            const sf::Vector2f at = graze->recent[n % GrazeComponent::recentCount];
+            spray(centre + (at - centre) * 0.55f, at - centre, sparksPerGraze, sf::Color(255, 244, 200), 120.f);
+        }
+        seenGrazes = graze->grazed;
+        sounds->play(SoundEffect::Graze);
+    }
+
+    const float keep = std::max(0.f, 1.f - sparkDrag * deltaTime);
+    for (Spark& spark : sparks) {
+        if (spark.life <= 0.f)
+            continue;
+        spark.age += deltaTime;
+        if (spark.age >= spark.life) {
+            spark.life = 0.f;
+            continue;
+        }
+        spark.position += spark.velocity * deltaTime;
+        spark.velocity *= keep;
+    }
+}
+
+std::size_t DeflectEffectsComponent::liveSparks() const
+{
+    return static_cast<std::size_t>(
+        std::count_if(sparks.begin(), sparks.end(), [](const Spark& spark) { return spark.life > 0.f; }));
+}
+
+float DeflectEffectsComponent::parryGlow() const
+{
+    if (!deflect || !deflect->open())
+        return 0.f;
+    return 1.f - deflect->sincePress / DeflectComponent::window;
+}
+
+void DeflectEffectsComponent::buildRings(sf::Vector2f centre)
+{
+    rings.clear();
+    const float glow = parryGlow();
+    if (glow > 0.f) {
+        // Widest when it opens, so the moment of the press reads.
+        const float reach = deflect->radius;
+        const float width = parryWidth + 2.f * glow;
+        rings.addArc(centre, reach - width, reach, 0.f, 1.f, withAlpha(sf::Color::White, parryAlpha * glow),
+                     ringSegments);
+        rings.addArc(centre, reach, reach + 2.f, 0.f, 1.f, withAlpha(colours.light, parryAlpha * glow), ringSegments);
+    }
+    const float inner = radius + arcGap;
+    const float outer = inner + arcWidth;
+    const bool ready = deflect->ready();
+    const float fill = ready ? 1.f : deflect->cooldownFill();
+    for (int i = 0; i < arcCount; ++i) {
+        // Each quarter starts half its gap past the quarter's edge.
+        const float start = 0.25f * static_cast<float>(i) + (0.25f - arcShare) / 2.f;
+        const float done = std::clamp(fill * arcCount - static_cast<float>(i), 0.f, 1.f);
+        if (ready) {
+            rings.addArc(centre, inner, outer, start, arcShare, withAlpha(colours.light, readyAlpha), 16);
+            continue;
+        }
+        if (done < 1.f)
+            rings.addArc(centre, inner, outer, start + arcShare * done, arcShare * (1.f - done),
+                         withAlpha(colours.light, trackAlpha), 16);
+        if (done > 0.f)
+            rings.addArc(centre, inner, outer, start, arcShare * done, withAlpha(sf::Color::White, fillAlpha), 16);
+    }
+}
+
+void DeflectEffectsComponent::draw(sf::RenderTarget& window)
+{
+    if (!deflect || !ship)
+        return;
+    buildRings(gameObject->getPosition() + ship->halfSize);
+    rings.draw(window, sf::BlendAlpha);
+    mesh.clear();
+    for (const Spark& spark : sparks) {
+        if (spark.life <= 0.f)
+            continue;
+        const float left = 1.f - spark.age / spark.life;
+        mesh.addSquare(spark.position, spark.half * (0.5f + 0.5f * left), 45.f, withAlpha(spark.color, 255.f * left));
+    }
+    mesh.draw(window, sf::BlendAdd);
+}
+
+void DeflectEffectsComponent::addTo(SpriteBatch& batch, sf::RenderTarget& window)
+{
+    batch.flush(window);
+    draw(window);
+}

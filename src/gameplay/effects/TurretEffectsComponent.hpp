@@ -1,0 +1,54 @@
+#pragma once
+
+#include "render/EffectMesh.hpp"
+#include "render/EffectRandom.hpp"
+#include "render/RenderComponent.hpp"
+
+#include <SFML/System/Vector2.hpp>
+
+#include <array>
+#include <cstddef>
+
+class SoundEffects;
+class TurretComponent;
+
+// What the turrets show: each placed turret as a dark dome on its wall with
+// a rim and a barrel in its owner's colour, and a reload arc that fills over
+// the reload; each shot as a bright core in a ring of the owner's colour;
+// a puff of sparks where a shot met a ship. A shot fired sounds. Everything
+// from room taken at construction. Needs the object's TurretComponent.
+class TurretEffectsComponent : public RenderComponent {
+public:
+    static constexpr std::size_t sparkCount = 64;
+    static constexpr std::size_t sparksPerBurst = 12;
+
+    TurretEffectsComponent(int layer, std::shared_ptr<GameObject> gameObject);
+
+    // False, with an error in the log, without a TurretComponent.
+    bool init() override;
+    void update(float deltaTime) override;
+    // No sparks at the start of a match.
+    void respawn() override;
+    void draw(sf::RenderTarget& window) override;
+    void addTo(SpriteBatch& batch, sf::RenderTarget& window) override;
+
+    std::size_t liveSparks() const;
+
+private:
+    struct Spark {
+        sf::Vector2f position;
+        sf::Vector2f velocity;
+        float age = 0.f;
+        float life = 0.f;  // seconds; 0 for a free slot
+        sf::Color color;
+    };
+
+    TurretComponent* turrets = nullptr;
+    SoundEffects* sounds = nullptr;
+    unsigned long seenFired = 0;
+    unsigned long seenBursts = 0;
+    std::array<Spark, sparkCount> sparks;
+    std::size_t nextSpark = 0;
+    EffectRandom random;
+    EffectMesh mesh;
+};
