@@ -159,8 +159,10 @@ void Game::frame()
 void Game::simulate(float frameSeconds)
 {
     inputManager->update();
-    // What the input manager read, for the replay of the match being played.
-    matchRecorder->capture(frameSeconds, gameStateManager->current == gameStateManager->pauseState);
+    // What the input manager read, for the replay of the match being played
+    // (a frame loop put together without it records nothing).
+    if (matchRecorder)
+        matchRecorder->capture(frameSeconds, gameStateManager->current == gameStateManager->pauseState);
     // A paused match stands still: no physics, no timers, no scoring.
     simulatedTime = 0.f;
     if (gameStateManager->current->runsSimulation())

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -53,25 +54,58 @@ protected:
         return found;
     }
 
-    // Player 1 flies right for a second, one frame stalls for 0.6 s, then
-    // both players are put out and the frames run to the results.
+    // Player 1 flies right for a second, one frame stalls for 0.6 s, the
+    // match is paused with P for half a second while the keys change, then
+    // it goes on; both players are put out and the frames run to the
+    // results. `where` gets the players' places just before they go out.
     void playRecordedMatch()
     {
         enter("PlayState");
         devices.press(sf::Keyboard::D);
         for (int frame = 0; frame < 60; ++frame)
-            game.simulate(1.f / 60.f);
-        game.simulate(0.6f);
+            step(1.f / 60.f);
+        step(0.6f);
+        tapPause();
+        ASSERT_EQ(current(), "PauseState");
         devices.release(sf::Keyboard::D);
+        devices.press(sf::Keyboard::S);
         for (int frame = 0; frame < 30; ++frame)
-            game.simulate(1.f / 60.f);
+            step(1.f / 60.f);
+        tapPause();
+        ASSERT_EQ(current(), "PlayState");
+        for (int frame = 0; frame < 30; ++frame)
+            step(1.f / 60.f);
+        devices.release(sf::Keyboard::S);
+        where.clear();
+        for (const auto& player : players())
+            where.push_back(player->getPosition());
+        framesBeforeOut = simulated;
         for (const auto& player : players())
             player->setActive(false);
         for (int frame = 0; frame < 200 && current() == "PlayState"; ++frame)
-            game.simulate(1.f / 60.f);
+            step(1.f / 60.f);
         ASSERT_EQ(current(), "DeathState");
     }
 
+    // One frame through the frame loop's middle, counted.
+    void step(float seconds)
+    {
+        game.simulate(seconds);
+        ++simulated;
+    }
+
+    // P down for a frame and up for the next.
+    void tapPause()
+    {
+        devices.press(sf::Keyboard::P);
+        step(1.f / 60.f);
+        devices.release(sf::Keyboard::P);
+        step(1.f / 60.f);
+    }
+
+    std::uint32_t simulated = 0;
+    std::vector<sf::Vector2f> where;
+    std::uint32_t framesBeforeOut = 0;
     ScriptedDevices devices;
     ScopedDevices scoped{devices};
 };
@@ -83,7 +117,8 @@ TEST_F(Replays, TheResultsReplayShowsTheMatchToItsEndAndEscapeLeadsBack)
     playRecordedMatch();
     const auto& recorded = states.playState->lastReplay;
     ASSERT_TRUE(recorded);
-    EXPECT_EQ(recorded->frameCount, 92u);  // the frames up to the one that found everybody out
+    // The frames up to the one that found everybody out.
+    EXPECT_EQ(recorded->frameCount, framesBeforeOut + 1);
     EXPECT_FALSE(states.playState->lastReplayFile.empty());
     EXPECT_TRUE(std::filesystem::exists(folder->path("bin") / states.playState->lastReplayFile));
 
@@ -93,9 +128,21 @@ TEST_F(Replays, TheResultsReplayShowsTheMatchToItsEndAndEscapeLeadsBack)
     ASSERT_EQ(current(), "PlayState");
     const ReplayWatch* watch = states.playState->watching();
     ASSERT_NE(watch, nullptr);
-    // The players fly as recorded; the keyboard says nothing to them.
+    // The players fly as recorded, the match's pause included; the keyboard
+    // says nothing to them.
     devices.press(sf::Keyboard::A);
-    const float start = players()[0]->getPosition().x;
+    int calls = 0;
+    while (watch->framesPlayed < framesBeforeOut && calls < 10000) {
+        ASSERT_TRUE(states.playState->playBack(game, 1.f / 1000.f));
+        ++calls;
+    }
+    ASSERT_EQ(watch->framesPlayed, framesBeforeOut);
+    ASSERT_EQ(players().size(), where.size());
+    for (std::size_t i = 0; i < where.size(); ++i) {
+        EXPECT_EQ(players()[i]->getPosition(), where[i]) << "player " << i + 1;
+        EXPECT_TRUE(players()[i]->isActive());
+    }
+    EXPECT_NE(where[0], players()[0]->spawnPosition);  // it did fly
     // Real frames of 1/60 s at normal speed: the 0.6 s stall of the match
     // plays too, and the replay ends.
     int frames = 0;
@@ -104,8 +151,7 @@ TEST_F(Replays, TheResultsReplayShowsTheMatchToItsEndAndEscapeLeadsBack)
         ++frames;
     }
     EXPECT_TRUE(watch->ended);
-    EXPECT_EQ(watch->framesPlayed, 92u);
-    EXPECT_GT(players()[0]->getPosition().x, start + 100.f);
+    EXPECT_EQ(watch->framesPlayed, framesBeforeOut + 1);
     EXPECT_EQ(current(), "PlayState");  // it stays on the last frame
 
     key(sf::Keyboard::Escape);
