@@ -266,9 +266,9 @@ void Arena::restore(int count)
         score.sincePoint = startScores[p].sincePoint;
         score.pointInterval = startScores[p].pointInterval;
         RigidBodyComponent* body = playerBodies[p].get();
-        body->velocity = {0.f, 0.f};
-        body->acceleration = {0.f, 0.f};
-        body->stepForces.clear();
+        body->setVelocity({0.f, 0.f});
+        body->setAcceleration({0.f, 0.f});
+        body->clearStepForces();
         body->update(0.f);
     }
     for (std::size_t i = 0; i < bullets.size(); ++i) {
@@ -281,7 +281,7 @@ void Arena::restore(int count)
         bullet.setPosition(bulletStarts[i]);
         bullet.setActive(true);
         bulletControllers[i]->launch(course.x, course.y);
-        bulletBodies[i]->velocity = course * bulletSpeed;
+        bulletBodies[i]->setVelocity(course * bulletSpeed);
         bulletBodies[i]->update(0.f);
     }
     PhysicsManager::instance()->accumulatedTime = 0.f;  // a frame of frameTime then owes exactly two steps

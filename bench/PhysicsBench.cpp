@@ -117,15 +117,15 @@ std::unique_ptr<Box2dScene> buildBox2d(Arena& arena, int bulletCount)
     for (const auto& player : arena.players) {
         auto body = player->getComponent<RigidBodyComponent>();
         const auto& circle = static_cast<const CircleCollisionComponent&>(*body->colliders.front());
-        b2Body* b = addCircle(circle.position, circle.radius, body->mass, playerBit, bulletBit | blockerBit, false);
+        b2Body* b = addCircle(circle.position, circle.radius, body->mass(), playerBit, bulletBit | blockerBit, false);
         scene->players.push_back(b);
         scene->playerStarts.push_back(b->GetPosition());
     }
     for (int i = 0; i < bulletCount; ++i) {
         auto body = arena.bullets[static_cast<std::size_t>(i)]->getComponent<RigidBodyComponent>();
         const auto& circle = static_cast<const CircleCollisionComponent&>(*body->colliders.front());
-        b2Body* b = addCircle(circle.position, circle.radius, body->mass, bulletBit, playerBit, true);
-        b->SetLinearVelocity(metres(body->velocity));
+        b2Body* b = addCircle(circle.position, circle.radius, body->mass(), bulletBit, playerBit, true);
+        b->SetLinearVelocity(metres(body->velocity()));
         scene->bullets.push_back(b);
         scene->bulletStarts.push_back(b->GetPosition());
         scene->bulletVelocities.push_back(b->GetLinearVelocity());

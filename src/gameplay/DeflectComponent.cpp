@@ -99,7 +99,7 @@ void DeflectComponent::turnBulletsInReach()
         if (offset.x * offset.x + offset.y * offset.y > reachSquared)
             continue;
         // A bullet launched from rest has no speed yet: its course is its force's.
-        sf::Vector2f velocity = projectile.rigidBody->velocity;
+        sf::Vector2f velocity = projectile.rigidBody->velocity();
         if (velocity.x * velocity.x + velocity.y * velocity.y < 1.f)
             velocity = projectile.direction;
         projectile.deflect(turned(velocity, offset), speedUp, playerId);

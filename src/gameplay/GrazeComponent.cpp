@@ -1,7 +1,7 @@
 #include "gameplay/GrazeComponent.hpp"
 
-#include "core/Debug.hpp"
 #include "core/SettingsManager.hpp"
+#include "gameplay/DeflectComponent.hpp"
 #include "gameplay/ProjectileController.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "gameplay/SpawnerController.hpp"
@@ -12,26 +12,40 @@
 #include <cmath>
 #include <utility>
 
-GrazeComponent::GrazeComponent(std::shared_ptr<GameObject> gameObject, int playerId)
+namespace {
+
+// Bits of the bullets' graze masks: one per PlayerID.
+constexpr int maxPlayerId = 7;
+// Pixels along either axis beyond which a bullet that is not in a ring
+// cannot be in it: a quick test before the exact one.
+constexpr float farAway = 64.f;
+
+}  // namespace
+
+GrazeComponent::GrazeComponent(std::shared_ptr<GameObject> gameObject)
     : Component(std::move(gameObject))
-    , playerId(playerId)
     , objects(*GameObjectManager::instance())
 {
 }
 
 bool GrazeComponent::init()
 {
-    const auto collider = gameObject->getComponent<CircleCollisionComponent>();
-    const auto points = gameObject->getComponent<ScoreComponent>();
-    if (!collider || !points) {
-        Debug::log<GrazeComponent>(gameObject->name
-                                       + " needs a CircleCollisionComponent and a ScoreComponent to graze; the "
-                                         "factory adds both to every player",
-                                   LogLevel::Error);
-        return false;
+    ships.clear();
+    for (const auto& player : objects.players) {
+        const auto deflect = player->getComponent<DeflectComponent>();
+        const auto circle = player->getComponent<CircleCollisionComponent>();
+        const auto score = player->getComponent<ScoreComponent>();
+        if (!deflect || !circle || !score || deflect->playerId < 0 || deflect->playerId > maxPlayerId)
+            continue;
+        Ship ship;
+        ship.playerId = deflect->playerId;
+        ship.object = player.get();
+        ship.circle = circle.get();
+        ship.score = score.get();
+        ships.push_back(ship);
     }
-    circle = collider.get();
-    score = points.get();
+    inPlay.clear();
+    inPlay.reserve(ships.size());
     shots = &objects.shotTable<ProjectileController>();
     spawners.clear();
     for (const auto& object : objects.objects) {
@@ -41,6 +55,15 @@ bool GrazeComponent::init()
             spawners.push_back(spawner.get());
     }
     return true;
+}
+
+const GrazeComponent::Ship* GrazeComponent::ship(int playerId) const
+{
+    for (const Ship& candidate : ships) {
+        if (candidate.playerId == playerId)
+            return &candidate;
+    }
+    return nullptr;
 }
 
 int GrazeComponent::worth() const
@@ -58,35 +81,52 @@ int GrazeComponent::worth() const
 
 void GrazeComponent::update(float)
 {
-    if (!shots || circle->muted || playerId < 0 || playerId >= 8)
+    if (!shots)
         return;
-    const auto bit = static_cast<std::uint8_t>(1u << playerId);
+    inPlay.clear();
+    for (Ship& ship : ships) {
+        if (!ship.object->isActive() || ship.circle->muted)
+            continue;
+        const float r = ship.circle->radius;
+        inPlay.push_back(
+            {&ship, ship.circle->position + sf::Vector2f(r, r), static_cast<std::uint8_t>(1u << ship.playerId)});
+    }
+    if (inPlay.empty())
+        return;
     const bool versus = SettingsManager::instance()->versus;
-    const sf::Vector2f ship = circle->position + sf::Vector2f(circle->radius, circle->radius);
     for (const GameObjectManager::PooledShot& shot : *shots) {
         if (!shot.bullet->isActive() || !shot.projectile)
             continue;
         auto& projectile = *static_cast<ProjectileController*>(shot.projectile);
-        if (!projectile.circle || (projectile.owned() && (projectile.owner == playerId || !versus)))
+        if (!projectile.circle)
             continue;
         const CircleCollisionComponent& bullet = *projectile.circle;
-        const sf::Vector2f offset = bullet.position + sf::Vector2f(bullet.radius, bullet.radius) - ship;
-        // The hit distance of the physics' test, plus the margin.
-        const float ring = std::sqrt(circle->radius * circle->radius + bullet.radius * bullet.radius) + margin;
-        const bool inside = offset.x * offset.x + offset.y * offset.y < ring * ring;
-        if (inside) {
-            projectile.grazeInside |= bit;
-            continue;
+        const sf::Vector2f centre = bullet.position + sf::Vector2f(bullet.radius, bullet.radius);
+        for (const Near& near : inPlay) {
+            Ship& ship = *near.ship;
+            if (projectile.owned() && (projectile.owner == ship.playerId || !versus))
+                continue;
+            const sf::Vector2f offset = centre - near.centre;
+            const bool wasInside = (projectile.grazeInside & near.bit) != 0;
+            if (!wasInside && (std::fabs(offset.x) > farAway || std::fabs(offset.y) > farAway))
+                continue;
+            // The hit distance of the physics' test, plus the margin.
+            const float shipRadius = ship.circle->radius;
+            const float ring = std::sqrt(shipRadius * shipRadius + bullet.radius * bullet.radius) + margin;
+            if (offset.x * offset.x + offset.y * offset.y < ring * ring) {
+                projectile.grazeInside |= near.bit;
+                continue;
+            }
+            if (!wasInside)
+                continue;
+            projectile.grazeInside = static_cast<std::uint8_t>(projectile.grazeInside & ~near.bit);
+            if (projectile.grazeScored & near.bit)
+                continue;
+            projectile.grazeScored |= near.bit;
+            ship.score->bonus += worth();
+            ++ship.score->grazes;
+            ship.recent[ship.grazed % recentCount] = centre;
+            ++ship.grazed;
         }
-        if (!(projectile.grazeInside & bit))
-            continue;
-        projectile.grazeInside = static_cast<std::uint8_t>(projectile.grazeInside & ~bit);
-        if (projectile.grazeScored & bit)
-            continue;
-        projectile.grazeScored |= bit;
-        score->bonus += worth();
-        ++score->grazes;
-        recent[grazed % recentCount] = ship + offset;
-        ++grazed;
     }
 }

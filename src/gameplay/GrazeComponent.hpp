@@ -13,40 +13,55 @@ class CircleCollisionComponent;
 class ScoreComponent;
 class SpawnerController;
 
-// Points for flying close: a bullet that passes through the ship's graze
-// ring (up to `margin` pixels outside the distance at which it would hit)
-// and leaves it again with the ship still in play scores `points` once per
-// bullet and ship; twice that once the barrage is at its highest level
-// (every spawner that ramps has reached its floor). The ship's own bullets do
-// not count, nor other players' deflected ones while they cannot hit (versus
-// off), nor anything while the ship's circle is muted. Needs the ship's
-// circle and ScoreComponent.
+// Points for flying close: a bullet that passes through a ship's graze ring
+// (up to `margin` pixels outside the distance at which it would hit) and
+// leaves it again with the ship still in play scores that ship `points`,
+// once per bullet and ship; twice that once the barrage is at its highest
+// level (every spawner that ramps has reached its floor). A ship's own
+// bullets do not count, nor other players' deflected ones while they cannot
+// hit (versus off), nor anything while the ship's circle is muted.
+//
+// One for every ship, on the "Versus" object: each frame reads every bullet
+// once and tests it against the few ships, rather than once per ship.
 class GrazeComponent : public Component {
 public:
     static constexpr float margin = 8.f;  // pixels beyond the hit distance
     static constexpr int points = 10;
+    static constexpr std::size_t recentCount = 8;
 
-    GrazeComponent(std::shared_ptr<GameObject> gameObject, int playerId);
+    explicit GrazeComponent(std::shared_ptr<GameObject> gameObject);
 
-    // Finds the circle and the score, takes the bullet table and the
-    // registered spawners; false, with an error in the log, without circle
-    // or score.
+    // Takes the registered players that have a DeflectComponent (for their
+    // number), a circle and a score, the bullet table and the spawners.
     bool init() override;
     void update(float deltaTime) override;
 
     // Points a graze is worth now.
     int worth() const;
 
-    int playerId;
-    unsigned long grazed = 0;  // grazes since start-up, for the effects
-    // Where the last few grazes left the ring (ring by `grazed`), for the effects.
-    static constexpr std::size_t recentCount = 8;
-    std::array<sf::Vector2f, recentCount> recent{};
+    struct Ship {
+        int playerId = -1;
+        const GameObject* object = nullptr;
+        const CircleCollisionComponent* circle = nullptr;
+        ScoreComponent* score = nullptr;
+        unsigned long grazed = 0;  // grazes since init, for the effects
+        // Where the last few grazes left the ring (ring by `grazed`), for the effects.
+        std::array<sf::Vector2f, recentCount> recent{};
+    };
+    // The ship of player `playerId`, or null.
+    const Ship* ship(int playerId) const;
+
+    std::vector<Ship> ships;  // in the registry's order
 
 private:
+    struct Near {
+        Ship* ship;
+        sf::Vector2f centre;
+        std::uint8_t bit;
+    };
+
     GameObjectManager& objects;
-    CircleCollisionComponent* circle = nullptr;
-    ScoreComponent* score = nullptr;
     const std::vector<GameObjectManager::PooledShot>* shots = nullptr;
     std::vector<const SpawnerController*> spawners;
+    std::vector<Near> inPlay;  // this frame's ships in play; room taken by init
 };

@@ -56,8 +56,8 @@ void MatchSnapshot::take(ReplayHeader& header)
         start.x = bullet->getPosition().x;
         start.y = bullet->getPosition().y;
         if (const auto body = bullet->getComponent<RigidBodyComponent>()) {
-            start.velocityX = body->velocity.x;
-            start.velocityY = body->velocity.y;
+            start.velocityX = body->velocity().x;
+            start.velocityY = body->velocity().y;
         }
         header.bullets.push_back(start);
     }
@@ -107,7 +107,7 @@ bool MatchSnapshot::apply(const ReplayHeader& header, std::string& why)
         const BulletStart& start = header.bullets[i];
         objects.bullets[i]->setPosition(start.x, start.y);
         if (const auto body = objects.bullets[i]->getComponent<RigidBodyComponent>())
-            body->velocity = {start.velocityX, start.velocityY};
+            body->setVelocity({start.velocityX, start.velocityY});
     }
     for (std::size_t i = 0; i < objects.players.size(); ++i) {
         if (const auto controller = objects.players[i]->getComponent<PlayerController>())

@@ -121,7 +121,7 @@ bool PlayerController::init()
     cacheBindings();
     const auto parry = gameObject->getComponent<DeflectComponent>();
     deflect = parry.get();
-    rigidBody->stepForces.reserve(stepForceRoom);
+    rigidBody->reserveStepForces(stepForceRoom);
     return true;
 }
 
@@ -155,7 +155,7 @@ void PlayerController::update(float deltaTime)
         stepLength = deltaTime;
     if (length(direction) == 0.f)
         return;
-    rigidBody->stepForces.push_back(direction * moveForce);
+    rigidBody->addStepForce(direction * moveForce);
 
     // Up is 0 degrees, clockwise positive. The clamp keeps a hair of rounding
     // beyond 1 from turning into NaN.
@@ -240,7 +240,7 @@ void PlayerController::dashPressed(sf::Vector2f course)
         return;
     }
     if (timeSinceDash >= dashCooldown && length(course) != 0.f) {
-        rigidBody->stepForces.push_back(course * dashPush());
+        rigidBody->addStepForce(course * dashPush());
         timeSinceDash = 0.f;
     }
 }

@@ -30,7 +30,6 @@ bool ProjectileController::init()
                                          LogLevel::Error);
         return false;
     }
-    rigidBody->forces.reserve(1);
     objects = GameObjectManager::instance();
     if (const auto collider = gameObject->getComponent<CircleCollisionComponent>()) {
         circle = collider.get();
@@ -55,10 +54,10 @@ bool ProjectileController::launch(float x, float y)
     // The velocity is kept: the new force bends an old bullet onto its new
     // course. One that is not finite any more could never be bent back.
     assert(rigidBody && "ProjectileController::launch before a successful init");
-    if (!std::isfinite(rigidBody->velocity.x) || !std::isfinite(rigidBody->velocity.y))
-        rigidBody->velocity = {0.f, 0.f};
-    rigidBody->forces.clear();
-    rigidBody->forces.push_back(direction * speed);
+    if (!std::isfinite(rigidBody->velocity().x) || !std::isfinite(rigidBody->velocity().y))
+        rigidBody->setVelocity({0.f, 0.f});
+    rigidBody->clearForces();
+    rigidBody->addForce(direction * speed);
     clearOfCover = false;
     stoppedByCover = false;
     grazeInside = 0;
@@ -78,9 +77,9 @@ void ProjectileController::deflect(sf::Vector2f newVelocity, float forceFactor, 
         return;
     assert(rigidBody && "ProjectileController::deflect before a successful init");
     direction = newVelocity / length;
-    rigidBody->velocity = newVelocity;
-    rigidBody->forces.clear();
-    rigidBody->forces.push_back(direction * (speed * forceFactor));
+    rigidBody->setVelocity(newVelocity);
+    rigidBody->clearForces();
+    rigidBody->addForce(direction * (speed * forceFactor));
     owner = player;
     if (circle)
         circle->muted = true;

@@ -143,7 +143,7 @@ void SpawnerController::launch(const Shot& shot, sf::Vector2f d)
     if (!shot.projectile->launch(d.x, d.y))
         return;
     if (timing.launchFromRest)
-        shot.projectile->rigidBody->velocity = {0.f, 0.f};
+        shot.projectile->rigidBody->setVelocity({0.f, 0.f});
     shot.projectile->showAs(bulletFamilyOf(firedPattern));
     shot.bullet->setPosition(gameObject->getPosition());
     shot.bullet->setActive(true);

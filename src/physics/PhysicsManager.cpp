@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -20,13 +21,6 @@ constexpr int playerAndBullet = ObjectFlag::Player | ObjectFlag::Bullet;        
 constexpr float slop = 0.01f;              // pixels of overlap the correction leaves alone
 constexpr float correctionShare = 0.2f;    // share of the overlap removed per step
 constexpr float referenceDamping = 0.95f;  // velocity factor of a step of PhysicsManager::referenceStep
-
-// A body of mass 0 has an infinite inverse mass; it takes part in the step as
-// an immovable body instead of filling velocities with NaN.
-float movableInverseMass(const RigidBodyComponent& body)
-{
-    return std::isinf(body.inverseMass) ? 0.f : body.inverseMass;
-}
 
 struct BoxCircleHit {
     bool hit = false;
@@ -142,22 +136,6 @@ void moveBody(RigidBodyComponent& body, sf::Vector2f delta)
         collider->move(delta);
 }
 
-// A body's new acceleration and velocity from its forces (the step forces
-// used up); returns the move it makes in dt.
-sf::Vector2f advance(RigidBodyComponent& body, float dt, float damping)
-{
-    sf::Vector2f sum(0.f, 0.f);
-    for (const sf::Vector2f& force : body.forces)
-        sum += force;
-    for (const sf::Vector2f& force : body.stepForces)
-        sum += force;
-    body.stepForces.clear();
-    body.acceleration = sum * movableInverseMass(body);
-    body.velocity += dt * body.acceleration;
-    body.velocity *= damping;
-    return dt * body.velocity;
-}
-
 // No object has every bit set: the flags of no row.
 constexpr int noFlags = -1;
 constexpr std::size_t noSlot = static_cast<std::size_t>(-1);
@@ -193,8 +171,69 @@ bool PhysicsManager::circlesTouch(const Circle& p, const Circle& q)
 
 PhysicsManager* PhysicsManager::instance()
 {
-    static PhysicsManager manager;
-    return &manager;
+    // Never destroyed: bodies held by other singletons give their slots back
+    // when those go, at exit.
+    static PhysicsManager* const manager = new PhysicsManager;
+    return manager;
+}
+
+std::uint32_t PhysicsManager::makeBody(float bounciness, float mass)
+{
+    std::uint32_t handle;
+    if (!freeHandles.empty()) {
+        handle = freeHandles.back();
+        freeHandles.pop_back();
+    } else {
+        handle = static_cast<std::uint32_t>(velocities.size());
+        velocities.emplace_back();
+        accelerations.emplace_back();
+        forceSums.emplace_back();
+        forceCounts.emplace_back();
+        stepForceLists.emplace_back();
+        masses.emplace_back();
+        inverseMasses.emplace_back();
+        bouncinesses.emplace_back();
+    }
+    velocities[handle] = {0.f, 0.f};
+    accelerations[handle] = {0.f, 0.f};
+    forceSums[handle] = {0.f, 0.f};
+    forceCounts[handle] = 0;
+    stepForceLists[handle].clear();
+    masses[handle] = mass;
+    inverseMasses[handle] = mass == 0.f ? std::numeric_limits<float>::infinity() : 1.f / mass;
+    bouncinesses[handle] = bounciness;
+    return handle;
+}
+
+void PhysicsManager::freeBody(std::uint32_t handle)
+{
+    // Its step forces' room goes with it: a pooled slot starts empty.
+    std::vector<sf::Vector2f>().swap(stepForceLists[handle]);
+    freeHandles.push_back(handle);
+}
+
+float PhysicsManager::movableInverseMass(std::uint32_t handle) const
+{
+    // A body of mass 0 has an infinite inverse mass; it takes part in the
+    // step as an immovable body instead of filling velocities with NaN.
+    const float inverse = inverseMasses[handle];
+    return std::isinf(inverse) ? 0.f : inverse;
+}
+
+sf::Vector2f PhysicsManager::advance(std::uint32_t handle, float dt)
+{
+    // The persistent forces' sum is the sum in their order, as is.
+    sf::Vector2f sum = forceSums[handle];
+    std::vector<sf::Vector2f>& stepForces = stepForceLists[handle];
+    for (const sf::Vector2f& force : stepForces)
+        sum += force;
+    stepForces.clear();
+    const sf::Vector2f acceleration = sum * movableInverseMass(handle);
+    accelerations[handle] = acceleration;
+    sf::Vector2f& velocity = velocities[handle];
+    velocity += dt * acceleration;
+    velocity *= stepDamping;
+    return dt * velocity;
 }
 
 void PhysicsManager::add(std::shared_ptr<RigidBodyComponent> body)
@@ -294,7 +333,7 @@ void PhysicsManager::indexBodies()
     for (std::size_t i = 0; i < count; ++i) {
         RigidBodyComponent& body = *bodies[i];
         GameObject& object = *body.gameObject;
-        Slot slot{&body, &object, nullptr, object.flags, false, noSlot};
+        Slot slot{&body, body.handle, &object, nullptr, object.flags, false, noSlot};
         if (body.colliders.size() == 1 && body.colliders.front()->shape == CollisionComponent::Shape::Circle)
             slot.circle = static_cast<CircleCollisionComponent*>(body.colliders.front().get());
         // An object can tell one body only: the later one passes the news on.
@@ -333,7 +372,7 @@ void PhysicsManager::readPlayers()
             continue;
         player.shape = circleOf(*player.circle);
         player.muted = player.circle->muted;
-        player.mass = bodies[player.index]->mass;
+        player.mass = masses[bodies[player.index]->handle];
     }
 }
 
@@ -357,26 +396,19 @@ void PhysicsManager::setActiveBit(std::size_t slot, bool active)
 
 void PhysicsManager::prefetchSlot(std::size_t i) const
 {
-    // A bullet's body, object and collider are heap blocks of their own; with
-    // a large pool in flight they are not in the nearer caches. The slots
-    // ahead are asked for, the forces one stage later (they need the body).
-    // Loads only: nothing the step decides depends on it.
+    // A bullet's object and collider are heap blocks of their own; with a
+    // large pool in flight they are not in the nearer caches (its velocity
+    // and forces are in the arrays, read in order). The slots ahead are asked
+    // for. Loads only: nothing the step decides depends on it.
     constexpr std::size_t slotAhead = 16;
-    constexpr std::size_t forcesAhead = 8;
-    const std::size_t count = slots.size();
-    if (i + slotAhead < count) {
+    if (i + slotAhead < slots.size()) {
         const Slot& slot = slots[i + slotAhead];
-        const auto* body = reinterpret_cast<const char*>(slot.body);
         const auto* object = reinterpret_cast<const char*>(slot.object);
-        __builtin_prefetch(body);
-        __builtin_prefetch(body + 64);
         // The transform's position and its two dirty flags, which a move writes.
         for (std::size_t line = 0; line < sizeof(sf::Transformable) + 64; line += 64)
             __builtin_prefetch(object + line);
         __builtin_prefetch(slot.circle);
     }
-    if (i + forcesAhead < count)
-        __builtin_prefetch(slots[i + forcesAhead].body->forces.data());
 }
 
 void PhysicsManager::detect(float dt)
@@ -405,9 +437,9 @@ void PhysicsManager::detect(float dt)
             if (tA & ObjectFlag::Player) {
                 playerRow(i, tA);
             } else if (slot.circle) {
-                circleRow(bodies[i], tA, *slot.circle, laterPlayer);
+                circleRow(bodies[i], slot.handle, tA, *slot.circle, laterPlayer);
                 if (slot.freeFlying) {
-                    const sf::Vector2f delta = advance(*slot.body, dt, stepDamping);
+                    const sf::Vector2f delta = advance(slot.handle, dt);
                     slot.object->move(delta);
                     slot.circle->move(delta);
                 }
@@ -441,7 +473,7 @@ void PhysicsManager::playerRow(std::size_t i, int tA)
         word = above(activeBits[w], bit);
     }
 }
-void PhysicsManager::circleRow(const std::shared_ptr<RigidBodyComponent>& bodyA, int tA,
+void PhysicsManager::circleRow(const std::shared_ptr<RigidBodyComponent>& bodyA, std::uint32_t handleA, int tA,
                                const CircleCollisionComponent& circleA, std::size_t firstPlayer)
 {
     // The row of a body with one circle, a bullet's, against the later
@@ -451,7 +483,6 @@ void PhysicsManager::circleRow(const std::shared_ptr<RigidBodyComponent>& bodyA,
     // What the kinds decide is worked out once per step for each kind of row.
     if (tA != testsFlags)
         decideTests(tA);
-    RigidBodyComponent& a = *bodyA;
     const Circle p = circleOf(circleA);
     const std::size_t playerCount = playerBodies.size();
     for (std::size_t k = firstPlayer; k < playerCount; ++k) {
@@ -462,10 +493,10 @@ void PhysicsManager::circleRow(const std::shared_ptr<RigidBodyComponent>& bodyA,
             testPair(bodyA, tA, bodies[player.index], player.flags);
             continue;
         }
-        if (player.test == PlayerTest::Massless && a.mass == 0.f)
+        if (player.test == PlayerTest::Massless && masses[handleA] == 0.f)
             continue;
         if (circlesTouch(p, player.shape) && !(circleA.muted || player.muted))
-            a.onCollision(bodies[player.index]);
+            bodyA->onCollision(bodies[player.index]);
     }
 }
 
@@ -495,7 +526,7 @@ void PhysicsManager::testPair(const std::shared_ptr<RigidBodyComponent>& bodyA, 
     if (same == ObjectFlag::Player || same == ObjectFlag::Bullet || same == ObjectFlag::Blocker)
         return;
     // B first: its mass is at hand (a player's, in a bullet's row), A's may not be.
-    if (b.mass == 0.f && a.mass == 0.f)
+    if (masses[b.handle] == 0.f && masses[a.handle] == 0.f)
         return;
 
     for (const auto& colliderA : a.colliders) {
@@ -540,18 +571,20 @@ void PhysicsManager::resolve()
         RigidBodyComponent& a = *contact->bodyA;
         RigidBodyComponent& b = *contact->bodyB;
         const sf::Vector2f n = contact->normal;
-        const sf::Vector2f relative = a.velocity - b.velocity;
+        sf::Vector2f& velocityA = velocities[a.handle];
+        sf::Vector2f& velocityB = velocities[b.handle];
+        const sf::Vector2f relative = velocityA - velocityB;
         const float vrel = relative.x * n.x + relative.y * n.y;
         if (vrel > 0.f)
             continue;  // already separating
-        const float wA = movableInverseMass(a);
-        const float wB = movableInverseMass(b);
+        const float wA = movableInverseMass(a.handle);
+        const float wB = movableInverseMass(b.handle);
         const float wSum = wA + wB;
         if (wSum == 0.f)
             continue;  // two immovable bodies: nothing can give way
-        const float j = -(1.f + a.bounciness) * vrel / wSum;
-        a.velocity += wA * j * n;
-        b.velocity -= wB * j * n;
+        const float j = -(1.f + bouncinesses[a.handle]) * vrel / wSum;
+        velocityA += wA * j * n;
+        velocityB -= wB * j * n;
         const float k = std::max(contact->penetration - slop, 0.f) / wSum * correctionShare;
         const sf::Vector2f correction = k * n;
         moveBody(a, wA * correction);
@@ -574,7 +607,7 @@ void PhysicsManager::integrateRest(float dt)
             const PlayerBody* player = nullptr;
             if (nextPlayer < playerCount && playerBodies[nextPlayer].index == i)
                 player = &playerBodies[nextPlayer];
-            sf::Vector2f delta = advance(body, dt, stepDamping);
+            sf::Vector2f delta = advance(body.handle, dt);
             // Bullets need no check: they only ever meet players.
             if (player && player->circle && !blockerBoxes.empty())
                 delta = stopAtBlockers(body, player->flags, *player->circle, delta);
@@ -584,7 +617,7 @@ void PhysicsManager::integrateRest(float dt)
 }
 
 sf::Vector2f PhysicsManager::stopAtBlockers(RigidBodyComponent& body, int flags, const CircleCollisionComponent& circle,
-                                            sf::Vector2f delta) const
+                                            sf::Vector2f delta)
 {
     // One step can carry a body further than a wall is thick, and the contact
     // of the next step only sees where it ended up: a centre inside a box is
@@ -597,7 +630,7 @@ sf::Vector2f PhysicsManager::stopAtBlockers(RigidBodyComponent& body, int flags,
     for (const BlockerBox& blocker : blockerBoxes) {
         if (blocker.box->muted || !blocker.object->isActive() || blocker.body == &body || !blocks(flags, blocker.flags))
             continue;
-        if (body.mass == 0.f && blocker.body->mass == 0.f)
+        if (masses[body.handle] == 0.f && masses[blocker.body->handle] == 0.f)
             continue;
         const BlockerStop stop = stopBefore(*blocker.box, centre, r, delta);
         if (stop.time < first.time)
@@ -620,8 +653,9 @@ sf::Vector2f PhysicsManager::stopAtBlockers(RigidBodyComponent& body, int flags,
         normal.x = delta.x > 0.f ? -1.f : 1.f;
     else
         normal.y = delta.y > 0.f ? -1.f : 1.f;
-    const float into = body.velocity.x * normal.x + body.velocity.y * normal.y;
+    sf::Vector2f& velocity = velocities[body.handle];
+    const float into = velocity.x * normal.x + velocity.y * normal.y;
     if (into < 0.f)
-        body.velocity -= (1.f + body.bounciness) * into * normal;
+        velocity -= (1.f + bouncinesses[body.handle]) * into * normal;
     return moved;
 }

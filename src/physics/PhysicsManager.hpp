@@ -35,6 +35,11 @@ class RigidBodyComponent;
 // the step reads or moves it, so the result is that of integrating it after
 // the contacts are resolved, and the bullet is read from memory once.
 //
+// Every body's state (velocity, forces, mass) lives here in flat arrays, one
+// slot per body from its construction to its destruction (see
+// RigidBodyComponent::handle), so the step reads it from contiguous memory
+// and not from the components. Freed slots are taken again by new bodies.
+//
 // A move never carries the centre of a player's circle into a blocker's box:
 // a move that would is cut short where the circle meets the box's face, and
 // the body loses its speed into that face (see stopAtBlockers). Moves that
@@ -78,6 +83,28 @@ public:
     std::uint64_t stepCount = 0;
 
 private:
+    PhysicsManager() = default;
+    friend class RigidBodyComponent;
+    // A slot for a new body, at rest and without forces; its number.
+    std::uint32_t makeBody(float bounciness, float mass);
+    void freeBody(std::uint32_t handle);
+
+    // By body handle.
+    std::vector<sf::Vector2f> velocities;
+    std::vector<sf::Vector2f> accelerations;
+    std::vector<sf::Vector2f> forceSums;  // the persistent forces, summed in the order added
+    std::vector<std::uint32_t> forceCounts;
+    std::vector<std::vector<sf::Vector2f>> stepForceLists;
+    std::vector<float> masses;
+    std::vector<float> inverseMasses;
+    std::vector<float> bouncinesses;
+    std::vector<std::uint32_t> freeHandles;
+
+    // A body's new acceleration and velocity from its forces (the step forces
+    // used up); returns the move it makes in dt.
+    sf::Vector2f advance(std::uint32_t handle, float dt);
+    float movableInverseMass(std::uint32_t handle) const;
+
     // Whether `bodies` holds exactly the bodies last indexed, in that order.
     bool indexCurrent() const;
     void indexBodies();
@@ -91,8 +118,8 @@ private:
     // A player's row: every later active body.
     void playerRow(std::size_t i, int tA);
     // The later players of a row whose body has exactly one collider, a circle.
-    void circleRow(const std::shared_ptr<RigidBodyComponent>& bodyA, int tA, const CircleCollisionComponent& circleA,
-                   std::size_t firstPlayer);
+    void circleRow(const std::shared_ptr<RigidBodyComponent>& bodyA, std::uint32_t handleA, int tA,
+                   const CircleCollisionComponent& circleA, std::size_t firstPlayer);
     void resolve();
     // Every active body not integrated during detect, in list order.
     void integrateRest(float dt);
@@ -100,7 +127,7 @@ private:
     // before its centre would enter a blocker's box; when cut short, the
     // body's velocity into that box's face is taken out as a contact would.
     sf::Vector2f stopAtBlockers(RigidBodyComponent& body, int flags, const CircleCollisionComponent& circle,
-                                sf::Vector2f delta) const;
+                                sf::Vector2f delta);
     void prefetchSlot(std::size_t i) const;
 
     float stepDamping = 0.95f;  // dampingFor the length of the step being taken
@@ -108,6 +135,7 @@ private:
     // What the step keeps of each body of the indexed list, by list position.
     struct Slot {
         RigidBodyComponent* body;
+        std::uint32_t handle;  // the body's
         GameObject* object;
         // Its one collider when it has exactly one and that is a circle.
         CircleCollisionComponent* circle;

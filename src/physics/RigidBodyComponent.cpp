@@ -11,11 +11,8 @@
 
 RigidBodyComponent::RigidBodyComponent(std::shared_ptr<GameObject> gameObject, float bounciness, float mass)
     : Component(std::move(gameObject))
-    , acceleration(0.f, 0.f)
-    , velocity(0.f, 0.f)
-    , bounciness(bounciness)
-    , mass(mass)
-    , inverseMass(mass == 0.f ? std::numeric_limits<float>::infinity() : 1.f / mass)
+    , handle(PhysicsManager::instance()->makeBody(bounciness, mass))
+    , store(*PhysicsManager::instance())
 {
 }
 
@@ -23,6 +20,7 @@ RigidBodyComponent::~RigidBodyComponent()
 {
     if (gameObject && gameObject->activityWatcher == this)
         gameObject->activityWatcher = nullptr;
+    store.freeBody(handle);
 }
 
 void RigidBodyComponent::activeChanged(bool active)
@@ -42,10 +40,87 @@ void RigidBodyComponent::respawn()
 {
     for (const auto& collider : colliders)
         collider->setPosition(gameObject->spawnPosition);
-    forces.clear();
-    stepForces.clear();
-    acceleration = {0.f, 0.f};
-    velocity = {0.f, 0.f};
+    clearForces();
+    clearStepForces();
+    setAcceleration({0.f, 0.f});
+    setVelocity({0.f, 0.f});
+}
+
+sf::Vector2f RigidBodyComponent::velocity() const
+{
+    return store.velocities[handle];
+}
+
+void RigidBodyComponent::setVelocity(sf::Vector2f value)
+{
+    store.velocities[handle] = value;
+}
+
+sf::Vector2f RigidBodyComponent::acceleration() const
+{
+    return store.accelerations[handle];
+}
+
+void RigidBodyComponent::setAcceleration(sf::Vector2f value)
+{
+    store.accelerations[handle] = value;
+}
+
+void RigidBodyComponent::addForce(sf::Vector2f force)
+{
+    store.forceSums[handle] += force;
+    ++store.forceCounts[handle];
+}
+
+void RigidBodyComponent::clearForces()
+{
+    store.forceSums[handle] = {0.f, 0.f};
+    store.forceCounts[handle] = 0;
+}
+
+sf::Vector2f RigidBodyComponent::forceSum() const
+{
+    return store.forceSums[handle];
+}
+
+std::size_t RigidBodyComponent::forceCount() const
+{
+    return store.forceCounts[handle];
+}
+
+void RigidBodyComponent::addStepForce(sf::Vector2f force)
+{
+    store.stepForceLists[handle].push_back(force);
+}
+
+void RigidBodyComponent::clearStepForces()
+{
+    store.stepForceLists[handle].clear();
+}
+
+void RigidBodyComponent::reserveStepForces(std::size_t count)
+{
+    store.stepForceLists[handle].reserve(count);
+}
+
+const std::vector<sf::Vector2f>& RigidBodyComponent::stepForces() const
+{
+    return store.stepForceLists[handle];
+}
+
+float RigidBodyComponent::bounciness() const
+{
+    return store.bouncinesses[handle];
+}
+
+float RigidBodyComponent::mass() const
+{
+    return store.masses[handle];
+}
+
+float RigidBodyComponent::inverseMass() const
+{
+    return store.inverseMasses[handle];
 }
 
 void RigidBodyComponent::release()

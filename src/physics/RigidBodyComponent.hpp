@@ -15,11 +15,15 @@ class PhysicsManager;
 
 // Mass, forces and velocity of one object; owns the object's colliders and
 // keeps them on the object's position. Units: pixels, seconds.
+//
+// A handle: the state lives in the physics manager's flat arrays, in the
+// slot `handle` names for the body's whole life, so the step reads it from
+// contiguous memory; everything else reads and writes it through here.
 class RigidBodyComponent : public Component {
 public:
     // inverseMass is 1 / mass, or +infinity for a mass of exactly 0.
     RigidBodyComponent(std::shared_ptr<GameObject> gameObject, float bounciness, float mass);
-    // Stops watching the object's active switch.
+    // Stops watching the object's active switch and gives the slot back.
     ~RigidBodyComponent() override;
     RigidBodyComponent(const RigidBodyComponent&) = delete;
     RigidBodyComponent& operator=(const RigidBodyComponent&) = delete;
@@ -38,21 +42,39 @@ public:
     // previous physics step (PhysicsManager::stepCount) is not logged again.
     void onCollision(const std::shared_ptr<RigidBodyComponent>& other);
 
-    std::vector<sf::Vector2f> forces;      // persistent, summed every step
-    std::vector<sf::Vector2f> stepForces;  // next step only, then emptied
-    sf::Vector2f acceleration;
-    sf::Vector2f velocity;  // pixels per second
-    std::vector<std::shared_ptr<CollisionComponent>> colliders;
-    float bounciness;
-    float mass;
-    float inverseMass;
+    sf::Vector2f velocity() const;  // pixels per second
+    void setVelocity(sf::Vector2f value);
+    // The last step's, from its forces; set only to bring a body to rest.
+    sf::Vector2f acceleration() const;
+    void setAcceleration(sf::Vector2f value);
+    // Persistent forces, summed in the order they are added and applied
+    // every step until cleared.
+    void addForce(sf::Vector2f force);
+    void clearForces();
+    sf::Vector2f forceSum() const;
+    std::size_t forceCount() const;
+    // Forces for the next step only, added after the persistent ones in this
+    // order; the step empties the list.
+    void addStepForce(sf::Vector2f force);
+    void clearStepForces();
+    void reserveStepForces(std::size_t count);
+    const std::vector<sf::Vector2f>& stepForces() const;
+    float bounciness() const;
+    float mass() const;
+    float inverseMass() const;
 
+    std::vector<std::shared_ptr<CollisionComponent>> colliders;
+
+    // The body's slot in the physics manager's arrays, fixed for its life.
+    const std::uint32_t handle;
     // Set by the physics manager when it indexes its body list: where this
     // body's activity is kept. Its own, not to be set elsewhere.
     PhysicsManager* registry = nullptr;
     std::size_t registrySlot = 0;
 
 private:
+    PhysicsManager& store;
+
     // The bodies this one touched lately, with the step of the last touch;
     // a few, so a player in a corner of two walls logs each wall once.
     struct RecentContact {

@@ -97,7 +97,6 @@ void GameObjectFactory::createPlayer(const sf::Vector2f& position, const sf::Vec
     auto circle = std::make_shared<CircleCollisionComponent>(false, object, body, size.x / 2.f);
     auto score = std::make_shared<ScoreComponent>(object);
     auto deflect = std::make_shared<DeflectComponent>(object, playerId);
-    auto graze = std::make_shared<GrazeComponent>(object, playerId);
     auto effects = std::make_shared<ShipEffectsComponent>(renderLayer, object);
     auto deflectEffects = std::make_shared<DeflectEffectsComponent>(renderLayer, object);
 
@@ -107,7 +106,6 @@ void GameObjectFactory::createPlayer(const sf::Vector2f& position, const sf::Vec
     object->addComponent(circle);
     object->addComponent(score);
     object->addComponent(deflect);
-    object->addComponent(graze);
     // Last, so they see the frame's movement and the sprite already placed.
     object->addComponent(effects);
     object->addComponent(deflectEffects);
@@ -247,10 +245,12 @@ void GameObjectFactory::createVersus()
 {
     auto object = std::make_shared<GameObject>("Versus", ObjectFlag::PlayScene, sf::Vector2f(0.f, 0.f));
     auto versus = std::make_shared<VersusComponent>(object);
+    auto grazes = std::make_shared<GrazeComponent>(object);
     auto turrets = std::make_shared<TurretComponent>(object);
     auto rings = std::make_shared<OwnerRingsComponent>(ownerRingsRenderLayer, object);
     auto turretLooks = std::make_shared<TurretEffectsComponent>(ownerRingsRenderLayer, object);
     object->addComponent(versus);
+    object->addComponent(grazes);
     object->addComponent(turrets);
     object->addComponent(rings);
     object->addComponent(turretLooks);

@@ -54,7 +54,7 @@ public:
     // and the bullets' trails and cover sparks, under the bullets.
     void createHitEffects();
     // "Versus": what players' bullets and turrets do to other ships, the
-    // turrets of players who are out, and how both look.
+    // ships' grazes, the turrets of players who are out, and how both look.
     void createVersus();
     // "Starfield": the stars drifting over the main menu's picture.
     void createStarfield(const sf::Vector2f& fieldSize);

@@ -253,7 +253,7 @@ protected:
             return "spawner controller facing " + vec(spawner->direction) + " full angle " + number(spawner->fullAngle)
                 + " half angle " + number(spawner->halfAngle);
         if (const auto* body = dynamic_cast<const RigidBodyComponent*>(&component))
-            return "rigid body mass " + number(body->mass) + " bounciness " + number(body->bounciness) + " colliders "
+            return "rigid body mass " + number(body->mass()) + " bounciness " + number(body->bounciness()) + " colliders "
                 + std::to_string(body->colliders.size());
         if (const auto* box = dynamic_cast<const BoxCollisionComponent*>(&component))
             return "box at " + vec(box->position) + " size " + vec(box->size);

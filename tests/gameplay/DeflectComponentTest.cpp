@@ -48,7 +48,7 @@ GameObject& fire(HeadlessMatch& match, std::size_t index, sf::Vector2f centre, s
     bullet.setPosition(corner);
     auto body = bullet.getComponent<RigidBodyComponent>();
     bullet.getComponent<ProjectileController>()->launch(velocity.x, velocity.y);
-    body->velocity = velocity;
+    body->setVelocity(velocity);
     body->update(0.f);
     bullet.setActive(true);
     return bullet;
@@ -123,12 +123,12 @@ TEST_F(Deflect, ABulletAimedAtAParryingShipIsTurnedAwayAndNeverHitsIt)
     EXPECT_TRUE(ship->isActive());
     EXPECT_FALSE(bullet.isActive());  // it left the field, upwards
     EXPECT_LT(bullet.getPosition().y, 0.f);
-    EXPECT_LT(body.velocity.y, 0.f);
+    EXPECT_LT(body.velocity().y, 0.f);
     // It was turned inside the deflect radius, well before the circles touch.
     EXPECT_LT(nearest, 2.5f * shipRadius);
     EXPECT_GT(nearest, 27.f);
     // A quarter faster on its way back: the terminal speed of 1250 / 1000 of the force.
-    EXPECT_NEAR(std::fabs(body.velocity.y), 1.25f * 317.f, 10.f);
+    EXPECT_NEAR(std::fabs(body.velocity().y), 1.25f * 317.f, 10.f);
     const auto& projectile = *bullet.getComponent<ProjectileController>();
     EXPECT_EQ(projectile.owner, 0);
     EXPECT_TRUE(projectile.circle->muted);
@@ -258,6 +258,6 @@ TEST_F(Deflect, ALaunchGivesADeflectedBulletBackToTheSpawners)
     ASSERT_TRUE(projectile.launch(0.f, 1.f));
     EXPECT_FALSE(projectile.owned());
     EXPECT_FALSE(projectile.circle->muted);
-    ASSERT_EQ(bullet.getComponent<RigidBodyComponent>()->forces.size(), 1u);
-    EXPECT_EQ(bullet.getComponent<RigidBodyComponent>()->forces[0], sf::Vector2f(0.f, 1000.f));
+    ASSERT_EQ(bullet.getComponent<RigidBodyComponent>()->forceCount(), 1u);
+    EXPECT_EQ(bullet.getComponent<RigidBodyComponent>()->forceSum(), sf::Vector2f(0.f, 1000.f));
 }

@@ -24,7 +24,7 @@ GameObject& fire(HeadlessMatch& match, std::size_t index, sf::Vector2f centre, s
     bullet.setPosition(centre - sf::Vector2f(bulletRadius, bulletRadius));
     auto body = bullet.getComponent<RigidBodyComponent>();
     bullet.getComponent<ProjectileController>()->launch(velocity.x, velocity.y);
-    body->velocity = velocity;
+    body->setVelocity(velocity);
     body->update(0.f);
     bullet.setActive(true);
     return bullet;
@@ -61,6 +61,7 @@ TEST_P(GrazePass, ABulletScoresOnceWhenItPassesThroughTheRingWithoutHitting)
     const Pass& pass = GetParam();
     HeadlessMatch match(10);
     auto ship = match.addPlayer(shipCorner);
+    match.addVersus();
     ASSERT_TRUE(match.start());
     GameObject& bullet = fire(match, 0, {960.f + pass.miss, 400.f}, {0.f, 317.f});
     match.run(2.f);
@@ -82,6 +83,7 @@ TEST_F(Graze, ABulletCountsOncePerShipHoweverOftenItCrossesTheRing)
     HeadlessMatch match(10);
     auto ship = match.addPlayer(shipCorner);
     auto neighbour = match.addPlayer(shipCorner + sf::Vector2f(46.f, 0.f));
+    match.addVersus();
     ASSERT_TRUE(match.start());
     // Between the two ships, 23 px from each centre: a graze of each.
     GameObject& bullet = fire(match, 0, {983.f, 400.f}, {0.f, 317.f});
@@ -90,8 +92,9 @@ TEST_F(Graze, ABulletCountsOncePerShipHoweverOftenItCrossesTheRing)
     EXPECT_EQ(neighbour->getComponent<ScoreComponent>()->grazes, 1);
     // Sent back up the same lane: no second graze.
     auto& projectile = *bullet.getComponent<ProjectileController>();
-    bullet.getComponent<RigidBodyComponent>()->velocity = {0.f, -317.f};
-    bullet.getComponent<RigidBodyComponent>()->forces[0] = {0.f, -1000.f};
+    bullet.getComponent<RigidBodyComponent>()->setVelocity({0.f, -317.f});
+    bullet.getComponent<RigidBodyComponent>()->clearForces();
+    bullet.getComponent<RigidBodyComponent>()->addForce({0.f, -1000.f});
     bullet.setActive(true);
     match.run(2.f);
     EXPECT_LT(bullet.getPosition().y, 600.f);
@@ -112,6 +115,7 @@ TEST_F(Graze, OwnBulletsAndHarmlessOnesDoNotGraze)
         HeadlessMatch match(10);
         auto owner = match.addPlayer(shipCorner);
         auto other = match.addPlayer(shipCorner + sf::Vector2f(46.f, 0.f));
+        match.addVersus();
         ASSERT_TRUE(match.start());
         GameObject& bullet = fire(match, 0, {983.f, 400.f}, {0.f, 317.f});
         bullet.getComponent<ProjectileController>()->deflect({0.f, 317.f}, 1.f, 0);
@@ -137,8 +141,9 @@ TEST_F(Graze, PointsDoubleOnceEveryRampingSpawnerIsAtItsFloor)
     steady.minShotInterval = 600.f;
     match.addSpawner({100.f, 100.f}, {0.f, 1.f}, 10.f, ramping);
     match.addSpawner({200.f, 100.f}, {0.f, 1.f}, 10.f, steady);
+    match.addVersus();
     ASSERT_TRUE(match.start());
-    const GrazeComponent& graze = *ship->getComponent<GrazeComponent>();
+    const GrazeComponent& graze = *match.versus->getComponent<GrazeComponent>();
     EXPECT_EQ(graze.worth(), GrazeComponent::points);
     match.run(2.9f);
     EXPECT_EQ(graze.worth(), GrazeComponent::points);
@@ -154,7 +159,8 @@ TEST_F(Graze, AMapWithoutRampsKeepsThePlainPoints)
     HeadlessMatch match(10);
     auto ship = match.addPlayer(shipCorner);
     match.addSpawner({100.f, 100.f}, {0.f, 1.f}, 10.f);
+    match.addVersus();
     ASSERT_TRUE(match.start());
     match.run(5.f);
-    EXPECT_EQ(ship->getComponent<GrazeComponent>()->worth(), GrazeComponent::points);
+    EXPECT_EQ(match.versus->getComponent<GrazeComponent>()->worth(), GrazeComponent::points);
 }

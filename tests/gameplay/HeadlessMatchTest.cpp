@@ -114,7 +114,7 @@ TEST_F(Match, KeyboardPlayersWalkThroughTheRealControllerAndAreStoppedByWalls)
     // Released after half a second: it coasted to a stop somewhere to the right.
     EXPECT_GT(stepper->getPosition().x, 450.f);
     EXPECT_LT(stepper->getPosition().x, 1000.f);
-    EXPECT_NEAR(stepper->getComponent<RigidBodyComponent>()->velocity.x, 0.f, 1.f);
+    EXPECT_NEAR(stepper->getComponent<RigidBodyComponent>()->velocity().x, 0.f, 1.f);
     EXPECT_EQ(stepper->getPosition().y, 900.f);
 }
 
@@ -603,7 +603,7 @@ GameObject& fireBullet(HeadlessMatch& match, std::size_t slot, sf::Vector2f from
     GameObject& bullet = *match.bullets.at(slot);
     auto& projectile = *bullet.getComponent<ProjectileController>();
     EXPECT_TRUE(projectile.launch(course.x, course.y));
-    projectile.rigidBody->velocity = {0.f, 0.f};
+    projectile.rigidBody->setVelocity({0.f, 0.f});
     projectile.showAs(family);
     bullet.setPosition(from);
     bullet.setActive(true);
@@ -838,7 +838,7 @@ Motion measureMotion(float fps)
     runUntil(1.5);
     motion.bulletTravel = match.bullets[0]->getPosition().y - 100.f;
     runUntil(2.0);
-    motion.topSpeed = cruiser->getComponent<RigidBodyComponent>()->velocity.x;
+    motion.topSpeed = cruiser->getComponent<RigidBodyComponent>()->velocity().x;
     runUntil(5.0);
     motion.coast = coaster->getPosition().y - releasedAt.y;
     motion.dash = dasher->getPosition().x - cruiser->getPosition().x;

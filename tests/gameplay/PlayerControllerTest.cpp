@@ -220,7 +220,7 @@ TEST_F(PlayerControllerTest, PadPluggedInMidMatchReachesThePlayerWhoHadNone)
     devices.pressButton(3, Button::X);
     input.update();
     EXPECT_TRUE(log.contains("[INFO][PlayerController]Player 2 pressed key X"));
-    EXPECT_EQ(second.rigidBody->stepForces.size(), 1u);
+    EXPECT_EQ(second.rigidBody->stepForces().size(), 1u);
 }
 
 TEST_F(PlayerControllerTest, PlayerIdWithoutSettingsFailsInit)
@@ -272,7 +272,7 @@ TEST_F(PlayerControllerTest, DiagonalIsNormalizedAndFacesBetweenTheKeys)
     expectNear(player.direction, {0.70710678f, -0.70710678f});
 
     player.update(frame);
-    const auto& forces = player.rigidBody->stepForces;
+    const auto& forces = player.rigidBody->stepForces();
     ASSERT_EQ(forces.size(), 1u);
     expectNear(forces[0], player.direction * 500.f);
     EXPECT_NEAR(player.gameObject->getRotation(), 45.f, 1e-3f);
@@ -330,7 +330,7 @@ TEST_F(PlayerControllerTest, StandingStillPushesNothingAndKeepsFacing)
     PlayerController& player = addPlayer(0);
     player.gameObject->setRotation(30.f);
     player.update(0.5f);
-    EXPECT_TRUE(player.rigidBody->stepForces.empty());
+    EXPECT_TRUE(player.rigidBody->stepForces().empty());
     EXPECT_FLOAT_EQ(player.gameObject->getRotation(), 30.f);
     EXPECT_FLOAT_EQ(player.timeSinceDash, 3.5f);
 }
@@ -350,7 +350,7 @@ TEST_F(PlayerControllerTest, DashWithoutDirectionDoesNothing)
 {
     PlayerController& player = addPlayer(0);
     tap(Key::LShift);
-    EXPECT_TRUE(player.rigidBody->stepForces.empty());
+    EXPECT_TRUE(player.rigidBody->stepForces().empty());
     EXPECT_FLOAT_EQ(player.timeSinceDash, 3.f);
 }
 
@@ -369,7 +369,7 @@ TEST_P(DashCooldown, KeyboardDashNeedsTheFullCooldown)
     devices.press(Key::LShift);
     input.update();
 
-    const auto& forces = player.rigidBody->stepForces;
+    const auto& forces = player.rigidBody->stepForces();
     if (GetParam().dashes) {
         EXPECT_EQ(forces, (std::vector<sf::Vector2f>{{30000.f, 0.f}}));
         EXPECT_FLOAT_EQ(player.timeSinceDash, 0.f);
@@ -388,22 +388,22 @@ TEST_F(PlayerControllerTest, SecondDashWaitsForTheCooldown)
     PlayerController& player = addPlayer(0);
     hold(Key::D, 2);
     tap(Key::LShift);
-    ASSERT_EQ(player.rigidBody->stepForces.size(), 1u);
-    player.rigidBody->stepForces.clear();
+    ASSERT_EQ(player.rigidBody->stepForces().size(), 1u);
+    player.rigidBody->clearStepForces();
 
     // Updates of one frame each: the dash is one step's push, scaled to the
     // step the updates run at.
     for (int i = 0; i < 174; ++i)  // 2.9 s
         player.update(frame);
-    player.rigidBody->stepForces.clear();
+    player.rigidBody->clearStepForces();
     tap(Key::LShift);
-    EXPECT_TRUE(player.rigidBody->stepForces.empty());
+    EXPECT_TRUE(player.rigidBody->stepForces().empty());
 
     for (int i = 0; i < 7; ++i)  // past 3 s, whatever the rounding of the sum
         player.update(frame);
-    player.rigidBody->stepForces.clear();
+    player.rigidBody->clearStepForces();
     tap(Key::LShift);
-    EXPECT_EQ(player.rigidBody->stepForces, (std::vector<sf::Vector2f>{{30000.f, 0.f}}));
+    EXPECT_EQ(player.rigidBody->stepForces(), (std::vector<sf::Vector2f>{{30000.f, 0.f}}));
 }
 
 struct OwnDashCase {
@@ -431,18 +431,18 @@ TEST_P(OwnDashKey, EveryKeyboardPlayerDashesWithItsOwnKeyAndCooldown)
 
     // Player 1's dash key moves only player 1.
     tap(Key::LShift);
-    EXPECT_TRUE(player.rigidBody->stepForces.empty());
-    EXPECT_EQ(first.rigidBody->stepForces, (std::vector<sf::Vector2f>{{30000.f, 0.f}}));
+    EXPECT_TRUE(player.rigidBody->stepForces().empty());
+    EXPECT_EQ(first.rigidBody->stepForces(), (std::vector<sf::Vector2f>{{30000.f, 0.f}}));
 
     tap(GetParam().dash);
-    EXPECT_EQ(player.rigidBody->stepForces, (std::vector<sf::Vector2f>{{30000.f, 0.f}}));
+    EXPECT_EQ(player.rigidBody->stepForces(), (std::vector<sf::Vector2f>{{30000.f, 0.f}}));
     EXPECT_FLOAT_EQ(player.timeSinceDash, 0.f);
-    player.rigidBody->stepForces.clear();
+    player.rigidBody->clearStepForces();
 
     player.update(2.9f);
-    player.rigidBody->stepForces.clear();
+    player.rigidBody->clearStepForces();
     tap(GetParam().dash);
-    EXPECT_TRUE(player.rigidBody->stepForces.empty());
+    EXPECT_TRUE(player.rigidBody->stepForces().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Players, OwnDashKey,
@@ -469,7 +469,7 @@ TEST_F(PlayerControllerTest, DeflectKeyOpensTheParryOnlyWhilePlaying)
     tap(Key::Q);
     EXPECT_TRUE(deflect.open());
     // Deflect is no dash.
-    EXPECT_TRUE(player.rigidBody->stepForces.empty());
+    EXPECT_TRUE(player.rigidBody->stepForces().empty());
 }
 
 TEST_F(PlayerControllerTest, APlayerWhoIsOutPullsTheTurretsTriggerWithDash)
@@ -484,7 +484,7 @@ TEST_F(PlayerControllerTest, APlayerWhoIsOutPullsTheTurretsTriggerWithDash)
     tap(Key::LShift);
     tap(Key::Q);
     EXPECT_EQ(player.turretTriggers, 1u);
-    EXPECT_TRUE(player.rigidBody->stepForces.empty());
+    EXPECT_TRUE(player.rigidBody->stepForces().empty());
     EXPECT_FALSE(player.gameObject->getComponent<DeflectComponent>()->open());
     // The move keys aim it.
     hold(Key::W, 2);
@@ -510,7 +510,7 @@ TEST_F(GamepadPlayer, HalfStickGivesHalfTheForce)
     input.update();
     EXPECT_EQ(player.direction, sf::Vector2f(0.5f, 0.f));
     player.update(frame);
-    EXPECT_EQ(player.rigidBody->stepForces, (std::vector<sf::Vector2f>{{250.f, 0.f}}));
+    EXPECT_EQ(player.rigidBody->stepForces(), (std::vector<sf::Vector2f>{{250.f, 0.f}}));
     EXPECT_NEAR(player.gameObject->getRotation(), 90.f, 1e-3f);
 
     // Only the left stick steers.
@@ -530,20 +530,20 @@ TEST_F(GamepadPlayer, ButtonDashIsNormalizedOnlyForLongVectors)
     devices.pressButton(0, Button::X);
     input.update();
     EXPECT_TRUE(log.contains("[INFO][PlayerController]Player 1 pressed key X"));
-    ASSERT_EQ(player.rigidBody->stepForces.size(), 1u);
-    expectNear(player.rigidBody->stepForces[0], {21213.203f, 21213.203f}, 0.01f);
+    ASSERT_EQ(player.rigidBody->stepForces().size(), 1u);
+    expectNear(player.rigidBody->stepForces()[0], {21213.203f, 21213.203f}, 0.01f);
     EXPECT_EQ(player.direction, sf::Vector2f(1.f, 1.f));
     EXPECT_FLOAT_EQ(player.timeSinceDash, 0.f);
 
     // A short stick vector keeps its length, so the dash is weaker.
-    player.rigidBody->stepForces.clear();
+    player.rigidBody->clearStepForces();
     player.timeSinceDash = 3.f;
     devices.releaseButton(0, Button::X);
     devices.setStick(0, Joystick::LeftStick, 50.f, 0.f);
     input.update();
     devices.pressButton(0, Button::X);
     input.update();
-    EXPECT_EQ(player.rigidBody->stepForces, (std::vector<sf::Vector2f>{{15000.f, 0.f}}));
+    EXPECT_EQ(player.rigidBody->stepForces(), (std::vector<sf::Vector2f>{{15000.f, 0.f}}));
 }
 
 TEST_F(GamepadPlayer, ButtonDashNeedsDirectionAndCooldown)
@@ -551,7 +551,7 @@ TEST_F(GamepadPlayer, ButtonDashNeedsDirectionAndCooldown)
     PlayerController& player = addPlayer(0);
     devices.pressButton(0, Button::X);
     input.update();
-    EXPECT_TRUE(player.rigidBody->stepForces.empty());
+    EXPECT_TRUE(player.rigidBody->stepForces().empty());
     EXPECT_FLOAT_EQ(player.timeSinceDash, 3.f);
 
     devices.releaseButton(0, Button::X);
@@ -560,7 +560,7 @@ TEST_F(GamepadPlayer, ButtonDashNeedsDirectionAndCooldown)
     input.update();
     devices.pressButton(0, Button::X);
     input.update();
-    EXPECT_TRUE(player.rigidBody->stepForces.empty());
+    EXPECT_TRUE(player.rigidBody->stepForces().empty());
 }
 
 TEST_F(GamepadPlayer, ButtonAOpensTheParry)
@@ -569,7 +569,7 @@ TEST_F(GamepadPlayer, ButtonAOpensTheParry)
     devices.pressButton(0, Button::A);
     input.update();
     EXPECT_TRUE(player.gameObject->getComponent<DeflectComponent>()->open());
-    EXPECT_TRUE(player.rigidBody->stepForces.empty());
+    EXPECT_TRUE(player.rigidBody->stepForces().empty());
 }
 
 TEST_F(GamepadPlayer, KeyboardMovementKeysAreNotRegistered)
@@ -609,7 +609,7 @@ TEST_P(OutsideGameplay, KeyboardHandlersOnlyLog)
     EXPECT_EQ(player.direction, sf::Vector2f(0.f, -1.f));
 
     tap(Key::LShift);
-    EXPECT_TRUE(player.rigidBody->stepForces.empty());
+    EXPECT_TRUE(player.rigidBody->stepForces().empty());
     EXPECT_FLOAT_EQ(player.timeSinceDash, 3.f);
 }
 
@@ -628,7 +628,7 @@ TEST_P(OutsideGameplay, GamepadHandlersOnlyLog)
     devices.pressButton(0, Button::X);
     input.update();
     EXPECT_TRUE(log.contains("[INFO][PlayerController]Player 1 pressed key X"));
-    EXPECT_TRUE(player.rigidBody->stepForces.empty());
+    EXPECT_TRUE(player.rigidBody->stepForces().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(States, OutsideGameplay, ::testing::Values("MainMenuState", "CreditsState", "NoState"),

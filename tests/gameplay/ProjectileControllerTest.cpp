@@ -37,7 +37,7 @@ TEST_F(Projectile, IsBuiltParkedAndIdle)
     EXPECT_EQ(controller->speed, 1000.f);
     EXPECT_EQ(controller->direction, sf::Vector2f(0.f, -1.f));
     EXPECT_EQ(controller->bounds, sf::Vector2f(1920.f, 1080.f));
-    EXPECT_TRUE(body->forces.empty());
+    EXPECT_EQ(body->forceCount(), 0u);
 }
 
 TEST_F(Projectile, LaunchNormalizesLongDirectionsOnly)
@@ -45,27 +45,27 @@ TEST_F(Projectile, LaunchNormalizesLongDirectionsOnly)
     controller->launch(3.f, 4.f);
     EXPECT_NEAR(controller->direction.x, 0.6f, 1e-6f);
     EXPECT_NEAR(controller->direction.y, 0.8f, 1e-6f);
-    ASSERT_EQ(body->forces.size(), 1u);
-    EXPECT_NEAR(body->forces[0].x, 600.f, 1e-3f);
-    EXPECT_NEAR(body->forces[0].y, 800.f, 1e-3f);
+    ASSERT_EQ(body->forceCount(), 1u);
+    EXPECT_NEAR(body->forceSum().x, 600.f, 1e-3f);
+    EXPECT_NEAR(body->forceSum().y, 800.f, 1e-3f);
 
     controller->launch(0.5f, 0.f);
     EXPECT_EQ(controller->direction, sf::Vector2f(0.5f, 0.f));
-    ASSERT_EQ(body->forces.size(), 1u);
-    EXPECT_EQ(body->forces[0], sf::Vector2f(500.f, 0.f));
+    ASSERT_EQ(body->forceCount(), 1u);
+    EXPECT_EQ(body->forceSum(), sf::Vector2f(500.f, 0.f));
 }
 
 TEST_F(Projectile, LaunchReplacesTheForceButKeepsTheVelocity)
 {
-    body->forces.push_back({1.f, 1.f});
-    body->stepForces.push_back({2.f, 2.f});
-    body->velocity = {-30.f, 12.f};
+    body->addForce({1.f, 1.f});
+    body->addStepForce({2.f, 2.f});
+    body->setVelocity({-30.f, 12.f});
     controller->launch(0.f, 1.f);
     controller->launch(1.f, 0.f);
-    ASSERT_EQ(body->forces.size(), 1u);
-    EXPECT_EQ(body->forces[0], sf::Vector2f(1000.f, 0.f));
-    EXPECT_EQ(body->stepForces.size(), 1u);
-    EXPECT_EQ(body->velocity, sf::Vector2f(-30.f, 12.f));
+    ASSERT_EQ(body->forceCount(), 1u);
+    EXPECT_EQ(body->forceSum(), sf::Vector2f(1000.f, 0.f));
+    EXPECT_EQ(body->stepForces().size(), 1u);
+    EXPECT_EQ(body->velocity(), sf::Vector2f(-30.f, 12.f));
 }
 
 TEST_F(Projectile, NonFiniteCoursesAreRefusedAndAPoisonedVelocityIsReset)
@@ -76,13 +76,13 @@ TEST_F(Projectile, NonFiniteCoursesAreRefusedAndAPoisonedVelocityIsReset)
     for (const sf::Vector2f course : {sf::Vector2f(nan, 0.f), sf::Vector2f(inf, 1.f), sf::Vector2f(1e20f, 1e20f)}) {
         EXPECT_FALSE(controller->launch(course.x, course.y));
         EXPECT_EQ(controller->direction, sf::Vector2f(1.f, 0.f));
-        ASSERT_EQ(body->forces.size(), 1u);
-        EXPECT_EQ(body->forces[0], sf::Vector2f(1000.f, 0.f));
+        ASSERT_EQ(body->forceCount(), 1u);
+        EXPECT_EQ(body->forceSum(), sf::Vector2f(1000.f, 0.f));
     }
     // A velocity left non-finite by earlier damage is not kept by a launch.
-    body->velocity = {nan, inf};
+    body->setVelocity({nan, inf});
     EXPECT_TRUE(controller->launch(0.f, 1.f));
-    EXPECT_EQ(body->velocity, sf::Vector2f(0.f, 0.f));
+    EXPECT_EQ(body->velocity(), sf::Vector2f(0.f, 0.f));
 }
 
 TEST(ProjectileControllerInit, FailsWithoutABody)

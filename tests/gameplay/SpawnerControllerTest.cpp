@@ -92,16 +92,16 @@ TEST_F(Spawner, LinePlacesLaunchesAndActivatesOneBullet)
     SpawnerController& spawner = build(3, {0.f, 2.f});
     GameObject& bullet = *registry().bullets[0];
     auto body = bullet.getComponent<RigidBodyComponent>();
-    body->velocity = {5.f, 5.f};
+    body->setVelocity({5.f, 5.f});
     spawner.fire(1);
     EXPECT_TRUE(bullet.isActive());
     EXPECT_EQ(bullet.getPosition(), spawnerPosition);
     // A facing of squared length 4 is normalized by the launch.
     EXPECT_EQ(projectile(0).direction.x, 0.f);
     EXPECT_NEAR(projectile(0).direction.y, 1.f, 1e-6f);
-    ASSERT_EQ(body->forces.size(), 1u);
-    EXPECT_NEAR(body->forces[0].y, 1000.f, 1e-3f);
-    EXPECT_EQ(body->velocity, sf::Vector2f(5.f, 5.f));
+    ASSERT_EQ(body->forceCount(), 1u);
+    EXPECT_NEAR(body->forceSum().y, 1000.f, 1e-3f);
+    EXPECT_EQ(body->velocity(), sf::Vector2f(5.f, 5.f));
     EXPECT_EQ(registry().nextBullet, 1u);
     EXPECT_FALSE(registry().bullets[1]->isActive());
 }
@@ -117,12 +117,12 @@ TEST_F(Spawner, ATimedSpawnerLaunchesARetakenBulletFromRest)
     ASSERT_TRUE(initAllComponents());
     spawnerObject->setActive(true);
     auto body = registry().bullets[0]->getComponent<RigidBodyComponent>();
-    body->velocity = {0.f, -300.f};  // as it left the field last time
+    body->setVelocity({0.f, -300.f});  // as it left the field last time
     spawnerObject->getComponent<SpawnerController>()->fire(1);
     EXPECT_TRUE(registry().bullets[0]->isActive());
-    EXPECT_EQ(body->velocity, sf::Vector2f(0.f, 0.f));
-    ASSERT_EQ(body->forces.size(), 1u);
-    EXPECT_NEAR(body->forces[0].y, 1000.f, 1e-3f);
+    EXPECT_EQ(body->velocity(), sf::Vector2f(0.f, 0.f));
+    ASSERT_EQ(body->forceCount(), 1u);
+    EXPECT_NEAR(body->forceSum().y, 1000.f, 1e-3f);
 }
 
 struct AngleCase {
@@ -313,5 +313,5 @@ TEST_F(Spawner, BulletsAddedAfterInitAreStillLaunched)
     ASSERT_TRUE(initAllComponents());  // gives the new bullet its body, not the spawner a new cache
     spawner.fire(4);                   // bullets 0, 1, 0
     EXPECT_TRUE(registry().bullets[1]->isActive());
-    EXPECT_EQ(registry().bullets[1]->getComponent<RigidBodyComponent>()->forces.size(), 1u);
+    EXPECT_EQ(registry().bullets[1]->getComponent<RigidBodyComponent>()->forceCount(), 1u);
 }

@@ -21,7 +21,7 @@ void fire(HeadlessMatch& match, std::size_t index, sf::Vector2f centre, sf::Vect
     bullet.setPosition(centre - sf::Vector2f(bulletRadius, bulletRadius));
     auto body = bullet.getComponent<RigidBodyComponent>();
     bullet.getComponent<ProjectileController>()->launch(velocity.x, velocity.y);
-    body->velocity = velocity;
+    body->setVelocity(velocity);
     body->update(0.f);
     bullet.setActive(true);
 }

@@ -217,10 +217,10 @@ TEST_F(ObjectModel, RespawnRestoresTheStartingCondition)
     object->setPosition(5.f, 6.f);
     object->setRotation(45.f);
     circle->position = {7.f, 8.f};
-    body->forces.push_back({1.f, 0.f});
-    body->stepForces.push_back({0.f, 1.f});
-    body->acceleration = {2.f, 3.f};
-    body->velocity = {4.f, 5.f};
+    body->addForce({1.f, 0.f});
+    body->addStepForce({0.f, 1.f});
+    body->setAcceleration({2.f, 3.f});
+    body->setVelocity({4.f, 5.f});
     sprite->sprite->setPosition(9.f, 9.f);
     score->score = 17;
 
@@ -229,10 +229,10 @@ TEST_F(ObjectModel, RespawnRestoresTheStartingCondition)
     EXPECT_EQ(object->getPosition(), spawn);
     EXPECT_EQ(object->getRotation(), 0.f);
     EXPECT_EQ(circle->position, spawn);
-    EXPECT_TRUE(body->forces.empty());
-    EXPECT_TRUE(body->stepForces.empty());
-    EXPECT_EQ(body->acceleration, sf::Vector2f(0.f, 0.f));
-    EXPECT_EQ(body->velocity, sf::Vector2f(0.f, 0.f));
+    EXPECT_EQ(body->forceCount(), 0u);
+    EXPECT_TRUE(body->stepForces().empty());
+    EXPECT_EQ(body->acceleration(), sf::Vector2f(0.f, 0.f));
+    EXPECT_EQ(body->velocity(), sf::Vector2f(0.f, 0.f));
     EXPECT_EQ(sprite->sprite->getPosition(), spawn);
     EXPECT_EQ(score->score, 0);
 

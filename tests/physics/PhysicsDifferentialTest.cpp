@@ -75,8 +75,9 @@ void build(const std::vector<BodyPlan>& plans, Scene& scene)
         // Half the boxes keep their centred start, half had their first update.
         if (i % 2 == 0)
             body->update(0.f);
-        body->velocity = plan.velocity;
-        body->forces = plan.forces;
+        body->setVelocity(plan.velocity);
+        for (const sf::Vector2f& force : plan.forces)
+            body->addForce(force);
         object->setActive(plan.active);
         scene.objects.push_back(object);
         scene.bodies.push_back(body);
@@ -175,9 +176,9 @@ void expectSameScene(const Scene& game, const Scene& reference, const std::strin
         const RigidBodyComponent& r = *reference.bodies[i];
         EXPECT_EQ(g.gameObject->isActive(), r.gameObject->isActive()) << what;
         expectSameBits(g.gameObject->getPosition(), r.gameObject->getPosition(), what + " position");
-        expectSameBits(g.velocity, r.velocity, what + " velocity");
-        expectSameBits(g.acceleration, r.acceleration, what + " acceleration");
-        EXPECT_EQ(g.stepForces.size(), r.stepForces.size()) << what;
+        expectSameBits(g.velocity(), r.velocity(), what + " velocity");
+        expectSameBits(g.acceleration(), r.acceleration(), what + " acceleration");
+        EXPECT_EQ(g.stepForces().size(), r.stepForces().size()) << what;
         ASSERT_EQ(g.colliders.size(), r.colliders.size()) << what;
         for (std::size_t c = 0; c < g.colliders.size(); ++c)
             expectSameBits(colliderPosition(*g.colliders[c]), colliderPosition(*r.colliders[c]),
@@ -235,8 +236,8 @@ TEST_F(PhysicsDifferential, GameStepMatchesAllPairsStepOnRandomScenes)
             for (std::size_t i = 0; i < plans.size(); ++i) {
                 if (percent(random) < 30) {
                     const sf::Vector2f f(push(random), push(random));
-                    game.bodies[i]->stepForces.push_back(f);
-                    reference.bodies[i]->stepForces.push_back(f);
+                    game.bodies[i]->addStepForce(f);
+                    reference.bodies[i]->addStepForce(f);
                 }
                 if (percent(random) < 5) {
                     const bool on = !game.objects[i]->isActive();
@@ -328,7 +329,7 @@ TEST_F(PhysicsDifferential, EveryBodyOfAnObjectFollowsItsSwitch)
                 object->addComponent(body);
                 object->addComponent(circle);
                 body->colliders.push_back(circle);
-                body->velocity = {speed, 0.f};
+                body->setVelocity({speed, 0.f});
                 bodies.push_back(body);
             }
             object->setActive(true);

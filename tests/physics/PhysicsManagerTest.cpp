@@ -83,17 +83,17 @@ TEST_P(CircleCircle, PlayerAndBulletTouchByTheSumOfSquaredRadii)
         target = addCircleBody("Player", player, {100.f, 100.f}, 3.f, 0.25f);
         shooter = addCircleBody("Bullet", bullet, shooterCorner, 4.f, 1.f);
     }
-    target.body->velocity = {5.f, 0.f};
-    shooter.body->velocity = {-7.f, 0.f};
+    target.body->setVelocity({5.f, 0.f});
+    shooter.body->setVelocity({-7.f, 0.f});
     physics.step(0.f);
 
     EXPECT_EQ(target.object->isActive(), !c.hit);
     EXPECT_TRUE(shooter.object->isActive());
     EXPECT_TRUE(physics.contacts.empty());
     // No response, and a step of no time damps nothing.
-    EXPECT_EQ(shooter.body->velocity, sf::Vector2f(-7.f, 0.f));
+    EXPECT_EQ(shooter.body->velocity(), sf::Vector2f(-7.f, 0.f));
     if (c.hit) {
-        EXPECT_EQ(target.body->velocity, sf::Vector2f(5.f, 0.f));  // inactive: not integrated
+        EXPECT_EQ(target.body->velocity(), sf::Vector2f(5.f, 0.f));  // inactive: not integrated
     }
     const std::string& expected = c.bulletFirst ? bulletPlayerLine : playerBulletLine;
     EXPECT_EQ(linesEqualTo(expected), c.hit ? 1u : 0u);
@@ -195,11 +195,11 @@ TEST_P(RestingContact, IsPushedOutOnlyByTheCorrectionWhicheverBodyComesFirst)
     EXPECT_NEAR(p.object->getPosition().x - start.x, push, 1e-5f);
     EXPECT_EQ(p.object->getPosition().y, start.y);
     EXPECT_EQ(p.circle->position, p.object->getPosition());
-    EXPECT_EQ(p.body->velocity, sf::Vector2f());
+    EXPECT_EQ(p.body->velocity(), sf::Vector2f());
     // The heavy wall moves by about 1e-30 of the correction.
     EXPECT_NEAR(box.object->getPosition().x, 0.f, 1e-20f);
     EXPECT_EQ(box.object->getPosition().y, 0.f);
-    EXPECT_EQ(box.body->velocity, sf::Vector2f());
+    EXPECT_EQ(box.body->velocity(), sf::Vector2f());
 }
 
 INSTANTIATE_TEST_SUITE_P(Order, RestingContact, ::testing::Bool());
@@ -208,11 +208,11 @@ TEST_F(PhysicsStep, ImpulseStopsTheApproachAlongTheNormal)
 {
     CircleBody p = playerCentredAt({105.f, 50.f}, 10.f);
     wall({0.f, 0.f}, {100.f, 100.f});
-    p.body->velocity = {-30.f, 7.f};
+    p.body->setVelocity({-30.f, 7.f});
     physics.step(dt);
     // The normal component is cancelled (bounciness 0), the tangential one only damped.
-    EXPECT_NEAR(p.body->velocity.x, 0.f, 1e-5f);
-    EXPECT_FLOAT_EQ(p.body->velocity.y, 7.f * 0.95f);
+    EXPECT_NEAR(p.body->velocity().x, 0.f, 1e-5f);
+    EXPECT_FLOAT_EQ(p.body->velocity().y, 7.f * 0.95f);
 }
 
 TEST_F(PhysicsStep, SeparatingContactIsSkippedAndLaterContactsStillResolve)
@@ -221,7 +221,7 @@ TEST_F(PhysicsStep, SeparatingContactIsSkippedAndLaterContactsStillResolve)
     wall({0.f, 0.f}, {100.f, 100.f});
     CircleBody resting = playerCentredAt({1105.f, 50.f}, 10.f);
     wall({1000.f, 0.f}, {100.f, 100.f});
-    leaving.body->velocity = {40.f, 0.f};
+    leaving.body->setVelocity({40.f, 0.f});
     const sf::Vector2f leavingStart = leaving.object->getPosition();
     const sf::Vector2f restingStart = resting.object->getPosition();
 
@@ -230,7 +230,7 @@ TEST_F(PhysicsStep, SeparatingContactIsSkippedAndLaterContactsStillResolve)
     ASSERT_EQ(physics.contacts.size(), 2u);
     // Only damping and integration: no impulse, no correction.
     const float v = 40.f * 0.95f;
-    EXPECT_EQ(leaving.body->velocity, sf::Vector2f(v, 0.f));
+    EXPECT_EQ(leaving.body->velocity(), sf::Vector2f(v, 0.f));
     EXPECT_EQ(leaving.object->getPosition(), leavingStart + dt * sf::Vector2f(v, 0.f));
     EXPECT_NEAR(resting.object->getPosition().x - restingStart.x, 0.2f * (5.f - 0.01f), 1e-4f);
 }
@@ -240,14 +240,14 @@ TEST_F(PhysicsStep, PlayerPushingIntoAWallIsHeldWithASmallOverlapReportedEverySt
     CircleBody p = playerCentredAt({50.f, 50.f}, 16.f);
     BoxBody box = wall({100.f, 0.f}, {100.f, 100.f});
     for (int i = 0; i < 300; ++i) {
-        p.body->stepForces.push_back({500.f, 0.f});
+        p.body->addStepForce({500.f, 0.f});
         physics.step(dt);
     }
     // The contact began once and is logged once, however long it lasts.
     EXPECT_EQ(linesEqualTo(playerBlockerLine), 1u);
     log.clear();
     for (int i = 0; i < 10; ++i) {
-        p.body->stepForces.push_back({500.f, 0.f});
+        p.body->addStepForce({500.f, 0.f});
         physics.step(dt);
         ASSERT_EQ(physics.contacts.size(), 1u) << i;
         EXPECT_GT(physics.contacts[0]->penetration, 0.01f);
@@ -263,7 +263,7 @@ TEST_F(PhysicsStep, PlayerPushingIntoAWallIsHeldWithASmallOverlapReportedEverySt
     p.object->setActive(false);
     physics.step(dt);
     p.object->setActive(true);
-    p.body->stepForces.push_back({500.f, 0.f});
+    p.body->addStepForce({500.f, 0.f});
     physics.step(dt);
     EXPECT_EQ(linesEqualTo(playerBlockerLine), 1u);
 }
@@ -293,14 +293,14 @@ TEST_P(ThinWall, FastMoveStopsAtTheFaceItWouldCross)
     wall({100.f, 0.f}, {32.f, 300.f});
     // A push like a dash's, after the contacts; one whole second, so the move
     // is the damped velocity itself.
-    p.body->stepForces.push_back(c.velocity / (PhysicsManager::dampingFor(1.f) * 4.f));
+    p.body->addStepForce(c.velocity / (PhysicsManager::dampingFor(1.f) * 4.f));
     physics.step(1.f);
     const sf::Vector2f centre = p.circle->position + sf::Vector2f(16.f, 16.f);
     EXPECT_NEAR(centre.x, c.stopCentre.x, 1e-3f);
     EXPECT_NEAR(centre.y, c.stopCentre.y, 1e-3f);
     EXPECT_EQ(p.circle->position, p.object->getPosition());
-    EXPECT_NEAR(p.body->velocity.x, c.stopVelocity.x, 1e-3f);
-    EXPECT_NEAR(p.body->velocity.y, c.stopVelocity.y, 1e-3f);
+    EXPECT_NEAR(p.body->velocity().x, c.stopVelocity.x, 1e-3f);
+    EXPECT_NEAR(p.body->velocity().y, c.stopVelocity.y, 1e-3f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Moves, ThinWall,
@@ -326,14 +326,14 @@ TEST_F(PhysicsStep, MovesThatStayOutOfTheBoxAreNotStopped)
     CircleBody beside = playerCentredAt({50.f, 340.f}, 16.f);
     CircleBody shot = addCircleBody("Bullet", bullet, {39.f, 189.f}, 11.f, scene::bulletMass);
     wall({100.f, 0.f}, {32.f, 330.f});
-    shortOfIt.body->velocity = {55.f, 0.f};
-    beside.body->velocity = {400.f, 0.f};
-    shot.body->velocity = {400.f, 0.f};
+    shortOfIt.body->setVelocity({55.f, 0.f});
+    beside.body->setVelocity({400.f, 0.f});
+    shot.body->setVelocity({400.f, 0.f});
     physics.step(1.f);
     const float d = PhysicsManager::dampingFor(1.f);
     EXPECT_EQ(shortOfIt.object->getPosition(), sf::Vector2f(24.f + 55.f * d, 84.f));
     EXPECT_EQ(beside.object->getPosition(), sf::Vector2f(34.f + 400.f * d, 324.f));
-    EXPECT_EQ(beside.body->velocity, sf::Vector2f(400.f * d, 0.f));
+    EXPECT_EQ(beside.body->velocity(), sf::Vector2f(400.f * d, 0.f));
     EXPECT_EQ(shot.object->getPosition(), sf::Vector2f(39.f + 400.f * d, 189.f));
 }
 
@@ -355,13 +355,13 @@ TEST_P(PassingPairs, OverlapWithoutCallbackOrContact)
     };
     auto a = make(c.flagsA, "A");
     auto b = make(c.flagsB, "B");
-    a->velocity = {10.f, 0.f};
+    a->setVelocity({10.f, 0.f});
     physics.step(dt);
     EXPECT_TRUE(physics.contacts.empty()) << c.what;
     EXPECT_TRUE(log.lines().empty()) << c.what;
     EXPECT_TRUE(a->gameObject->isActive());
     EXPECT_TRUE(b->gameObject->isActive());
-    EXPECT_EQ(a->velocity, sf::Vector2f(10.f * 0.95f, 0.f));  // damped, no response
+    EXPECT_EQ(a->velocity(), sf::Vector2f(10.f * 0.95f, 0.f));  // damped, no response
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PassingPairs,
@@ -419,47 +419,48 @@ TEST_F(PhysicsStep, InactiveBodiesAreNeitherTestedNorIntegrated)
     CircleBody p = playerCentredAt({105.f, 50.f}, 10.f);
     BoxBody box = wall({0.f, 0.f}, {100.f, 100.f});
     p.object->setActive(false);
-    p.body->velocity = {3.f, 4.f};
-    p.body->stepForces.push_back({100.f, 0.f});
+    p.body->setVelocity({3.f, 4.f});
+    p.body->addStepForce({100.f, 0.f});
     const sf::Vector2f start = p.object->getPosition();
     physics.step(dt);
     EXPECT_TRUE(physics.contacts.empty());
-    EXPECT_EQ(p.body->velocity, sf::Vector2f(3.f, 4.f));
-    EXPECT_EQ(p.body->stepForces.size(), 1u);
+    EXPECT_EQ(p.body->velocity(), sf::Vector2f(3.f, 4.f));
+    EXPECT_EQ(p.body->stepForces().size(), 1u);
     EXPECT_EQ(p.object->getPosition(), start);
 
     p.object->setActive(true);
     box.object->setActive(false);
     physics.step(dt);
     EXPECT_TRUE(physics.contacts.empty());
-    EXPECT_TRUE(p.body->stepForces.empty());
+    EXPECT_TRUE(p.body->stepForces().empty());
 }
 
 TEST_F(PhysicsStep, IntegrationSumsForcesDampsAndMovesObjectAndColliders)
 {
     CircleBody p = addCircleBody("Player", player, {10.f, 20.f}, 16.f, 0.25f);
-    p.body->forces = {{1.f, 2.f}, {3.f, 4.f}};
-    p.body->stepForces = {{5.f, -6.f}};
+    p.body->addForce({1.f, 2.f});
+    p.body->addForce({3.f, 4.f});
+    p.body->addStepForce({5.f, -6.f});
     physics.step(0.5f);
     const sf::Vector2f acceleration(9.f * 4.f, 0.f * 4.f);
     const sf::Vector2f velocity = 0.5f * acceleration * PhysicsManager::dampingFor(0.5f);
-    EXPECT_EQ(p.body->acceleration, acceleration);
-    EXPECT_EQ(p.body->velocity, velocity);
+    EXPECT_EQ(p.body->acceleration(), acceleration);
+    EXPECT_EQ(p.body->velocity(), velocity);
     EXPECT_EQ(p.object->getPosition(), sf::Vector2f(10.f, 20.f) + 0.5f * velocity);
     EXPECT_EQ(p.circle->position, p.object->getPosition());
-    EXPECT_TRUE(p.body->stepForces.empty());
-    EXPECT_EQ(p.body->forces.size(), 2u);
+    EXPECT_TRUE(p.body->stepForces().empty());
+    EXPECT_EQ(p.body->forceCount(), 2u);
 }
 
 TEST_F(PhysicsStep, PlayerUnderConstantStepForceApproachesTerminalSpeed)
 {
     CircleBody p = addCircleBody("Player", player, {0.f, 0.f}, 16.f, scene::playerMass);
     for (int i = 0; i < 600; ++i) {
-        p.body->stepForces.push_back({500.f, 0.f});
+        p.body->addStepForce({500.f, 0.f});
         physics.step(dt);
     }
-    EXPECT_NEAR(p.body->velocity.x, 19.f * dt * 4.f * 500.f, 0.05f);  // about 633 px/s
-    EXPECT_EQ(p.body->velocity.y, 0.f);
+    EXPECT_NEAR(p.body->velocity().x, 19.f * dt * 4.f * 500.f, 0.05f);  // about 633 px/s
+    EXPECT_EQ(p.body->velocity().y, 0.f);
 }
 
 TEST_F(PhysicsStep, MassZeroBodyIsImmovableAndNothingTurnsNaN)
@@ -467,21 +468,21 @@ TEST_F(PhysicsStep, MassZeroBodyIsImmovableAndNothingTurnsNaN)
     CircleBody still = addCircleBody("Player", player, {105.f - 10.f, 40.f}, 10.f, 0.f);
     BoxBody box = wall({0.f, 0.f}, {100.f, 100.f});
     CircleBody ghost = addCircleBody("Bullet", bullet, {95.f, 40.f}, 4.f, 0.f);
-    still.body->forces.push_back({500.f, 300.f});
+    still.body->addForce({500.f, 300.f});
     const sf::Vector2f start = still.object->getPosition();
     for (int i = 0; i < 20; ++i) {
-        still.body->stepForces.push_back({1000.f, 0.f});
+        still.body->addStepForce({1000.f, 0.f});
         physics.step(dt);
     }
     EXPECT_EQ(still.object->getPosition(), start);
-    EXPECT_EQ(still.body->velocity, sf::Vector2f());
-    EXPECT_EQ(still.body->acceleration, sf::Vector2f());
+    EXPECT_EQ(still.body->velocity(), sf::Vector2f());
+    EXPECT_EQ(still.body->acceleration(), sf::Vector2f());
     // Two mass-0 bodies never meet: the player survives the overlapping bullet.
     EXPECT_TRUE(still.object->isActive());
     EXPECT_TRUE(ghost.object->isActive());
     // The wall is what gives way, and stays finite.
     EXPECT_FALSE(std::isnan(box.object->getPosition().x));
-    EXPECT_FALSE(std::isnan(box.body->velocity.x));
+    EXPECT_FALSE(std::isnan(box.body->velocity().x));
     EXPECT_LT(box.object->getPosition().x, 0.f);
 }
 
@@ -499,11 +500,11 @@ TEST_F(PhysicsStep, AStepOf60HzIntegratesAsSpecifiedToTheBit)
 {
     // velocity += dt * force * inverseMass, then * 0.95; the move is dt * velocity.
     CircleBody p = addCircleBody("Player", player, {100.f, 200.f}, 16.f, scene::playerMass);
-    p.body->stepForces.push_back({500.f, -250.f});
+    p.body->addStepForce({500.f, -250.f});
     physics.step(dt);
     sf::Vector2f velocity = dt * sf::Vector2f(500.f * 4.f, -250.f * 4.f);
     velocity *= 0.95f;
-    EXPECT_EQ(p.body->velocity, velocity);
+    EXPECT_EQ(p.body->velocity(), velocity);
     EXPECT_EQ(p.object->getPosition(), sf::Vector2f(100.f, 200.f) + dt * velocity);
 }
 
@@ -515,10 +516,10 @@ TEST_F(PhysicsStep, TerminalSpeedIsAlikeAtAnyStepLength)
     for (const float step : {1.f / 30.f, 1.f / 120.f, 1.f / 240.f}) {
         CircleBody p = addCircleBody("Player", player, {0.f, 0.f}, 16.f, scene::playerMass);
         for (int i = 0; i < static_cast<int>(10.f / step); ++i) {
-            p.body->stepForces.push_back({500.f, 0.f});
+            p.body->addStepForce({500.f, 0.f});
             physics.step(step);
         }
-        EXPECT_NEAR(p.body->velocity.x / at60, 1.f, 0.04f) << step;
+        EXPECT_NEAR(p.body->velocity().x / at60, 1.f, 0.04f) << step;
         physics.bodies.clear();
     }
 }

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <memory>
 
 namespace {
 
@@ -29,21 +31,66 @@ TEST_F(RigidBodyTest, InverseMassIsComputedOnceAtConstruction)
 {
     auto object = std::make_shared<GameObject>("Thing", 0);
     RigidBodyComponent zero(object, 0.f, 0.f);
-    EXPECT_TRUE(std::isinf(zero.inverseMass));
-    EXPECT_GT(zero.inverseMass, 0.f);
+    EXPECT_TRUE(std::isinf(zero.inverseMass()));
+    EXPECT_GT(zero.inverseMass(), 0.f);
 
     RigidBodyComponent playerBody(object, 0.f, 0.25f);
-    EXPECT_EQ(playerBody.inverseMass, 4.f);
-    playerBody.mass = 1.f;
-    EXPECT_EQ(playerBody.inverseMass, 4.f);
+    EXPECT_EQ(playerBody.inverseMass(), 4.f);
 
     RigidBodyComponent blockerBody(object, 0.5f, 1e30f);
-    EXPECT_EQ(blockerBody.inverseMass, 1.f / 1e30f);
-    EXPECT_EQ(blockerBody.bounciness, 0.5f);
-    EXPECT_EQ(blockerBody.velocity, sf::Vector2f());
-    EXPECT_EQ(blockerBody.acceleration, sf::Vector2f());
-    EXPECT_TRUE(blockerBody.forces.empty());
-    EXPECT_TRUE(blockerBody.stepForces.empty());
+    EXPECT_EQ(blockerBody.inverseMass(), 1.f / 1e30f);
+    EXPECT_EQ(blockerBody.bounciness(), 0.5f);
+    EXPECT_EQ(blockerBody.velocity(), sf::Vector2f());
+    EXPECT_EQ(blockerBody.acceleration(), sf::Vector2f());
+    EXPECT_EQ(blockerBody.forceCount(), 0u);
+    EXPECT_TRUE(blockerBody.stepForces().empty());
+}
+
+TEST_F(RigidBodyTest, EachBodyKeepsItsOwnStateAndASlotGivenBackStartsAfresh)
+{
+    auto object = std::make_shared<GameObject>("Thing", 0);
+    auto kept = std::make_unique<RigidBodyComponent>(object, 0.f, 1.f);
+    auto gone = std::make_unique<RigidBodyComponent>(object, 0.5f, 2.f);
+    EXPECT_NE(kept->handle, gone->handle);
+    kept->setVelocity({1.f, 2.f});
+    kept->addForce({3.f, 0.f});
+    gone->setVelocity({-9.f, 9.f});
+    gone->setAcceleration({4.f, 4.f});
+    gone->addForce({5.f, 5.f});
+    gone->addStepForce({6.f, 6.f});
+    const std::uint32_t freed = gone->handle;
+    gone.reset();
+
+    // The next body takes the slot given back, at rest and without forces.
+    RigidBodyComponent next(object, 0.f, 0.25f);
+    EXPECT_EQ(next.handle, freed);
+    EXPECT_EQ(next.velocity(), sf::Vector2f());
+    EXPECT_EQ(next.acceleration(), sf::Vector2f());
+    EXPECT_EQ(next.forceSum(), sf::Vector2f());
+    EXPECT_EQ(next.forceCount(), 0u);
+    EXPECT_TRUE(next.stepForces().empty());
+    EXPECT_EQ(next.mass(), 0.25f);
+    EXPECT_EQ(next.inverseMass(), 4.f);
+    EXPECT_EQ(next.bounciness(), 0.f);
+    // The other body's state is its own all through.
+    EXPECT_EQ(kept->velocity(), sf::Vector2f(1.f, 2.f));
+    EXPECT_EQ(kept->forceSum(), sf::Vector2f(3.f, 0.f));
+    EXPECT_EQ(kept->mass(), 1.f);
+}
+
+TEST_F(RigidBodyTest, PersistentForcesAreSummedInTheOrderAdded)
+{
+    auto object = std::make_shared<GameObject>("Thing", 0);
+    RigidBodyComponent body(object, 0.f, 1.f);
+    // 1e8 + 1 - 1e8 is 0 in floats, 1e8 - 1e8 + 1 is 1: the order shows.
+    body.addForce({1e8f, 1e8f});
+    body.addForce({1.f, -1e8f});
+    body.addForce({-1e8f, 1.f});
+    EXPECT_EQ(body.forceSum(), sf::Vector2f(0.f, 1.f));
+    EXPECT_EQ(body.forceCount(), 3u);
+    body.clearForces();
+    EXPECT_EQ(body.forceSum(), sf::Vector2f());
+    EXPECT_EQ(body.forceCount(), 0u);
 }
 
 TEST_F(RigidBodyTest, UpdatePlacesEveryColliderOnTheObjectPlusOffset)

@@ -2,7 +2,6 @@
 
 #include "audio/AudioComponent.hpp"
 #include "gameplay/DeflectComponent.hpp"
-#include "gameplay/GrazeComponent.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/ProjectileController.hpp"
 #include "gameplay/ScoreComponent.hpp"
@@ -78,10 +77,10 @@ TEST_F(Factory, PlayerHasItsComponentsInOrderAndIsRegisteredEverywhere)
     EXPECT_FALSE(player->isActive());
     EXPECT_EQ(player->getPosition(), sf::Vector2f(300.f, 400.f));
 
-    const std::vector<std::type_index> expected = {
-        typeid(SpriteComponent),          typeid(PlayerController),     typeid(RigidBodyComponent),
-        typeid(CircleCollisionComponent), typeid(ScoreComponent),       typeid(DeflectComponent),
-        typeid(GrazeComponent),           typeid(ShipEffectsComponent), typeid(DeflectEffectsComponent)};
+    const std::vector<std::type_index> expected = {typeid(SpriteComponent),      typeid(PlayerController),
+                                                   typeid(RigidBodyComponent),   typeid(CircleCollisionComponent),
+                                                   typeid(ScoreComponent),       typeid(DeflectComponent),
+                                                   typeid(ShipEffectsComponent), typeid(DeflectEffectsComponent)};
     EXPECT_EQ(componentTypes(*player), expected);
 
     const auto spriteComponent = player->getComponent<SpriteComponent>();
@@ -93,9 +92,9 @@ TEST_F(Factory, PlayerHasItsComponentsInOrderAndIsRegisteredEverywhere)
     EXPECT_EQ(controller->direction, sf::Vector2f(0.f, 0.f));
 
     const auto body = player->getComponent<RigidBodyComponent>();
-    EXPECT_EQ(body->mass, 0.25f);
-    EXPECT_EQ(body->inverseMass, 4.f);
-    EXPECT_EQ(body->bounciness, 0.f);
+    EXPECT_EQ(body->mass(), 0.25f);
+    EXPECT_EQ(body->inverseMass(), 4.f);
+    EXPECT_EQ(body->bounciness(), 0.f);
     const auto circle = player->getComponent<CircleCollisionComponent>();
     EXPECT_EQ(circle->radius, 24.f);
     EXPECT_FALSE(circle->muted);
@@ -106,7 +105,6 @@ TEST_F(Factory, PlayerHasItsComponentsInOrderAndIsRegisteredEverywhere)
     EXPECT_TRUE(contains(objects.players, player));
     EXPECT_TRUE(objects.bullets.empty());
     EXPECT_EQ(player->getComponent<DeflectComponent>()->playerId, 2);
-    EXPECT_EQ(player->getComponent<GrazeComponent>()->playerId, 2);
     // The ship's effects on its layer, added first so they lie under it.
     const auto effects = player->getComponent<ShipEffectsComponent>();
     const auto deflectEffects = player->getComponent<DeflectEffectsComponent>();
@@ -145,8 +143,8 @@ TEST_F(Factory, BulletWaitsOffFieldInactiveInThePool)
     EXPECT_EQ(projectile->bounds, bound);
 
     const auto body = bullet->getComponent<RigidBodyComponent>();
-    EXPECT_EQ(body->mass, 1.f);
-    EXPECT_EQ(body->bounciness, 0.f);
+    EXPECT_EQ(body->mass(), 1.f);
+    EXPECT_EQ(body->bounciness(), 0.f);
     const auto circle = bullet->getComponent<CircleCollisionComponent>();
     EXPECT_EQ(circle->radius, 8.f);
     EXPECT_EQ(circle->position, sf::Vector2f(-200.f, -200.f));
@@ -172,8 +170,8 @@ TEST_F(Factory, BlockerIsAHeavyInvisibleBox)
     const std::vector<std::type_index> expected = {typeid(RigidBodyComponent), typeid(BoxCollisionComponent)};
     EXPECT_EQ(componentTypes(*blocker), expected);
     const auto body = blocker->getComponent<RigidBodyComponent>();
-    EXPECT_EQ(body->mass, 1e30f);
-    EXPECT_EQ(body->bounciness, 0.f);
+    EXPECT_EQ(body->mass(), 1e30f);
+    EXPECT_EQ(body->bounciness(), 0.f);
     ASSERT_EQ(body->colliders.size(), 1u);
     const auto box = std::dynamic_pointer_cast<BoxCollisionComponent>(body->colliders[0]);
     ASSERT_TRUE(box);

@@ -216,10 +216,10 @@ TEST_F(Match, SecondMatchStartsFromScratch)
         player->setRotation(45.f);
         auto body = player->getComponent<RigidBodyComponent>();
         ASSERT_TRUE(body);
-        body->velocity = {30.f, 40.f};
-        body->acceleration = {1.f, 2.f};
-        body->forces.push_back({5.f, 5.f});
-        body->stepForces.push_back({3.f, 3.f});
+        body->setVelocity({30.f, 40.f});
+        body->setAcceleration({1.f, 2.f});
+        body->addForce({5.f, 5.f});
+        body->addStepForce({3.f, 3.f});
         for (const auto& collider : body->colliders)
             collider->setPosition(player->getPosition());
         player->getComponent<SpriteComponent>()->sprite->setPosition(player->getPosition());
@@ -252,10 +252,10 @@ TEST_F(Match, SecondMatchStartsFromScratch)
         EXPECT_EQ(player->getPosition(), player->spawnPosition);
         EXPECT_EQ(player->getRotation(), 0.f);
         const auto body = player->getComponent<RigidBodyComponent>();
-        EXPECT_EQ(body->velocity, sf::Vector2f(0.f, 0.f));
-        EXPECT_EQ(body->acceleration, sf::Vector2f(0.f, 0.f));
-        EXPECT_TRUE(body->forces.empty());
-        EXPECT_TRUE(body->stepForces.empty());
+        EXPECT_EQ(body->velocity(), sf::Vector2f(0.f, 0.f));
+        EXPECT_EQ(body->acceleration(), sf::Vector2f(0.f, 0.f));
+        EXPECT_EQ(body->forceCount(), 0u);
+        EXPECT_TRUE(body->stepForces().empty());
         ASSERT_FALSE(body->colliders.empty());
         for (const auto& collider : body->colliders)
             EXPECT_EQ(colliderPosition(*collider), player->spawnPosition + collider->offset);

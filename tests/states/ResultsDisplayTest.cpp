@@ -210,7 +210,7 @@ TEST_F(Screens, PauseFreezesTheMatchAndResumeCarriesOn)
 {
     enter("PlayState");
     auto body = players()[0]->getComponent<RigidBodyComponent>();
-    body->velocity = {200.f, 0.f};
+    body->setVelocity({200.f, 0.f});
     runFrames(5);
     devices.press(sf::Keyboard::P);
     runFrames(2);

@@ -281,7 +281,7 @@ std::uint64_t HeadlessMatch::hash() const
         fnv.add(object->getPosition());
         for (const auto& component : object->components) {
             if (auto body = std::dynamic_pointer_cast<RigidBodyComponent>(component)) {
-                fnv.add(body->velocity);
+                fnv.add(body->velocity());
             } else if (auto score = std::dynamic_pointer_cast<ScoreComponent>(component)) {
                 fnv.add(score->score);
                 fnv.add(score->aliveTime);

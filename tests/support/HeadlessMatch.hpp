@@ -55,8 +55,9 @@ public:
     // keys: see controlKeys.
     std::shared_ptr<GameObject> addControlledPlayer(sf::Vector2f position, int playerId);
     std::shared_ptr<GameObject> addBlocker(sf::Vector2f position, sf::Vector2f size, bool stopsBullets = false);
-    // The game's "Versus" object (deflected bullets against other ships);
-    // left out unless added, as it is an object the hash would count.
+    // The game's "Versus" object (deflected bullets against other ships,
+    // grazes, turrets); left out unless added, as it is an object the hash
+    // would count.
     std::shared_ptr<GameObject> addVersus();
     // The spawner's random fire phase is drawn here, from GameRandom.
     std::shared_ptr<GameObject> addSpawner(sf::Vector2f position, sf::Vector2f facing, float fullAngle,

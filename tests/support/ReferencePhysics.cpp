@@ -14,7 +14,7 @@ namespace {
 
 float usableInverseMass(const RigidBodyComponent& body)
 {
-    return std::isinf(body.inverseMass) ? 0.f : body.inverseMass;
+    return std::isinf(body.inverseMass()) ? 0.f : body.inverseMass();
 }
 
 void moveWith(RigidBodyComponent& body, sf::Vector2f delta)
@@ -179,7 +179,7 @@ sf::Vector2f stoppedMove(const std::vector<std::shared_ptr<RigidBodyComponent>>&
             continue;
         if (((tP | tB) & 0x14) == 0x14)
             continue;
-        if (body.mass == 0.f && other->mass == 0.f)
+        if (body.mass() == 0.f && other->mass() == 0.f)
             continue;
         for (const auto& collider : other->colliders) {
             if (!isBox(*collider) || collider->muted)
@@ -202,9 +202,10 @@ sf::Vector2f stoppedMove(const std::vector<std::shared_ptr<RigidBodyComponent>>&
             moved.x = first.target - c.x;
         n.x = delta.x > 0.f ? -1.f : 1.f;
     }
-    const float vn = body.velocity.x * n.x + body.velocity.y * n.y;
+    const sf::Vector2f v = body.velocity();
+    const float vn = v.x * n.x + v.y * n.y;
     if (vn < 0.f)
-        body.velocity -= (1.f + body.bounciness) * vn * n;
+        body.setVelocity(v - (1.f + body.bounciness()) * vn * n);
     return moved;
 }
 
@@ -228,7 +229,7 @@ void ReferencePhysics::step(std::vector<std::shared_ptr<RigidBodyComponent>>& bo
             const int m = tA & tB & 0x54;
             if (m == 0x04 || m == 0x10 || m == 0x40)
                 continue;
-            if (bodyA->mass == 0.f && bodyB->mass == 0.f)
+            if (bodyA->mass() == 0.f && bodyB->mass() == 0.f)
                 continue;
             for (const auto& cA : bodyA->colliders) {
                 for (const auto& cB : bodyB->colliders) {
@@ -266,7 +267,7 @@ void ReferencePhysics::step(std::vector<std::shared_ptr<RigidBodyComponent>>& bo
         RigidBodyComponent& a = *contact->bodyA;
         RigidBodyComponent& b = *contact->bodyB;
         const sf::Vector2f n = contact->normal;
-        const sf::Vector2f rel = a.velocity - b.velocity;
+        const sf::Vector2f rel = a.velocity() - b.velocity();
         const float vrel = rel.x * n.x + rel.y * n.y;
         if (vrel > 0.f)
             continue;
@@ -275,9 +276,9 @@ void ReferencePhysics::step(std::vector<std::shared_ptr<RigidBodyComponent>>& bo
         const float wSum = wA + wB;
         if (wSum == 0.f)
             continue;
-        const float j = -(1.f + a.bounciness) * vrel / wSum;
-        a.velocity += wA * j * n;
-        b.velocity -= wB * j * n;
+        const float j = -(1.f + a.bounciness()) * vrel / wSum;
+        a.setVelocity(a.velocity() + wA * j * n);
+        b.setVelocity(b.velocity() - wB * j * n);
         const float k = std::max(contact->penetration - 0.01f, 0.f) / wSum * 0.2f;
         const sf::Vector2f c = k * n;
         moveWith(a, wA * c);
@@ -288,14 +289,16 @@ void ReferencePhysics::step(std::vector<std::shared_ptr<RigidBodyComponent>>& bo
         if (!body->gameObject->isActive())
             continue;
         sf::Vector2f sum(0.f, 0.f);
-        for (const sf::Vector2f& f : body->forces)
+        sum += body->forceSum();  // the persistent forces, summed in their order
+        for (const sf::Vector2f& f : body->stepForces())
             sum += f;
-        for (const sf::Vector2f& f : body->stepForces)
-            sum += f;
-        body->stepForces.clear();
-        body->acceleration = sum * usableInverseMass(*body);
-        body->velocity += dt * body->acceleration;
-        body->velocity *= damping;
-        moveWith(*body, stoppedMove(bodies, *body, dt * body->velocity));
+        body->clearStepForces();
+        const sf::Vector2f acceleration = sum * usableInverseMass(*body);
+        body->setAcceleration(acceleration);
+        sf::Vector2f velocity = body->velocity();
+        velocity += dt * acceleration;
+        velocity *= damping;
+        body->setVelocity(velocity);
+        moveWith(*body, stoppedMove(bodies, *body, dt * velocity));
     }
 }

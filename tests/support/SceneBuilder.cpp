@@ -62,7 +62,6 @@ std::shared_ptr<GameObject> buildPlayer(sf::Vector2f position, ScriptedMover::Sc
     object->addComponent(circle);
     object->addComponent(score);
     object->addComponent(std::make_shared<DeflectComponent>(object, playerId));
-    object->addComponent(std::make_shared<GrazeComponent>(object, playerId));
     body->colliders.push_back(circle);
     GameObjectManager::instance()->add(object);
     UpdateManager::instance()->add(object);
@@ -74,6 +73,7 @@ std::shared_ptr<GameObject> buildVersus()
 {
     auto object = std::make_shared<GameObject>("Versus", ObjectFlag::PlayScene, sf::Vector2f(0.f, 0.f));
     object->addComponent(std::make_shared<VersusComponent>(object));
+    object->addComponent(std::make_shared<GrazeComponent>(object));
     object->addComponent(std::make_shared<TurretComponent>(object));
     GameObjectManager::instance()->add(object);
     UpdateManager::instance()->add(object);

@@ -52,10 +52,10 @@ BoxBody addBoxBody(const std::string& name, int flags, sf::Vector2f topLeft, sf:
 // initialised, exactly as the factory leaves them.
 
 // Components: a scripted mover in the player controller's place (only when a
-// script is given), body, circle, score, deflect, graze. The player number
+// script is given), body, circle, score, deflect. The player number
 // (PlayerID) is `playerId`, or with -1 the number of players registered before.
 std::shared_ptr<GameObject> buildPlayer(sf::Vector2f position, ScriptedMover::Script script = {}, int playerId = -1);
-// Components: versus (what players' bullets do to other ships), turrets.
+// Components: versus (what players' bullets do to other ships), grazes, turrets.
 std::shared_ptr<GameObject> buildVersus();
 // Components: projectile controller, body, circle; parked at (-200, -200).
 std::shared_ptr<GameObject> buildBullet();

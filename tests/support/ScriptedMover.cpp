@@ -23,5 +23,5 @@ void ScriptedMover::update(float deltaTime)
     elapsed += deltaTime;
     if (!rigidBody || (direction.x == 0.f && direction.y == 0.f))
         return;
-    rigidBody->stepForces.push_back(direction * moveForce);
+    rigidBody->addStepForce(direction * moveForce);
 }

@@ -116,7 +116,7 @@ void BulletEffectsComponent::draw(sf::RenderTarget& window)
     for (const Shot& shot : shots) {
         if (!shot.bullet->isActive())
             continue;
-        const sf::Vector2f v = shot.body->velocity;
+        const sf::Vector2f v = shot.body->velocity();
         const float speed = std::sqrt(v.x * v.x + v.y * v.y);
         if (!(speed > minTrailSpeed))
             continue;

@@ -5,6 +5,7 @@
 #include "gameplay/DeflectComponent.hpp"
 #include "gameplay/GrazeComponent.hpp"
 #include "objects/GameObject.hpp"
+#include "objects/GameObjectManager.hpp"
 #include "render/SpriteBatch.hpp"
 #include "render/SpriteComponent.hpp"
 
@@ -53,36 +54,42 @@ DeflectEffectsComponent::DeflectEffectsComponent(int layer, std::shared_ptr<Game
 bool DeflectEffectsComponent::init()
 {
     const auto parry = gameObject->getComponent<DeflectComponent>();
-    const auto grazes = gameObject->getComponent<GrazeComponent>();
     const auto sprite = gameObject->getComponent<SpriteComponent>();
-    if (!parry || !grazes || !sprite) {
+    if (!parry || !sprite) {
         Debug::log<DeflectEffectsComponent>(gameObject->name
-                                                + " needs a DeflectComponent, a GrazeComponent and a "
-                                                  "SpriteComponent for its effects; the factory adds them to "
-                                                  "every player",
+                                                + " needs a DeflectComponent and a SpriteComponent for its effects; "
+                                                  "the factory adds both to every player",
                                             LogLevel::Error);
         return false;
     }
     deflect = parry.get();
-    graze = grazes.get();
     ship = sprite.get();
+    graze = nullptr;
+    if (const auto versus = GameObjectManager::instance()->getObject("Versus"))
+        graze = versus->getComponent<GrazeComponent>().get();
     sounds = SoundEffects::instance();
     if (ship->sprite)
         colours = ShipColours::of(*ship->sprite);
     radius = std::max(ship->halfSize.x, ship->halfSize.y);
     seenDeflects = deflect->deflected;
-    seenGrazes = graze->grazed;
+    seenGrazes = grazesSoFar();
     return true;
+}
+
+unsigned long DeflectEffectsComponent::grazesSoFar() const
+{
+    const GrazeComponent::Ship* grazes = graze ? graze->ship(deflect->playerId) : nullptr;
+    return grazes ? grazes->grazed : 0;
 }
 
 void DeflectEffectsComponent::respawn()
 {
     for (Spark& spark : sparks)
         spark.life = 0.f;
-    if (deflect)
+    if (deflect) {
         seenDeflects = deflect->deflected;
-    if (graze)
-        seenGrazes = graze->grazed;
+        seenGrazes = grazesSoFar();
+    }
 }
 
 void DeflectEffectsComponent::spray(sf::Vector2f at, sf::Vector2f away, std::size_t count, sf::Color color, float speed)
@@ -105,7 +112,7 @@ void DeflectEffectsComponent::spray(sf::Vector2f at, sf::Vector2f away, std::siz
 
 void DeflectEffectsComponent::update(float deltaTime)
 {
-    if (!deflect || !graze)
+    if (!deflect)
         return;
     const sf::Vector2f centre = gameObject->getPosition() + ship->halfSize;
     // The components remember the last few places; more in one frame is
@@ -118,12 +125,16 @@ void DeflectEffectsComponent::update(float deltaTime)
         seenDeflects = deflect->deflected;
         sounds->play(SoundEffect::Deflect);
     }
-    if (graze->grazed != seenGrazes) {
-        for (unsigned long n = seenGrazes; n != graze->grazed; ++n) {
-            const sf::Vector2f at = graze->recent[n % GrazeComponent::recentCount];
+    // The grazes' count starts again when the map's objects are set up anew.
+    const GrazeComponent::Ship* grazes = graze ? graze->ship(deflect->playerId) : nullptr;
+    if (grazes && grazes->grazed < seenGrazes)
+        seenGrazes = grazes->grazed;
+    if (grazes && grazes->grazed != seenGrazes) {
+        for (unsigned long n = seenGrazes; n != grazes->grazed; ++n) {
+            const sf::Vector2f at = grazes->recent[n % GrazeComponent::recentCount];
             spray(centre + (at - centre) * 0.55f, at - centre, sparksPerGraze, sf::Color(255, 244, 200), 120.f);
         }
-        seenGrazes = graze->grazed;
+        seenGrazes = grazes->grazed;
         sounds->play(SoundEffect::Graze);
     }
 

@@ -19,8 +19,9 @@ class SpriteComponent;
 // while the parry is open; the deflect cooldown as four arcs outside the
 // dash ring that fill clockwise (the dash ring is one unbroken band); a spark
 // and the deflect sound for every bullet turned; a small white spark and a
-// soft tick for every graze. All from room taken at construction. Needs the
-// object's DeflectComponent, GrazeComponent and SpriteComponent.
+// soft tick for every graze of this ship (from the "Versus" object's
+// GrazeComponent; without one, no graze is shown). All from room taken at
+// construction. Needs the object's DeflectComponent and SpriteComponent.
 class DeflectEffectsComponent : public RenderComponent {
 public:
     static constexpr std::size_t sparkCount = 96;
@@ -29,8 +30,8 @@ public:
 
     DeflectEffectsComponent(int layer, std::shared_ptr<GameObject> gameObject);
 
-    // Finds the deflect, the graze and the sprite and takes the ship's
-    // colours; false, with an error in the log, when one is missing.
+    // Finds the deflect, the sprite and the grazes and takes the ship's
+    // colours; false, with an error in the log, without deflect or sprite.
     bool init() override;
     // Sparks for what happened since the last update, then moves them.
     void update(float deltaTime) override;
@@ -55,6 +56,8 @@ private:
 
     void spray(sf::Vector2f at, sf::Vector2f away, std::size_t count, sf::Color color, float speed);
     void buildRings(sf::Vector2f centre);
+    // This ship's grazes counted so far; 0 without the grazes.
+    unsigned long grazesSoFar() const;
 
     DeflectComponent* deflect = nullptr;
     GrazeComponent* graze = nullptr;

@@ -213,7 +213,7 @@ TEST_F(Effects, DeflectsAndGrazesAllocateNothingAndShowWhereTheyHappen)
         GameObject& bullet = *objects.bullets[index];
         bullet.setPosition(centre - sf::Vector2f(11.f, 11.f));
         bullet.getComponent<ProjectileController>()->launch(0.f, 1.f);
-        bullet.getComponent<RigidBodyComponent>()->velocity = {0.f, 317.f};
+        bullet.getComponent<RigidBodyComponent>()->setVelocity({0.f, 317.f});
         bullet.getComponent<RigidBodyComponent>()->update(0.f);
         bullet.setActive(true);
     };
