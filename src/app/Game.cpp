@@ -222,6 +222,8 @@ void Game::drawFrame(sf::RenderWindow& window, RenderManager& renderManager, ui:
 
 void Game::shutdown()
 {
+    if (gameStateManager && gameStateManager->current)
+        gameStateManager->current->quitting();
     Debug::log<Game>("Shutdown", LogLevel::Info);
     settingsManager->save();
     // The clears break the cycles among objects, components and colliders,

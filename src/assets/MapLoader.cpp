@@ -157,6 +157,14 @@ std::shared_ptr<sf::Texture> MapLoader::imageFile(const std::string& file, const
     return texture;
 }
 
+std::string MapLoader::inMapFolder(const std::string& file) const
+{
+    // Tiled writes a path of another drive or tree as it is.
+    if (std::filesystem::path(file).is_absolute())
+        return file;
+    return assets.mapPath + file;
+}
+
 bool MapLoader::checkImagePixels(const TmxMap& map)
 {
     std::set<std::string> counted;
@@ -171,14 +179,14 @@ bool MapLoader::checkImagePixels(const TmxMap& map)
     };
     for (const TmxTileset& tileset : map.tilesets) {
         if (!tileset.imageSource.empty())
-            count(assets.mapPath + tileset.imageSource);
+            count(inMapFolder(tileset.imageSource));
         for (const TmxTile& tile : tileset.tiles)
             if (!tile.imageSource.empty())
-                count(assets.mapPath + tile.imageSource);
+                count(inMapFolder(tile.imageSource));
     }
     for (const TmxImageLayer& layer : map.imageLayers)
         if (!layer.imageSource.empty())
-            count(assets.mapPath + layer.imageSource);
+            count(inMapFolder(layer.imageSource));
     for (const TmxObjectGroup& group : map.objectGroups)
         for (const TmxObject& object : group.objects)
             for (const TmxProperty& property : object.properties)
@@ -188,6 +196,36 @@ bool MapLoader::checkImagePixels(const TmxMap& map)
         return fail("its images (tilesets, image layers and \"Texture\" properties, each file once) hold "
                     + std::to_string(pixels) + " pixels in all; a map may use at most " + std::to_string(maxImagePixels)
                     + " (use smaller images, or fewer of them)");
+    return true;
+}
+
+bool MapLoader::checkDrawnTiles(const TmxMap& map)
+{
+    std::size_t cells = 0;
+    for (const TmxLayer& layer : map.layers) {
+        if (!layer.look.visible)
+            continue;
+        for (const std::uint32_t raw : layer.tiles)
+            cells += tmxGid(raw) != 0 ? 1 : 0;
+    }
+    std::size_t tileObjects = 0;
+    for (const TmxObjectGroup& group : map.objectGroups) {
+        if (!group.look.visible)
+            continue;
+        for (const TmxObject& object : group.objects)
+            tileObjects += object.gid != 0 && object.visible && object.type != "Player" ? 1 : 0;
+    }
+    // More would slow a match below 60 frames a second.
+    const std::string why = ", since a match draws each one every frame";
+    if (tileObjects > maxTileObjects)
+        return fail("it has " + std::to_string(tileObjects) + " shown tile objects; a map may have at most "
+                    + std::to_string(maxTileObjects) + why
+                    + " (in Tiled: put such decorations into a tile layer instead)");
+    if (cells + tileObjects > maxDrawnTiles)
+        return fail("it draws " + std::to_string(cells + tileObjects) + " tiles (" + std::to_string(cells)
+                    + " in its shown tile layers, " + std::to_string(tileObjects)
+                    + " tile objects); a map may draw at most " + std::to_string(maxDrawnTiles) + why
+                    + " (in Tiled: use fewer or larger tiles, or fewer layers)");
     return true;
 }
 
@@ -348,7 +386,7 @@ bool MapLoader::load(const std::string& file)
             mapName = property.value;
     }
     textureFiles.clear();
-    if (!checkImagePixels(map))
+    if (!checkImagePixels(map) || !checkDrawnTiles(map))
         return false;
 
     Debug::log<AssetManager>("Loading tilemap with size: " + std::to_string(map.width) + ", "
@@ -371,11 +409,10 @@ bool MapLoader::loadTilesets(const TmxMap& map)
                                      + std::to_string(tileset.tileHeight),
                                  LogLevel::Info);
         // The image paths come from the .tsx, when there is one: the file to mend.
-        const std::string owner = tileset.source.empty()
-            ? "the map"
-            : "the tileset file " + quoted(assets.mapPath + tileset.source);
+        const std::string owner = tileset.source.empty() ? "the map"
+                                                         : "the tileset file " + quoted(inMapFolder(tileset.source));
         if (!tileset.imageSource.empty()) {
-            const std::string path = assets.mapPath + tileset.imageSource;
+            const std::string path = inMapFolder(tileset.imageSource);
             std::shared_ptr<sf::Texture> texture = imageFile(path, tileset.transparentColor);
             if (!texture) {
                 if (!tileset.source.empty())
@@ -388,7 +425,7 @@ bool MapLoader::loadTilesets(const TmxMap& map)
         for (const TmxTile& tile : tileset.tiles) {
             if (tile.imageSource.empty())
                 continue;
-            const std::string path = assets.mapPath + tile.imageSource;
+            const std::string path = inMapFolder(tile.imageSource);
             std::shared_ptr<sf::Texture> texture = imageFile(path, tile.transparentColor);
             if (!texture)
                 return fail(owner + ": tile " + std::to_string(tile.id) + " of the tileset " + quoted(tileset.name)
@@ -473,6 +510,14 @@ bool MapLoader::addTile(const TmxMap& map, std::uint32_t raw, TilePlacement plac
                 if (!tileImage(map, *tileset, static_cast<std::uint32_t>(frame.tileId), frameImage,
                                where + ", animation frame"))
                     return false;
+                // A cut beyond the image would show nothing, with no word why.
+                const sf::Vector2u frameSize = frameImage.texture->getSize();
+                if (static_cast<long long>(frameImage.rect.left) + frameImage.rect.width > frameSize.x
+                    || static_cast<long long>(frameImage.rect.top) + frameImage.rect.height > frameSize.y)
+                    return fail("tileset " + quoted(tileset->name) + ", tile " + std::to_string(local)
+                                + ": its animation shows tile " + std::to_string(frame.tileId)
+                                + ", which the tileset does not have (in Tiled: open the tileset and set the "
+                                  "animation's frames again)");
                 frames.frames.push_back({frameImage.texture, frameImage.rect, static_cast<float>(frame.duration)});
             }
             build.animations.push_back(std::move(frames));
@@ -644,7 +689,7 @@ bool MapLoader::buildImageLayer(const TmxImageLayer& layer, int glueLayer, int g
 {
     if (!layer.look.visible || layer.imageSource.empty())
         return true;
-    const std::string path = assets.mapPath + layer.imageSource;
+    const std::string path = inMapFolder(layer.imageSource);
     const std::shared_ptr<sf::Texture> texture = imageFile(path, layer.transparentColor);
     if (!texture)
         return fail("image layer " + quoted(layer.name) + " names the image " + quoted(path)

@@ -8,6 +8,7 @@
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/System/Vector2.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -84,6 +85,13 @@ public:
     // Decoded pixels a map's images (tilesets and "Texture" properties, each
     // file counted once) may hold in all.
     static constexpr unsigned long long maxImagePixels = 8192ull * 8192ull;
+    // What a match draws every frame, set so that a four-player match at the
+    // limit still runs at 60 frames a second under Mesa's software renderer
+    // (see README): the tiles of the shown tile layers and the shown tile
+    // objects together, and the tile objects alone (each is drawn turned and
+    // stretched on its own). The arena draws 4 080 and 0.
+    static constexpr std::size_t maxDrawnTiles = 16384;
+    static constexpr std::size_t maxTileObjects = 2048;
 
     // The timing properties of a Spawner object (ShotInterval, MinShotInterval,
     // RampTime, SwitchInterval, StartDelay; absent ones keep SpawnerTiming's
@@ -105,9 +113,14 @@ private:
     struct LayerBuild;
 
     bool fail(const std::string& what);
+    // Where a file the map names (relative to the maps folder, or absolute) is read from.
+    std::string inMapFolder(const std::string& file) const;
     // Refuses the map when its images hold more than maxImagePixels, before
     // any is decoded. An image that cannot be read is left to its loader.
     bool checkImagePixels(const TmxMap& map);
+    // Refuses the map when it would draw more than maxDrawnTiles or
+    // maxTileObjects, before anything is built.
+    bool checkDrawnTiles(const TmxMap& map);
     // The texture of `file`, with `transparent` (if any) made transparent,
     // decoded at most once per map load however often the map names it (by
     // any path to the same file); null after an ERROR when it cannot be loaded.

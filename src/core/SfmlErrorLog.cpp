@@ -4,6 +4,21 @@
 
 #include <SFML/System/Err.hpp>
 
+namespace {
+thread_local bool mutedHere = false;
+}
+
+SfmlErrorLog::Mute::Mute()
+{
+    install();
+    mutedHere = true;
+}
+
+SfmlErrorLog::Mute::~Mute()
+{
+    mutedHere = false;
+}
+
 SfmlErrorLog& SfmlErrorLog::installed()
 {
     // Made after sf::err() exists, so it is destroyed before SFML's stream.
@@ -32,6 +47,8 @@ SfmlErrorLog::~SfmlErrorLog()
 
 void SfmlErrorLog::take(const char* text, std::size_t count, Clock::time_point now)
 {
+    if (mutedHere)
+        return;
     const std::lock_guard<std::mutex> lock(mutex);
     for (std::size_t i = 0; i < count; ++i) {
         if (text[i] == '\n') {

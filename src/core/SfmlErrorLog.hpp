@@ -21,6 +21,18 @@ public:
     // finish() on the installed one, before the log closes.
     static void finishInstalled();
 
+    // While one lives, what its own thread writes to sf::err() is dropped;
+    // the other threads' lines still reach the log. Installs the log stream
+    // if it is not yet, since sf::err() itself is never swapped while SFML's
+    // audio threads may be writing to it.
+    class Mute {
+    public:
+        Mute();
+        ~Mute();
+        Mute(const Mute&) = delete;
+        Mute& operator=(const Mute&) = delete;
+    };
+
     // Puts sf::err() back on standard error (the log is about to close).
     ~SfmlErrorLog() override;
 

@@ -40,3 +40,15 @@ void GuiContext::setMapSize(sf::Vector2f size)
     if (window)
         mapView = letterboxView(window->getSize(), mapSize);
 }
+
+sf::Vector2f GuiContext::mapToScene(sf::Vector2f point) const
+{
+    // Through the window's normalised coordinates, so no pixel rounding comes in.
+    const sf::Vector2f clip = mapView.getTransform().transformPoint(point);
+    const sf::FloatRect from = mapView.getViewport();
+    const sf::FloatRect to = sceneView.getViewport();
+    const float x = from.left + (clip.x + 1.f) / 2.f * from.width;
+    const float y = from.top + (1.f - clip.y) / 2.f * from.height;
+    const sf::Vector2f back((x - to.left) / to.width * 2.f - 1.f, 1.f - (y - to.top) / to.height * 2.f);
+    return sceneView.getInverseTransform().transformPoint(back);
+}

@@ -30,6 +30,9 @@ public:
     static void fitView(sf::RenderWindow& window);
     // The loaded map's size in pixels; refits mapView to the window.
     void setMapSize(sf::Vector2f size);
+    // Where a point of the map (mapView) is seen in the scene (sceneView):
+    // both views are fitted into the same window, each in its own way.
+    sf::Vector2f mapToScene(sf::Vector2f point) const;
 
     std::shared_ptr<ui::Gui> gui;        // empty until Game::init fills it
     sf::RenderWindow* window = nullptr;  // set by Game::init

@@ -11,9 +11,13 @@ sf::IntRect letterboxPixels(sf::Vector2u window, sf::Vector2f scene)
     const double height = window.y;
     const double scale = std::min(width / scene.x, height / scene.y);
     // The side that fits exactly is the whole window; rounding never makes
-    // the other one overflow it.
-    const int coveredWidth = std::min(static_cast<int>(window.x), static_cast<int>(std::lround(scene.x * scale)));
-    const int coveredHeight = std::min(static_cast<int>(window.y), static_cast<int>(std::lround(scene.y * scale)));
+    // the other one overflow it, nor vanish (a sliver of a map would then
+    // skip the letterbox and be stretched over the window).
+    const auto covered = [](unsigned size, double length) {
+        return std::clamp(static_cast<int>(std::lround(length)), 1, static_cast<int>(size));
+    };
+    const int coveredWidth = covered(window.x, scene.x * scale);
+    const int coveredHeight = covered(window.y, scene.y * scale);
     return {(static_cast<int>(window.x) - coveredWidth) / 2, (static_cast<int>(window.y) - coveredHeight) / 2,
             coveredWidth, coveredHeight};
 }

@@ -107,6 +107,10 @@ bool ProjectileController::touchesCover(sf::Vector2f centre, sf::Vector2f& point
 {
     for (const GameObjectManager::Cover& cover : objects->bulletCover) {
         const sf::FloatRect& box = cover.box;
+        // Most boxes are far off on one axis: two comparisons settle them.
+        if (centre.x + radius <= box.left || centre.x - radius >= box.left + box.width || centre.y + radius <= box.top
+            || centre.y - radius >= box.top + box.height)
+            continue;
         const float qx = std::min(std::max(centre.x, box.left), box.left + box.width);
         const float qy = std::min(std::max(centre.y, box.top), box.top + box.height);
         const float dx = centre.x - qx;

@@ -28,6 +28,9 @@ public:
     // Whether the scene drawn is the map (in the map's view) rather than a
     // 1920 x 1080 screen; the GUI is always drawn in the screen's view.
     virtual bool showsMap() const { return false; }
+    // The program is closing while this state is current (the window closed,
+    // Escape in a match, a signal).
+    virtual void quitting() { }
 
     // Switches every registered object off; returns true.
     bool deactivateAll();

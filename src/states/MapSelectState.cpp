@@ -14,16 +14,23 @@
 #include "ui/Label.hpp"
 #include "ui/Texture.hpp"
 
+#include <SFML/Graphics/Image.hpp>
+
 #include <algorithm>
-#include <cmath>
+#include <functional>
+#include <utility>
 
 namespace {
 
 constexpr float screenWidth = 1920.f;
 constexpr std::size_t columns = 3;
 constexpr float cardWidth = 560.f;
-constexpr float rowHeight = 390.f;
-constexpr float firstRowY = 300.f;
+constexpr float rowHeight = 395.f;
+constexpr float firstRowY = 250.f;
+// The page buttons sit at the screen's sides, level with the cards.
+constexpr float pageButtonWidth = 90.f;
+constexpr float pageButtonHeight = 140.f;
+constexpr float pageButtonY = 540.f;
 const sf::Color nameColour(255, 255, 255);
 const sf::Color detailColour(190, 200, 215);
 const sf::Color failColour(255, 150, 120);
@@ -68,12 +75,56 @@ sf::Image placeholder()
     return image;
 }
 
-std::string sizeText(const MapScene::Preview& preview)
+std::string sizeText(const MapScene::Preview& preview, bool drawn)
 {
+    if (!drawn)
+        return "drawing the preview...";
     if (!preview.loaded)
         return "cannot be loaded: see logs/Release.log";
     return std::to_string(static_cast<long>(preview.size.x)) + " x " + std::to_string(static_cast<long>(preview.size.y))
         + " pixels";
+}
+
+std::shared_ptr<ui::BitmapButton> makePageButton(const std::string& text, float x, std::function<void()> action)
+{
+    auto button = ui::BitmapButton::create(text);
+    button->setTextSize(64);
+    button->setTextBold(true);
+    // The dark glass and cyan rim of the screen's image buttons.
+    const auto& renderer = button->getRenderer();
+    renderer->setTextColor(sf::Color(220, 235, 245));
+    for (const ui::ButtonState state :
+         {ui::ButtonState::Normal, ui::ButtonState::Down, ui::ButtonState::Disabled, ui::ButtonState::DownDisabled}) {
+        renderer->setBackgroundColor(state, sf::Color(14, 24, 38, 220));
+        renderer->setBorderColor(state, sf::Color(60, 150, 190));
+    }
+    for (const ui::ButtonState state :
+         {ui::ButtonState::Hover, ui::ButtonState::Focused, ui::ButtonState::DownHover, ui::ButtonState::DownFocused}) {
+        renderer->setBackgroundColor(state, sf::Color(28, 52, 76, 235));
+        renderer->setBorderColor(state, sf::Color(255, 214, 64));
+    }
+    button->setSize(pageButtonWidth, pageButtonHeight);
+    button->setPosition(x, pageButtonY - pageButtonHeight / 2.f);
+    button->onPress = std::move(action);
+    return button;
+}
+
+// A name longer than a card is wide (a map may name itself with up to 200
+// bytes) is cut at a character boundary and ends in "...".
+std::string cardTitle(const std::string& title)
+{
+    constexpr std::size_t fits = 26;  // characters of the 34-pixel bold name in a card
+    // A UTF-8 character starts at every byte that is not 10xxxxxx.
+    const auto starts = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; };
+    if (static_cast<std::size_t>(std::count_if(title.begin(), title.end(), starts)) <= fits)
+        return title;
+    std::size_t characters = 0;
+    std::size_t cut = 0;
+    while (cut < title.size() && !(starts(title[cut]) && characters++ == fits - 3))
+        ++cut;
+    while (cut > 0 && title[cut - 1] == ' ')
+        --cut;
+    return title.substr(0, cut) + "...";
 }
 
 // "Best 62.4 s \u00b7 silver medal", "Best 12.0 s", or "No record yet".
@@ -94,47 +145,96 @@ bool MapSelectState::offersChoice()
     return MapList::files(AssetManager::instance()->mapPath).size() > 1;
 }
 
-void MapSelectState::refreshCards(const std::vector<std::string>& files)
+bool MapSelectState::drawingPreviews() const
 {
-    bool same = files.size() == cards.size();
-    for (std::size_t i = 0; same && i < files.size(); ++i)
-        same = cards[i].preview.file == files[i];
-    if (same)
-        return;
-    cards.clear();
-    for (MapScene::Preview& preview : MapScene::instance()->makePreviews(files, {previewWidth, previewHeight})) {
-        Card card;
-        const sf::Image image = preview.loaded ? preview.image : placeholder();
-        card.image = std::make_shared<ui::Texture>();
-        card.image->loadFromImage(image);
-        card.hoverImage = std::make_shared<ui::Texture>();
-        card.hoverImage->loadFromImage(brighter(image));
-        card.preview = std::move(preview);
-        card.preview.image = sf::Image();  // the textures hold it
-        cards.push_back(std::move(card));
-    }
+    for (const Card& card : cards)
+        if (!card.drawn)
+            return true;
+    return false;
 }
 
-void MapSelectState::choose(const Card& card)
+void MapSelectState::placeCard(Card& card, std::size_t index) const
 {
-    if (!MapScene::instance()->change(card.preview.file)) {
-        // The map may have been spoiled since its preview: the previews are drawn again next time.
+    const std::size_t row = index / columns;
+    const std::size_t inRow = std::min(columns, cards.size() - row * columns);
+    const float rowLeft = (screenWidth - static_cast<float>(inRow) * cardWidth) / 2.f;
+    const float centreX = rowLeft + (static_cast<float>(index % columns) + 0.5f) * cardWidth;
+    const float top = firstRowY + static_cast<float>(row) * rowHeight;
+    const sf::Vector2u imageSize = card.image->getImageSize();
+    const auto width = static_cast<float>(imageSize.x);
+    const auto height = static_cast<float>(imageSize.y);
+    // The image sits at the bottom of its slot, so the names line up.
+    const auto slotHeight = static_cast<float>(previewHeight);
+    card.button->setPosition(centreX - width / 2.f, top + slotHeight - height);
+    card.button->setSize(width, height);
+    card.name->setText(cardTitle(card.preview.title));
+    card.name->setPosition(centreX - cardWidth / 2.f, top + slotHeight + 8.f);
+    card.detail->setText(sizeText(card.preview, card.drawn));
+    card.detail->setTextColor(card.drawn && !card.preview.loaded ? failColour : detailColour);
+    card.detail->setPosition(centreX - cardWidth / 2.f, top + slotHeight + 58.f);
+    card.best->setPosition(centreX - cardWidth / 2.f, top + slotHeight + 90.f);
+}
+
+void MapSelectState::addCard(std::size_t index)
+{
+    Card& card = cards[index];
+    const std::shared_ptr<ui::Gui> gui = GuiContext::instance()->gui;
+    card.button = ui::BitmapButton::create("");
+    card.button->setImage(card.image);
+    card.button->setHoverImage(card.hoverImage);
+    styleButton(card.button);
+    card.button->onPress = [this, index] { choose(index); };
+    gui->add(card.button, "");
+    card.name = makeText("", 34, nameColour);
+    card.name->setTextStyle(ui::Label::TextStyle::Bold);
+    card.name->setSize(cardWidth, 50.f);
+    gui->add(card.name, "");
+    card.detail = makeText("", 22, detailColour);
+    card.detail->setSize(cardWidth, 30.f);
+    gui->add(card.detail, "");
+    card.best = makeText(recordText(RecordBook::instance()->of(card.preview.file)), 22, recordColour);
+    card.best->setSize(cardWidth, 30.f);
+    gui->add(card.best, "");
+    placeCard(card, index);
+}
+
+void MapSelectState::drawPreview(Card& card)
+{
+    std::vector<MapScene::Preview> drawn = MapScene::instance()->makePreviews({card.preview.file},
+                                                                              {previewWidth, previewHeight});
+    card.preview = std::move(drawn.front());
+    card.drawn = true;
+    if (card.preview.loaded) {
+        card.image->loadFromImage(card.preview.image);
+        card.hoverImage->loadFromImage(brighter(card.preview.image));
+    }
+    card.preview.image = sf::Image();  // the textures hold it
+}
+
+void MapSelectState::showPage(std::size_t number, const std::string& focusFile, bool focusLast)
+{
+    const std::size_t first = number * cardsPerPage;
+    const std::size_t end = std::min(files.size(), first + cardsPerPage);
+    // Another page: the previews of the one before go, so a page is all that is held.
+    if (number != page || cards.size() != end - first) {
+        page = number;
         cards.clear();
-        message->setText("\"" + card.preview.title + "\" cannot be played: logs/Release.log says why");
-        return;
+        const sf::Image blank = placeholder();
+        const sf::Image blankHover = brighter(blank);
+        for (std::size_t i = first; i < end; ++i) {
+            Card card;
+            card.preview.file = files[i];
+            card.preview.title = MapList::title(files[i], "");
+            card.image = std::make_shared<ui::Texture>();
+            card.image->loadFromImage(blank);
+            card.hoverImage = std::make_shared<ui::Texture>();
+            card.hoverImage->loadFromImage(blankHover);
+            cards.push_back(std::move(card));
+        }
     }
-    SettingsManager::instance()->map = card.preview.file;
-    GameStateManager::instance()->changeState("PlayState");
-}
 
-bool MapSelectState::init(Game*)
-{
-    refreshCards(MapList::files(AssetManager::instance()->mapPath));
-
-    showOnly(ObjectFlag::MenuScene);
     const std::shared_ptr<ui::Gui> gui = GuiContext::instance()->gui;
     gui->removeAllWidgets();
-
     // The menu picture stays faintly behind the cards.
     auto veil = ui::Label::create();
     veil->setSize(screenWidth, 1080.f);
@@ -145,72 +245,81 @@ bool MapSelectState::init(Game*)
     auto heading = makeText("Choose the arena", 64, nameColour);
     heading->setTextStyle(ui::Label::TextStyle::Bold);
     heading->setSize(screenWidth, 100.f);
-    heading->setPosition(0.f, 150.f);
+    heading->setPosition(0.f, 140.f);
     gui->add(heading, "");
 
     const auto toMainMenu = [] { GameStateManager::instance()->changeState("MainMenuState"); };
     gui->add(makeButton("backTexture", "backTextureHover", 50.f, 50.f, toMainMenu), "");
     gui->setBackAction(toMainMenu);
 
-    // Up to three cards a row, each row centred; rows shrink to fit the screen.
-    const std::size_t rows = (cards.size() + columns - 1) / columns;
-    const float scale = rows > 2 ? 2.f / static_cast<float>(rows) : 1.f;
-    const std::string& playing = SettingsManager::instance()->map;
-    // The focus starts on the map being played, else on the first card.
-    ui::Widget::Ptr first;
-    bool focusedPlaying = false;
-    for (std::size_t i = 0; i < cards.size(); ++i) {
-        const Card& card = cards[i];
-        const std::size_t row = i / columns;
-        const std::size_t inRow = std::min(columns, cards.size() - row * columns);
-        const float rowLeft = (screenWidth - static_cast<float>(inRow) * cardWidth * scale) / 2.f;
-        const float centreX = rowLeft + (static_cast<float>(i % columns) + 0.5f) * cardWidth * scale;
-        const float top = firstRowY + static_cast<float>(row) * rowHeight * scale;
-        const sf::Vector2u imageSize = card.image->getImageSize();
-        const float width = static_cast<float>(imageSize.x) * scale;
-        const float height = static_cast<float>(imageSize.y) * scale;
-        // The image sits at the bottom of its slot, so the names line up.
-        const float slotHeight = static_cast<float>(previewHeight) * scale;
-
-        auto button = ui::BitmapButton::create("");
-        button->setImage(card.image);
-        button->setHoverImage(card.hoverImage);
-        styleButton(button);
-        button->setPosition(centreX - width / 2.f, top + slotHeight - height);
-        button->setSize(width, height);
-        button->onPress = [this, i] { choose(cards[i]); };
-        gui->add(button, "");
-        if (!first || (card.preview.file == playing && !focusedPlaying)) {
-            first = button;
-            focusedPlaying = card.preview.file == playing;
-        }
-
-        auto name = makeText(card.preview.title, static_cast<unsigned>(std::lround(34.f * scale)), nameColour);
-        name->setTextStyle(ui::Label::TextStyle::Bold);
-        name->setSize(cardWidth * scale, 50.f * scale);
-        name->setPosition(centreX - cardWidth * scale / 2.f, top + slotHeight + 8.f * scale);
-        gui->add(name, "");
-        auto detail = makeText(sizeText(card.preview), static_cast<unsigned>(std::lround(22.f * scale)),
-                               card.preview.loaded ? detailColour : failColour);
-        detail->setSize(cardWidth * scale, 30.f * scale);
-        detail->setPosition(centreX - cardWidth * scale / 2.f, top + slotHeight + 58.f * scale);
-        gui->add(detail, "");
-        auto best = makeText(recordText(RecordBook::instance()->of(card.preview.file)),
-                             static_cast<unsigned>(std::lround(22.f * scale)), recordColour);
-        best->setSize(cardWidth * scale, 30.f * scale);
-        best->setPosition(centreX - cardWidth * scale / 2.f, top + slotHeight + 90.f * scale);
-        gui->add(best, "");
+    const std::size_t pages = (files.size() + cardsPerPage - 1) / cardsPerPage;
+    if (pages > 1) {
+        auto counter = makeText("Page " + std::to_string(page + 1) + " of " + std::to_string(pages), 28, detailColour);
+        counter->setSize(300.f, 40.f);
+        counter->setPosition(screenWidth - 350.f, 70.f);
+        gui->add(counter, "");
+        if (page > 0)
+            gui->add(makePageButton("<", 20.f, [this] { showPage(page - 1, "", true); }), "");
+        if (page + 1 < pages)
+            gui->add(
+                makePageButton(">", screenWidth - 20.f - pageButtonWidth, [this] { showPage(page + 1, "", false); }),
+                "");
     }
 
+    for (std::size_t i = 0; i < cards.size(); ++i)
+        addCard(i);
+
     message = makeText("", 28, failColour);
-    message->setSize(screenWidth, 60.f);
-    message->setPosition(0.f, 990.f);
+    message->setSize(screenWidth, 40.f);
+    message->setPosition(0.f, 1040.f);
     gui->add(message, "");
-    if (first)
-        gui->setFocus(first);
+
+    ui::Widget::Ptr focus = cards.empty() ? nullptr : (focusLast ? cards.back().button : cards.front().button);
+    for (const Card& card : cards)
+        if (card.preview.file == focusFile)
+            focus = card.button;
+    if (focus)
+        gui->setFocus(focus);
+}
+
+void MapSelectState::choose(std::size_t index)
+{
+    const Card& card = cards[index];
+    if (!MapScene::instance()->change(card.preview.file)) {
+        message->setText("\"" + cardTitle(card.preview.title) + "\" cannot be played: logs/Release.log says why");
+        // The map may have been spoiled since its preview: draw it again.
+        cards[index].drawn = false;
+        return;
+    }
+    SettingsManager::instance()->map = card.preview.file;
+    GameStateManager::instance()->changeState("PlayState");
+}
+
+bool MapSelectState::init(Game*)
+{
+    std::vector<std::string> found = MapList::files(AssetManager::instance()->mapPath);
+    if (found != files) {
+        files = std::move(found);
+        cards.clear();
+    }
+    showOnly(ObjectFlag::MenuScene);
+    // The page that holds the map being played.
+    const std::string& playing = SettingsManager::instance()->map;
+    const auto at = std::find(files.begin(), files.end(), playing);
+    const std::size_t number = at == files.end() ? 0 : static_cast<std::size_t>(at - files.begin()) / cardsPerPage;
+    showPage(number, playing, false);
     return true;
 }
 
 void MapSelectState::update(float)
 {
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        if (!cards[i].drawn) {
+            drawPreview(cards[i]);
+            placeCard(cards[i], i);
+            // Drawing switched the map's objects on and off.
+            showOnly(ObjectFlag::MenuScene);
+            return;
+        }
+    }
 }

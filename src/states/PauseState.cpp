@@ -70,3 +70,9 @@ void PauseState::carryOn()
 {
     GameStateManager::instance()->resumeState("PlayState");
 }
+
+void PauseState::quitting()
+{
+    if (const auto& play = GameStateManager::instance()->playState)
+        play->leave();
+}

@@ -13,6 +13,8 @@ public:
     void update(float deltaTime) override;
     bool runsSimulation() const override { return false; }
     bool showsMap() const override { return true; }
+    // The paused match is left.
+    void quitting() override;
 
 private:
     static void carryOn();

@@ -56,9 +56,11 @@ bool shipUnder(const ui::Picture& picture, const std::vector<std::shared_ptr<Gam
     for (const auto& player : players) {
         if (!player->isActive())
             continue;
-        const sf::Vector2f at = player->getPosition();
-        if (at.x + shipSize > topLeft.x && at.x < topLeft.x + size.x && at.y + shipSize > topLeft.y
-            && at.y < topLeft.y + size.y)
+        // The ship flies in the map's view, the portrait sits in the scene's.
+        const GuiContext& context = *GuiContext::instance();
+        const sf::Vector2f at = context.mapToScene(player->getPosition());
+        const sf::Vector2f end = context.mapToScene(player->getPosition() + sf::Vector2f(shipSize, shipSize));
+        if (end.x > topLeft.x && at.x < topLeft.x + size.x && end.y > topLeft.y && at.y < topLeft.y + size.y)
             return true;
     }
     return false;
@@ -149,11 +151,15 @@ bool PlayState::init(Game*)
     over = false;
     matchTime = 0.f;
     sinceAllDown = 0.f;
+    freezeLeft = 0.f;
     mostInFlight = 0;
     bulletsAtStart = objects->bulletsTaken;
     // Escape closes the game through player 1's controls; without a player 1
     // nobody owns the key and this state reads it itself.
     escapeOwned = InputManager::instance()->keyOwners.count(sf::Keyboard::Escape) != 0;
+    aliveBefore = 0;
+    for (const auto& player : objects->players)
+        aliveBefore += player->isActive() ? 1 : 0;
     buildHud();
     pauseKey.arm();
     if (watch) {
@@ -343,17 +349,23 @@ void PlayState::update(float deltaTime)
     }
     // The registry's own list: a copy per frame would allocate.
     const auto& players = GameObjectManager::instance()->players;
-    if (!players.empty()) {
-        allDown = true;
-        for (const auto& player : players) {
-            if (player->isActive())
-                allDown = false;
-        }
-    }
+    std::size_t alive = 0;
+    for (const auto& player : players)
+        alive += player->isActive() ? 1 : 0;
+    const bool frozen = freezeLeft > 0.f;
+    if (frozen)
+        freezeLeft -= deltaTime;
+    // A player went out in this frame's steps: the next frames stand still.
+    if (alive < aliveBefore)
+        freezeLeft = hitFreeze;
+    aliveBefore = alive;
+    if (!players.empty())
+        allDown = alive == 0;
     countBulletsInFlight();
     refreshHud();
     if (!allDown) {
-        matchTime += deltaTime;
+        if (!frozen)
+            matchTime += deltaTime;
         if (!watch && pauseKey.pressed())
             GameStateManager::instance()->changeState("PauseState");
         return;

@@ -25,14 +25,20 @@ class Picture;
 class PlayState : public GameState {
 public:
     static constexpr float resultsDelay = 1.0f;  // seconds
+    // The field stands still this long when a player goes out, so the hit reads.
+    static constexpr float hitFreeze = 0.08f;  // seconds
 
     bool init(Game* game) override;
     void update(float deltaTime) override;
     bool showsMap() const override { return true; }
+    // Not during a hit's freeze.
+    bool runsSimulation() const override { return freezeLeft <= 0.f; }
     // Back from the pause screen: the HUD again, the match where it stopped.
     bool resume(Game* game) override;
     // The match is abandoned (from the pause screen): logs its summary.
     void leave();
+    // A match the program closes on is left: its summary is logged.
+    void quitting() override { leave(); }
 
     // Shows `replay` from its start in place of a match; Escape, B or its
     // end's Back lead to `returnState`. False, with `why`, when it cannot be
@@ -92,7 +98,9 @@ private:
     std::vector<HudCorner> corners;  // one per player of the match, in player-list order
     // Whether a player (player 1) owns Escape; otherwise update reads it.
     bool escapeOwned = false;
-    float sinceAllDown = 0.f;  // seconds
+    float sinceAllDown = 0.f;     // seconds
+    float freezeLeft = 0.f;       // seconds of the hit freeze still to come
+    std::size_t aliveBefore = 0;  // players in the match at the last update
     bool over = false;
     unsigned long long bulletsAtStart = 0;
     PressWatch pauseKey{sf::Keyboard::P, static_cast<int>(Button::Start)};

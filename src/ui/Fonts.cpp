@@ -1,8 +1,7 @@
 #include "ui/Fonts.hpp"
 
 #include "core/Debug.hpp"
-
-#include <SFML/System/Err.hpp>
+#include "core/SfmlErrorLog.hpp"
 
 #include <iostream>
 
@@ -55,9 +54,11 @@ const sf::Font* Fonts::get(Face& face)
     const std::string path = folder + "/" + face.fileName;
     auto font = std::make_unique<sf::Font>();
     // SFML's own complaint is silenced so the one message below is all the user sees.
-    std::streambuf* previous = sf::err().rdbuf(nullptr);
-    const bool loaded = font->loadFromFile(path);
-    sf::err().rdbuf(previous);
+    bool loaded = false;
+    {
+        const SfmlErrorLog::Mute mute;
+        loaded = font->loadFromFile(path);
+    }
     if (!loaded) {
         const std::string message = "cannot load the font \"" + path
             + "\" (missing or not a font file); text in it is not drawn";

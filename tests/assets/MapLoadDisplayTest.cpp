@@ -1,4 +1,5 @@
 #include "assets/AssetManager.hpp"
+#include "assets/MapLoader.hpp"
 
 #include "core/SettingsManager.hpp"
 #include "gameplay/PlayerController.hpp"
@@ -456,6 +457,15 @@ TEST_F(MapLoad, EveryFailureIsReportedAndStopsTheLoad)
          prefix + "tileset \"low\": 64 x 16 pixel image is lower than one tile of 32 pixels", true, ""},
         {"player without texture", mapXml(groupXml("o", objectXml("Hero", "Player", "0", "0", {{"PlayerID", "0"}}))),
          prefix + "player object \"Hero\" has no \"Texture\" property", true, ""},
+        {"animation frame beyond the tileset",
+         mapXml(" <tileset firstgid=\"1\" name=\"floor\" tilewidth=\"32\" tileheight=\"32\">\n  <image "
+                "source=\"tiles.png\"/>\n  <tile id=\"0\"><animation><frame tileid=\"63\" duration=\"100\"/><frame "
+                "tileid=\"64\" duration=\"100\"/></animation></tile>\n </tileset>\n"
+                + background),
+         prefix
+             + "tileset \"floor\", tile 0: its animation shows tile 64, which the tileset does not have (in Tiled: "
+               "open the tileset and set the animation's frames again)",
+         true, ""},
         {"spawner timing out of range",
          mapXml(groupXml("o", objectXml("Spawner", "Spawner", "40", "8", {{"ShotInterval", "0.01"}}))),
          prefix
@@ -509,4 +519,87 @@ TEST_F(MapLoad, HiddenObjectGroupIsBuiltLikeAnyOther)
     ASSERT_EQ(objects.objects.size(), 1u);
     EXPECT_EQ(objects.objects[0]->name, "Blocker");
     EXPECT_EQ(objects.objects[0]->getPosition(), sf::Vector2f(0.f, 32.f));
+}
+
+namespace {
+
+std::string fullLayer(const std::string& name, int width, int height, const std::string& extra = "")
+{
+    std::string csv;
+    for (int i = 0; i < width * height; ++i)
+        csv += i == 0 ? "1" : ",1";
+    return " <layer name=\"" + name + "\" width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height)
+        + "\"" + extra + ">\n  <data encoding=\"csv\">\n" + csv + "\n  </data>\n </layer>\n";
+}
+
+std::string tileObjects(int count)
+{
+    std::string text = " <objectgroup id=\"2\" name=\"Deco\">\n";
+    for (int i = 0; i < count; ++i)
+        text += "  <object gid=\"1\" x=\"" + std::to_string(i % 64)
+            + "\" y=\"32\" width=\"32\" height=\"32\" "
+              "rotation=\"30\"/>\n";
+    return text + " </objectgroup>\n";
+}
+
+}  // namespace
+
+// What a match draws each frame is counted before anything is built: a map
+// beyond it builds nothing at all.
+TEST_F(MapLoad, WhatAMatchDrawsIsBoundedBeforeAnythingIsBuilt)
+{
+    ASSERT_EQ(MapLoader::maxDrawnTiles, 16384u);
+    ASSERT_EQ(MapLoader::maxTileObjects, 2048u);
+    const std::string prefix = "[ERROR][AssetManager]Invalid map " + mapFile + ": ";
+    const std::string floor = tilesetXml(1, "floor", "tiles.png");
+    struct Case {
+        const char* name;
+        std::string body;
+        std::string error;  // empty: the map loads
+    };
+    const std::vector<Case> cases = {
+        {"tiles at the limit", floor + fullLayer("Background", 128, 128), ""},
+        {"one row beyond", floor + fullLayer("Background", 128, 129),
+         "it draws 16512 tiles (16512 in its shown tile layers, 0 tile objects); a map may draw at most 16384, since a "
+         "match draws each one every frame (in Tiled: use fewer or larger tiles, or fewer layers)"},
+        {"a hidden layer is not drawn",
+         floor + fullLayer("Background", 128, 128) + fullLayer("Extra", 64, 64, " visible=\"0\""), ""},
+        {"tile objects at their limit with the tiles", floor + fullLayer("Background", 112, 128) + tileObjects(2048),
+         ""},
+        {"tile objects and tiles beyond",
+         floor + fullLayer("Background", 112, 128) + fullLayer("Top", 1, 1) + tileObjects(2048),
+         "it draws 16385 tiles (14337 in its shown tile layers, 2048 tile objects)"},
+        {"too many tile objects", floor + tileObjects(2049),
+         "it has 2049 shown tile objects; a map may have at most 2048, since a match draws each one every frame (in "
+         "Tiled: put such decorations into a tile layer instead)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetRegistries();
+        resetAssets();
+        log.clear();
+        const bool loaded = load(mapXml(c.body, 128, 128));
+        if (c.error.empty()) {
+            EXPECT_TRUE(loaded);
+            EXPECT_TRUE(linesAt("[ERROR]").empty());
+            continue;
+        }
+        EXPECT_FALSE(loaded);
+        const auto errors = linesAt("[ERROR]");
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].rfind(prefix + c.error, 0), 0u) << errors[0];
+        EXPECT_TRUE(objects.objects.empty());
+        EXPECT_TRUE(assets.textures.empty());
+    }
+}
+
+// Tiled writes an image on another drive or tree with its whole path.
+TEST_F(MapLoad, ATilesetImageGivenAsAnAbsolutePathIsReadFromThere)
+{
+    writePng("elsewhere/far.png", 64, 96);
+    const std::string image = std::filesystem::absolute(folder.path("elsewhere/far.png")).string();
+    ASSERT_TRUE(load(mapXml(tilesetXml(1, "far", image) + layerXml("Background", 2, 1, "1,2"))))
+        << (linesAt("[ERROR]").empty() ? "" : linesAt("[ERROR]")[0]);
+    ASSERT_EQ(assets.textures.count("far"), 1u);
+    EXPECT_EQ(assets.textures.at("far")->getSize(), sf::Vector2u(64, 96));
 }

@@ -89,3 +89,25 @@ TEST_F(SfmlErrorLogTest, SfmlsStreamCanBeWrittenFromManyThreads)
         return line.find("more lines from SFML were not logged") != std::string::npos;
     }));
 }
+
+// A font load mutes its own thread only: what an audio thread writes at the
+// same moment is still logged, and sf::err() keeps pointing at the log.
+TEST_F(SfmlErrorLogTest, AMuteDropsOnlyItsOwnThreadsLines)
+{
+    SfmlErrorLog::install();
+    std::streambuf* const stream = sf::err().rdbuf();
+    {
+        const SfmlErrorLog::Mute mute;
+        EXPECT_EQ(sf::err().rdbuf(), stream);
+        sf::err() << "Failed to load font \"x.ttf\"" << std::endl;
+        std::thread audio([] { sf::err() << "An audio thread's line" << std::endl; });
+        audio.join();
+    }
+    sf::err() << "After the mute" << std::endl;
+    SfmlErrorLog::finishInstalled();
+    const auto logged = messages();
+    EXPECT_EQ(std::count(logged.begin(), logged.end(), "[WARNING][SfmlErrorLog]An audio thread's line"), 1);
+    EXPECT_EQ(std::count(logged.begin(), logged.end(), "[WARNING][SfmlErrorLog]After the mute"), 1);
+    EXPECT_TRUE(std::none_of(logged.begin(), logged.end(),
+                             [](const std::string& line) { return line.find("x.ttf") != std::string::npos; }));
+}

@@ -40,6 +40,9 @@ TEST(Letterbox, ScalesUniformlyAndCentresBetweenBars)
         // Another scene size is fitted the same way.
         {{1920, 1080}, {1000.f, 1000.f}, {420, 0, 1080, 1080}},
         {{1280, 720}, {3840.f, 1080.f}, {0, 180, 1280, 360}},
+        // A sliver of a map (1 x 10 000 tiles) keeps at least one pixel: still letterboxed, never stretched.
+        {{1920, 1080}, {32.f, 320000.f}, {959, 0, 1, 1080}},
+        {{1920, 1080}, {320000.f, 32.f}, {0, 539, 1920, 1}},
         // Nothing to fit into, or nothing to show.
         {{0, 0}, arena, {0, 0, 0, 0}},
         {{1280, 0}, arena, {0, 0, 0, 0}},

@@ -12,14 +12,14 @@ screenshot "$E2E_TMP/choice.png"
 # The arena is focused (the map setting's map): its card wears the yellow
 # outline; Crossfire's, first in name order, is on the left.
 outlined=0
-for y in $(seq 290 300); do
+for y in $(seq 240 250); do
   read -r r g b <<<"$(pixel "$E2E_TMP/choice.png" 1240 "$y")"
   if [ "$r" -gt 200 ] && [ "$g" -gt 180 ] && [ "$b" -lt 100 ]; then outlined=1; fi
 done
 [ "$outlined" = 1 ] || fail "the arena's card is not focused (no yellow outline above it)"
 
-# Crossfire's card: a 396 x 270 preview centred at (680, 435).
-click 680 435
+# Crossfire's card: a 396 x 270 preview centred at (680, 385).
+click 680 385
 sleep 1.5
 screenshot "$E2E_TMP/match.png"
 # 1408 x 960 pixels scaled by 9/8 into the 1920 x 1080 window: the map

@@ -52,4 +52,7 @@ wait_exit 20; code="$EXIT_CODE"
 [ "$code" = 0 ] || fail "exit code $code"
 expect_log "[INFO][PlayerController]Player 1 held key D"
 expect_log "[INFO][Game]Shutdown"
+# Leaving by Escape still writes the match's line, before the shutdown's.
+expect_log_matching '^\[INFO\]\[PlayState\]Match left'
+log_lines | tail -n 2 | head -n 1 | grep -q '^\[INFO\]\[PlayState\]Match left' || fail "the match line is not just before Shutdown"
 pass "match"

@@ -16,6 +16,20 @@ for signal in TERM INT HUP; do
   rm -rf "$E2E_TMP"
 done
 
+# A signal during a match (paused or not) still writes the match's line.
+for pause in no yes; do
+  make_runtime
+  start_game
+  click $((863 + 97)) $((450 + 48))
+  sleep 1
+  [ "$pause" = yes ] && hold_key p 0.3
+  kill -TERM "$GAME_PID"
+  wait_exit 20
+  [ "$EXIT_CODE" = 0 ] || fail "SIGTERM in a match (paused: $pause): exit code $EXIT_CODE"
+  expect_log_matching '^\[INFO\]\[PlayState\]Match left'
+  rm -rf "$E2E_TMP"
+done
+
 # A crash still leaves every warning in the log.
 make_runtime
 set_setting volume 1000

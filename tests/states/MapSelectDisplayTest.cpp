@@ -7,6 +7,7 @@
 #include "objects/GameObjectManager.hpp"
 #include "objects/ObjectFlag.hpp"
 #include "scene/MapScene.hpp"
+#include "states/GameStateManager.hpp"
 #include "states/MapSelectState.hpp"
 #include "support/ScreenFixture.hpp"
 #include "ui/BitmapButton.hpp"
@@ -16,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <string>
@@ -58,12 +61,37 @@ protected:
         return n;
     }
 
-    // The main menu's Play (focused when the menu opens), by keyboard.
+    // The main menu's Play (focused when the menu opens), by keyboard, and
+    // the frames that draw the page's previews.
     void play()
     {
         enter("MainMenuState");
         key(sf::Keyboard::Return);
         key(sf::Keyboard::Return, false);
+        drawPreviews();
+    }
+
+    // Returns the number of frames it took.
+    int drawPreviews()
+    {
+        int frames = 0;
+        while (const auto choice = std::dynamic_pointer_cast<MapSelectState>(states.current)) {
+            if (!choice->drawingPreviews() || frames > 20)
+                break;
+            choice->update(1.f / 60.f);
+            ++frames;
+        }
+        return frames;
+    }
+
+    int countText(const std::string& text) const
+    {
+        int n = 0;
+        for (const auto& widget : gui->getWidgets()) {
+            if (const auto label = std::dynamic_pointer_cast<ui::Label>(widget); label && label->getText() == text)
+                ++n;
+        }
+        return n;
     }
 };
 
@@ -188,4 +216,55 @@ TEST_F(MapSelect, APreviewThatRunsOutOfMemoryRefusesItsCardAndTheGameGoesOn)
     key(sf::Keyboard::Return);
     EXPECT_EQ(current(), "PlayState");
     EXPECT_EQ(settings.map, "topdowntest01.tmx");
+}
+
+// Nine maps: a page of six cards at a time, each page's previews drawn one a
+// frame after it opens, the page of the map being played first.
+TEST_F(MapSelect, ManyMapsArePagedAndTheirPreviewsDrawnOneAFrame)
+{
+    for (int i = 1; i <= 7; ++i)
+        folder->copyIn(KORVATH_GAME_DIR "/assets/Maps/crossfire.tmx", "assets/Maps/c" + std::to_string(i) + ".tmx");
+    enter("MainMenuState");
+    key(sf::Keyboard::Return);
+    key(sf::Keyboard::Return, false);
+    ASSERT_EQ(current(), "MapSelectState");
+    // c1 .. c7, crossfire, topdowntest01: the arena is on the second page.
+    EXPECT_TRUE(showsText("Page 2 of 2"));
+    EXPECT_EQ(countText("drawing the preview..."), 3);
+    EXPECT_EQ(drawPreviews(), 3);
+    EXPECT_EQ(countText("drawing the preview..."), 0);
+    EXPECT_EQ(focusedSize(), arenaCard);
+    EXPECT_TRUE(showsText("Arena"));
+
+    // Left from the first card of the page is the page button.
+    key(sf::Keyboard::Left);
+    key(sf::Keyboard::Left);
+    key(sf::Keyboard::Left);
+    key(sf::Keyboard::Return);
+    key(sf::Keyboard::Return, false);
+    EXPECT_TRUE(showsText("Page 1 of 2"));
+    EXPECT_FALSE(showsText("Arena"));
+    EXPECT_EQ(countText("drawing the preview..."), 6);
+    const auto choice = std::dynamic_pointer_cast<MapSelectState>(states.current);
+    ASSERT_TRUE(choice);
+    choice->update(1.f / 60.f);
+    EXPECT_EQ(countText("drawing the preview..."), 5);
+    EXPECT_EQ(drawPreviews(), 5);
+    EXPECT_EQ(countText("Crossfire"), 6);
+    // Drawing them left the arena loaded and the menu showing.
+    EXPECT_EQ(count(ObjectFlag::Spawner), 10);
+    EXPECT_EQ(activeNames(), (std::vector<std::string>{"Mainmenu", "Jukebox", "Starfield"}));
+}
+
+// A name too long for its card is cut at a character, not inside one.
+TEST_F(MapSelect, ALongNameIsCutToItsCard)
+{
+    std::ifstream in(KORVATH_GAME_DIR "/assets/Maps/crossfire.tmx");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string name = "value=\"Crossfire\"";
+    ASSERT_NE(text.find(name), std::string::npos);
+    text.replace(text.find(name), name.size(), "value=\"Caf\xc3\xa9s and corridors of the far northern rim\"");
+    folder->writeFile("assets/Maps/long.tmx", text);
+    play();
+    EXPECT_TRUE(showsText("Caf\xc3\xa9s and corridors of..."));
 }

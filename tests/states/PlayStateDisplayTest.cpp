@@ -1,4 +1,5 @@
 #include "display/GuiContext.hpp"
+#include "display/Letterbox.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
@@ -254,6 +255,38 @@ TEST_F(PlayStateTest, ADeadPlayersCornerIsDimmedAndKeepsItsScore)
     EXPECT_FALSE(state.allDown);
 }
 
+// On a map of another shape the ship is seen where the map's view puts it: a
+// 32 x 32 map fills the middle of the screen, far from every portrait.
+TEST_F(PlayStateTest, TheSeeThroughTestUsesWhereTheShipIsSeen)
+{
+    const auto first = addPlayer(3);
+    addPlayer(9);
+    enter();
+    GuiContext& context = *GuiContext::instance();
+    const sf::View mapView = context.mapView;
+    const sf::View sceneView = context.sceneView;
+    context.sceneView = letterboxView({1920, 1080}, {1920.f, 1080.f});
+    context.mapView = letterboxView({1920, 1080}, {32.f, 32.f});
+    const auto topLeft = std::dynamic_pointer_cast<ui::Picture>(gui->getWidgets()[1]);
+    ASSERT_TRUE(topLeft);
+    const struct {
+        sf::Vector2f at;  // on the map
+        bool seeThrough;
+    } cases[] = {{{16.f, 16.f}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.at.x << ", " << c.at.y);
+        first->setPosition(c.at);
+        state.update(0.f);
+        EXPECT_EQ(topLeft->getColor().a < 128, c.seeThrough);
+    }
+    // The scene point of the map's top-left corner: the square's left edge.
+    const sf::Vector2f corner = context.mapToScene({0.f, 0.f});
+    EXPECT_NEAR(corner.x, 420.f, 0.01f);
+    EXPECT_NEAR(corner.y, 0.f, 0.01f);
+    context.mapView = mapView;
+    context.sceneView = sceneView;
+}
+
 // A ship in a corner of the field shows through that corner's portrait, and only while it is there.
 TEST_F(PlayStateTest, AShipUnderAPortraitShowsThroughIt)
 {
@@ -330,6 +363,35 @@ TEST_F(PlayStateTest, LastPlayerDownShowsTheFieldASecondThenTheResults)
     EXPECT_EQ(death->entries, 1);
     EXPECT_EQ(menu->entries, 0);
     EXPECT_EQ(states.current, death);
+}
+
+// A player going out stops the field for a moment, so the hit reads; the
+// match time stands still with it.
+TEST_F(PlayStateTest, AHitFreezesTheFieldForAMoment)
+{
+    const auto first = addPlayer(0);
+    addPlayer(0);
+    enter();
+    EXPECT_TRUE(state.runsSimulation());
+    state.update(0.5f);
+    EXPECT_TRUE(state.runsSimulation());
+
+    first->setActive(false);  // in this frame's steps
+    state.update(1.f / 60.f);
+    EXPECT_FALSE(state.runsSimulation());
+    const float atHit = state.matchTime;
+    float frozen = 0.f;
+    while (!state.runsSimulation() && frozen < 1.f) {
+        state.update(1.f / 60.f);
+        frozen += 1.f / 60.f;
+    }
+    EXPECT_NEAR(frozen, PlayState::hitFreeze, 1.f / 60.f + 1e-4f);
+    EXPECT_EQ(state.matchTime, atHit);
+    // No new hit, no new freeze.
+    for (int i = 0; i < 30; ++i) {
+        state.update(1.f / 60.f);
+        ASSERT_TRUE(state.runsSimulation()) << i;
+    }
 }
 
 // P, or Start on any pad, pauses; a key held into the match does not.

@@ -22,6 +22,7 @@ constexpr float trailAlpha = 150.f;  // at the bullet; the tail fades to nothing
 // Half the trail's width at the bullet, by family: the small scattered shots
 // leave a thinner one.
 constexpr float trailHalfWidth[bulletFamilyCount] = {3.5f, 3.f, 3.f, 2.f};
+constexpr float trailStart = 0.5f;     // share of the bullet's radius behind its centre where the trail begins
 constexpr float minTrailSpeed = 20.f;  // pixels per second; slower bullets leave none
 constexpr float sparkReach = 13.f;     // pixels a streak grows to
 constexpr float sparkGlow = 9.f;
@@ -57,9 +58,9 @@ bool BulletEffectsComponent::init()
         const auto circle = bullet->getComponent<CircleCollisionComponent>();
         shots.push_back({bullet.get(), body.get(), projectile.get(), circle ? circle->radius : 0.f});
     }
-    // One triangle a bullet: the whole pool may be in flight at once.
-    if (trails.capacity() < shots.size() * 3)
-        trails = EffectMesh(shots.size());
+    // One triangle a trail.
+    if (trails.capacity() < maxTrails * 3)
+        trails = EffectMesh(maxTrails);
     return true;
 }
 
@@ -73,13 +74,6 @@ void BulletEffectsComponent::respawn()
 
 void BulletEffectsComponent::update(float deltaTime)
 {
-    for (const Shot& shot : shots) {
-        ProjectileController& projectile = *shot.projectile;
-        if (!projectile.stoppedByCover)
-            continue;
-        projectile.stoppedByCover = false;
-        spark(projectile.coverPoint, bulletFamilyColour(projectile.family));
-    }
     for (Spark& spark : sparks) {
         if (!spark.shown)
             continue;
@@ -112,10 +106,20 @@ std::size_t BulletEffectsComponent::liveSparks() const
 
 void BulletEffectsComponent::draw(sf::RenderTarget& window)
 {
+    // One walk over the pool a frame: the sparks of bullets that cover
+    // stopped since the last draw start here, the trails of the rest are drawn.
     trails.clear();
     for (const Shot& shot : shots) {
-        if (!shot.bullet->isActive())
+        if (!shot.bullet->isActive()) {
+            ProjectileController& projectile = *shot.projectile;
+            if (projectile.stoppedByCover) {
+                projectile.stoppedByCover = false;
+                spark(projectile.coverPoint, bulletFamilyColour(projectile.family));
+            }
             continue;
+        }
+        if (trails.size() >= maxTrails * 3)
+            continue;  // the sparks still need the rest of the walk
         const sf::Vector2f v = shot.body->velocity();
         const float speed = std::sqrt(v.x * v.x + v.y * v.y);
         if (!(speed > minTrailSpeed))
@@ -127,11 +131,12 @@ void BulletEffectsComponent::draw(sf::RenderTarget& window)
         const float half = trailHalfWidth[family];
         const sf::Color colour = bulletFamilyColour(shot.projectile->family);
         const sf::Vector2f centre = shot.bullet->getPosition() + sf::Vector2f(shot.radius, shot.radius);
-        // From the bullet's middle back to a point: the sprite covers the
-        // wide end, so the visible part tapers away behind it.
-        trails.addTriangle(sf::Vertex(centre + side * half, withAlpha(colour, trailAlpha)),
-                           sf::Vertex(centre - side * half, withAlpha(colour, trailAlpha)),
-                           sf::Vertex(centre - along * (length + shot.radius), withAlpha(colour, 0.f)));
+        // From just inside the bullet's glow back to a point: every pixel
+        // filled shows, which keeps a full pool's trails cheap.
+        const sf::Vector2f base = centre - along * (shot.radius * trailStart);
+        trails.addTriangle(sf::Vertex(base + side * half, withAlpha(colour, trailAlpha)),
+                           sf::Vertex(base - side * half, withAlpha(colour, trailAlpha)),
+                           sf::Vertex(base - along * length, withAlpha(colour, 0.f)));
     }
     if (!trails.empty())
         trails.draw(window, sf::BlendAdd);

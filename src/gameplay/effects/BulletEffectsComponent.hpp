@@ -24,18 +24,23 @@ public:
     static constexpr float sparkLife = 0.22f;  // seconds
     // A trail is as long as the distance flown in this time, at most maxTrail pixels.
     static constexpr float trailSeconds = 0.07f;
-    static constexpr float maxTrail = 30.f;
+    static constexpr float maxTrail = 24.f;
+    // Trails drawn a frame at most, in pool order. A match keeps a few
+    // hundred bullets in flight; past that, in a pool filled to the brim,
+    // the trails would cost more than the bullets are worth.
+    static constexpr std::size_t maxTrails = 400;
 
     BulletEffectsComponent(int layer, std::shared_ptr<GameObject> gameObject);
 
     // Takes the registry's pool with each bullet's body and controller, and
-    // makes room for one trail a bullet. Bullets pooled later get none.
+    // makes room for the trails. Bullets pooled later get none.
     bool init() override;
-    // Starts a spark for each bullet that cover stopped since the last
-    // update, then ages the sparks.
+    // Ages the sparks.
     void update(float deltaTime) override;
     // A new match starts without sparks.
     void respawn() override;
+    // Starts a spark for each bullet that cover stopped since the last
+    // draw, then draws the trails and the sparks.
     void draw(sf::RenderTarget& window) override;
     void addTo(SpriteBatch& batch, sf::RenderTarget& window) override;
 

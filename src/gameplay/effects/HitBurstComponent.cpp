@@ -1,12 +1,14 @@
 #include "gameplay/effects/HitBurstComponent.hpp"
 
 #include "audio/SoundEffects.hpp"
+#include "gameplay/PlayerController.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "render/SpriteBatch.hpp"
 #include "render/SpriteComponent.hpp"
 #include "states/GameStateManager.hpp"
 #include "states/PlayState.hpp"
+#include "ui/Fonts.hpp"
 
 #include <SFML/Graphics/RenderTarget.hpp>
 
@@ -34,6 +36,15 @@ constexpr float glowRadius = 40.f;
 constexpr float glowAlpha = 110.f;
 constexpr int ringSegments = 40;
 constexpr int glowSegments = 16;
+constexpr unsigned calloutSize = 34;   // pixels
+constexpr float calloutOutline = 3.f;  // pixels of dark edge, so any colour reads on the floor
+constexpr float calloutRise = 26.f;    // pixels it floats up over its life
+constexpr float calloutAbove = 34.f;   // pixels above the ship's centre
+constexpr float calloutFade = 0.4f;    // seconds of fading at the end
+constexpr float markRadius = 17.f;     // pixels round the bullet's centre
+constexpr float touchReach = 40.f;     // pixels from the ship's centre a hitting bullet's centre lies within
+constexpr float flashRadius = 26.f;
+const sf::Color calloutEdge(8, 10, 16, 230);
 
 sf::Color faded(sf::Color color, float share)
 {
@@ -59,12 +70,31 @@ bool HitBurstComponent::init()
     sounds = SoundEffects::instance();
     watched.clear();
     watched.reserve(objects.players.size());
-    for (const auto& player : objects.players) {
-        Watched entry{player.get(), {0.f, 0.f}, {}, player->isActive()};
+    const sf::Font* font = ui::Fonts::bold();
+    for (std::size_t i = 0; i < objects.players.size(); ++i) {
+        const auto& player = objects.players[i];
+        Watched entry;
+        entry.player = player.get();
+        entry.wasActive = player->isActive();
         if (const auto sprite = player->getComponent<SpriteComponent>()) {
             entry.centreOffset = sprite->halfSize;
+            entry.sprite = sprite->sprite.get();
             if (sprite->sprite)
                 entry.colours = ShipColours::of(*sprite->sprite);
+        }
+        // Players are numbered by their PlayerID, as the HUD's corners are.
+        int number = static_cast<int>(i) + 1;
+        if (const auto controller = player->getComponent<PlayerController>())
+            number = controller->playerId + 1;
+        if (font) {
+            entry.callout.setFont(*font);
+            entry.callout.setString("P" + std::to_string(number) + " OUT");
+            entry.callout.setCharacterSize(calloutSize);
+            entry.callout.setOutlineThickness(calloutOutline);
+            entry.callout.setFillColor(entry.colours.light);
+            entry.callout.setOutlineColor(calloutEdge);
+            const sf::FloatRect bounds = entry.callout.getLocalBounds();
+            entry.callout.setOrigin(bounds.left + bounds.width / 2.f, bounds.top + bounds.height / 2.f);
         }
         watched.push_back(entry);
     }
@@ -77,8 +107,11 @@ void HitBurstComponent::respawn()
         particle.life = 0.f;
     for (Ring& ring : rings)
         ring.shown = false;
-    for (Watched& entry : watched)
+    for (Watched& entry : watched) {
         entry.wasActive = entry.player->isActive();
+        entry.sinceOut = 1000.f;
+        entry.hitBy = nullptr;
+    }
 }
 
 bool HitBurstComponent::playing() const
@@ -93,8 +126,13 @@ void HitBurstComponent::update(float deltaTime)
         const bool active = entry.player->isActive();
         // During a match only a bullet takes a player out.
         if (inMatch && entry.wasActive && !active) {
-            burst(entry.player->getPosition() + entry.centreOffset, entry.colours);
+            entry.outAt = entry.player->getPosition() + entry.centreOffset;
+            entry.sinceOut = 0.f;
+            entry.hitBy = bulletAt(entry.outAt, entry.hitByCentre);
+            burst(entry.outAt, entry.colours);
             sounds->play(SoundEffect::Hit);
+        } else {
+            entry.sinceOut += deltaTime;
         }
         entry.wasActive = active;
     }
@@ -117,6 +155,41 @@ void HitBurstComponent::update(float deltaTime)
         if (ring.age >= ringLife)
             ring.shown = false;
     }
+}
+
+const GameObject* HitBurstComponent::bulletAt(sf::Vector2f centre, sf::Vector2f& offset) const
+{
+    // Only at a hit: the pool is walked once.
+    const GameObject* nearest = nullptr;
+    float best = touchReach * touchReach;
+    for (const auto& bullet : objects.bullets) {
+        if (!bullet->isActive())
+            continue;
+        const auto sprite = bullet->getComponent<SpriteComponent>();
+        const sf::Vector2f half = sprite ? sprite->halfSize : sf::Vector2f();
+        const sf::Vector2f d = bullet->getPosition() + half - centre;
+        const float distance = d.x * d.x + d.y * d.y;
+        if (distance < best) {
+            best = distance;
+            nearest = bullet.get();
+            offset = half;
+        }
+    }
+    return nearest;
+}
+
+const sf::Text* HitBurstComponent::callout(std::size_t index) const
+{
+    if (index >= watched.size() || watched[index].sinceOut >= calloutLife || !watched[index].callout.getFont())
+        return nullptr;
+    return &watched[index].callout;
+}
+
+const GameObject* HitBurstComponent::markedBullet(std::size_t index) const
+{
+    if (index >= watched.size() || watched[index].sinceOut >= markLife)
+        return nullptr;
+    return watched[index].hitBy;
 }
 
 void HitBurstComponent::burst(sf::Vector2f centre, const ShipColours& colours)
@@ -180,6 +253,51 @@ void HitBurstComponent::draw(sf::RenderTarget& window)
     }
     glow.draw(window, sf::BlendAdd);
     mesh.draw(window, sf::BlendAlpha);
+    drawOuts(window);
+}
+
+void HitBurstComponent::drawOuts(sf::RenderTarget& window)
+{
+    glow.clear();
+    mesh.clear();
+    for (Watched& entry : watched) {
+        if (entry.sinceOut >= calloutLife)
+            continue;
+        const float t = entry.sinceOut;
+        // The ship itself, lit white over its own picture, where it was hit.
+        if (t < flashLife && entry.sprite) {
+            const float left = 1.f - t / flashLife;
+            window.draw(*entry.sprite);
+            window.draw(*entry.sprite, sf::BlendAdd);
+            window.draw(*entry.sprite, sf::BlendAdd);
+            glow.addGlow(entry.outAt, flashRadius, sf::Color(255, 255, 255, static_cast<sf::Uint8>(235.f * left)),
+                         sf::Color(255, 255, 255, 0), glowSegments);
+        }
+        if (t < markLife && entry.hitBy && entry.hitBy->isActive()) {
+            const float left = 1.f - t / markLife;
+            const sf::Vector2f centre = entry.hitBy->getPosition() + entry.hitByCentre;
+            mesh.addArc(centre, markRadius, markRadius + 2.5f, 0.f, 1.f, faded(entry.colours.light, 0.9f * left),
+                        ringSegments);
+        }
+        if (entry.callout.getFont()) {
+            const float fade = std::min(1.f, (calloutLife - t) / calloutFade);
+            sf::Color fill = entry.colours.light;
+            fill.a = static_cast<sf::Uint8>(255.f * fade);
+            sf::Color edge = calloutEdge;
+            edge.a = static_cast<sf::Uint8>(static_cast<float>(calloutEdge.a) * fade);
+            entry.callout.setFillColor(fill);
+            entry.callout.setOutlineColor(edge);
+            entry.callout.setPosition(entry.outAt.x, entry.outAt.y - calloutAbove - calloutRise * (t / calloutLife));
+        }
+    }
+    if (!glow.empty())
+        glow.draw(window, sf::BlendAdd);
+    if (!mesh.empty())
+        mesh.draw(window, sf::BlendAlpha);
+    for (const Watched& entry : watched) {
+        if (entry.sinceOut < calloutLife && entry.callout.getFont())
+            window.draw(entry.callout);
+    }
 }
 
 void HitBurstComponent::addTo(SpriteBatch& batch, sf::RenderTarget& window)

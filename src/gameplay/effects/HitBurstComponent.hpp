@@ -5,6 +5,7 @@
 #include "render/EffectRandom.hpp"
 #include "render/RenderComponent.hpp"
 
+#include <SFML/Graphics/Text.hpp>
 #include <SFML/System/Vector2.hpp>
 
 #include <array>
@@ -17,14 +18,19 @@ class GameObjectManager;
 class SoundEffects;
 
 // The hit effect of every player: when a player is taken out during a match,
-// a burst of particles in its colours and a widening ring where the ship was,
-// and the hit sound. One preallocated pool for all players, on an object of
-// its own, since a hit player's object is no longer drawn.
+// the ship flashes white where it was, a burst of particles in its colours
+// and a widening ring follow, "P2 OUT" rises from the spot in the ship's
+// light colour, the bullet that hit is ringed as it flies on, and the hit
+// sound plays. One preallocated pool for all players, on an object of its
+// own, since a hit player's object is no longer drawn.
 class HitBurstComponent : public RenderComponent {
 public:
     static constexpr std::size_t particleCount = 256;
     static constexpr std::size_t particlesPerHit = 40;
     static constexpr std::size_t ringCount = 4;
+    static constexpr float flashLife = 0.2f;    // seconds the ship shows white
+    static constexpr float calloutLife = 1.3f;  // seconds "P2 OUT" shows
+    static constexpr float markLife = 1.2f;     // seconds the hitting bullet stays ringed
 
     HitBurstComponent(int layer, std::shared_ptr<GameObject> gameObject);
 
@@ -46,6 +52,10 @@ public:
     // match watched again shows the same bursts.
     std::uint32_t randomState() const { return random.state; }
     void setRandomState(std::uint32_t state) { random.state = state; }
+    // The callout of the player at `index` of the registry's list while it
+    // shows ("P2 OUT"), else null; and the bullet ringed for that hit, if any.
+    const sf::Text* callout(std::size_t index) const;
+    const GameObject* markedBullet(std::size_t index) const;
 
 private:
     struct Particle {
@@ -66,13 +76,23 @@ private:
         sf::Color color;
     };
     struct Watched {
-        const GameObject* player;
+        const GameObject* player = nullptr;
         sf::Vector2f centreOffset;
         ShipColours colours;
-        bool wasActive;
+        bool wasActive = false;
+        const sf::Sprite* sprite = nullptr;  // the ship's, still placed where it was hit
+        sf::Text callout;                    // "P2 OUT", made at init
+        float sinceOut = 1000.f;             // seconds since the hit
+        sf::Vector2f outAt;                  // the ship's centre at the hit
+        const GameObject* hitBy = nullptr;   // the bullet, when one was touching
+        sf::Vector2f hitByCentre;            // from that bullet's position to its centre
     };
 
     bool playing() const;
+    // The active bullet nearest the ship's centre, within reach of a touch,
+    // with the offset of its centre from its position.
+    const GameObject* bulletAt(sf::Vector2f centre, sf::Vector2f& offset) const;
+    void drawOuts(sf::RenderTarget& window);
 
     GameStateManager& states;
     GameObjectManager& objects;

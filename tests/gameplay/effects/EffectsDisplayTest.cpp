@@ -29,6 +29,7 @@
 #include "support/Registries.hpp"
 #include "support/SceneBuilder.hpp"
 #include "support/ScriptedDevices.hpp"
+#include "ui/Fonts.hpp"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
@@ -66,6 +67,8 @@ protected:
         savedState = states.current;
         states.current = states.playState;
 
+        // The callouts' font, from the built runtime folder.
+        ui::Fonts::setFolder(KORVATH_GAME_DIR "/assets/Fonts");
         ASSERT_TRUE(shipTexture.loadFromFile(KORVATH_GAME_DIR "/assets/Player/black.png"));
         ASSERT_TRUE(bulletTexture.loadFromFile(KORVATH_GAME_DIR "/assets/Projectile/projectile.png"));
         ASSERT_TRUE(looksTexture.loadFromFile(KORVATH_GAME_DIR "/assets/Projectile/bullet-looks.png"));
@@ -105,6 +108,7 @@ protected:
     }
     void TearDown() override
     {
+        ui::Fonts::setFolder("../assets/Fonts");
         SoundEffects::instance()->clear();
         states.current = savedState;
         SettingsManager& settings = *SettingsManager::instance();
@@ -297,10 +301,12 @@ TEST_F(Effects, EachEffectShowsWhereItHappens)
         runFrame();
     EXPECT_GT(hits->liveParticles(), 0u);
     EXPECT_GT(litPixels(hitAt, 50), 200);
-    // Gone a little over a second later.
+    // Gone a little over a second later, the "P1 OUT" callout last.
     for (int i = 0; i < 70; ++i)
         runFrame();
     EXPECT_EQ(hits->liveParticles(), 0u);
+    for (int i = 0; i < 10; ++i)
+        runFrame();
     EXPECT_EQ(litPixels(hitAt, 50), 0);
 }
 
@@ -543,4 +549,51 @@ TEST_F(Effects, AnAimedVolleyIsWarnedAlongItsCourse)
     runFrame();
     EXPECT_GT(flash->charge(), 0.f);
     EXPECT_FALSE(flash->warning(from, direction, length));
+}
+
+// A hit: the ship flashes white where it was, "P1 OUT" rises from the spot
+// in the ship's light colour, and the bullet that hit is ringed as it flies
+// on; all of it gone a little over a second later.
+TEST_F(Effects, AHitCallsThePlayerOutAndMarksTheBullet)
+{
+    runFrame();
+    EXPECT_EQ(hits->callout(0), nullptr);
+    const auto& bullet = GameObjectManager::instance()->bullets[0];
+    auto& projectile = *bullet->getComponent<ProjectileController>();
+    const sf::Vector2f spot = shipCentre();
+    projectile.launch(1.f, 0.f);
+    bullet->setPosition(spot - sf::Vector2f(bulletTexture.getSize()) / 2.f - sf::Vector2f(4.f, 0.f));
+    bullet->setActive(true);
+    // The collider follows the object in the update pass, so the touch is found a frame later.
+    runFrame();
+    runFrame();
+    ASSERT_FALSE(player->isActive());
+
+    const sf::Text* callout = hits->callout(0);
+    ASSERT_NE(callout, nullptr);
+    EXPECT_EQ(callout->getString().toAnsiString(), "P1 OUT");
+    EXPECT_EQ(hits->markedBullet(0), bullet.get());
+    // White at the spot: the flash is brighter than the black ship itself.
+    const sf::Image image = target.getTexture().copyToImage();
+    const sf::Color centre = image.getPixel(static_cast<unsigned>(spot.x), static_cast<unsigned>(spot.y));
+    EXPECT_GT(centre.r + centre.g + centre.b, 3 * 200);
+    // The words above the spot, inside the callout's bounds.
+    const sf::FloatRect words = callout->getGlobalBounds();
+    EXPECT_LT(words.top + words.height, spot.y);
+    EXPECT_GT(words.width, 60.f);
+    EXPECT_GT(litPixels({words.left + words.width / 2.f, words.top + words.height / 2.f}, 12), 30);
+    EXPECT_EQ(callout->getFillColor().a, 255);
+
+    // Half a second on: the flash is over, the words and the mark remain.
+    for (int i = 0; i < 30; ++i)
+        runFrame();
+    EXPECT_NE(hits->callout(0), nullptr);
+    ASSERT_TRUE(bullet->isActive());
+    EXPECT_EQ(hits->markedBullet(0), bullet.get());
+    const sf::Vector2f flying = bullet->getPosition() + sf::Vector2f(bulletTexture.getSize()) / 2.f;
+    EXPECT_GT(litPixels(flying - sf::Vector2f(0.f, 18.f), 2), 0);  // the ring round it
+    for (int i = 0; i < 60; ++i)
+        runFrame();
+    EXPECT_EQ(hits->callout(0), nullptr);
+    EXPECT_EQ(hits->markedBullet(0), nullptr);
 }
