@@ -409,8 +409,9 @@ void PlayState::finish(const char* opening, bool finished)
         summary.players.push_back(result);
     }
     summary.markWinners();
-    Debug::log<PlayState>(summary.logLine(opening), LogLevel::Info);
+    // The replay first: the match's own line stays the last one it writes.
     keepReplay();
+    Debug::log<PlayState>(summary.logLine(opening), LogLevel::Info);
     if (finished && !summary.players.empty()) {
         RecordBook& records = *RecordBook::instance();
         summary.map = MapScene::instance()->file;
