@@ -91,10 +91,17 @@ void addRow(ui::Gui& gui, const PlayerResult& result, float y, bool solo)
     auto name = makeText("Player " + std::to_string(result.number), 38, colour, true);
     name->setPosition(nameX, y + 8.f);
     gui.add(name, "");
+    // Beside the name, so the line under it has room for the tallies.
+    float tagX = nameX + name->getSize().x + 18.f;
     if (result.winner && !solo) {
-        // Beside the name, so the line under it has room for the tallies.
         auto tag = makeText("WINNER", 20, winnerColour, true);
-        tag->setPosition(nameX + name->getSize().x + 18.f, y + 24.f);
+        tag->setPosition(tagX, y + 24.f);
+        gui.add(tag, "");
+        tagX += tag->getSize().x + 14.f;
+    }
+    if (result.bot != BotLevel::None) {
+        auto tag = makeText(botTitle(result.bot), 20, dimText, true);
+        tag->setPosition(tagX, y + 24.f);
         gui.add(tag, "");
     }
     auto actions = makeText(actionsText(result), 18, dimText, false);

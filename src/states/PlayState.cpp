@@ -6,6 +6,7 @@
 #include "core/Debug.hpp"
 #include "core/SettingsManager.hpp"
 #include "display/GuiContext.hpp"
+#include "gameplay/BotPilot.hpp"
 #include "gameplay/MatchRecorder.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/RecordBook.hpp"
@@ -110,6 +111,28 @@ std::shared_ptr<ui::Label> makeScoreLabel(std::size_t player, const ui::Picture&
     label->setTextSize(30);
     label->setTextColor(sf::Color::White);
     return label;
+}
+
+// A smaller line on the score's far side from the portrait: who flies the ship.
+std::shared_ptr<ui::Label> makeBotTag(std::size_t player, const ui::Label& score, const std::string& text)
+{
+    const auto corner = static_cast<Corner>(player);
+    auto tag = ui::Label::create(text);
+    tag->getRenderer()->setBackgroundColor(sf::Color::Transparent);
+    tag->getRenderer()->setBorderColor(sf::Color::Transparent);
+    tag->setTextSize(20);
+    tag->setTextColor(sf::Color::White);
+    const sf::Vector2f size = tag->getSize();
+    const float x = onRight(corner) ? screenWidth - 10.f - size.x : 10.f;
+    const float y = atBottom(corner) ? score.getPosition().y - size.y + 4.f : score.getPosition().y + 38.f;
+    tag->setPosition(x, y);
+    return tag;
+}
+
+BotLevel botOf(const GameObject& player)
+{
+    const auto pilot = player.getComponent<BotPilot>();
+    return pilot ? pilot->level : BotLevel::None;
 }
 
 // The corner of a player is its PlayerID (the controller's); an object
@@ -278,6 +301,9 @@ void PlayState::buildHud()
         corner.score = players[i]->getComponent<ScoreComponent>();
         corner.shownScore = corner.score ? corner.score->total() : 0;
         corner.label->setText(std::to_string(corner.shownScore));
+        corner.bot = botOf(*players[i]);
+        if (corner.bot != BotLevel::None)
+            corner.botTag = makeBotTag(corner.slot, *corner.label, botTitle(corner.bot));
         corners.push_back(corner);
     }
     const auto cornerAt = [this](std::size_t slot) -> const HudCorner* {
@@ -303,8 +329,11 @@ void PlayState::buildHud()
             gui->add(corner->portrait, "");
     }
     for (const std::size_t slot : labelOrder) {
-        if (const HudCorner* corner = cornerAt(slot))
+        if (const HudCorner* corner = cornerAt(slot)) {
             gui->add(corner->label, "");
+            if (corner->botTag)
+                gui->add(corner->botTag, "");
+        }
     }
     refreshHud();
 }
@@ -324,6 +353,8 @@ void PlayState::refreshHud()
             corner.seeThrough = seeThrough;
             corner.portrait->setColor(portraitColour(dimmed, seeThrough));
             corner.label->setTextColor(dimmed ? dimmedText : sf::Color::White);
+            if (corner.botTag)
+                corner.botTag->setTextColor(dimmed ? dimmedText : sf::Color::White);
         }
     }
 }
@@ -398,6 +429,7 @@ void PlayState::finish(const char* opening, bool finished)
     for (std::size_t i = 0; i < corners.size(); ++i) {
         PlayerResult result;
         result.number = static_cast<int>(corners[i].slot) + 1;
+        result.bot = corners[i].bot;
         if (const auto& score = corners[i].score) {
             result.score = score->total();
             result.secondsAlive = score->aliveTime;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/BotLevel.hpp"
 #include "core/InputNames.hpp"
 #include "states/GameState.hpp"
 #include "states/MatchSummary.hpp"
@@ -77,6 +78,9 @@ private:
         std::size_t slot = 0;  // the player's PlayerID: which corner, which portrait
         std::shared_ptr<ui::Picture> portrait;
         std::shared_ptr<ui::Label> label;
+        // "Bot (hard)" beside the score of a ship a computer flies; null for a person's.
+        std::shared_ptr<ui::Label> botTag;
+        BotLevel bot = BotLevel::None;
         std::shared_ptr<ScoreComponent> score;
         const GameObject* player = nullptr;
         int shownScore = 0;
