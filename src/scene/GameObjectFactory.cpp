@@ -172,7 +172,7 @@ void GameObjectFactory::createBlocker(const sf::Vector2f& position, const sf::Ve
 
     gameObjectManager.add(object);
     if (stopsBullets)
-        gameObjectManager.bulletCover.push_back({object.get(), sf::FloatRect(position, size)});
+        gameObjectManager.addCover(object.get(), sf::FloatRect(position, size));
     updateManager.add(object);
     physicsManager.add(body);
 }

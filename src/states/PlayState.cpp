@@ -36,7 +36,8 @@ constexpr float portraitScale = 1.5f;
 constexpr std::size_t cornerCount = 4;
 // A dead player's corner stays readable but clearly out of the match.
 const sf::Color dimmedPortrait(95, 95, 95, 190);
-const sf::Color dimmedText(255, 255, 255, 100);
+// Grey but opaque: the figures of a player who is out stay readable on any floor.
+const sf::Color dimmedText(150, 158, 172);
 // A ship flying under a portrait shows through it: the corners are part of the field.
 constexpr sf::Uint8 seeThroughAlpha = 70;
 constexpr float shipSize = 32.f;
