@@ -1,6 +1,7 @@
 // The game's benchmarks, registered once, in the order they run: the physics
-// step, the whole frame, drawing, and start-up last, since it replaces the
-// scene the others share.
+// step, the whole frame, the bots' look at the field, drawing, recording and
+// reading replays, and start-up last, since it replaces the scene the others
+// share.
 #include "Benchmarks.hpp"
 
 namespace {
@@ -10,7 +11,9 @@ struct Registration {
     {
         registerPhysicsBenchmarks();
         registerFrameBenchmarks();
+        registerBotBenchmarks();
         registerDrawBenchmarks();
+        registerReplayBenchmarks();
         registerStartupBenchmark();
     }
 };

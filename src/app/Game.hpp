@@ -10,6 +10,7 @@ class AssetManager;
 class GameObjectManager;
 class GameStateManager;
 class InputManager;
+class MatchRecorder;
 class PhysicsManager;
 class RenderManager;
 class SettingsManager;
@@ -42,9 +43,13 @@ public:
     // simulation step while a whole one is owed, keeping the remainder for the
     // next frame. Returns the number of steps.
     static int advanceSimulation(PhysicsManager& physics, UpdateManager& updates, float deltaTime);
-    // One pass of the frame loop: events, input, the simulation (unless the
-    // current state stands the match still), the state, drawing.
+    // One pass of the frame loop: events, the frame's simulation (or the
+    // recorded frames of a replay being watched), drawing.
     void frame();
+    // The middle of a frame of frameSeconds: input, the match recorder's
+    // capture, the simulation (unless the current state stands the match
+    // still), the state's update.
+    void simulate(float frameSeconds);
     // Runs frames until the window closes. False, after an ERROR line, when
     // a frame ran out of memory; the caller's shutdown still saves the
     // settings.
@@ -62,6 +67,7 @@ public:
     GameObjectManager* gameObjectManager = nullptr;
     GameStateManager* gameStateManager = nullptr;
     InputManager* inputManager = nullptr;
+    MatchRecorder* matchRecorder = nullptr;
     PhysicsManager* physicsManager = nullptr;
     RenderManager* renderManager = nullptr;
     SettingsManager* settingsManager = nullptr;

@@ -150,11 +150,34 @@ bool SettingsManager::load()
     loadUnsigned("replays.keep", replaysKept, {0, maxReplaysKept}, defaultReplaysKept);
     file.getBool("versus", versus);
     loadBindings();
+    loadBots();
     started = {fps, width, height, fullscreen, players, volume, effects, versus, useController};
 
     loaded = true;
     Debug::log<SettingsManager>("Loaded settings file", LogLevel::Info);
     return true;
+}
+
+void SettingsManager::loadBots()
+{
+    for (std::size_t index = 0; index < playerCount; ++index) {
+        bots[index] = BotLevel::None;
+        std::string text;
+        const std::string key = playerName(index) + ".bot";
+        file.getString(key, text);
+        if (const auto level = parseBotLevel(text)) {
+            bots[index] = *level;
+        } else if (!text.empty()) {
+            Debug::log<SettingsManager>("Invalid value \"" + text + "\" for " + key
+                                            + ": it must be easy, normal, hard or none; player "
+                                            + std::to_string(index + 1) + " is played by a person",
+                                        LogLevel::Warning);
+        }
+        if (bots[index] != BotLevel::None)
+            Debug::log<SettingsManager>(
+                "Player " + std::to_string(index + 1) + " is a bot: " + botLevelName(bots[index]), LogLevel::Info);
+        readBots[index] = bots[index];
+    }
 }
 
 bool SettingsManager::isPlainMapName(const std::string& name)
@@ -227,6 +250,11 @@ void SettingsManager::save()
         if (useController[index] != started.useController[index])
             file.setBool(playerName(index) + ".useController", useController[index]);
     }
+    // An absent line stays absent, a refused one keeps its text.
+    for (std::size_t index = 0; index < playerCount; ++index) {
+        if (bots[index] != readBots[index])
+            file.setString(playerName(index) + ".bot", botLevelName(bots[index]));
+    }
     for (std::size_t index = 0; index < playerCount; ++index) {
         const auto bindings = keyBindings.find(playerName(index));
         if (bindings == keyBindings.end())
@@ -265,6 +293,19 @@ bool SettingsManager::usesController(std::size_t index) const
     if (index >= useController.size())
         throw std::out_of_range("invalid vector<bool> subscript");
     return useController[index];
+}
+
+bool SettingsManager::isBot(std::size_t index) const
+{
+    return index < bots.size() && bots[index] != BotLevel::None;
+}
+
+std::vector<bool> SettingsManager::gamepadPlayers() const
+{
+    std::vector<bool> gamepads(useController.size(), false);
+    for (std::size_t index = 0; index < gamepads.size(); ++index)
+        gamepads[index] = useController[index] && !isBot(index);
+    return gamepads;
 }
 
 sf::Keyboard::Key& SettingsManager::keyBinding(const std::string& player, const std::string& action)

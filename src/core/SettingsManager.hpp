@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/BotLevel.hpp"
 #include "core/SettingsFile.hpp"
 
 #include <SFML/Window/Keyboard.hpp>
@@ -48,12 +49,13 @@ public:
     // device, FIFO or socket) or is too large is not read: a warning, every
     // setting at its default, and save() leaves it alone. A number that is no
     // number or outside its range gives the default; an unknown key name the
-    // action's default key; each with a warning in the log.
+    // action's default key; a bot level other than easy, normal, hard or none
+    // a person at the controls; each with a warning in the log.
     bool load();
     // Rewrites the file as it is now, with only the settings that changed
     // since load: the window, volumes, versus, player count and gamepad flags, the
-    // map (adding its line if the file has none), and each key binding (as
-    // its key name). Everything else keeps the text the file has when the
+    // map (adding its line if the file has none), each bot level (adding its
+    // line too) and each key binding (as its key name). Everything else keeps the text the file has when the
     // game quits, an edit made while it ran and a number load refused
     // included. A file without an "effects" line gets one only once the
     // effects volume changes. A failed write is logged with its reason.
@@ -73,6 +75,11 @@ public:
 
     // Player index is 0-based; throws std::out_of_range past the flags.
     bool usesController(std::size_t index) const;
+    // Whether a computer pilot flies this player (0-based; false past the
+    // players). A bot flies with the player's keys, whatever useController says.
+    bool isBot(std::size_t index) const;
+    // Per player, whether a match gives it a gamepad: useController, and not a bot.
+    std::vector<bool> gamepadPlayers() const;
     // Player name "player1".."player4", action "up", "left", "down", "right",
     // "deflect" or "dash"; throws std::out_of_range for other names.
     sf::Keyboard::Key& keyBinding(const std::string& player, const std::string& action);
@@ -94,6 +101,8 @@ public:
     std::uint32_t height = defaultHeight;
     bool fullscreen = false;
     std::vector<bool> useController;
+    // playerN.bot; None (a person plays) when the line is absent or refused.
+    std::array<BotLevel, playerCount> bots{};
     std::unordered_map<std::string, std::unordered_map<std::string, sf::Keyboard::Key>> keyBindings;
     std::uint32_t players = defaultPlayers;
     std::uint32_t volume = defaultVolume;
@@ -117,6 +126,8 @@ public:
 private:
     // The bindings as load found them, to tell which ones the user changed.
     std::array<std::array<sf::Keyboard::Key, actionNames.size()>, playerCount> readBindings{};
+    // The bot levels as load found them: save writes only the ones changed since.
+    std::array<BotLevel, playerCount> readBots{};
 
     struct Range {
         std::uint32_t minimum;
@@ -126,6 +137,7 @@ private:
     // reported and gives fallback (brought into range).
     void loadUnsigned(const std::string& key, std::uint32_t& field, Range range, std::uint32_t fallback);
     void loadBindings();
+    void loadBots();
     void loadMapName();
 
     // The values load settled on, to tell which ones changed since.

@@ -76,7 +76,9 @@ bool PlayerController::init()
 
     // A match may hand this player other controls than the last one did.
     bindings.clear();
-    bool keyboard = !settings.usesController(static_cast<std::size_t>(playerId));
+    // A bot presses the player's keys, whatever the gamepad setting says.
+    const auto index = static_cast<std::size_t>(playerId);
+    bool keyboard = !settings.usesController(index) || settings.isBot(index);
     if (!keyboard) {
         if (!input.assignController(playerId)) {
             // The keys keep the player in the match; the pad registrations

@@ -2,6 +2,7 @@
 
 #include "core/Debug.hpp"
 #include "gameplay/VectorMath.hpp"
+#include "objects/CoverGrid.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "physics/CircleCollisionComponent.hpp"
@@ -105,21 +106,39 @@ void ProjectileController::showAs(BulletFamily value)
 
 bool ProjectileController::touchesCover(sf::Vector2f centre, sf::Vector2f& point) const
 {
-    for (const GameObjectManager::Cover& cover : objects->bulletCover) {
-        const sf::FloatRect& box = cover.box;
-        // Most boxes are far off on one axis: two comparisons settle them.
-        if (centre.x + radius <= box.left || centre.x - radius >= box.left + box.width || centre.y + radius <= box.top
-            || centre.y - radius >= box.top + box.height)
-            continue;
-        const float qx = std::min(std::max(centre.x, box.left), box.left + box.width);
-        const float qy = std::min(std::max(centre.y, box.top), box.top + box.height);
-        const float dx = centre.x - qx;
-        const float dy = centre.y - qy;
-        // The touch of the physics step's box-circle test.
-        if (radius * radius > dx * dx + dy * dy && cover.object->isActive()) {
-            point = {qx, qy};
-            return true;
+    // The boxes near the centre, in list order, so the first touched is the
+    // first of the whole list; a larger bullet than the grid reaches tests all.
+    const std::vector<GameObjectManager::Cover>& boxes = objects->bulletCover();
+    if (radius > CoverGrid::reach) {
+        for (std::uint32_t i = 0; i < boxes.size(); ++i) {
+            if (touches(boxes[i], centre, point))
+                return true;
         }
+        return false;
+    }
+    for (const std::uint32_t i : objects->coverGrid().near(centre)) {
+        if (touches(boxes[i], centre, point))
+            return true;
+    }
+    return false;
+}
+
+bool ProjectileController::touches(const GameObjectManager::Cover& cover, sf::Vector2f centre,
+                                   sf::Vector2f& point) const
+{
+    const sf::FloatRect& box = cover.box;
+    // Most boxes are far off on one axis: two comparisons settle them.
+    if (centre.x + radius <= box.left || centre.x - radius >= box.left + box.width || centre.y + radius <= box.top
+        || centre.y - radius >= box.top + box.height)
+        return false;
+    const float qx = std::min(std::max(centre.x, box.left), box.left + box.width);
+    const float qy = std::min(std::max(centre.y, box.top), box.top + box.height);
+    const float dx = centre.x - qx;
+    const float dy = centre.y - qy;
+    // The touch of the physics step's box-circle test.
+    if (radius * radius > dx * dx + dy * dy && cover.object->isActive()) {
+        point = {qx, qy};
+        return true;
     }
     return false;
 }
@@ -132,7 +151,7 @@ void ProjectileController::update(float)
         gameObject->setActive(false);
         return;
     }
-    if (!objects || objects->bulletCover.empty())
+    if (!objects || objects->bulletCover().empty())
         return;
     sf::Vector2f point;
     if (!touchesCover(p + sf::Vector2f(radius, radius), point)) {

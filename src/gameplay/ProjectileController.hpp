@@ -2,13 +2,13 @@
 
 #include "gameplay/BulletFamily.hpp"
 #include "objects/ControllerComponent.hpp"
+#include "objects/GameObjectManager.hpp"
 
 #include <SFML/Graphics/Rect.hpp>
 
 #include <cstdint>
 
 class CircleCollisionComponent;
-class GameObjectManager;
 class SpriteComponent;
 
 // Drives a bullet: a launch sets its constant force; leaving the field, or
@@ -68,6 +68,8 @@ private:
     // Whether the circle centred on `centre` touches an active cover box; the
     // nearest point of the first such box goes to `point`.
     bool touchesCover(sf::Vector2f centre, sf::Vector2f& point) const;
+    // The same for one box.
+    bool touches(const GameObjectManager::Cover& cover, sf::Vector2f centre, sf::Vector2f& point) const;
 
     const GameObjectManager* objects = nullptr;  // the registry, from init
     SpriteComponent* sprite = nullptr;

@@ -68,12 +68,14 @@ InputManager* InputManager::instance()
 
 InputManager::InputManager()
 {
+    bots.setBehind(devices);
     Debug::log<InputManager>("Constructed", LogLevel::Info);
 }
 
 void InputManager::setDevices(InputDevices* source)
 {
     devices = source ? source : &defaultDevices;
+    bots.setBehind(devices);
 }
 
 bool InputManager::init()
@@ -203,6 +205,7 @@ void InputManager::reset()
     keyOwners.clear();
     heldKeys.clear();
     keyActions.clear();
+    bots.clear();
     refreshControllers();
     playerControllers.clear();
     controllerSticks.clear();
@@ -337,7 +340,7 @@ void InputManager::update()
 
     for (const auto& [key, player] : keyOwners) {
         InputEvent event;
-        if (devices->isKeyPressed(key))
+        if (bots.isKeyPressed(key))
             event = markDown(heldKeys, spareKeyNodes, key) ? InputEvent::Held : InputEvent::Pressed;
         else
             event = markUp(heldKeys, spareKeyNodes, key) ? InputEvent::Released : InputEvent::Idle;

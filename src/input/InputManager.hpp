@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/InputNames.hpp"
+#include "input/BotKeyboard.hpp"
 #include "input/InputDevices.hpp"
 
 #include <SFML/System/Vector2.hpp>
@@ -64,8 +65,15 @@ public:
     // The device state source; the default reads SFML, and so does nullptr.
     // Not owned: it must outlive its installation.
     void setDevices(InputDevices* devices);
-    // The installed device state source, for screens that watch keys of their own.
+    // The installed device state source, for screens that watch keys of their
+    // own: what people press, never what the bots hold.
     const InputDevices& getDevices() const { return *devices; }
+    // The installed source itself, to put back after replacing it for a while.
+    InputDevices* installedDevices() const { return devices; }
+
+    // The players' keys are polled through it: the keys bots have claimed
+    // read as the bots hold them. Emptied by reset.
+    BotKeyboard bots;
 
     std::unordered_map<sf::Keyboard::Key, int> keyOwners;
     std::unordered_set<sf::Keyboard::Key> heldKeys;

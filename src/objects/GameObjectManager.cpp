@@ -36,7 +36,8 @@ void GameObjectManager::clear()
     objects.clear();
     players.clear();
     bullets.clear();
-    bulletCover.clear();
+    cover.clear();
+    buildGrid();
     shots.clear();
     nextBullet = 0;
     bulletsTaken = 0;
@@ -47,11 +48,27 @@ void GameObjectManager::remove(const std::unordered_set<const GameObject*>& gone
     const auto isGone = [&gone](const std::shared_ptr<GameObject>& object) { return gone.count(object.get()) != 0; };
     for (auto* list : {&objects, &players, &bullets})
         list->erase(std::remove_if(list->begin(), list->end(), isGone), list->end());
-    bulletCover.erase(std::remove_if(bulletCover.begin(), bulletCover.end(),
-                                     [&gone](const Cover& cover) { return gone.count(cover.object) != 0; }),
-                      bulletCover.end());
+    cover.erase(
+        std::remove_if(cover.begin(), cover.end(), [&gone](const Cover& box) { return gone.count(box.object) != 0; }),
+        cover.end());
+    buildGrid();
     if (nextBullet > bullets.size())
         nextBullet = 0;
+}
+
+void GameObjectManager::addCover(const GameObject* object, sf::FloatRect box)
+{
+    cover.push_back({object, box});
+    buildGrid();
+}
+
+void GameObjectManager::buildGrid()
+{
+    // At a map's loading or unloading only: a few dozen boxes.
+    std::vector<sf::FloatRect> boxes;
+    for (const Cover& box : cover)
+        boxes.push_back(box.box);
+    grid.build(boxes);
 }
 
 bool GameObjectManager::shotsMatchPool() const

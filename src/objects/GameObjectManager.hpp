@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "objects/CoverGrid.hpp"
 #include "objects/GameObject.hpp"
 
 #include <SFML/Graphics/Rect.hpp>
@@ -64,7 +65,11 @@ public:
         const GameObject* object = nullptr;
         sf::FloatRect box;  // pixels: left, top, width, height
     };
-    std::vector<Cover> bulletCover;
+    // Adds a box of cover; the grid over them is built again.
+    void addCover(const GameObject* object, sf::FloatRect box);
+    const std::vector<Cover>& bulletCover() const { return cover; }
+    // The grid over the cover boxes, by index into bulletCover.
+    const CoverGrid& coverGrid() const { return grid; }
     unsigned int nextBullet = 0;
     // Bullets handed out by takeBullet since start-up (or clear), that is, bullets fired.
     unsigned long long bulletsTaken = 0;
@@ -74,4 +79,7 @@ private:
     bool shotsMatchPool() const;
 
     std::vector<PooledShot> shots;
+    void buildGrid();
+    std::vector<Cover> cover;
+    CoverGrid grid;
 };

@@ -2,6 +2,7 @@
 
 #include "audio/AudioComponent.hpp"
 #include "core/Debug.hpp"
+#include "gameplay/BotPilot.hpp"
 #include "gameplay/DeflectComponent.hpp"
 #include "gameplay/GrazeComponent.hpp"
 #include "gameplay/PlayerController.hpp"
@@ -93,6 +94,8 @@ void GameObjectFactory::createPlayer(const sf::Vector2f& position, const sf::Vec
     auto spriteComponent = std::make_shared<SpriteComponent>(renderLayer, object);
     spriteComponent->setSprite(orEmpty(std::move(sprite)));
     auto controller = std::make_shared<PlayerController>(object, playerId, sf::Vector2f(0.f, 0.f), speed);
+    // After the controller, whose keys it holds when the player is a bot.
+    auto pilot = std::make_shared<BotPilot>(object);
     auto body = std::make_shared<RigidBodyComponent>(object, noBounce, playerMass);
     auto circle = std::make_shared<CircleCollisionComponent>(false, object, body, size.x / 2.f);
     auto score = std::make_shared<ScoreComponent>(object);
@@ -102,6 +105,7 @@ void GameObjectFactory::createPlayer(const sf::Vector2f& position, const sf::Vec
 
     object->addComponent(spriteComponent);
     object->addComponent(controller);
+    object->addComponent(pilot);
     object->addComponent(body);
     object->addComponent(circle);
     object->addComponent(score);
@@ -168,7 +172,7 @@ void GameObjectFactory::createBlocker(const sf::Vector2f& position, const sf::Ve
 
     gameObjectManager.add(object);
     if (stopsBullets)
-        gameObjectManager.bulletCover.push_back({object.get(), sf::FloatRect(position, size)});
+        gameObjectManager.addCover(object.get(), sf::FloatRect(position, size));
     updateManager.add(object);
     physicsManager.add(body);
 }

@@ -7,7 +7,9 @@
 #include "core/SettingsManager.hpp"
 #include "display/GuiContext.hpp"
 #include "display/Letterbox.hpp"
+#include "gameplay/BotPilot.hpp"
 #include "gameplay/ProjectileController.hpp"
+#include "gameplay/SpawnerController.hpp"
 #include "input/InputManager.hpp"
 #include "objects/Component.hpp"
 #include "objects/GameObject.hpp"
@@ -109,6 +111,10 @@ bool MapScene::load(const std::string& name)
         if (const auto projectile = bullet->getComponent<ProjectileController>())
             projectile->bounds = size;
     }
+    for (const auto& player : GameObjectManager::instance()->players) {
+        if (const auto pilot = player->getComponent<BotPilot>())
+            pilot->field = size;
+    }
     GuiContext::instance()->setMapSize(size);
     return true;
 }
@@ -186,6 +192,14 @@ void MapScene::drawPreview(Preview& preview, sf::Vector2u maxSize)
         return;
     preview.title = title;
     preview.size = size;
+    GameObjectManager& objects = *GameObjectManager::instance();
+    for (std::size_t i = firstObject; i < endObject && i < objects.objects.size(); ++i) {
+        const auto spawner = objects.objects[i]->getComponent<SpawnerController>();
+        if (!spawner)
+            continue;
+        ++preview.spawners;
+        preview.shotsPerSecond += 1.f / spawner->timing.minShotInterval;
+    }
     const sf::IntRect pixels = letterboxPixels(maxSize, size);
     sf::RenderTexture canvas;
     if (pixels.width <= 0 || pixels.height <= 0

@@ -47,6 +47,8 @@ public:
         sf::Vector2f size;  // pixels; zero when the map did not load
         sf::Image image;    // the map drawn whole into at most maxSize; empty when it did not load
         bool loaded = false;
+        int spawners = 0;            // Spawner objects of the map
+        float shotsPerSecond = 0.f;  // of all spawners together, each at the end of its ramp
     };
     // Draws each map, as a match would show it, into an image of at most
     // maxSize pixels (the map's shape kept). Loads each in turn and then the

@@ -13,6 +13,18 @@ public:
     virtual bool resume(Game* game) { return init(game); }
     // Whether physics and the update pass run while this state is current.
     virtual bool runsSimulation() const { return true; }
+    // A state that shows a recorded match runs the frame's simulation itself
+    // (recorded frames through Game::simulate) and returns true; the others
+    // leave it to the frame loop.
+    virtual bool playBack(Game& game, float frameSeconds)
+    {
+        (void)game;
+        (void)frameSeconds;
+        return false;
+    }
+    // Whether the match on screen is a recorded one: the real gamepads'
+    // comings and goings are then not the players'.
+    virtual bool showsReplay() const { return false; }
     // Whether the scene drawn is the map (in the map's view) rather than a
     // 1920 x 1080 screen; the GUI is always drawn in the screen's view.
     virtual bool showsMap() const { return false; }

@@ -8,6 +8,7 @@
 #include "states/OptionsState.hpp"
 #include "states/PauseState.hpp"
 #include "states/PlayState.hpp"
+#include "states/ReplaysState.hpp"
 
 GameStateManager* GameStateManager::instance()
 {
@@ -23,6 +24,7 @@ GameStateManager::GameStateManager()
     , optionsState(std::make_shared<OptionsState>())
     , pauseState(std::make_shared<PauseState>())
     , playState(std::make_shared<PlayState>())
+    , replaysState(std::make_shared<ReplaysState>())
 {
     Debug::log<GameStateManager>("Constructed", LogLevel::Info);
 }
@@ -43,6 +45,8 @@ std::shared_ptr<GameState> GameStateManager::find(const std::string& name) const
         return creditsState;
     if (name == "MapSelectState")
         return mapSelectState;
+    if (name == "ReplaysState")
+        return replaysState;
     return nullptr;
 }
 
@@ -85,5 +89,7 @@ std::string GameStateManager::currentStateName() const
         return "OptionsState";
     if (current == mapSelectState)
         return "MapSelectState";
+    if (current == replaysState)
+        return "ReplaysState";
     return "";
 }

@@ -75,14 +75,26 @@ sf::Image placeholder()
     return image;
 }
 
-std::string sizeText(const MapScene::Preview& preview, bool drawn)
+// How hard a map's barrage gets, from its spawners' shots a second once
+// every ramp has run out: calm below 8, busy below 20, fierce from there.
+const char* difficulty(float shotsPerSecond)
+{
+    if (shotsPerSecond < 8.f)
+        return "calm";
+    if (shotsPerSecond < 20.f)
+        return "busy";
+    return "fierce";
+}
+
+// "8 spawners \u00b7 busy", or why the map cannot be played.
+std::string detailText(const MapScene::Preview& preview, bool drawn)
 {
     if (!drawn)
         return "drawing the preview...";
     if (!preview.loaded)
         return "cannot be loaded: see logs/Release.log";
-    return std::to_string(static_cast<long>(preview.size.x)) + " x " + std::to_string(static_cast<long>(preview.size.y))
-        + " pixels";
+    const std::string count = std::to_string(preview.spawners) + (preview.spawners == 1 ? " spawner" : " spawners");
+    return count + " \u00b7 " + difficulty(preview.shotsPerSecond);
 }
 
 std::shared_ptr<ui::BitmapButton> makePageButton(const std::string& text, float x, std::function<void()> action)
@@ -169,7 +181,7 @@ void MapSelectState::placeCard(Card& card, std::size_t index) const
     card.button->setSize(width, height);
     card.name->setText(cardTitle(card.preview.title));
     card.name->setPosition(centreX - cardWidth / 2.f, top + slotHeight + 8.f);
-    card.detail->setText(sizeText(card.preview, card.drawn));
+    card.detail->setText(detailText(card.preview, card.drawn));
     card.detail->setTextColor(card.drawn && !card.preview.loaded ? failColour : detailColour);
     card.detail->setPosition(centreX - cardWidth / 2.f, top + slotHeight + 58.f);
     card.best->setPosition(centreX - cardWidth / 2.f, top + slotHeight + 90.f);
@@ -235,10 +247,11 @@ void MapSelectState::showPage(std::size_t number, const std::string& focusFile, 
 
     const std::shared_ptr<ui::Gui> gui = GuiContext::instance()->gui;
     gui->removeAllWidgets();
-    // The menu picture stays faintly behind the cards.
+    // The cards' own background over the menu's picture.
     auto veil = ui::Label::create();
     veil->setSize(screenWidth, 1080.f);
-    veil->getRenderer()->setBackgroundColor(sf::Color(4, 6, 12, 215));
+    // Opaque: the main menu's logo and words must not show between the cards.
+    veil->getRenderer()->setBackgroundColor(sf::Color(6, 9, 16));
     veil->getRenderer()->setBorderColor(sf::Color::Transparent);
     gui->add(veil, "");
 

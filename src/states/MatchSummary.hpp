@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/BotLevel.hpp"
 #include "gameplay/RecordBook.hpp"
 
 #include <cstddef>
@@ -16,6 +17,7 @@ struct PlayerResult {
     int deflects = 0;
     int knockouts = 0;
     int turretHits = 0;
+    BotLevel bot = BotLevel::None;  // who flew the ship: a person, or a bot of this level
 };
 
 // The figures of one finished match, as the results screen and the log show them.

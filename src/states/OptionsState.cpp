@@ -318,7 +318,7 @@ std::string plannedGamepadText(std::size_t player)
     if (player >= settings.players)
         return "Not in the match";
     const std::vector<unsigned int> connected = InputManager::instance()->connectedControllers();
-    const int pad = InputManager::plannedControllers(settings.useController, settings.players, connected)[player];
+    const int pad = InputManager::plannedControllers(settings.gamepadPlayers(), settings.players, connected)[player];
     if (pad != InputManager::noController)
         return "Gets gamepad " + std::to_string(pad + 1);
     return connected.empty() ? "No gamepad connected" : "All gamepads taken";

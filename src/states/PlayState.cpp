@@ -1,11 +1,18 @@
 #include "states/PlayState.hpp"
 
 #include "app/Game.hpp"
+#include "assets/AssetManager.hpp"
+#include "assets/MapFingerprint.hpp"
 #include "core/Debug.hpp"
+#include "core/SettingsManager.hpp"
 #include "display/GuiContext.hpp"
+#include "gameplay/BotPilot.hpp"
+#include "gameplay/MatchRecorder.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/RecordBook.hpp"
+#include "gameplay/ReplayLibrary.hpp"
 #include "gameplay/ScoreComponent.hpp"
+#include "gameplay/effects/HitBurstComponent.hpp"
 #include "input/InputManager.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
@@ -17,6 +24,7 @@
 #include "ui/Picture.hpp"
 #include "ui/Texture.hpp"
 
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -28,7 +36,8 @@ constexpr float portraitScale = 1.5f;
 constexpr std::size_t cornerCount = 4;
 // A dead player's corner stays readable but clearly out of the match.
 const sf::Color dimmedPortrait(95, 95, 95, 190);
-const sf::Color dimmedText(255, 255, 255, 100);
+// Grey but opaque: the figures of a player who is out stay readable on any floor.
+const sf::Color dimmedText(150, 158, 172);
 // A ship flying under a portrait shows through it: the corners are part of the field.
 constexpr sf::Uint8 seeThroughAlpha = 70;
 constexpr float shipSize = 32.f;
@@ -105,6 +114,28 @@ std::shared_ptr<ui::Label> makeScoreLabel(std::size_t player, const ui::Picture&
     return label;
 }
 
+// A smaller line on the score's far side from the portrait: who flies the ship.
+std::shared_ptr<ui::Label> makeBotTag(std::size_t player, const ui::Label& score, const std::string& text)
+{
+    const auto corner = static_cast<Corner>(player);
+    auto tag = ui::Label::create(text);
+    tag->getRenderer()->setBackgroundColor(sf::Color::Transparent);
+    tag->getRenderer()->setBorderColor(sf::Color::Transparent);
+    tag->setTextSize(20);
+    tag->setTextColor(sf::Color::White);
+    const sf::Vector2f size = tag->getSize();
+    const float x = onRight(corner) ? screenWidth - 10.f - size.x : 10.f;
+    const float y = atBottom(corner) ? score.getPosition().y - size.y + 4.f : score.getPosition().y + 38.f;
+    tag->setPosition(x, y);
+    return tag;
+}
+
+BotLevel botOf(const GameObject& player)
+{
+    const auto pilot = player.getComponent<BotPilot>();
+    return pilot ? pilot->level : BotLevel::None;
+}
+
 // The corner of a player is its PlayerID (the controller's); an object
 // without a controller goes by its place in the player list.
 std::size_t cornerOf(const GameObject& player, std::size_t listIndex)
@@ -155,6 +186,95 @@ bool PlayState::init(Game*)
         aliveBefore += player->isActive() ? 1 : 0;
     buildHud();
     pauseKey.arm();
+    if (watch) {
+        watchError.clear();
+        if (!watch->start(watchError))
+            return true;  // watchReplay leaves again
+        const std::shared_ptr<ui::Gui> gui = GuiContext::instance()->gui;
+        watch->buildBar(*gui);
+        gui->setBackAction([this] { stopWatching(); });
+        return true;
+    }
+    startRecording();
+    return true;
+}
+
+void PlayState::startRecording()
+{
+    const std::uint32_t keep = SettingsManager::instance()->replaysKept;
+    if (keep == 0)
+        return;
+    const MapScene& scene = *MapScene::instance();
+    if (fingerprintMap != scene.file) {
+        std::string why;
+        const AssetManager& assets = *AssetManager::instance();
+        if (!MapFingerprint::of(assets.mapPath, assets.assetPath, scene.file, fingerprint, why)) {
+            Debug::log<PlayState>("The match is not recorded: the map's files cannot be read (" + why + ")",
+                                  LogLevel::Warning);
+            return;
+        }
+        fingerprintMap = scene.file;
+    }
+    MatchRecorder& recorder = *MatchRecorder::instance();
+    recorder.begin(scene.file, scene.title, fingerprint, static_cast<std::int64_t>(std::time(nullptr)));
+    for (const auto& object : GameObjectManager::instance()->objects) {
+        if (const auto bursts = object->getComponent<HitBurstComponent>())
+            recorder.header.effectsRandom = bursts->randomState();
+    }
+}
+
+void PlayState::keepReplay()
+{
+    lastReplay.reset();
+    lastReplayFile.clear();
+    MatchRecorder& recorder = *MatchRecorder::instance();
+    std::vector<ReplayPlayer> results;
+    for (const PlayerResult& player : summary.players)
+        results.push_back({player.number, player.score, player.secondsAlive});
+    auto replay = std::make_shared<Replay>();
+    if (!recorder.end(matchTime, results, *replay))
+        return;
+    const std::time_t at = static_cast<std::time_t>(replay->header.recordedAt);
+    std::tm local{};
+    localtime_r(&at, &local);
+    lastReplayFile = ReplayLibrary().save(*replay, local, SettingsManager::instance()->replaysKept);
+    lastReplay = replay;
+}
+
+bool PlayState::watchReplay(std::shared_ptr<const Replay> replay, const std::string& file,
+                            const std::string& returnState, std::string& why)
+{
+    GameStateManager& states = *GameStateManager::instance();
+    MatchRecorder::instance()->cancel();
+    watch = std::make_unique<ReplayWatch>(std::move(replay), file, returnState);
+    if (!watch->prepare(why)) {
+        watch.reset();
+        return false;
+    }
+    states.changeState("PlayState");
+    if (!watchError.empty()) {
+        why = "it does not fit its map any more (" + watchError + ")";
+        stopWatching();
+        return false;
+    }
+    return true;
+}
+
+void PlayState::stopWatching()
+{
+    if (!watch)
+        return;
+    const std::string back = watch->returnState;
+    watch->restore();
+    watch.reset();
+    GameStateManager::instance()->changeState(back);
+}
+
+bool PlayState::playBack(Game& game, float frameSeconds)
+{
+    if (!watch)
+        return false;
+    watch->advance(game, frameSeconds);
     return true;
 }
 
@@ -182,6 +302,9 @@ void PlayState::buildHud()
         corner.score = players[i]->getComponent<ScoreComponent>();
         corner.shownScore = corner.score ? corner.score->total() : 0;
         corner.label->setText(std::to_string(corner.shownScore));
+        corner.bot = botOf(*players[i]);
+        if (corner.bot != BotLevel::None)
+            corner.botTag = makeBotTag(corner.slot, *corner.label, botTitle(corner.bot));
         corners.push_back(corner);
     }
     const auto cornerAt = [this](std::size_t slot) -> const HudCorner* {
@@ -207,8 +330,11 @@ void PlayState::buildHud()
             gui->add(corner->portrait, "");
     }
     for (const std::size_t slot : labelOrder) {
-        if (const HudCorner* corner = cornerAt(slot))
+        if (const HudCorner* corner = cornerAt(slot)) {
             gui->add(corner->label, "");
+            if (corner->botTag)
+                gui->add(corner->botTag, "");
+        }
     }
     refreshHud();
 }
@@ -228,6 +354,8 @@ void PlayState::refreshHud()
             corner.seeThrough = seeThrough;
             corner.portrait->setColor(portraitColour(dimmed, seeThrough));
             corner.label->setTextColor(dimmed ? dimmedText : sf::Color::White);
+            if (corner.botTag)
+                corner.botTag->setTextColor(dimmed ? dimmedText : sf::Color::White);
         }
     }
 }
@@ -246,7 +374,8 @@ void PlayState::countBulletsInFlight()
 void PlayState::update(float deltaTime)
 {
     GameStateManager& states = *GameStateManager::instance();
-    if (!escapeOwned && states.game && InputManager::instance()->getDevices().isKeyPressed(sf::Keyboard::Escape)) {
+    if (!watch && !escapeOwned && states.game
+        && InputManager::instance()->getDevices().isKeyPressed(sf::Keyboard::Escape)) {
         states.game->window.close();
         return;
     }
@@ -269,11 +398,14 @@ void PlayState::update(float deltaTime)
     if (!allDown) {
         if (!frozen)
             matchTime += deltaTime;
-        if (pauseKey.pressed())
+        if (!watch && pauseKey.pressed())
             GameStateManager::instance()->changeState("PauseState");
         return;
     }
     // The frame of the last hit is drawn, and the field stays in view a moment.
+    // A replay ends on the frame of the last hit and stays there.
+    if (watch)
+        return;
     if (!over) {
         over = true;
         finish("Match over", true);
@@ -298,6 +430,7 @@ void PlayState::finish(const char* opening, bool finished)
     for (std::size_t i = 0; i < corners.size(); ++i) {
         PlayerResult result;
         result.number = static_cast<int>(corners[i].slot) + 1;
+        result.bot = corners[i].bot;
         if (const auto& score = corners[i].score) {
             result.score = score->total();
             result.secondsAlive = score->aliveTime;
@@ -309,6 +442,8 @@ void PlayState::finish(const char* opening, bool finished)
         summary.players.push_back(result);
     }
     summary.markWinners();
+    // The replay first: the match's own line stays the last one it writes.
+    keepReplay();
     Debug::log<PlayState>(summary.logLine(opening), LogLevel::Info);
     if (finished && !summary.players.empty()) {
         RecordBook& records = *RecordBook::instance();

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "core/BotLevel.hpp"
 #include "core/InputNames.hpp"
 #include "states/GameState.hpp"
 #include "states/MatchSummary.hpp"
 #include "states/PressWatch.hpp"
+#include "states/ReplayWatch.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -38,6 +41,19 @@ public:
     // A match the program closes on is left: its summary is logged.
     void quitting() override { leave(); }
 
+    // Shows `replay` from its start in place of a match; Escape, B or its
+    // end's Back lead to `returnState`. False, with `why`, when it cannot be
+    // shown (its map no longer loads, or holds another scene).
+    // `file` names it in the log.
+    bool watchReplay(std::shared_ptr<const Replay> replay, const std::string& file, const std::string& returnState,
+                     std::string& why);
+    // Ends the watching: the settings and map as they were, then `returnState`.
+    void stopWatching();
+    bool playBack(Game& game, float frameSeconds) override;
+    bool showsReplay() const override { return watch != nullptr; }
+    // The replay being watched; null while a match is played.
+    const ReplayWatch* watching() const { return watch.get(); }
+
     // The portrait of a player's HUD corner, by place in the player list (0..3).
     static const char* portraitFile(std::size_t player);
 
@@ -50,7 +66,11 @@ public:
 
     // The last match that ended, filled when its last player went out.
     MatchSummary summary;
-    float matchTime = 0.f;         // seconds played in this match, pauses not counted
+    float matchTime = 0.f;  // seconds played in this match, pauses not counted
+    // The replay of the last match that ended (also one left), for the
+    // results' Replay button; null when none was recorded.
+    std::shared_ptr<const Replay> lastReplay;
+    std::string lastReplayFile;    // where it was saved; empty when it could not be
     std::size_t mostInFlight = 0;  // most bullets active at once in this match
 
 private:
@@ -58,6 +78,9 @@ private:
         std::size_t slot = 0;  // the player's PlayerID: which corner, which portrait
         std::shared_ptr<ui::Picture> portrait;
         std::shared_ptr<ui::Label> label;
+        // "Bot (hard)" beside the score of a ship a computer flies; null for a person's.
+        std::shared_ptr<ui::Label> botTag;
+        BotLevel bot = BotLevel::None;
         std::shared_ptr<ScoreComponent> score;
         const GameObject* player = nullptr;
         int shownScore = 0;
@@ -68,6 +91,10 @@ private:
     void buildHud();
     void refreshHud();
     void countBulletsInFlight();
+    // Starts the match recorder, unless replays.keep is 0.
+    void startRecording();
+    // Ends it, and keeps the replay in the replays folder.
+    void keepReplay();
     // Sums the match up and logs it; a finished match (every player out)
     // also enters the map's records.
     void finish(const char* opening, bool finished);
@@ -81,4 +108,9 @@ private:
     bool over = false;
     unsigned long long bulletsAtStart = 0;
     PressWatch pauseKey{sf::Keyboard::P, static_cast<int>(Button::Start)};
+    std::unique_ptr<ReplayWatch> watch;
+    std::string watchError;
+    // The fingerprint of the map recorded last, taken once a map.
+    std::string fingerprintMap;
+    std::uint64_t fingerprint = 0;
 };

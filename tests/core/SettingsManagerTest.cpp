@@ -881,3 +881,69 @@ TEST_F(SettingsManagerTest, TheMapIsWrittenBackOnceAnotherIsChosen)
     ASSERT_TRUE(settings.load());
     EXPECT_EQ(settings.map, "crossfire.tmx");
 }
+
+TEST_F(SettingsManagerTest, BotLevelsAreReadPerPlayerAndAbsentMeansAPerson)
+{
+    struct Case {
+        const char* value;  // nullptr: no line
+        BotLevel level;
+        bool warns;
+    };
+    const Case cases[] = {
+        {nullptr, BotLevel::None, false}, {"easy", BotLevel::Easy, false}, {"Normal", BotLevel::Normal, false},
+        {"HARD", BotLevel::Hard, false},  {"none", BotLevel::None, false}, {"", BotLevel::None, false},
+        {"expert", BotLevel::None, true}, {"hard!", BotLevel::None, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value ? c.value : "(no line)");
+        logLines.clear();
+        // Player 2 uses a gamepad: a bot level still makes it a bot, with its keys.
+        writeSettings(std::string("player2.useController = TRUE\n")
+                      + (c.value ? std::string("player2.bot = ") + c.value + "\n" : std::string()));
+        SettingsManager fresh;
+        ASSERT_TRUE(fresh.load());
+        EXPECT_EQ(fresh.bots[1], c.level);
+        EXPECT_EQ(fresh.isBot(1), c.level != BotLevel::None);
+        // An absent line does not carry over to the players after it.
+        EXPECT_FALSE(fresh.isBot(2));
+        EXPECT_FALSE(fresh.isBot(3));
+        EXPECT_EQ(fresh.gamepadPlayers(), (std::vector<bool>{false, c.level == BotLevel::None, true, true}));
+        // The file names no keys, which gives warnings of its own.
+        const std::vector<std::string> warned = messagesWith("[WARNING][SettingsManager]Invalid value");
+        if (c.warns) {
+            ASSERT_EQ(warned.size(), 1u);
+            EXPECT_EQ(warned[0],
+                      std::string("[WARNING][SettingsManager]Invalid value \"") + c.value
+                          + "\" for player2.bot: it must be easy, normal, hard or none; player 2 is played by a "
+                            "person");
+        } else {
+            EXPECT_TRUE(warned.empty());
+        }
+    }
+}
+
+TEST_F(SettingsManagerTest, BotLevelsAreWrittenOnlyOnceChanged)
+{
+    writeSettings("player1.bot = Hard\nplayer3.bot = pilot\nvolume = 20\n");
+    {
+        SCOPED_TRACE("unchanged: every line keeps its text, none is added");
+        SettingsManager fresh;
+        ASSERT_TRUE(fresh.load());
+        fresh.save();
+        EXPECT_EQ(settingsText(), "player1.bot = Hard\nplayer3.bot = pilot\nvolume = 20\n");
+    }
+    {
+        SCOPED_TRACE("changed: the line is rewritten, or added at the end");
+        SettingsManager fresh;
+        ASSERT_TRUE(fresh.load());
+        fresh.bots[0] = BotLevel::None;
+        fresh.bots[2] = BotLevel::Easy;
+        fresh.bots[3] = BotLevel::Normal;
+        fresh.save();
+        EXPECT_EQ(settingsText(), "player1.bot = none\nplayer3.bot = easy\nvolume = 20\nplayer4.bot = normal\n");
+        SettingsManager again;
+        ASSERT_TRUE(again.load());
+        EXPECT_EQ(again.bots,
+                  (std::array<BotLevel, 4>{BotLevel::None, BotLevel::None, BotLevel::Easy, BotLevel::Normal}));
+    }
+}

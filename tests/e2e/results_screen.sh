@@ -37,7 +37,7 @@ $floor
 MAP
 start_game
 screenshot "$E2E_TMP/menu.png"
-# Results: the Gameover picture with the buttons Retry (837, 968) and Main menu (1083, 968).
+# Results: the Gameover picture with the buttons Retry (714, 968), Replay (960, 968) and Main menu (1206, 968).
 convert "$E2E_TMP/assets/Screens/Gameover.png" "$E2E_TMP/gameover.png"
 
 # Waits until the results screen shows: the panel's top part matches the picture.
@@ -75,11 +75,11 @@ xdotool keyup Escape
 # Retry starts the next match at once; its end brings the results back.
 click $((863 + 97)) $((450 + 48))
 wait_results
-click $((740 + 97)) $((920 + 48))
+click $((617 + 97)) $((920 + 48))
 wait_until 10 shot_compares "$E2E_TMP/gameover.png" "$E2E_TMP/retried.png" 1920x280+0+0 -gt 20000 \
   || fail "Retry did not start a match ($DIFF pixels differ from the results)"
 wait_results
-click $((986 + 97)) $((920 + 48))
+click $((1109 + 97)) $((920 + 48))
 back_in_menu "Main menu"
 
 click $((863 + 97)) $((900 + 48))

@@ -1,6 +1,7 @@
 #include "scene/GameObjectFactory.hpp"
 
 #include "audio/AudioComponent.hpp"
+#include "gameplay/BotPilot.hpp"
 #include "gameplay/DeflectComponent.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/ProjectileController.hpp"
@@ -77,10 +78,10 @@ TEST_F(Factory, PlayerHasItsComponentsInOrderAndIsRegisteredEverywhere)
     EXPECT_FALSE(player->isActive());
     EXPECT_EQ(player->getPosition(), sf::Vector2f(300.f, 400.f));
 
-    const std::vector<std::type_index> expected = {typeid(SpriteComponent),      typeid(PlayerController),
-                                                   typeid(RigidBodyComponent),   typeid(CircleCollisionComponent),
-                                                   typeid(ScoreComponent),       typeid(DeflectComponent),
-                                                   typeid(ShipEffectsComponent), typeid(DeflectEffectsComponent)};
+    const std::vector<std::type_index> expected = {
+        typeid(SpriteComponent),    typeid(PlayerController),         typeid(BotPilot),
+        typeid(RigidBodyComponent), typeid(CircleCollisionComponent), typeid(ScoreComponent),
+        typeid(DeflectComponent),   typeid(ShipEffectsComponent),     typeid(DeflectEffectsComponent)};
     EXPECT_EQ(componentTypes(*player), expected);
 
     const auto spriteComponent = player->getComponent<SpriteComponent>();

@@ -106,7 +106,11 @@ TEST_F(MapSelect, PlayOffersEveryMapWithItsNameAndPreviewTheSettingsMapFocused)
     EXPECT_TRUE(showsText("Crossfire"));
     EXPECT_TRUE(showsText("Arena"));
     EXPECT_FALSE(showsText("topdowntest01"));
-    EXPECT_TRUE(showsText("1408 x 960 pixels"));
+    // How many spawners and how hard, not the size in pixels: Crossfire's
+    // eight spawners end on about 16 shots a second, the arena's ten on 24.
+    EXPECT_TRUE(showsText("8 spawners \u00b7 busy"));
+    EXPECT_TRUE(showsText("10 spawners \u00b7 fierce"));
+    EXPECT_FALSE(showsText("1408 x 960 pixels"));
     EXPECT_EQ(focusedSize(), arenaCard);
 
     key(sf::Keyboard::Left);

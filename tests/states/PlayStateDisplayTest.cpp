@@ -249,7 +249,11 @@ TEST_F(PlayStateTest, ADeadPlayersCornerIsDimmedAndKeepsItsScore)
     ASSERT_TRUE(firstPortrait && secondPortrait);
     EXPECT_LT(firstPortrait->getColor().r, 128);
     EXPECT_EQ(secondPortrait->getColor(), sf::Color::White);
-    EXPECT_LT(state.topLeftLabel->getTextColor().a, 128);
+    // Dimmed, yet readable: a darker grey, not a faded one.
+    const sf::Color dimmed = state.topLeftLabel->getTextColor();
+    EXPECT_EQ(dimmed.a, 255);
+    EXPECT_LT(dimmed.r, 200);
+    EXPECT_GT(dimmed.r, 120);
     EXPECT_EQ(state.topRightLabel->getTextColor(), sf::Color::White);
     EXPECT_EQ(state.topRightLabel->getText(), "10");
     EXPECT_FALSE(state.allDown);

@@ -1,5 +1,6 @@
 #include "audio/AudioComponent.hpp"
 #include "display/GuiContext.hpp"
+#include "gameplay/MatchRecorder.hpp"
 #include "gameplay/RecordBook.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "gameplay/SpawnerController.hpp"
@@ -81,6 +82,7 @@ protected:
     void runFrames(int count)
     {
         game.inputManager = InputManager::instance();
+        game.matchRecorder = MatchRecorder::instance();
         game.physicsManager = PhysicsManager::instance();
         game.updateManager = UpdateManager::instance();
         game.renderManager = RenderManager::instance();

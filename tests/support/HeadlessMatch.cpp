@@ -5,6 +5,7 @@
 #include "assets/tmx/TmxMap.hpp"
 #include "assets/tmx/TmxNumbers.hpp"
 #include "core/SettingsManager.hpp"
+#include "gameplay/BotPilot.hpp"
 #include "gameplay/MatchRecorder.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/ScoreComponent.hpp"
@@ -16,6 +17,7 @@
 #include "objects/UpdateManager.hpp"
 #include "physics/PhysicsManager.hpp"
 #include "physics/RigidBodyComponent.hpp"
+#include "scene/MapScene.hpp"
 #include "states/GameState.hpp"
 #include "states/GameStateManager.hpp"
 #include "states/PlayState.hpp"
@@ -111,6 +113,7 @@ void HeadlessMatch::takeOverInput()
     InputManager::instance()->setDevices(&keyboard);
     SettingsManager& settings = *SettingsManager::instance();
     settings.useController.assign(4, false);
+    settings.bots.fill(BotLevel::None);
     const char* const actions[] = {"up", "left", "down", "right", "deflect", "dash"};
     for (int p = 0; p < 4; ++p) {
         auto& section = settings.keyBindings["player" + std::to_string(p + 1)];
@@ -133,6 +136,17 @@ std::shared_ptr<GameObject> HeadlessMatch::addControlledPlayer(sf::Vector2f posi
     return player;
 }
 
+std::shared_ptr<GameObject> HeadlessMatch::addBotPlayer(sf::Vector2f position, int playerId, BotLevel level)
+{
+    auto player = addControlledPlayer(position, playerId);
+    auto pilot = std::make_shared<BotPilot>(player);
+    pilot->field = field;
+    player->components.insert(player->components.begin() + 1, pilot);
+    if (playerId >= 0 && static_cast<std::size_t>(playerId) < SettingsManager::playerCount)
+        SettingsManager::instance()->bots[static_cast<std::size_t>(playerId)] = level;
+    return player;
+}
+
 std::shared_ptr<GameObject> HeadlessMatch::addVersus()
 {
     versus = buildVersus();
@@ -152,8 +166,12 @@ std::shared_ptr<GameObject> HeadlessMatch::addSpawner(sf::Vector2f position, sf:
     return spawners.back();
 }
 
-bool HeadlessMatch::addMap(const TmxMap& map, int playerCount, std::string& error, bool controlled)
+bool HeadlessMatch::addMap(const TmxMap& map, int playerCount, std::string& error, bool controlled, BotLevel bots)
 {
+    // The field the game makes of the map, for the pilots.
+    const sf::Vector2f tile(static_cast<float>(map.tileWidth), static_cast<float>(map.tileHeight));
+    field = MapScene::fieldSize({tile.x * static_cast<float>(map.width), tile.y * static_cast<float>(map.height)},
+                                tile);
     for (const TmxObjectGroup& group : map.objectGroups) {
         for (const TmxObject& object : group.objects) {
             const sf::Vector2f position(static_cast<float>(object.x), static_cast<float>(object.y));
@@ -182,7 +200,9 @@ bool HeadlessMatch::addMap(const TmxMap& map, int playerCount, std::string& erro
             }
             if (object.type == "Player") {
                 if (playerId >= 0 && playerId < playerCount) {
-                    if (controlled)
+                    if (bots != BotLevel::None)
+                        addBotPlayer(position, playerId, bots);
+                    else if (controlled)
                         addControlledPlayer(position, playerId);
                     else
                         addPlayer(position);

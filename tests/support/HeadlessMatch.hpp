@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/BotLevel.hpp"
 #include "gameplay/SpawnerTiming.hpp"
 #include "support/ScriptedDevices.hpp"
 #include "support/ScriptedMover.hpp"
@@ -54,6 +55,10 @@ public:
     // A player with the game's controller on the keyboard (playerId 0..3);
     // keys: see controlKeys.
     std::shared_ptr<GameObject> addControlledPlayer(sf::Vector2f position, int playerId);
+    // A controlled player with the game's pilot after its controller, as the
+    // factory builds players; the settings make it a bot of `level` (None: a
+    // person's ship, whose pilot does nothing).
+    std::shared_ptr<GameObject> addBotPlayer(sf::Vector2f position, int playerId, BotLevel level);
     std::shared_ptr<GameObject> addBlocker(sf::Vector2f position, sf::Vector2f size, bool stopsBullets = false);
     // The game's "Versus" object (deflected bullets against other ships,
     // grazes, turrets); left out unless added, as it is an object the hash
@@ -67,9 +72,11 @@ public:
     // StopsBullets read as the game's loader reads them), and its players
     // whose id is below `players`, in map order: standing still, or with the
     // game's controller on the keyboard (`controlled`, keys as
-    // addControlledPlayer). False, with `error` saying why, for a property
-    // the game's loader would refuse.
-    bool addMap(const TmxMap& map, int players, std::string& error, bool controlled = false);
+    // addControlledPlayer), or flown by bots of level `bots` (addBotPlayer)
+    // when one is given. False, with `error` saying why, for a property the
+    // game's loader would refuse.
+    bool addMap(const TmxMap& map, int players, std::string& error, bool controlled = false,
+                BotLevel bots = BotLevel::None);
 
     // Start-up's component init (once), then the match set-up: everything
     // off, then every play-scene object that is not a bullet respawned.
@@ -104,6 +111,9 @@ public:
     std::vector<std::shared_ptr<GameObject>> blockers;
     std::vector<std::shared_ptr<GameObject>> spawners;
     std::vector<std::shared_ptr<GameObject>> bullets;
+    // The field in pixels: the map's, once addMap read one; bot players added
+    // afterwards fly in it.
+    sf::Vector2f field{1920.f, 1080.f};
     std::shared_ptr<GameObject> versus;
     int frames = 0;        // frames run since start()
     int steps = 0;         // simulation steps run since start()

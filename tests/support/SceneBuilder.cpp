@@ -108,7 +108,7 @@ std::shared_ptr<GameObject> buildBlocker(sf::Vector2f position, sf::Vector2f siz
     object->addComponent(box);
     GameObjectManager::instance()->add(object);
     if (stopsBullets)
-        GameObjectManager::instance()->bulletCover.push_back({object.get(), sf::FloatRect(position, size)});
+        GameObjectManager::instance()->addCover(object.get(), sf::FloatRect(position, size));
     UpdateManager::instance()->add(object);
     PhysicsManager::instance()->add(body);
     return object;

@@ -46,6 +46,16 @@ constexpr float touchReach = 40.f;     // pixels from the ship's centre a hittin
 constexpr float flashRadius = 26.f;
 const sf::Color calloutEdge(8, 10, 16, 230);
 
+// The ship's light colour at full brightness: its brightest channel at 255,
+// so even the black ship's words stand out on the floor.
+sf::Color calloutColour(const ShipColours& colours)
+{
+    const sf::Color light = colours.light;
+    const int top = std::max({static_cast<int>(light.r), static_cast<int>(light.g), static_cast<int>(light.b), 1});
+    const auto up = [top](sf::Uint8 channel) { return static_cast<sf::Uint8>(channel * 255 / top); };
+    return {up(light.r), up(light.g), up(light.b)};
+}
+
 sf::Color faded(sf::Color color, float share)
 {
     color.a = static_cast<sf::Uint8>(std::clamp(static_cast<float>(color.a) * share, 0.f, 255.f));
@@ -91,7 +101,7 @@ bool HitBurstComponent::init()
             entry.callout.setString("P" + std::to_string(number) + " OUT");
             entry.callout.setCharacterSize(calloutSize);
             entry.callout.setOutlineThickness(calloutOutline);
-            entry.callout.setFillColor(entry.colours.light);
+            entry.callout.setFillColor(calloutColour(entry.colours));
             entry.callout.setOutlineColor(calloutEdge);
             const sf::FloatRect bounds = entry.callout.getLocalBounds();
             entry.callout.setOrigin(bounds.left + bounds.width / 2.f, bounds.top + bounds.height / 2.f);
@@ -281,7 +291,7 @@ void HitBurstComponent::drawOuts(sf::RenderTarget& window)
         }
         if (entry.callout.getFont()) {
             const float fade = std::min(1.f, (calloutLife - t) / calloutFade);
-            sf::Color fill = entry.colours.light;
+            sf::Color fill = calloutColour(entry.colours);
             fill.a = static_cast<sf::Uint8>(255.f * fade);
             sf::Color edge = calloutEdge;
             edge.a = static_cast<sf::Uint8>(static_cast<float>(calloutEdge.a) * fade);
