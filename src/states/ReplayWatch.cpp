@@ -93,6 +93,9 @@ bool ReplayWatch::prepare(std::string& why)
     savedPlayers = settings.players;
     savedControllers = settings.useController;
     savedBindings = settings.keyBindings;
+    savedBots = settings.bots;
+    // The keys the bots held are in the frames: no pilot flies again.
+    settings.bots.fill(BotLevel::None);
     settings.players = header.players;
     settings.useController.resize(ReplayFrame::players, false);
     for (std::size_t player = 0; player < ReplayFrame::players; ++player) {
@@ -167,6 +170,7 @@ void ReplayWatch::restore()
     settings.players = savedPlayers;
     settings.useController = savedControllers;
     settings.keyBindings = savedBindings;
+    settings.bots = savedBots;
     if (mapChanged && !savedMap.empty() && !MapScene::instance()->change(savedMap))
         Debug::log<ReplayWatch>("The map " + savedMap + " played before the replay could not be loaded again",
                                 LogLevel::Warning);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/BotLevel.hpp"
 #include "gameplay/Replay.hpp"
 #include "gameplay/ReplayDevices.hpp"
 #include "gameplay/ReplayFrameReader.hpp"
@@ -7,6 +8,7 @@
 
 #include <SFML/Window/Keyboard.hpp>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -81,6 +83,7 @@ private:
     std::uint32_t savedPlayers = 0;
     std::vector<bool> savedControllers;
     std::unordered_map<std::string, std::unordered_map<std::string, sf::Keyboard::Key>> savedBindings;
+    std::array<BotLevel, 4> savedBots{};
     std::string savedMap;
     bool mapChanged = false;
 
