@@ -9,6 +9,7 @@
 #include "core/SettingsManager.hpp"
 #include "core/SfmlErrorLog.hpp"
 #include "display/GuiContext.hpp"
+#include "gameplay/MatchRecorder.hpp"
 #include "input/InputManager.hpp"
 #include "objects/Component.hpp"
 #include "objects/GameObject.hpp"
@@ -20,6 +21,7 @@
 #include "states/GameState.hpp"
 #include "states/GameStateManager.hpp"
 #include "states/MainMenuState.hpp"
+#include "states/PauseState.hpp"
 #include "ui/Gui.hpp"
 
 #include <SFML/Window/Event.hpp>
@@ -99,6 +101,7 @@ bool Game::init()
     inputManager = InputManager::instance();
     if (!inputManager->init())
         return false;
+    matchRecorder = MatchRecorder::instance();
 
     physicsManager = PhysicsManager::instance();
     renderManager = RenderManager::instance();
@@ -130,9 +133,9 @@ void Game::pollEvents()
             QuitRequest::raise();
         } else if (event.type == sf::Event::Resized) {
             GuiContext::fitView(window);
-        } else if (event.type == sf::Event::JoystickConnected) {
+        } else if (event.type == sf::Event::JoystickConnected && !gameStateManager->current->showsReplay()) {
             inputManager->controllerConnected(event.joystickConnect.joystickId);
-        } else if (event.type == sf::Event::JoystickDisconnected) {
+        } else if (event.type == sf::Event::JoystickDisconnected && !gameStateManager->current->showsReplay()) {
             inputManager->controllerDisconnected(event.joystickConnect.joystickId);
         }
         // The callback may replace the GUI's widgets; hold the GUI itself.
@@ -149,17 +152,29 @@ void Game::frame()
     pollEvents();
     frameTime = clock.restart();
     deltaTime = frameTime.asSeconds();
-    inputManager->update();
-    // A paused match stands still: no physics, no timers, no scoring.
-    simulatedTime = 0.f;
-    if (gameStateManager->current->runsSimulation())
-        simulatedTime = static_cast<float>(advanceSimulation(*physicsManager, *updateManager, deltaTime))
-            * simulationStep;
-    gameStateManager->current->update(deltaTime);
+    // Hold the state: a frame it runs may switch to another.
+    const std::shared_ptr<GameState> state = gameStateManager->current;
+    if (!state->playBack(*this, deltaTime))
+        simulate(deltaTime);
     closeWhenAsked();
     // Repeats a gamepad direction held on a menu.
     (*gui)->update(deltaTime);
     render();
+}
+
+void Game::simulate(float frameSeconds)
+{
+    inputManager->update();
+    // What the input manager read, for the replay of the match being played
+    // (a frame loop put together without it records nothing).
+    if (matchRecorder)
+        matchRecorder->capture(frameSeconds, gameStateManager->current == gameStateManager->pauseState);
+    // A paused match stands still: no physics, no timers, no scoring.
+    simulatedTime = 0.f;
+    if (gameStateManager->current->runsSimulation())
+        simulatedTime = static_cast<float>(advanceSimulation(*physicsManager, *updateManager, frameSeconds))
+            * simulationStep;
+    gameStateManager->current->update(frameSeconds);
 }
 
 void Game::stopOnSignal()

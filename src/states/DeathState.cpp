@@ -127,7 +127,7 @@ void addBestRow(ui::Gui& gui, const MatchSummary& summary)
     gui.add(label, "");
     if (summary.broken.any()) {
         auto tag = makeText("NEW RECORD", 26, recordColour, true);
-        tag->setPosition(nameX - 190.f, bestRowY + 7.f);
+        tag->setPosition(nameX + 150.f, bestRowY + 7.f);
         gui.add(tag, "");
     }
     gui.add(rightAligned(makeText(std::to_string(summary.best.bestScore), 30,
@@ -179,11 +179,30 @@ bool DeathState::init(Game*)
                      1030.f, 40.f),
              "");
 
-    gui->add(
-        makeButton("retryTexture", "retryTextureHover", 740.f, buttonY, [states] { states->changeState("PlayState"); }),
-        "");
+    // Retry, Replay (this match again, when it was recorded) and Main menu.
+    const bool replayable = states->playState->lastReplay != nullptr;
+    const float firstX = replayable ? 617.f : 740.f;
+    gui->add(makeButton("retryTexture", "retryTextureHover", firstX, buttonY,
+                        [states] { states->changeState("PlayState"); }),
+             "");
+    if (replayable) {
+        message = centred(makeText("", 24, recordColour, false), 1000.f, 30.f);
+        gui->add(makeButton("replayTexture", "replayTextureHover", firstX + 246.f, buttonY,
+                            [this, states] {
+                                std::string why;
+                                if (!states->playState->watchReplay(states->playState->lastReplay,
+                                                                    states->playState->lastReplayFile.empty()
+                                                                        ? "of the last match"
+                                                                        : states->playState->lastReplayFile,
+                                                                    "DeathState", why))
+                                    message->setText("The replay cannot be shown: " + why);
+                            }),
+                 "");
+        gui->add(message, "");
+    }
     const auto toMainMenu = [states] { states->changeState("MainMenuState"); };
-    gui->add(makeButton("menuTexture", "menuTextureHover", 986.f, buttonY, toMainMenu), "");
+    gui->add(makeButton("menuTexture", "menuTextureHover", firstX + (replayable ? 492.f : 246.f), buttonY, toMainMenu),
+             "");
     // Escape, or B on a gamepad, leads to the main menu as the button does.
     gui->setBackAction(toMainMenu);
     return true;

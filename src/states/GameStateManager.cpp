@@ -9,6 +9,7 @@
 #include "states/OptionsState.hpp"
 #include "states/PauseState.hpp"
 #include "states/PlayState.hpp"
+#include "states/ReplaysState.hpp"
 
 GameStateManager* GameStateManager::instance()
 {
@@ -24,6 +25,7 @@ GameStateManager::GameStateManager()
     , optionsState(std::make_shared<OptionsState>())
     , pauseState(std::make_shared<PauseState>())
     , playState(std::make_shared<PlayState>())
+    , replaysState(std::make_shared<ReplaysState>())
 {
     Debug::log<GameStateManager>("Constructed", LogLevel::Info);
 }
@@ -44,6 +46,8 @@ std::shared_ptr<GameState> GameStateManager::find(const std::string& name) const
         return creditsState;
     if (name == "MapSelectState")
         return mapSelectState;
+    if (name == "ReplaysState")
+        return replaysState;
     return nullptr;
 }
 
@@ -92,5 +96,7 @@ std::string GameStateManager::currentStateName() const
         return "OptionsState";
     if (current == mapSelectState)
         return "MapSelectState";
+    if (current == replaysState)
+        return "ReplaysState";
     return "";
 }

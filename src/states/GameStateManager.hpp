@@ -12,6 +12,7 @@ class MapSelectState;
 class OptionsState;
 class PauseState;
 class PlayState;
+class ReplaysState;
 
 // Owns one instance of every state and switches between them by name.
 class GameStateManager {
@@ -37,6 +38,7 @@ public:
     std::shared_ptr<OptionsState> optionsState;
     std::shared_ptr<PauseState> pauseState;
     std::shared_ptr<PlayState> playState;
+    std::shared_ptr<ReplaysState> replaysState;
     Game* game = nullptr;
 
 private:

@@ -11,7 +11,8 @@
 
 namespace {
 constexpr float buttonX = 863.f;
-}
+constexpr float replaysX = 1920.f - 50.f - 194.f;
+}  // namespace
 
 bool MainMenuState::init(Game*)
 {
@@ -30,10 +31,16 @@ bool MainMenuState::init(Game*)
                               [states] { states->changeState("CreditsState"); });
     auto quit = makeButton("quitTexture", "quitTextureHover", buttonX, 900.f, [] { QuitRequest::raise(); });
 
+    // The column holds four; the kept matches are a corner's business.
+    auto replays = makeButton("replaysTexture", "replaysTextureHover", replaysX, 50.f,
+                              [states] { states->changeState("ReplaysState"); });
+
     gui->add(play, "");
     gui->add(quit, "");
     gui->add(options, "");
     gui->add(credits, "");
+    gui->add(replays, "");
+    gui->setFocus(play);
     return true;
 }
 

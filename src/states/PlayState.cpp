@@ -1,13 +1,19 @@
 #include "states/PlayState.hpp"
 
+#include "assets/AssetManager.hpp"
+#include "assets/MapFingerprint.hpp"
 #include "core/Debug.hpp"
 #include "core/QuitRequest.hpp"
 #include "core/SceneSize.hpp"
+#include "core/SettingsManager.hpp"
 #include "display/GuiContext.hpp"
 #include "gameplay/BotPilot.hpp"
+#include "gameplay/MatchRecorder.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/RecordBook.hpp"
+#include "gameplay/ReplayLibrary.hpp"
 #include "gameplay/ScoreComponent.hpp"
+#include "gameplay/effects/HitBurstComponent.hpp"
 #include "input/InputManager.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
@@ -20,6 +26,7 @@
 #include "ui/Picture.hpp"
 #include "ui/Texture.hpp"
 
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -182,6 +189,95 @@ bool PlayState::init(Game*)
         aliveBefore += player->isActive() ? 1 : 0;
     buildHud();
     pauseKey.arm();
+    if (watch) {
+        watchError.clear();
+        if (!watch->start(watchError))
+            return true;  // watchReplay leaves again
+        const std::shared_ptr<ui::Gui> gui = GuiContext::instance()->gui;
+        watch->buildBar(*gui);
+        gui->setBackAction([this] { stopWatching(); });
+        return true;
+    }
+    startRecording();
+    return true;
+}
+
+void PlayState::startRecording()
+{
+    const std::uint32_t keep = SettingsManager::instance()->replaysKept;
+    if (keep == 0)
+        return;
+    const MapScene& scene = *MapScene::instance();
+    if (fingerprintMap != scene.file) {
+        std::string why;
+        const AssetManager& assets = *AssetManager::instance();
+        if (!MapFingerprint::of(assets.mapPath, assets.assetPath, scene.file, fingerprint, why)) {
+            Debug::log<PlayState>("The match is not recorded: the map's files cannot be read (" + why + ")",
+                                  LogLevel::Warning);
+            return;
+        }
+        fingerprintMap = scene.file;
+    }
+    MatchRecorder& recorder = *MatchRecorder::instance();
+    recorder.begin(scene.file, scene.title, fingerprint, static_cast<std::int64_t>(std::time(nullptr)));
+    for (const auto& object : GameObjectManager::instance()->objects) {
+        if (const auto bursts = object->getComponent<HitBurstComponent>())
+            recorder.header.effectsRandom = bursts->randomState();
+    }
+}
+
+void PlayState::keepReplay()
+{
+    lastReplay.reset();
+    lastReplayFile.clear();
+    MatchRecorder& recorder = *MatchRecorder::instance();
+    std::vector<ReplayPlayer> results;
+    for (const PlayerResult& player : summary.players)
+        results.push_back({player.number, player.score, player.secondsAlive});
+    auto replay = std::make_shared<Replay>();
+    if (!recorder.end(matchTime, results, *replay))
+        return;
+    const std::time_t at = static_cast<std::time_t>(replay->header.recordedAt);
+    std::tm local{};
+    localtime_r(&at, &local);
+    lastReplayFile = ReplayLibrary().save(*replay, local, SettingsManager::instance()->replaysKept);
+    lastReplay = replay;
+}
+
+bool PlayState::watchReplay(std::shared_ptr<const Replay> replay, const std::string& file,
+                            const std::string& returnState, std::string& why)
+{
+    GameStateManager& states = *GameStateManager::instance();
+    MatchRecorder::instance()->cancel();
+    watch = std::make_unique<ReplayWatch>(std::move(replay), file, returnState);
+    if (!watch->prepare(why)) {
+        watch.reset();
+        return false;
+    }
+    states.changeState("PlayState");
+    if (!watchError.empty()) {
+        why = "it does not fit its map any more (" + watchError + ")";
+        stopWatching();
+        return false;
+    }
+    return true;
+}
+
+void PlayState::stopWatching()
+{
+    if (!watch)
+        return;
+    const std::string back = watch->returnState;
+    watch->restore();
+    watch.reset();
+    GameStateManager::instance()->changeState(back);
+}
+
+bool PlayState::playBack(FrameSimulation& frames, float frameSeconds)
+{
+    if (!watch)
+        return false;
+    watch->advance(frames, frameSeconds);
     return true;
 }
 
@@ -280,7 +376,7 @@ void PlayState::countBulletsInFlight()
 
 void PlayState::update(float deltaTime)
 {
-    if (!escapeOwned && InputManager::instance()->getDevices().isKeyPressed(sf::Keyboard::Escape)) {
+    if (!watch && !escapeOwned && InputManager::instance()->getDevices().isKeyPressed(sf::Keyboard::Escape)) {
         QuitRequest::raise();
         return;
     }
@@ -303,11 +399,14 @@ void PlayState::update(float deltaTime)
     if (!allDown) {
         if (!frozen)
             matchTime += deltaTime;
-        if (pauseKey.pressed())
+        if (!watch && pauseKey.pressed())
             GameStateManager::instance()->changeState("PauseState");
         return;
     }
     // The frame of the last hit is drawn, and the field stays in view a moment.
+    // A replay ends on the frame of the last hit and stays there.
+    if (watch)
+        return;
     if (!over) {
         over = true;
         finish("Match over", true);
@@ -344,6 +443,8 @@ void PlayState::finish(const char* opening, bool finished)
         summary.players.push_back(result);
     }
     summary.markWinners();
+    // The replay first: the match's own line stays the last one it writes.
+    keepReplay();
     Debug::log<PlayState>(summary.logLine(opening), LogLevel::Info);
     if (finished && !summary.players.empty()) {
         RecordBook& records = *RecordBook::instance();

@@ -5,8 +5,10 @@
 #include "states/GameState.hpp"
 #include "states/MatchSummary.hpp"
 #include "states/PressWatch.hpp"
+#include "states/ReplayWatch.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -40,6 +42,19 @@ public:
     // A match the program closes on is left: its summary is logged.
     void quitting() override { leave(); }
 
+    // Shows `replay` from its start in place of a match; Escape, B or its
+    // end's Back lead to `returnState`. False, with `why`, when it cannot be
+    // shown (its map no longer loads, or holds another scene).
+    // `file` names it in the log.
+    bool watchReplay(std::shared_ptr<const Replay> replay, const std::string& file, const std::string& returnState,
+                     std::string& why);
+    // Ends the watching: the settings and map as they were, then `returnState`.
+    void stopWatching();
+    bool playBack(FrameSimulation& frames, float frameSeconds) override;
+    bool showsReplay() const override { return watch != nullptr; }
+    // The replay being watched; null while a match is played.
+    const ReplayWatch* watching() const { return watch.get(); }
+
     // The portrait of a player's HUD corner, by place in the player list (0..3).
     static const char* portraitFile(std::size_t player);
 
@@ -52,7 +67,11 @@ public:
 
     // The last match that ended, filled when its last player went out.
     MatchSummary summary;
-    float matchTime = 0.f;         // seconds played in this match, pauses not counted
+    float matchTime = 0.f;  // seconds played in this match, pauses not counted
+    // The replay of the last match that ended (also one left), for the
+    // results' Replay button; null when none was recorded.
+    std::shared_ptr<const Replay> lastReplay;
+    std::string lastReplayFile;    // where it was saved; empty when it could not be
     std::size_t mostInFlight = 0;  // most bullets active at once in this match
 
 private:
@@ -73,6 +92,10 @@ private:
     void buildHud();
     void refreshHud();
     void countBulletsInFlight();
+    // Starts the match recorder, unless replays.keep is 0.
+    void startRecording();
+    // Ends it, and keeps the replay in the replays folder.
+    void keepReplay();
     // Sums the match up and logs it; a finished match (every player out)
     // also enters the map's records.
     void finish(const char* opening, bool finished);
@@ -86,4 +109,9 @@ private:
     bool over = false;
     unsigned long long bulletsAtStart = 0;
     PressWatch pauseKey{sf::Keyboard::P, static_cast<int>(Button::Start)};
+    std::unique_ptr<ReplayWatch> watch;
+    std::string watchError;
+    // The fingerprint of the map recorded last, taken once a map.
+    std::string fingerprintMap;
+    std::uint64_t fingerprint = 0;
 };

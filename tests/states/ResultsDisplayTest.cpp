@@ -1,5 +1,6 @@
 #include "audio/AudioComponent.hpp"
 #include "display/GuiContext.hpp"
+#include "gameplay/MatchRecorder.hpp"
 #include "gameplay/RecordBook.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "gameplay/SpawnerController.hpp"

@@ -3,6 +3,7 @@
 #include "assets/AssetManager.hpp"
 #include "core/SettingsManager.hpp"
 #include "display/GuiContext.hpp"
+#include "gameplay/MatchRecorder.hpp"
 #include "input/InputManager.hpp"
 #include "objects/Component.hpp"
 #include "objects/GameObject.hpp"
@@ -106,6 +107,7 @@ void ScreenTest::TearDown()
 void ScreenTest::runFrames(int count)
 {
     game.inputManager = InputManager::instance();
+    game.matchRecorder = MatchRecorder::instance();
     game.physicsManager = PhysicsManager::instance();
     game.updateManager = UpdateManager::instance();
     game.renderManager = RenderManager::instance();

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 class GameObjectManager;
@@ -46,6 +47,10 @@ public:
     // A burst at `centre` in the given colours (also without a hit, for tests).
     void burst(sf::Vector2f centre, const ShipColours& colours);
     std::size_t liveParticles() const;
+    // The bursts' own random state, which a replay records and sets, so a
+    // match watched again shows the same bursts.
+    std::uint32_t randomState() const { return random.state; }
+    void setRandomState(std::uint32_t state) { random.state = state; }
     // The callout of the player at `index` of the registry's list while it
     // shows ("P2 OUT"), else null; and the bullet ringed for that hit, if any.
     const sf::Text* callout(std::size_t index) const;
