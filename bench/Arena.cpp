@@ -17,6 +17,7 @@
 #include "physics/RigidBodyComponent.hpp"
 #include "render/RenderManager.hpp"
 #include "render/SpriteComponent.hpp"
+#include "scene/StartupScene.hpp"
 #include "states/GameStateManager.hpp"
 #include "states/PlayState.hpp"
 #include "ui/Gui.hpp"
@@ -81,7 +82,8 @@ Arena& Arena::get()
 
 bool Arena::loadScene()
 {
-    if (!AssetManager::instance()->init(nullptr))
+    AssetManager::instance()->init(nullptr);
+    if (!StartupScene::instance()->build(*AssetManager::instance()))
         return false;
     for (const auto& object : GameObjectManager::instance()->objects) {
         for (const auto& component : object->components) {

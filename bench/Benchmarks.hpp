@@ -5,4 +5,5 @@ void registerPhysicsBenchmarks();
 void registerFrameBenchmarks();
 void registerBotBenchmarks();
 void registerDrawBenchmarks();
+void registerReplayBenchmarks();
 void registerStartupBenchmark();

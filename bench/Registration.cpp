@@ -1,6 +1,7 @@
 // The game's benchmarks, registered once, in the order they run: the physics
-// step, the whole frame, the bots' look at the field, drawing, and start-up last, since it replaces the
-// scene the others share.
+// step, the whole frame, the bots' look at the field, drawing, recording and
+// reading replays, and start-up last, since it replaces the scene the others
+// share.
 #include "Benchmarks.hpp"
 
 namespace {
@@ -12,6 +13,7 @@ struct Registration {
         registerFrameBenchmarks();
         registerBotBenchmarks();
         registerDrawBenchmarks();
+        registerReplayBenchmarks();
         registerStartupBenchmark();
     }
 };

@@ -5,9 +5,11 @@
 #include "assets/AssetManager.hpp"
 #include "audio/SoundEffects.hpp"
 #include "core/Debug.hpp"
+#include "core/QuitRequest.hpp"
 #include "core/SettingsManager.hpp"
 #include "core/SfmlErrorLog.hpp"
 #include "display/GuiContext.hpp"
+#include "gameplay/MatchRecorder.hpp"
 #include "input/InputManager.hpp"
 #include "objects/Component.hpp"
 #include "objects/GameObject.hpp"
@@ -15,9 +17,11 @@
 #include "objects/UpdateManager.hpp"
 #include "physics/PhysicsManager.hpp"
 #include "render/RenderManager.hpp"
+#include "scene/StartupScene.hpp"
 #include "states/GameState.hpp"
 #include "states/GameStateManager.hpp"
 #include "states/MainMenuState.hpp"
+#include "states/PauseState.hpp"
 #include "ui/Gui.hpp"
 
 #include <SFML/Window/Event.hpp>
@@ -57,6 +61,7 @@ bool Game::runFrames()
         while (window.isOpen()) {
             frame();
             stopOnSignal();
+            closeWhenAsked();
         }
     } catch (const std::bad_alloc&) {
         // The frame that asked gave its memory back while unwinding; what is
@@ -71,6 +76,7 @@ bool Game::init()
 {
     if (!Debug::init())
         return false;
+    QuitRequest::clear();
     SfmlErrorLog::install();
 
     settingsManager = SettingsManager::instance();
@@ -95,13 +101,15 @@ bool Game::init()
     inputManager = InputManager::instance();
     if (!inputManager->init())
         return false;
+    matchRecorder = MatchRecorder::instance();
 
     physicsManager = PhysicsManager::instance();
     renderManager = RenderManager::instance();
     updateManager = UpdateManager::instance();
 
     assetManager = AssetManager::instance();
-    if (!assetManager->init(this))
+    assetManager->init(this);
+    if (!StartupScene::instance()->build(*assetManager))
         return false;
 
     for (const auto& object : gameObjectManager->objects) {
@@ -113,7 +121,7 @@ bool Game::init()
 
     gameStateManager = GameStateManager::instance();
     gameStateManager->game = this;
-    gameStateManager->current = gameStateManager->mainMenuState;
+    gameStateManager->setCurrent(gameStateManager->mainMenuState);
     return gameStateManager->current->init(this);
 }
 
@@ -122,19 +130,19 @@ void Game::pollEvents()
     sf::Event event;
     while (window.pollEvent(event)) {
         if (event.type == sf::Event::Closed) {
-            window.close();
+            QuitRequest::raise();
         } else if (event.type == sf::Event::Resized) {
             GuiContext::fitView(window);
-        } else if (event.type == sf::Event::JoystickConnected) {
+        } else if (event.type == sf::Event::JoystickConnected && !gameStateManager->current->showsReplay()) {
             inputManager->controllerConnected(event.joystickConnect.joystickId);
-        } else if (event.type == sf::Event::JoystickDisconnected) {
+        } else if (event.type == sf::Event::JoystickDisconnected && !gameStateManager->current->showsReplay()) {
             inputManager->controllerDisconnected(event.joystickConnect.joystickId);
         }
         // The callback may replace the GUI's widgets; hold the GUI itself.
         const std::shared_ptr<ui::Gui> current = *gui;
         current->handleEvent(event);
-        // A closed window yields no further events this frame.
-        if (!window.isOpen())
+        // Once asked to close, no further events are handled this frame.
+        if (QuitRequest::raised())
             break;
     }
 }
@@ -144,24 +152,43 @@ void Game::frame()
     pollEvents();
     frameTime = clock.restart();
     deltaTime = frameTime.asSeconds();
-    inputManager->update();
-    // A paused match stands still: no physics, no timers, no scoring.
-    simulatedTime = 0.f;
-    if (gameStateManager->current->runsSimulation())
-        simulatedTime = static_cast<float>(advanceSimulation(*physicsManager, *updateManager, deltaTime))
-            * simulationStep;
-    gameStateManager->current->update(deltaTime);
+    // Hold the state: a frame it runs may switch to another.
+    const std::shared_ptr<GameState> state = gameStateManager->current;
+    if (!state->playBack(*this, deltaTime))
+        simulate(deltaTime);
+    closeWhenAsked();
     // Repeats a gamepad direction held on a menu.
     (*gui)->update(deltaTime);
     render();
+}
+
+void Game::simulate(float frameSeconds)
+{
+    inputManager->update();
+    // What the input manager read, for the replay of the match being played
+    // (a frame loop put together without it records nothing).
+    if (matchRecorder)
+        matchRecorder->capture(frameSeconds, gameStateManager->current == gameStateManager->pauseState);
+    // A paused match stands still: no physics, no timers, no scoring.
+    simulatedTime = 0.f;
+    if (gameStateManager->current->runsSimulation())
+        simulatedTime = static_cast<float>(advanceSimulation(*physicsManager, *updateManager, frameSeconds))
+            * simulationStep;
+    gameStateManager->current->update(frameSeconds);
 }
 
 void Game::stopOnSignal()
 {
     if (const int signal = SignalWatch::received()) {
         Debug::log<Game>(std::string("Stopping on ") + SignalWatch::name(signal), LogLevel::Info);
-        window.close();
+        QuitRequest::raise();
     }
+}
+
+void Game::closeWhenAsked()
+{
+    if (QuitRequest::raised() && window.isOpen())
+        window.close();
 }
 
 int Game::advanceSimulation(PhysicsManager& physics, UpdateManager& updates, float deltaTime)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "states/FrameSimulation.hpp"
+
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/System/Clock.hpp>
 #include <SFML/System/Time.hpp>
@@ -10,6 +12,7 @@ class AssetManager;
 class GameObjectManager;
 class GameStateManager;
 class InputManager;
+class MatchRecorder;
 class PhysicsManager;
 class RenderManager;
 class SettingsManager;
@@ -20,7 +23,7 @@ class Gui;
 
 // The application: brings the subsystems up, runs the frame loop until the
 // window closes, then shuts down. The manager pointers own nothing.
-class Game {
+class Game : public FrameSimulation {
 public:
     // Runs the game; returns the process exit code (1 when start-up failed
     // or the game ran out of memory).
@@ -42,9 +45,13 @@ public:
     // simulation step while a whole one is owed, keeping the remainder for the
     // next frame. Returns the number of steps.
     static int advanceSimulation(PhysicsManager& physics, UpdateManager& updates, float deltaTime);
-    // One pass of the frame loop: events, input, the simulation (unless the
-    // current state stands the match still), the state, drawing.
+    // One pass of the frame loop: events, the frame's simulation (or the
+    // recorded frames of a replay being watched), drawing.
     void frame();
+    // The middle of a frame of frameSeconds: input, the match recorder's
+    // capture, the simulation (unless the current state stands the match
+    // still), the state's update.
+    void simulate(float frameSeconds) override;
     // Runs frames until the window closes. False, after an ERROR line, when
     // a frame ran out of memory; the caller's shutdown still saves the
     // settings.
@@ -62,6 +69,7 @@ public:
     GameObjectManager* gameObjectManager = nullptr;
     GameStateManager* gameStateManager = nullptr;
     InputManager* inputManager = nullptr;
+    MatchRecorder* matchRecorder = nullptr;
     PhysicsManager* physicsManager = nullptr;
     RenderManager* renderManager = nullptr;
     SettingsManager* settingsManager = nullptr;
@@ -70,6 +78,8 @@ public:
 
 private:
     void pollEvents();
-    // A SIGTERM, SIGINT or SIGHUP closes the window, as the close button does.
+    // A SIGTERM, SIGINT or SIGHUP asks to close, as the close button does.
     void stopOnSignal();
+    // The one place the window closes: when a quit request is raised.
+    void closeWhenAsked();
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "assets/TextureFile.hpp"
+
 #include <SFML/Audio/Music.hpp>
 #include <SFML/Audio/SoundBuffer.hpp>
 #include <SFML/Graphics/Sprite.hpp>
@@ -10,24 +12,36 @@
 #include <unordered_map>
 #include <vector>
 
-class AudioComponent;
 class Game;
 namespace ui {
 class Texture;
 }
 
-// Loads every image and music track, builds the start-up objects and the map.
+// The cache of loaded files, each under its name: textures with a sprite of
+// each, the GUI's images, music streams and sound samples. It builds no game
+// object: the start-up scene (StartupScene) and the map builder (MapLoader)
+// ask it for files and make the objects. A file that fails to load stays
+// registered, empty or silent, with a WARNING naming it; the game goes on.
 class AssetManager {
 public:
     static AssetManager* instance();
 
-    bool init(Game* game);
-    bool loadAssets();
-    bool loadMap(const std::string& mapFile);
-    // Loads every sound effect into soundBuffers and hands it to SoundEffects.
-    // The one place sound effects touch the audio device: skipping it leaves
-    // every effect silent.
-    void loadSoundEffects();
+    // Logs "Initializing" and keeps `game`; start-up then builds the
+    // start-up scene, which loads the files through the calls below.
+    void init(Game* game);
+
+    // Uploads `picture` (decodeTextureFile of assetPath + file) and registers
+    // its texture and a sprite showing it, both under `name`.
+    std::shared_ptr<sf::Sprite> addPicture(const std::string& name, const std::string& file, DecodedPicture picture);
+    // Registers a GUI image under `name`; `error` (empty when it loaded) is
+    // the reason it did not load.
+    void addGuiTexture(const std::string& name, std::shared_ptr<ui::Texture> texture, const std::string& error);
+    // Opens assetPath + file as a music stream under `name`. Without a sound
+    // device no stream is made and the entry is an empty pointer.
+    std::shared_ptr<sf::Music> openTrack(const std::string& name, const std::string& file, bool withSound);
+    // Loads assetPath + file as the sound sample `name`; null (no entry) when
+    // it is refused or cannot be decoded.
+    std::shared_ptr<sf::SoundBuffer> loadSound(const std::string& name, const std::string& file);
     // Throws std::out_of_range for a name that was never registered.
     std::shared_ptr<ui::Texture> getGuiTexture(const std::string& name) const;
 
@@ -38,11 +52,9 @@ public:
     std::unordered_map<std::string, std::shared_ptr<sf::Sprite>> sprites;
     // Empty pointers when the machine has no sound device.
     std::unordered_map<std::string, std::shared_ptr<sf::Music>> music;
-    // The sound effects' samples under their names ("dash", "hit", ...),
-    // shared with SoundEffects; a file that failed to load has no entry.
+    // The sound effects' samples under their names ("dash", "hit", ...); a
+    // file that failed to load has no entry.
     std::unordered_map<std::string, std::shared_ptr<sf::SoundBuffer>> soundBuffers;
-    // The jukebox built by loadAssets; its object owns it.
-    std::weak_ptr<AudioComponent> jukebox;
     Game* game = nullptr;
 
     // Registers texture under name. A texture it replaces is kept alive until

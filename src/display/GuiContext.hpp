@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/SceneSize.hpp"
+
 #include <SFML/Graphics/View.hpp>
 #include <SFML/System/Vector2.hpp>
 
@@ -39,9 +41,9 @@ public:
     // Scene units the view shows; the screens and the arena are laid out in it.
     // The menus and the HUD always are; the map's own objects are drawn in
     // mapView instead, so a map of any size is seen whole.
-    sf::Vector2f sceneSize{1920.f, 1080.f};
-    sf::Vector2f mapSize{1920.f, 1080.f};
+    sf::Vector2f sceneSize{sceneWidth, sceneHeight};
+    sf::Vector2f mapSize{sceneWidth, sceneHeight};
     // The views of both, letterboxed into the window as fitView last found it.
-    sf::View sceneView{sf::FloatRect(0.f, 0.f, 1920.f, 1080.f)};
-    sf::View mapView{sf::FloatRect(0.f, 0.f, 1920.f, 1080.f)};
+    sf::View sceneView{sf::FloatRect(0.f, 0.f, sceneWidth, sceneHeight)};
+    sf::View mapView{sf::FloatRect(0.f, 0.f, sceneWidth, sceneHeight)};
 };

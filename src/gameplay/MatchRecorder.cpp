@@ -26,7 +26,10 @@ void MatchRecorder::begin(const std::string& mapFile, const std::string& mapTitl
     SettingsManager& settings = *SettingsManager::instance();
     header.players = static_cast<std::uint8_t>(settings.players);
     for (std::size_t player = 0; player < ReplayFrame::players; ++player) {
-        header.useController[player] = player < settings.useController.size() && settings.useController[player];
+        // A bot flies with its player's keys: the keys it held are recorded
+        // as any player's, and the replay plays them without a bot.
+        header.useController[player] = player < settings.useController.size() && settings.useController[player]
+            && !settings.isBot(player);
         // A player without bindings (tests) has no key to press.
         header.bindings[player].fill(static_cast<std::int16_t>(sf::Keyboard::Unknown));
         const auto section = settings.keyBindings.find("player" + std::to_string(player + 1));

@@ -12,11 +12,11 @@ class InputManager;
 // takes the header (settings, map, the state the match starts from), then
 // the frame loop hands over every frame after the input manager's update
 // (capture), and end() completes the replay. Capturing allocates nothing
-// until the room reserved at begin() is used up (about three hours of a
-// steady four-player match).
+// until the room reserved at the first begin() is used up (about three hours
+// of a busy four-player match, at 22 KB a minute).
 class MatchRecorder {
 public:
-    static constexpr std::size_t reservedBytes = 1u << 20;
+    static constexpr std::size_t reservedBytes = 4u << 20;
 
     static MatchRecorder* instance();
 

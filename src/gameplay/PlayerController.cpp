@@ -1,16 +1,16 @@
 #include "gameplay/PlayerController.hpp"
 
 #include "core/Debug.hpp"
+#include "core/MathConstants.hpp"
+#include "core/QuitRequest.hpp"
 #include "core/SettingsManager.hpp"
 #include "gameplay/DeflectComponent.hpp"
+#include "gameplay/MatchPhase.hpp"
 #include "gameplay/VectorMath.hpp"
 #include "input/InputManager.hpp"
 #include "objects/GameObject.hpp"
 #include "physics/PhysicsManager.hpp"
 #include "physics/RigidBodyComponent.hpp"
-#include "states/GameStateManager.hpp"
-#include "states/PauseState.hpp"
-#include "states/PlayState.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +21,6 @@
 namespace {
 
 constexpr float dashForce = 30000.f;
-constexpr float pi = 3.14159f;
 constexpr sf::Keyboard::Key closeGameKey = sf::Keyboard::Escape;   // 36
 constexpr sf::Keyboard::Key switchStateKey = sf::Keyboard::Space;  // 57
 constexpr Button dashButton = Button::X;                           // 2
@@ -30,9 +29,6 @@ constexpr Joystick moveStick = Joystick::LeftStick;                // 0
 // Room in the body's step forces for a few frames of movement and a dash, as
 // frames can pass without a physics step to empty the list.
 constexpr std::size_t stepForceRoom = 8;
-
-// The actions a keyboard player binds, in registration order.
-const char* const keyboardActions[] = {"up", "left", "down", "right", "deflect", "dash"};
 
 float length(sf::Vector2f v)
 {
@@ -46,7 +42,6 @@ PlayerController::PlayerController(std::shared_ptr<GameObject> gameObject, int p
     : ControllerComponent(std::move(gameObject), direction, speed)
     , playerId(playerId)
     , input(*InputManager::instance())
-    , states(*GameStateManager::instance())
 {
 }
 
@@ -101,7 +96,8 @@ bool PlayerController::init()
         }
     }
     if (keyboard) {
-        for (const char* action : keyboardActions) {
+        // The actions a keyboard player binds, in registration order.
+        for (const char* action : SettingsManager::actionNames) {
             const sf::Keyboard::Key key = settings.keyBinding(section, action);
             bindings[action] = key;
             input.registerKey(key, playerId);
@@ -235,26 +231,11 @@ float PlayerController::dashPush() const
     return dashForce * (PhysicsManager::referenceStep / stepLength);
 }
 
-bool PlayerController::playing() const
-{
-    // The state object itself, so a frame compares no names. The count
-    // before a match is not play yet: a dash pressed then only skips it.
-    return states.current && states.current == states.playState && !states.playState->counting();
-}
-
-bool PlayerController::steering() const
-{
-    // During the count and while paused the direction still follows the
-    // keys, so the match goes on with the keys as they are then; nothing
-    // moves until it does.
-    return states.current && (states.current == states.playState || states.current == states.pauseState);
-}
-
 void PlayerController::onKeyHeld(sf::Keyboard::Key key)
 {
     Debug::log<PlayerController>("Player " + std::to_string(playerId + 1) + " held key " + keyName(key),
                                  LogLevel::Info);
-    if (!steering())
+    if (!MatchPhase::steering())
         return;
     const int code = key;
     if (code == upKey)
@@ -270,7 +251,7 @@ void PlayerController::onKeyHeld(sf::Keyboard::Key key)
 
 void PlayerController::onKeyReleased(sf::Keyboard::Key key)
 {
-    if (!steering())
+    if (!MatchPhase::steering())
         return;
     const int code = key;
     if (code == upKey || code == downKey) {
@@ -285,7 +266,7 @@ void PlayerController::onKeyReleased(sf::Keyboard::Key key)
 void PlayerController::onKeyPressed(sf::Keyboard::Key key)
 {
     const int code = key;
-    if (!playing())
+    if (!MatchPhase::playing())
         return;
     if (code == dashKey)
         dashPressed(direction);
@@ -320,7 +301,7 @@ void PlayerController::onButtonPressed(Button button)
 {
     Debug::log<PlayerController>("Player " + std::to_string(playerId + 1) + " pressed key " + buttonNames.at(button),
                                  LogLevel::Info);
-    if (!playing())
+    if (!MatchPhase::playing())
         return;
     if (button == dashButton)
         dashPressed(normalize(direction));
@@ -330,7 +311,7 @@ void PlayerController::onButtonPressed(Button button)
 
 void PlayerController::onStickMoved(Joystick stick, sf::Vector2f value)
 {
-    if (!steering())
+    if (!MatchPhase::steering())
         return;
     // Not normalized: the force follows the stick's deflection.
     if (stick == moveStick)

@@ -13,7 +13,6 @@
 
 class DeflectComponent;
 class InputManager;
-class GameStateManager;
 
 // Turns a player's keys or gamepad into movement, facing, dashes and
 // deflects. A player who is out steers its turret instead (see
@@ -45,7 +44,6 @@ public:
     float timeSinceDash = 3.0f;  // seconds; the first dash is available at once
     PlayerHandling handling;     // the map's; by default the force-and-damping feel
     InputManager& input;
-    GameStateManager& states;
     std::unordered_map<std::string, int> bindings;
     // Dash presses while out, for the turret: it fires one shot per press
     // when it has reloaded.
@@ -59,8 +57,8 @@ public:
 
 private:
     // Handlers behind the callbacks; apart from logging and closing the game
-    // they act only while gameplay is the current state, except that the
-    // direction also follows the keys and stick while the match is paused.
+    // they act only while the match is playing, except that the direction
+    // also follows the keys and stick while the match is paused.
     void onKeyPressed(sf::Keyboard::Key key);
     void onKeyReleased(sf::Keyboard::Key key);
     void onKeyHeld(sf::Keyboard::Key key);
@@ -72,8 +70,6 @@ private:
     // should have after this step.
     void steer(float deltaTime);
     void face(sf::Vector2f way);
-    bool playing() const;
-    bool steering() const;
     // Dash or, for a player who is out, the turret's trigger.
     void dashPressed(sf::Vector2f course);
     void cacheBindings();

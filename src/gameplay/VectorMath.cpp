@@ -1,5 +1,7 @@
 #include "gameplay/VectorMath.hpp"
 
+#include "core/MathConstants.hpp"
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -24,7 +26,7 @@ sf::Vector2f normalize(sf::Vector2f vector)
 
 sf::Vector2f rotateDegrees(sf::Vector2f v, float angleDegrees)
 {
-    const float radians = angleDegrees * 3.14159f / 180.f;
+    const float radians = angleDegrees * pi / 180.f;
     const float c = static_cast<float>(std::cos(static_cast<double>(radians)));
     const float s = static_cast<float>(std::sin(static_cast<double>(radians)));
     return {v.x * c - v.y * s, v.y * c + v.x * s};

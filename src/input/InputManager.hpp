@@ -68,6 +68,8 @@ public:
     // The installed device state source, for screens that watch keys of their
     // own: what people press, never what the bots hold.
     const InputDevices& getDevices() const { return *devices; }
+    // The installed source itself, to put back after replacing it for a while.
+    InputDevices* installedDevices() const { return devices; }
 
     // The players' keys are polled through it: the keys bots have claimed
     // read as the bots hold them. Emptied by reset.

@@ -1,5 +1,7 @@
 #include "render/EffectMesh.hpp"
 
+#include "core/MathConstants.hpp"
+
 #include <SFML/Graphics/RenderStates.hpp>
 #include <SFML/Graphics/RenderTarget.hpp>
 
@@ -7,12 +9,10 @@
 
 namespace {
 
-constexpr float turn = 6.2831853f;  // radians
-
 // The point `radius` from `centre` at `fraction` of a turn clockwise from up.
 sf::Vector2f onCircle(sf::Vector2f centre, float radius, float fraction)
 {
-    const float angle = fraction * turn;
+    const float angle = fraction * twoPi;
     return {centre.x + radius * std::sin(angle), centre.y - radius * std::cos(angle)};
 }
 
@@ -34,7 +34,7 @@ void EffectMesh::addTriangle(const sf::Vertex& a, const sf::Vertex& b, const sf:
 
 void EffectMesh::addSquare(sf::Vector2f centre, float half, float degrees, sf::Color color)
 {
-    const float angle = degrees * turn / 360.f;
+    const float angle = degrees * twoPi / 360.f;
     // Corner offsets: (half, half) turned by the angle, and its perpendicular.
     const float c = std::cos(angle) * half;
     const float s = std::sin(angle) * half;

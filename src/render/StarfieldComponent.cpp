@@ -1,5 +1,6 @@
 #include "render/StarfieldComponent.hpp"
 
+#include "core/MathConstants.hpp"
 #include "render/EffectRandom.hpp"
 #include "render/SpriteBatch.hpp"
 
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr float twoPi = 6.2831853f;
 constexpr std::uint32_t seed = 0x5ea7f00du;
 constexpr int depths = 3;
 // Far, middle and near stars: drift speed (pixels per second), size and light.

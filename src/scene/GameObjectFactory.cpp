@@ -77,12 +77,11 @@ std::shared_ptr<sf::Sprite> orEmpty(std::shared_ptr<sf::Sprite> sprite)
 }
 }  // namespace
 
-GameObjectFactory::GameObjectFactory(GameObjectManager& gameObjectManager, PhysicsManager& physicsManager,
-                                     RenderManager& renderManager, UpdateManager& updateManager)
-    : gameObjectManager(gameObjectManager)
-    , physicsManager(physicsManager)
-    , renderManager(renderManager)
-    , updateManager(updateManager)
+GameObjectFactory::GameObjectFactory()
+    : gameObjectManager(*GameObjectManager::instance())
+    , physicsManager(*PhysicsManager::instance())
+    , renderManager(*RenderManager::instance())
+    , updateManager(*UpdateManager::instance())
 {
 }
 

@@ -23,8 +23,8 @@ class UpdateManager;
 // and registers them with the managers.
 class GameObjectFactory {
 public:
-    GameObjectFactory(GameObjectManager& gameObjectManager, PhysicsManager& physicsManager,
-                      RenderManager& renderManager, UpdateManager& updateManager);
+    // Bound to the registries: the object, physics, render and update managers.
+    GameObjectFactory();
 
     // The ship's effects (ShipEffectsComponent) share its render layer and
     // are drawn before its sprite. Without a handling the ship keeps the

@@ -2,8 +2,8 @@
 
 #include "assets/AssetManager.hpp"
 #include "assets/MapList.hpp"
-#include "assets/MapLoader.hpp"
 #include "core/Debug.hpp"
+#include "core/SceneSize.hpp"
 #include "core/SettingsManager.hpp"
 #include "display/GuiContext.hpp"
 #include "display/Letterbox.hpp"
@@ -19,6 +19,7 @@
 #include "physics/PhysicsManager.hpp"
 #include "render/RenderManager.hpp"
 #include "scene/GameObjectFactory.hpp"
+#include "scene/MapLoader.hpp"
 
 #include <SFML/Graphics/RenderTexture.hpp>
 
@@ -35,7 +36,7 @@ MapScene* MapScene::instance()
 
 sf::Vector2f MapScene::fieldSize(sf::Vector2f pixels, sf::Vector2f tile)
 {
-    const sf::Vector2f screen(1920.f, 1080.f);
+    const sf::Vector2f screen(sceneWidth, sceneHeight);
     const bool fills = pixels.x >= screen.x && pixels.x - screen.x < tile.x && pixels.y >= screen.y
         && pixels.y - screen.y < tile.y;
     return fills ? screen : pixels;
@@ -79,8 +80,7 @@ bool MapScene::loadObjects(const std::string& name)
     replacedBefore = assets.replacedTextures.size();
     hasObjects = true;
 
-    GameObjectFactory factory(objects, *PhysicsManager::instance(), *RenderManager::instance(),
-                              *UpdateManager::instance());
+    GameObjectFactory factory;
     MapLoader loader(assets, factory, SettingsManager::instance()->players);
     bool loaded = false;
     try {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/SceneSize.hpp"
+
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
@@ -67,7 +69,7 @@ public:
 
     std::string file;  // the map loaded; empty when none
     std::string title;
-    sf::Vector2f size{1920.f, 1080.f};  // fieldSize of the map loaded
+    sf::Vector2f size{sceneWidth, sceneHeight};  // fieldSize of the map loaded
 
 private:
     MapScene() = default;

@@ -3,10 +3,13 @@
 #include "assets/AssetManager.hpp"
 #include "audio/AudioComponent.hpp"
 #include "audio/SoundEffects.hpp"
+#include "core/SceneSize.hpp"
 #include "display/GuiContext.hpp"
 #include "gameplay/RecordBook.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
+#include "scene/GuiTextureFile.hpp"
+#include "scene/StartupScene.hpp"
 #include "states/ButtonStyle.hpp"
 #include "states/GameStateManager.hpp"
 #include "states/MatchSummary.hpp"
@@ -57,7 +60,7 @@ std::shared_ptr<ui::Label> rightAligned(std::shared_ptr<ui::Label> label, float 
 
 std::shared_ptr<ui::Label> centred(std::shared_ptr<ui::Label> label, float y, float height)
 {
-    label->setSize(1920.f, height);
+    label->setSize(sceneWidth, height);
     label->setPosition(0.f, y);
     label->setHorizontalAlignment(ui::Label::HorizontalAlignment::Center);
     label->setVerticalAlignment(ui::Label::VerticalAlignment::Center);
@@ -82,7 +85,8 @@ void addRow(ui::Gui& gui, const PlayerResult& result, float y, bool solo)
 {
     const sf::Color colour = result.winner ? winnerColour : text;
     auto texture = std::make_shared<ui::Texture>();
-    texture->load(PlayState::portraitFile(static_cast<std::size_t>(result.number - 1)));
+    std::string ignored;  // a missing portrait leaves its place empty
+    loadGuiTexture(*texture, PlayState::portraitFile(static_cast<std::size_t>(result.number - 1)), ignored);
     auto portrait = ui::Picture::create(texture);
     portrait->setSize(portraitSize, portraitSize);
     portrait->setPosition(nameX - portraitSize - 24.f, y + (rowHeight - portraitSize) / 2.f - 4.f);
@@ -123,7 +127,7 @@ void addBestRow(ui::Gui& gui, const MatchSummary& summary)
     gui.add(label, "");
     if (summary.broken.any()) {
         auto tag = makeText("NEW RECORD", 26, recordColour, true);
-        tag->setPosition(nameX - 190.f, bestRowY + 7.f);
+        tag->setPosition(nameX + 150.f, bestRowY + 7.f);
         gui.add(tag, "");
     }
     gui.add(rightAligned(makeText(std::to_string(summary.best.bestScore), 30,
@@ -144,7 +148,7 @@ bool DeathState::init(Game*)
     if (auto picture = GameObjectManager::instance()->getObject("Gameover"))
         picture->setActive(true);
     // The music plays on, as on the menus.
-    if (const auto jukebox = AssetManager::instance()->jukebox.lock())
+    if (const auto jukebox = StartupScene::instance()->jukebox.lock())
         jukebox->gameObject->setActive(true);
     SoundEffects::instance()->play(SoundEffect::ResultsFanfare);
 
@@ -175,11 +179,30 @@ bool DeathState::init(Game*)
                      1030.f, 40.f),
              "");
 
-    gui->add(
-        makeButton("retryTexture", "retryTextureHover", 740.f, buttonY, [states] { states->changeState("PlayState"); }),
-        "");
+    // Retry, Replay (this match again, when it was recorded) and Main menu.
+    const bool replayable = states->playState->lastReplay != nullptr;
+    const float firstX = replayable ? 617.f : 740.f;
+    gui->add(makeButton("retryTexture", "retryTextureHover", firstX, buttonY,
+                        [states] { states->changeState("PlayState"); }),
+             "");
+    if (replayable) {
+        message = centred(makeText("", 24, recordColour, false), 1000.f, 30.f);
+        gui->add(makeButton("replayTexture", "replayTextureHover", firstX + 246.f, buttonY,
+                            [this, states] {
+                                std::string why;
+                                if (!states->playState->watchReplay(states->playState->lastReplay,
+                                                                    states->playState->lastReplayFile.empty()
+                                                                        ? "of the last match"
+                                                                        : states->playState->lastReplayFile,
+                                                                    "DeathState", why))
+                                    message->setText("The replay cannot be shown: " + why);
+                            }),
+                 "");
+        gui->add(message, "");
+    }
     const auto toMainMenu = [states] { states->changeState("MainMenuState"); };
-    gui->add(makeButton("menuTexture", "menuTextureHover", 986.f, buttonY, toMainMenu), "");
+    gui->add(makeButton("menuTexture", "menuTextureHover", firstX + (replayable ? 492.f : 246.f), buttonY, toMainMenu),
+             "");
     // Escape, or B on a gamepad, leads to the main menu as the button does.
     gui->setBackAction(toMainMenu);
     return true;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "gameplay/MatchPhase.hpp"
+
+class FrameSimulation;
 class Game;
 
 // One screen or mode of the program. init runs every time it is entered.
@@ -13,9 +16,23 @@ public:
     virtual bool resume(Game* game) { return init(game); }
     // Whether physics and the update pass run while this state is current.
     virtual bool runsSimulation() const { return true; }
+    // A state that shows a recorded match runs the frame's simulation itself
+    // (recorded frames through `frames`) and returns true; the others leave
+    // it to the frame loop.
+    virtual bool playBack(FrameSimulation& frames, float frameSeconds)
+    {
+        (void)frames;
+        (void)frameSeconds;
+        return false;
+    }
+    // Whether the match on screen is a recorded one: the real gamepads'
+    // comings and goings are then not the players'.
+    virtual bool showsReplay() const { return false; }
     // Whether the scene drawn is the map (in the map's view) rather than a
     // 1920 x 1080 screen; the GUI is always drawn in the screen's view.
     virtual bool showsMap() const { return false; }
+    // The match phase gameplay sees while this state is current.
+    virtual MatchPhase::Phase matchPhase() const { return MatchPhase::Phase::Menu; }
     // The program is closing while this state is current (the window closed,
     // Escape in a match, a signal).
     virtual void quitting() { }

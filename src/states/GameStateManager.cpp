@@ -1,6 +1,7 @@
 #include "states/GameStateManager.hpp"
 
 #include "core/Debug.hpp"
+#include "gameplay/MatchPhase.hpp"
 #include "states/CreditsState.hpp"
 #include "states/DeathState.hpp"
 #include "states/MainMenuState.hpp"
@@ -8,6 +9,7 @@
 #include "states/OptionsState.hpp"
 #include "states/PauseState.hpp"
 #include "states/PlayState.hpp"
+#include "states/ReplaysState.hpp"
 
 GameStateManager* GameStateManager::instance()
 {
@@ -23,6 +25,7 @@ GameStateManager::GameStateManager()
     , optionsState(std::make_shared<OptionsState>())
     , pauseState(std::make_shared<PauseState>())
     , playState(std::make_shared<PlayState>())
+    , replaysState(std::make_shared<ReplaysState>())
 {
     Debug::log<GameStateManager>("Constructed", LogLevel::Info);
 }
@@ -43,6 +46,8 @@ std::shared_ptr<GameState> GameStateManager::find(const std::string& name) const
         return creditsState;
     if (name == "MapSelectState")
         return mapSelectState;
+    if (name == "ReplaysState")
+        return replaysState;
     return nullptr;
 }
 
@@ -51,7 +56,7 @@ void GameStateManager::changeState(const std::string& name)
     const std::shared_ptr<GameState> target = find(name);
     if (!target || target == current)
         return;
-    current = target;
+    setCurrent(target);
     // Keep the state alive even if its init switches again.
     const std::shared_ptr<GameState> entered = current;
     entered->init(game);
@@ -62,9 +67,15 @@ void GameStateManager::resumeState(const std::string& name)
     const std::shared_ptr<GameState> target = find(name);
     if (!target || target == current)
         return;
-    current = target;
+    setCurrent(target);
     const std::shared_ptr<GameState> entered = current;
     entered->resume(game);
+}
+
+void GameStateManager::setCurrent(const std::shared_ptr<GameState>& state)
+{
+    current = state;
+    MatchPhase::set(state ? state->matchPhase() : MatchPhase::Phase::Menu);
 }
 
 std::string GameStateManager::currentStateName() const
@@ -85,5 +96,7 @@ std::string GameStateManager::currentStateName() const
         return "OptionsState";
     if (current == mapSelectState)
         return "MapSelectState";
+    if (current == replaysState)
+        return "ReplaysState";
     return "";
 }

@@ -12,6 +12,7 @@ class MapSelectState;
 class OptionsState;
 class PauseState;
 class PlayState;
+class ReplaysState;
 
 // Owns one instance of every state and switches between them by name.
 class GameStateManager {
@@ -25,6 +26,9 @@ public:
     // its init, so a paused match carries on.
     void resumeState(const std::string& name);
     std::string currentStateName() const;
+    // Makes `state` current without entering it, and sets the match phase
+    // to the state's; the switches above go through it.
+    void setCurrent(const std::shared_ptr<GameState>& state);
 
     std::shared_ptr<GameState> current;
     std::shared_ptr<CreditsState> creditsState;
@@ -34,6 +38,7 @@ public:
     std::shared_ptr<OptionsState> optionsState;
     std::shared_ptr<PauseState> pauseState;
     std::shared_ptr<PlayState> playState;
+    std::shared_ptr<ReplaysState> replaysState;
     Game* game = nullptr;
 
 private:

@@ -1,6 +1,6 @@
 #include "states/MainMenuState.hpp"
 
-#include "app/Game.hpp"
+#include "core/QuitRequest.hpp"
 #include "display/GuiContext.hpp"
 #include "objects/ObjectFlag.hpp"
 #include "states/ButtonStyle.hpp"
@@ -11,7 +11,8 @@
 
 namespace {
 constexpr float buttonX = 863.f;
-}
+constexpr float replaysX = 1920.f - 50.f - 194.f;
+}  // namespace
 
 bool MainMenuState::init(Game*)
 {
@@ -28,15 +29,18 @@ bool MainMenuState::init(Game*)
                               [states] { states->changeState("OptionsState"); });
     auto credits = makeButton("creditsTexture", "creditsTextureHover", buttonX, 750.f,
                               [states] { states->changeState("CreditsState"); });
-    auto quit = makeButton("quitTexture", "quitTextureHover", buttonX, 900.f, [states] {
-        if (states->game)
-            states->game->window.close();
-    });
+    auto quit = makeButton("quitTexture", "quitTextureHover", buttonX, 900.f, [] { QuitRequest::raise(); });
+
+    // The column holds four; the kept matches are a corner's business.
+    auto replays = makeButton("replaysTexture", "replaysTextureHover", replaysX, 50.f,
+                              [states] { states->changeState("ReplaysState"); });
 
     gui->add(play, "");
     gui->add(quit, "");
     gui->add(options, "");
     gui->add(credits, "");
+    gui->add(replays, "");
+    gui->setFocus(play);
     // Escape that led back here (from a screen's Back) does not also quit.
     escapeKey.arm();
     return true;
@@ -44,7 +48,6 @@ bool MainMenuState::init(Game*)
 
 void MainMenuState::update(float)
 {
-    GameStateManager* states = GameStateManager::instance();
-    if (escapeKey.pressed() && states->game)
-        states->game->window.close();
+    if (escapeKey.pressed())
+        QuitRequest::raise();
 }

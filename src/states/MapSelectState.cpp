@@ -2,6 +2,7 @@
 
 #include "assets/AssetManager.hpp"
 #include "assets/MapList.hpp"
+#include "core/SceneSize.hpp"
 #include "core/SettingsManager.hpp"
 #include "display/GuiContext.hpp"
 #include "gameplay/RecordBook.hpp"
@@ -22,7 +23,7 @@
 
 namespace {
 
-constexpr float screenWidth = 1920.f;
+constexpr float screenWidth = sceneWidth;
 constexpr std::size_t columns = 3;
 constexpr float cardWidth = 560.f;
 constexpr float rowHeight = 395.f;
@@ -249,7 +250,7 @@ void MapSelectState::showPage(std::size_t number, const std::string& focusFile, 
     gui->removeAllWidgets();
     // The cards' own background over the menu's picture.
     auto veil = ui::Label::create();
-    veil->setSize(screenWidth, 1080.f);
+    veil->setSize(screenWidth, sceneHeight);
     // Opaque: the main menu's logo and words must not show between the cards.
     veil->getRenderer()->setBackgroundColor(sf::Color(6, 9, 16));
     veil->getRenderer()->setBorderColor(sf::Color::Transparent);

@@ -9,6 +9,7 @@
 #include "input/InputManager.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
+#include "scene/StartupScene.hpp"
 #include "states/ButtonStyle.hpp"
 #include "states/GameStateManager.hpp"
 #include "states/KeyCapText.hpp"
@@ -495,7 +496,7 @@ bool OptionsState::init(Game*)
     const std::shared_ptr<ui::Gui> gui = GuiContext::instance()->gui;
     gui->removeAllWidgets();
     // The slider drives the jukebox through this; it is not looked up again.
-    const std::weak_ptr<AudioComponent> jukebox = AssetManager::instance()->jukebox;
+    const std::weak_ptr<AudioComponent> jukebox = StartupScene::instance()->jukebox;
     if (const auto audio = jukebox.lock())
         audio->gameObject->setActive(true);
     if (auto options = GameObjectManager::instance()->getObject("Options"))

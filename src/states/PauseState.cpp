@@ -1,6 +1,7 @@
 #include "states/PauseState.hpp"
 
-#include "app/Game.hpp"
+#include "core/QuitRequest.hpp"
+#include "core/SceneSize.hpp"
 #include "display/GuiContext.hpp"
 #include "states/ButtonStyle.hpp"
 #include "states/GameStateManager.hpp"
@@ -11,8 +12,8 @@
 
 namespace {
 
-constexpr float screenWidth = 1920.f;
-constexpr float screenHeight = 1080.f;
+constexpr float screenWidth = sceneWidth;
+constexpr float screenHeight = sceneHeight;
 constexpr float buttonY = 560.f;
 constexpr float quitY = 690.f;  // centred under the other two
 const sf::Color veil(4, 6, 12, 170);
@@ -61,8 +62,7 @@ bool PauseState::init(Game*)
     gui->add(makeButton("quitGameTexture", "quitGameTextureHover", 863.f, quitY,
                         [states] {
                             states->playState->leave();
-                            if (states->game)
-                                states->game->window.close();
+                            QuitRequest::raise();
                         }),
              "");
     // A key still held from the match (a ship's arrow key) does not move the focus.

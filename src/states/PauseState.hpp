@@ -14,6 +14,7 @@ public:
     void update(float deltaTime) override;
     bool runsSimulation() const override { return false; }
     bool showsMap() const override { return true; }
+    MatchPhase::Phase matchPhase() const override { return MatchPhase::Phase::Paused; }
     // The paused match is left.
     void quitting() override;
 

@@ -1,18 +1,25 @@
 #include "states/PlayState.hpp"
 
-#include "app/Game.hpp"
+#include "assets/AssetManager.hpp"
+#include "assets/MapFingerprint.hpp"
 #include "audio/SoundEffects.hpp"
 #include "core/Debug.hpp"
+#include "core/SceneSize.hpp"
 #include "core/SettingsManager.hpp"
 #include "display/GuiContext.hpp"
 #include "gameplay/BotPilot.hpp"
+#include "gameplay/MatchPhase.hpp"
+#include "gameplay/MatchRecorder.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/RecordBook.hpp"
+#include "gameplay/ReplayLibrary.hpp"
 #include "gameplay/ScoreComponent.hpp"
+#include "gameplay/effects/HitBurstComponent.hpp"
 #include "input/InputManager.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "objects/ObjectFlag.hpp"
+#include "scene/GuiTextureFile.hpp"
 #include "scene/MapScene.hpp"
 #include "states/GameStateManager.hpp"
 #include "ui/Gui.hpp"
@@ -22,13 +29,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr float screenWidth = 1920.f;
-constexpr float screenHeight = 1080.f;
+constexpr float screenWidth = sceneWidth;
+constexpr float screenHeight = sceneHeight;
 constexpr float portraitScale = 1.5f;
 constexpr std::size_t cornerCount = 4;
 // A dead player's corner stays readable but clearly out of the match.
@@ -85,7 +93,8 @@ std::shared_ptr<ui::Picture> makePortrait(std::size_t player)
 {
     const auto corner = static_cast<Corner>(player);
     auto texture = std::make_shared<ui::Texture>();
-    texture->load(PlayState::portraitFile(player));
+    std::string ignored;  // a missing portrait leaves its corner empty
+    loadGuiTexture(*texture, PlayState::portraitFile(player), ignored);
     auto picture = ui::Picture::create(texture);
     const sf::Vector2u natural = texture->getImageSize();
     const sf::Vector2f size(static_cast<float>(natural.x) * portraitScale,
@@ -200,7 +209,97 @@ bool PlayState::init(Game*)
     buildHud();
     pauseKey.arm();
     escapeKey.arm();
+    // A recorded match counts down too: its frames start with the count.
     startCountdown();
+    if (watch) {
+        watchError.clear();
+        if (!watch->start(watchError))
+            return true;  // watchReplay leaves again
+        const std::shared_ptr<ui::Gui> gui = GuiContext::instance()->gui;
+        watch->buildBar(*gui);
+        gui->setBackAction([this] { stopWatching(); });
+        return true;
+    }
+    startRecording();
+    return true;
+}
+
+void PlayState::startRecording()
+{
+    const std::uint32_t keep = SettingsManager::instance()->replaysKept;
+    if (keep == 0)
+        return;
+    const MapScene& scene = *MapScene::instance();
+    if (fingerprintMap != scene.file) {
+        std::string why;
+        const AssetManager& assets = *AssetManager::instance();
+        if (!MapFingerprint::of(assets.mapPath, assets.assetPath, scene.file, fingerprint, why)) {
+            Debug::log<PlayState>("The match is not recorded: the map's files cannot be read (" + why + ")",
+                                  LogLevel::Warning);
+            return;
+        }
+        fingerprintMap = scene.file;
+    }
+    MatchRecorder& recorder = *MatchRecorder::instance();
+    recorder.begin(scene.file, scene.title, fingerprint, static_cast<std::int64_t>(std::time(nullptr)));
+    for (const auto& object : GameObjectManager::instance()->objects) {
+        if (const auto bursts = object->getComponent<HitBurstComponent>())
+            recorder.header.effectsRandom = bursts->randomState();
+    }
+}
+
+void PlayState::keepReplay()
+{
+    lastReplay.reset();
+    lastReplayFile.clear();
+    MatchRecorder& recorder = *MatchRecorder::instance();
+    std::vector<ReplayPlayer> results;
+    for (const PlayerResult& player : summary.players)
+        results.push_back({player.number, player.score, player.secondsAlive});
+    auto replay = std::make_shared<Replay>();
+    if (!recorder.end(matchTime, results, *replay))
+        return;
+    const std::time_t at = static_cast<std::time_t>(replay->header.recordedAt);
+    std::tm local{};
+    localtime_r(&at, &local);
+    lastReplayFile = ReplayLibrary().save(*replay, local, SettingsManager::instance()->replaysKept);
+    lastReplay = replay;
+}
+
+bool PlayState::watchReplay(std::shared_ptr<const Replay> replay, const std::string& file,
+                            const std::string& returnState, std::string& why)
+{
+    GameStateManager& states = *GameStateManager::instance();
+    MatchRecorder::instance()->cancel();
+    watch = std::make_unique<ReplayWatch>(std::move(replay), file, returnState);
+    if (!watch->prepare(why)) {
+        watch.reset();
+        return false;
+    }
+    states.changeState("PlayState");
+    if (!watchError.empty()) {
+        why = "it does not fit its map any more (" + watchError + ")";
+        stopWatching();
+        return false;
+    }
+    return true;
+}
+
+void PlayState::stopWatching()
+{
+    if (!watch)
+        return;
+    const std::string back = watch->returnState;
+    watch->restore();
+    watch.reset();
+    GameStateManager::instance()->changeState(back);
+}
+
+bool PlayState::playBack(FrameSimulation& frames, float frameSeconds)
+{
+    if (!watch)
+        return false;
+    watch->advance(frames, frameSeconds);
     return true;
 }
 
@@ -217,6 +316,7 @@ bool PlayState::resume(Game*)
 void PlayState::startCountdown()
 {
     countdownLeft = countdownSeconds;
+    MatchPhase::set(matchPhase());
     shownNumber = 3;
     sinceGo = goShown;
     countLabel->setText(std::to_string(shownNumber));
@@ -262,6 +362,7 @@ void PlayState::skipCountdown()
 {
     // GO: the match runs, every ship shielded for its first moments.
     countdownLeft = 0.f;
+    MatchPhase::set(matchPhase());
     shownNumber = 0;
     sinceGo = 0.f;
     countLabel->setText("GO");
@@ -387,9 +488,7 @@ void PlayState::update(float deltaTime)
 {
     if (counting()) {
         refreshHud();
-        const bool paused = pauseKey.pressed();
-        const bool escaped = escapeKey.pressed();
-        if (paused || escaped) {
+        if (!watch && (pauseKey.pressed() || escapeKey.pressed())) {
             GameStateManager::instance()->changeState("PauseState");
             return;
         }
@@ -418,11 +517,14 @@ void PlayState::update(float deltaTime)
             matchTime += deltaTime;
         const bool paused = pauseKey.pressed();
         const bool escaped = escapeKey.pressed();
-        if (paused || escaped)
+        if (!watch && (paused || escaped))
             GameStateManager::instance()->changeState("PauseState");
         return;
     }
     // The frame of the last hit is drawn, and the field stays in view a moment.
+    // A replay ends on the frame of the last hit and stays there.
+    if (watch)
+        return;
     if (!over) {
         over = true;
         finish("Match over", true);
@@ -459,6 +561,8 @@ void PlayState::finish(const char* opening, bool finished)
         summary.players.push_back(result);
     }
     summary.markWinners();
+    // The replay first: the match's own line stays the last one it writes.
+    keepReplay();
     Debug::log<PlayState>(summary.logLine(opening), LogLevel::Info);
     if (finished && !summary.players.empty()) {
         RecordBook& records = *RecordBook::instance();

@@ -5,8 +5,10 @@
 #include "states/GameState.hpp"
 #include "states/MatchSummary.hpp"
 #include "states/PressWatch.hpp"
+#include "states/ReplayWatch.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -35,6 +37,10 @@ public:
     bool init(Game* game) override;
     void update(float deltaTime) override;
     bool showsMap() const override { return true; }
+    MatchPhase::Phase matchPhase() const override
+    {
+        return counting() ? MatchPhase::Phase::Counting : MatchPhase::Phase::Playing;
+    }
     // The match stands still during the count and a hit's freeze.
     bool runsSimulation() const override { return !counting() && freezeLeft <= 0.f; }
     bool counting() const { return countdownLeft > 0.f; }
@@ -46,6 +52,19 @@ public:
     void leave();
     // A match the program closes on is left: its summary is logged.
     void quitting() override { leave(); }
+
+    // Shows `replay` from its start in place of a match; Escape, B or its
+    // end's Back lead to `returnState`. False, with `why`, when it cannot be
+    // shown (its map no longer loads, or holds another scene).
+    // `file` names it in the log.
+    bool watchReplay(std::shared_ptr<const Replay> replay, const std::string& file, const std::string& returnState,
+                     std::string& why);
+    // Ends the watching: the settings and map as they were, then `returnState`.
+    void stopWatching();
+    bool playBack(FrameSimulation& frames, float frameSeconds) override;
+    bool showsReplay() const override { return watch != nullptr; }
+    // The replay being watched; null while a match is played.
+    const ReplayWatch* watching() const { return watch.get(); }
 
     // The portrait of a player's HUD corner, by place in the player list (0..3).
     static const char* portraitFile(std::size_t player);
@@ -59,7 +78,11 @@ public:
 
     // The last match that ended, filled when its last player went out.
     MatchSummary summary;
-    float matchTime = 0.f;         // seconds played in this match, pauses not counted
+    float matchTime = 0.f;  // seconds played in this match, pauses not counted
+    // The replay of the last match that ended (also one left), for the
+    // results' Replay button; null when none was recorded.
+    std::shared_ptr<const Replay> lastReplay;
+    std::string lastReplayFile;    // where it was saved; empty when it could not be
     std::size_t mostInFlight = 0;  // most bullets active at once in this match
 
 private:
@@ -83,6 +106,10 @@ private:
     void updateCountdown(float deltaTime);
     void fadeGo(float deltaTime);
     void countBulletsInFlight();
+    // Starts the match recorder, unless replays.keep is 0.
+    void startRecording();
+    // Ends it, and keeps the replay in the replays folder.
+    void keepReplay();
     // Sums the match up and logs it; a finished match (every player out)
     // also enters the map's records.
     void finish(const char* opening, bool finished);
@@ -103,4 +130,9 @@ private:
     std::shared_ptr<ui::Label> countLabel;
     // The dash keys of the match's players (and X on any pad): skip the count.
     std::vector<PressWatch> skipKeys;
+    std::unique_ptr<ReplayWatch> watch;
+    std::string watchError;
+    // The fingerprint of the map recorded last, taken once a map.
+    std::string fingerprintMap;
+    std::uint64_t fingerprint = 0;
 };

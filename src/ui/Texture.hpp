@@ -16,11 +16,17 @@ class Texture {
 public:
     Texture() = default;
 
-    // Decodes the file (see decodeImage) and uploads it; smoothing is on by
-    // default. On failure returns false, the texture is empty and getError()
-    // names the file and the reason; the caller decides how to report it.
-    bool load(const std::string& file, bool smooth = true);
+    // Uploads the image; smoothing is on by default. On failure returns
+    // false, the texture is empty and getError() says so. Files are read
+    // above the GUI layer (loadGuiTexture), which decodes them.
     bool loadFromImage(const sf::Image& image, bool smooth = true);
+    // Empties the texture and keeps `why` for getError() (a file that could
+    // not be read).
+    void markFailed(const std::string& why)
+    {
+        loaded = false;
+        error = why;
+    }
 
     bool isLoaded() const { return loaded; }
     sf::Vector2u getImageSize() const { return loaded ? texture.getSize() : sf::Vector2u(); }

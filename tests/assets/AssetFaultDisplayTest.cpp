@@ -7,6 +7,7 @@
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "support/Registries.hpp"
+#include "support/StartUp.hpp"
 #include "support/TempDir.hpp"
 #include "ui/Texture.hpp"
 
@@ -132,7 +133,7 @@ TEST_P(SurvivableFault, StartUpGoesOnWithAWarningNamingTheFile)
     const SurvivableCase& fault = GetParam();
     layOutAssetsWith(fault.file, fault.damage);
 
-    ASSERT_TRUE(assets.init(nullptr));
+    ASSERT_TRUE(startUp());
 
     const auto warnings = linesAt("[WARNING]");
     ASSERT_EQ(warnings.size(), 1u) << (warnings.empty() ? "" : warnings.front());
@@ -181,7 +182,7 @@ TEST_F(AssetFault, MissingTilesetImageStopsStartUpNamingIt)
 {
     layOutAssetsWith("Maps/arena_tiles.png", Damage::Missing);
 
-    EXPECT_FALSE(assets.init(nullptr));
+    EXPECT_FALSE(startUp());
     EXPECT_TRUE(log.contains("[ERROR][AssetManager]Couldn't load texture at: ../assets/Maps/arena_tiles.png"));
 }
 
@@ -189,7 +190,7 @@ TEST_F(AssetFault, TruncatedTilesetImageStopsStartUpNamingIt)
 {
     layOutAssetsWith("Maps/arena_tiles.png", Damage::Truncated);
 
-    EXPECT_FALSE(assets.init(nullptr));
+    EXPECT_FALSE(startUp());
     EXPECT_TRUE(log.contains("[ERROR][AssetManager]Couldn't load texture at: ../assets/Maps/arena_tiles.png"));
 }
 
@@ -203,7 +204,7 @@ TEST_F(AssetFault, MapThatIsNotXmlStopsStartUpNamingIt)
         fs::create_directories(folder.assets());
         layOutAssetsWith("Maps/topdowntest01.tmx", damage);
 
-        EXPECT_FALSE(assets.init(nullptr));
+        EXPECT_FALSE(startUp());
         const auto errors = linesAt("[ERROR]");
         EXPECT_TRUE(anyContains(errors, "Invalid map ../assets/Maps/topdowntest01.tmx: "))
             << (errors.empty() ? "no error line" : errors.front());

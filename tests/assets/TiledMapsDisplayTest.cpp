@@ -20,6 +20,7 @@
 #include "render/RenderManager.hpp"
 #include "render/SpriteComponent.hpp"
 #include "support/Registries.hpp"
+#include "support/StartUp.hpp"
 #include "support/TempDir.hpp"
 #include "support/TmxFixtures.hpp"
 
@@ -203,7 +204,7 @@ protected:
         resetAssets();
         log.clear();
         Loaded result;
-        result.ok = assets.loadMap("../assets/Maps/" + name);
+        result.ok = buildMapFile("../assets/Maps/" + name);
         result.log = log.lines();
         result.model = describe();
         return result;

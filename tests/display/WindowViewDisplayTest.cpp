@@ -1,3 +1,4 @@
+#include "core/QuitRequest.hpp"
 #include "core/SettingsManager.hpp"
 #include "display/GuiContext.hpp"
 #include "display/Letterbox.hpp"
@@ -96,7 +97,7 @@ TEST_F(WindowView, ClickAtTwoThirdsOnA1280By720WindowPressesQuit)
     openWindow(1280, 720);
     enter("MainMenuState");
     clickPixel({640, 632});
-    EXPECT_FALSE(game.window.isOpen());
+    EXPECT_TRUE(QuitRequest::raised());
 }
 
 TEST_F(WindowView, ButtonsArePressedWhereTheyAreDrawnAtEverySize)
@@ -113,7 +114,8 @@ TEST_F(WindowView, ButtonsArePressedWhereTheyAreDrawnAtEverySize)
 
         enter("MainMenuState");
         clickPixel(pixelOf(quitCentre, c.covered));
-        EXPECT_FALSE(game.window.isOpen());
+        EXPECT_TRUE(QuitRequest::raised());
+        QuitRequest::clear();
     }
 }
 
@@ -125,7 +127,7 @@ TEST_F(WindowView, ResizeFitsTheSceneIntoTheNewSize)
     // What the frame loop does on the Resized event.
     GuiContext::fitView(game.window);
     clickPixel({640, 632});
-    EXPECT_FALSE(game.window.isOpen());
+    EXPECT_TRUE(QuitRequest::raised());
 }
 
 TEST_F(WindowView, BarsAreBlackAndTheSceneFillsTheRest)

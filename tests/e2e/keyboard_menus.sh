@@ -19,10 +19,9 @@ press_key() {
 screenshot "$E2E_TMP/menu.png"
 press_key Down
 press_key Return
-screenshot "$E2E_TMP/options.png"
 # The options picture, not the menu's: the top-left corner holds the back button.
-changed="$(differing_pixels "$E2E_TMP/menu.png" "$E2E_TMP/options.png" 400x300+0+0)"
-[ "${changed%% *}" -gt 2000 ] || fail "Down, Return did not open the options screen ($changed)"
+wait_until 10 shot_compares "$E2E_TMP/menu.png" "$E2E_TMP/options.png" 400x300+0+0 -gt 2000 \
+  || fail "Down, Return did not open the options screen ($DIFF)"
 
 # Focus order: back, fullscreen, volume, effects, player 1's box and six
 # caps, player 2's box, up, left, down, right, deflect, dash.
@@ -31,9 +30,8 @@ press_key Return
 screenshot "$E2E_TMP/waiting.png"
 # K is player 3's down: refused, and the cap keeps waiting.
 press_key k
-screenshot "$E2E_TMP/refused.png"
-refused="$(differing_pixels "$E2E_TMP/waiting.png" "$E2E_TMP/refused.png" 1000x40+800+790)"
-[ "${refused%% *}" -gt 100 ] || fail "no refusal message for K ($refused)"
+wait_until 10 shot_compares "$E2E_TMP/waiting.png" "$E2E_TMP/refused.png" 1000x40+800+790 -gt 100 \
+  || fail "no refusal message for K ($DIFF)"
 # Give player 3's down another key, then K is free for player 2's dash.
 # Player 3's box, up, left, down follow player 2's dash.
 press_key Escape
@@ -46,10 +44,9 @@ press_key k
 screenshot "$E2E_TMP/rebound.png"
 
 press_key Escape
-screenshot "$E2E_TMP/back.png"
 # Back on the menu with Play focused: Play shows its hover image.
-playfocus="$(differing_pixels "$E2E_TMP/menu.png" "$E2E_TMP/back.png" 194x96+863+450)"
-[ "${playfocus%% *}" -lt 200 ] || fail "Play is not focused on the menu again ($playfocus)"
+wait_until 10 shot_compares "$E2E_TMP/menu.png" "$E2E_TMP/back.png" 194x96+863+450 -lt 200 \
+  || fail "Play is not focused on the menu again ($DIFF)"
 for _ in 1 2 3; do press_key Down; done
 press_key Return
 wait_exit 20; code="$EXIT_CODE"

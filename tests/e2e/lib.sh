@@ -29,7 +29,7 @@ cleanup() {
     kill -9 "$GAME_PID" 2>/dev/null || true
   fi
   # Release any key a failed scenario left down.
-  for key in Right Left Up Down d a w s p Shift_L; do xdotool keyup "$key" 2>/dev/null || true; done
+  for key in Right Left Up Down d a w s p Shift_L Escape; do xdotool keyup "$key" 2>/dev/null || true; done
   if [ -n "$E2E_TMP" ] && [ -z "${E2E_KEEP:-}" ]; then
     rm -rf "$E2E_TMP"
   fi
@@ -214,6 +214,30 @@ differing_pixels() {
   convert "$2" -crop "$3" +repage "$b"
   compare -metric AE -fuzz 8% "$a" "$b" null: 2>&1 || true
   rm -f "$a" "$b"
+}
+
+# Polls the command "$2 ..." every 0.2 s until it succeeds, for at most $1
+# whole seconds stretched by TIME_SCALE; returns 1 if it never did. A slow
+# game shows a change late, so a check waits for what it checks.
+wait_until() {
+  local deadline=$((SECONDS + $1 * TIME_SCALE))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.2
+  done
+}
+
+# Takes a screenshot into $2 and counts the pixels that differ from $1 inside
+# the rectangle $3 into DIFF; succeeds when that count is $4 (-gt or -lt) $5.
+DIFF=""
+shot_compares() {
+  screenshot "$2"
+  DIFF="$(differing_pixels "$1" "$2" "$3")"
+  # compare writes large counts as 1.2e+06.
+  local count
+  count="$(awk -v n="${DIFF%% *}" 'BEGIN { printf "%d", n }')"
+  [ "$count" "$4" "$5" ]
 }
 
 log_file() { echo "$E2E_TMP/logs/Release.log"; }

@@ -5,31 +5,34 @@
 source "$(dirname "$0")/lib.sh"
 make_runtime
 start_game
+screenshot "$E2E_TMP/menu.png"
 click $((863 + 97)) $((600 + 48))
 hover 1000 20
+# The options picture, not the menu's: the top-left corner holds the back button.
+wait_until 10 shot_compares "$E2E_TMP/menu.png" "$E2E_TMP/options.png" 400x300+0+0 -gt 2000 \
+  || fail "Options did not open the options screen ($DIFF)"
+# Its first frames settled, so later pictures differ only by the clicks.
+sleep 0.5
 screenshot "$E2E_TMP/options.png"
 
 # Player 2's block sits at (1300, 200); its box at (5, 13) within it.
 click $((1300 + 5 + 16)) $((200 + 13 + 16))
 hover 1000 20
-screenshot "$E2E_TMP/pad.png"
-panel="$(differing_pixels "$E2E_TMP/options.png" "$E2E_TMP/pad.png" 400x200+1300+250)"
-[ "${panel%% *}" -gt 500 ] || fail "player 2's panel did not change ($panel)"
+wait_until 10 shot_compares "$E2E_TMP/options.png" "$E2E_TMP/pad.png" 400x200+1300+250 -gt 500 \
+  || fail "player 2's panel did not change ($DIFF)"
 
 # The slider spans x 415..615 at y 408..440; the value label ends at x 695.
 click 575 424
 hover 1000 20
-screenshot "$E2E_TMP/volume.png"
-label="$(differing_pixels "$E2E_TMP/pad.png" "$E2E_TMP/volume.png" 120x48+580+400)"
-[ "${label%% *}" -gt 50 ] || fail "the volume value did not change on screen ($label)"
+wait_until 10 shot_compares "$E2E_TMP/pad.png" "$E2E_TMP/volume.png" 120x48+580+400 -gt 50 \
+  || fail "the volume value did not change on screen ($DIFF)"
 
 # The versus box: (200, 600) + (468, 8), unticked in the shipped settings.
 grep -qx 'versus = FALSE' "$E2E_TMP/config/settings.txt" || fail "the shipped settings should start with versus off"
 click $((200 + 468 + 16)) $((600 + 8 + 16))
 hover 1000 20
-screenshot "$E2E_TMP/versus.png"
-ticked="$(differing_pixels "$E2E_TMP/volume.png" "$E2E_TMP/versus.png" 32x32+668+608)"
-[ "${ticked%% *}" -gt 100 ] || fail "the versus box did not tick ($ticked)"
+wait_until 10 shot_compares "$E2E_TMP/volume.png" "$E2E_TMP/versus.png" 32x32+668+608 -gt 100 \
+  || fail "the versus box did not tick ($DIFF)"
 
 # The fullscreen box: (200, 300) + (468, 8).
 click $((200 + 468 + 16)) $((300 + 8 + 16))

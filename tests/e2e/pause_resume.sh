@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Pause a match with P: the field stands still under the overlay while "S" is
+# Pause a match with P: the field stands still under the overlay while "D" is
 # held; P and the Resume button carry on; Escape pauses as well and leaves
 # the game running; Main menu leaves the match.
 source "$(dirname "$0")/lib.sh"
@@ -12,65 +12,62 @@ click $((863 + 97)) $((450 + 48))
 start_match
 screenshot "$E2E_TMP/playing.png"
 
-# Player 1 starts at (832, 416) and drives down its column, where nothing
-# stands in its way before the bottom wall (about 1.2 s at full speed).
-row=48x660+824+408
-xdotool keydown s
-sleep 0.3
-hold_key p 0.2
+# The game reads P once a frame: it stays down until the screen answers.
+# The overlay dims the lower field; without it that part is as when playing.
+pause() {
+  xdotool keydown p
+  wait_until 10 shot_compares "$E2E_TMP/playing.png" "$E2E_TMP/paused1.png" 400x300+200+700 -gt 60000 \
+    || fail "no dimmed overlay while paused ($DIFF)"
+  xdotool keyup p
+}
+resume_with_p() {
+  xdotool keydown p
+  wait_until 10 shot_compares "$E2E_TMP/playing.png" "$E2E_TMP/resumed1.png" 1920x300+0+700 -lt 2000 \
+    || fail "the overlay stayed after resuming ($DIFF)"
+  xdotool keyup p
+}
+
+# Player 1 starts at (832, 416) and drives right along its row until the
+# pillar at x 1248 stops it. D goes down while paused, so the ship is at its
+# start until the match resumes.
+row=1000x48+820+408
+pause
+xdotool keydown d
 sleep 0.5
 screenshot "$E2E_TMP/paused1.png"
 sleep 1.5
 screenshot "$E2E_TMP/paused2.png"
 frozen="$(differing_pixels "$E2E_TMP/paused1.png" "$E2E_TMP/paused2.png" "$row")"
 [ "${frozen%% *}" -lt 50 ] || fail "the ship moved while paused ($frozen)"
-veiled="$(differing_pixels "$E2E_TMP/playing.png" "$E2E_TMP/paused1.png" 400x300+200+700)"
-[ "${veiled%% *}" -gt 60000 ] || fail "no dimmed overlay while paused ($veiled)"
 
-hold_key p 0.2
-sleep 0.3
-screenshot "$E2E_TMP/resumed1.png"
-sleep 0.3
-screenshot "$E2E_TMP/resumed2.png"
-xdotool keyup s
-moving="$(differing_pixels "$E2E_TMP/resumed1.png" "$E2E_TMP/resumed2.png" "$row")"
-[ "${moving%% *}" -gt 200 ] || fail "the ship did not carry on after P ($moving)"
-lit="$(differing_pixels "$E2E_TMP/playing.png" "$E2E_TMP/resumed2.png" 1920x300+0+700)"
-[ "${lit%% *}" -lt 2000 ] || fail "the overlay stayed after resuming ($lit)"
+resume_with_p
+# The ship stood at its start in the playing shot; now it leaves it.
+wait_until 10 shot_compares "$E2E_TMP/playing.png" "$E2E_TMP/resumed2.png" "$row" -gt 200 \
+  || fail "the ship did not carry on after P ($DIFF)"
+xdotool keyup d
 
 # Escape pauses as P does, and the game keeps running on the pause screen;
-# Escape there carries on.
+# Escape there carries on. The ship drove to the pillar: the overlay is what
+# differs.
 hold_key Escape 0.3
-sleep 1
+wait_until 10 shot_compares "$E2E_TMP/playing.png" "$E2E_TMP/escaped.png" 400x300+200+700 -gt 60000 \
+  || fail "Escape did not pause the match ($DIFF)"
 kill -0 "$GAME_PID" 2>/dev/null || fail "Escape in the match ended the game"
-screenshot "$E2E_TMP/escaped.png"
-veiled="$(differing_pixels "$E2E_TMP/playing.png" "$E2E_TMP/escaped.png" 400x300+200+700)"
-[ "${veiled%% *}" -gt 60000 ] || fail "Escape did not pause the match ($veiled)"
 hold_key Escape 0.3
-sleep 0.5
-screenshot "$E2E_TMP/escaped-back.png"
-lit="$(differing_pixels "$E2E_TMP/playing.png" "$E2E_TMP/escaped-back.png" 1920x300+0+700)"
-[ "${lit%% *}" -lt 2000 ] || fail "Escape on the pause screen did not carry on ($lit)"
+wait_until 10 shot_compares "$E2E_TMP/playing.png" "$E2E_TMP/escaped-back.png" 1920x300+0+700 -lt 2000 \
+  || fail "Escape on the pause screen did not carry on ($DIFF)"
 
 # The Resume button (740, 560) carries on as well.
-hold_key p 0.2
-sleep 0.5
+pause
 click $((740 + 97)) $((560 + 48))
-sleep 0.3
-screenshot "$E2E_TMP/clicked.png"
-lit="$(differing_pixels "$E2E_TMP/playing.png" "$E2E_TMP/clicked.png" 1920x300+0+700)"
-[ "${lit%% *}" -lt 2000 ] || fail "Resume did not close the overlay ($lit)"
+wait_until 10 shot_compares "$E2E_TMP/playing.png" "$E2E_TMP/clicked.png" 1920x300+0+700 -lt 2000 \
+  || fail "Resume did not close the overlay ($DIFF)"
 
 # Main menu (986, 560) leaves the match.
-hold_key p 0.2
-sleep 0.5
+pause
 click $((986 + 97)) $((560 + 48))
-sleep 0.5
-screenshot "$E2E_TMP/now.png"
-back="$(differing_pixels "$E2E_TMP/menu.png" "$E2E_TMP/now.png" 1920x1080+0+0)"
-# The menu's stars drift: a few thousand pixels differ between two shots of
-# the menu, most of the frame between the menu and anything else.
-[ "${back%% *}" -lt 20000 ] || fail "Main menu did not lead to the main menu ($back)"
+wait_until 10 shot_compares "$E2E_TMP/menu.png" "$E2E_TMP/now.png" 1920x1080+0+0 -lt 20000 \
+  || fail "Main menu did not lead to the main menu ($DIFF)"
 
 click $((863 + 97)) $((900 + 48))
 wait_exit 20; code="$EXIT_CODE"

@@ -37,7 +37,7 @@ $floor
 MAP
 start_game
 screenshot "$E2E_TMP/menu.png"
-# Results: the Gameover picture with the buttons Retry (837, 968) and Main menu (1083, 968).
+# Results: the Gameover picture with the buttons Retry (714, 968), Replay (960, 968) and Main menu (1206, 968).
 convert "$E2E_TMP/assets/Screens/Gameover.png" "$E2E_TMP/gameover.png"
 
 # Waits until the results screen shows: the panel's top part matches the picture.
@@ -53,13 +53,10 @@ wait_results() {
 }
 
 back_in_menu() {
-  sleep 1
-  screenshot "$E2E_TMP/now.png"
-  local diff
-  diff="$(differing_pixels "$E2E_TMP/menu.png" "$E2E_TMP/now.png" 1920x1080+0+0)"
   # The menu's stars drift: a few thousand pixels differ between two shots
   # of the menu, most of the frame between the menu and anything else.
-  [ "${diff%% *}" -lt 20000 ] || fail "$1 did not lead to the main menu ($diff pixels differ)"
+  wait_until 10 shot_compares "$E2E_TMP/menu.png" "$E2E_TMP/now.png" 1920x1080+0+0 -lt 20000 \
+    || fail "$1 did not lead to the main menu ($DIFF pixels differ)"
 }
 
 click $((863 + 97)) $((450 + 48))
@@ -70,19 +67,19 @@ sleep 5
 screenshot "$E2E_TMP/later.png"
 same="$(differing_pixels "$E2E_TMP/results.png" "$E2E_TMP/later.png" 1920x1080+0+0)"
 [ "${same%% *}" -lt 500 ] || fail "the results screen changed on its own ($same pixels)"
-hold_key Escape 0.3
+# The game reads Escape once a frame: it stays down until the menu shows.
+xdotool keydown Escape
 back_in_menu Escape
+xdotool keyup Escape
 
 # Retry starts the next match at once; its end brings the results back.
 click $((863 + 97)) $((450 + 48))
 wait_results
-click $((740 + 97)) $((920 + 48))
-sleep 1
-screenshot "$E2E_TMP/retried.png"
-away="$(differing_pixels "$E2E_TMP/gameover.png" "$E2E_TMP/retried.png" 1920x280+0+0)"
-[ "${away%% *}" -gt 20000 ] || fail "Retry did not start a match ($away pixels differ from the results)"
+click $((617 + 97)) $((920 + 48))
+wait_until 10 shot_compares "$E2E_TMP/gameover.png" "$E2E_TMP/retried.png" 1920x280+0+0 -gt 20000 \
+  || fail "Retry did not start a match ($DIFF pixels differ from the results)"
 wait_results
-click $((986 + 97)) $((920 + 48))
+click $((1109 + 97)) $((920 + 48))
 back_in_menu "Main menu"
 
 click $((863 + 97)) $((900 + 48))

@@ -6,10 +6,10 @@
 // Input: the map text, then optionally more files separated by NUL bytes;
 // each file the parser asks for (tileset or template) gets the next one.
 
-#include "assets/MapLoader.hpp"
 #include "assets/tmx/TmxNumbers.hpp"
 #include "assets/tmx/TmxParser.hpp"
 #include "render/TilePlacement.hpp"
+#include "scene/MapLoader.hpp"
 
 #include <SFML/Graphics/Sprite.hpp>
 

@@ -1,4 +1,5 @@
 #include "core/SettingsManager.hpp"
+#include "gameplay/MatchPhase.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/SpawnerController.hpp"
 #include "objects/GameObject.hpp"
@@ -6,8 +7,6 @@
 #include "objects/ObjectFlag.hpp"
 #include "physics/PhysicsManager.hpp"
 #include "physics/RigidBodyComponent.hpp"
-#include "states/GameStateManager.hpp"
-#include "states/PlayState.hpp"
 #include "support/AllocationCounter.hpp"
 #include "support/Registries.hpp"
 #include "support/SceneBuilder.hpp"
@@ -68,9 +67,7 @@ TEST_F(FrameAllocation, MovingAndDashingPlayerAllocatesNothing)
     using Key = sf::Keyboard::Key;
     settings.keyBindings["player1"] = {{"up", Key::W},    {"left", Key::A},    {"down", Key::S},
                                        {"right", Key::D}, {"deflect", Key::Q}, {"dash", Key::LShift}};
-    GameStateManager& states = *GameStateManager::instance();
-    const auto savedState = states.current;
-    states.current = states.playState;
+    MatchPhase::set(MatchPhase::Phase::Playing);
 
     auto object = std::make_shared<GameObject>("Player", ObjectFlag::Player | ObjectFlag::PlayScene,
                                                sf::Vector2f(100.f, 100.f));
@@ -102,7 +99,7 @@ TEST_F(FrameAllocation, MovingAndDashingPlayerAllocatesNothing)
     EXPECT_EQ(made, 0);
     EXPECT_LT(controller->timeSinceDash, 1.f);  // the dash went through
 
-    states.current = savedState;
+    MatchPhase::set(MatchPhase::Phase::Menu);
     settings.useController = savedUseController;
     settings.keyBindings = savedBindings;
 }

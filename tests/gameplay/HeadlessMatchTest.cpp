@@ -1,6 +1,6 @@
 #include "support/HeadlessMatch.hpp"
 #include "app/Game.hpp"
-#include "assets/MapLoader.hpp"
+#include "scene/MapLoader.hpp"
 #include "assets/tmx/TmxParser.hpp"
 #include "core/GameRandom.hpp"
 #include "gameplay/BulletFamily.hpp"

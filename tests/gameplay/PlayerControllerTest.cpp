@@ -1,6 +1,8 @@
 #include "gameplay/PlayerController.hpp"
+#include "core/QuitRequest.hpp"
 #include "core/SettingsManager.hpp"
 #include "gameplay/DeflectComponent.hpp"
+#include "gameplay/MatchPhase.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "gameplay/VectorMath.hpp"
 #include "input/InputManager.hpp"
@@ -9,10 +11,6 @@
 #include "objects/ObjectFlag.hpp"
 #include "physics/CircleCollisionComponent.hpp"
 #include "physics/RigidBodyComponent.hpp"
-#include "states/CreditsState.hpp"
-#include "states/GameStateManager.hpp"
-#include "states/MainMenuState.hpp"
-#include "states/PlayState.hpp"
 #include "support/Registries.hpp"
 #include "support/ScriptedDevices.hpp"
 
@@ -47,7 +45,7 @@ protected:
                                            {"right", Key::L}, {"deflect", Key::U}, {"dash", Key::O}};
         settings.keyBindings["player4"] = {{"up", Key::Numpad8},    {"left", Key::Numpad4},    {"down", Key::Numpad5},
                                            {"right", Key::Numpad6}, {"deflect", Key::Numpad7}, {"dash", Key::Numpad9}};
-        states.current = states.playState;
+        MatchPhase::set(MatchPhase::Phase::Playing);
         log.clear();  // the managers' first-use lines
     }
 
@@ -119,7 +117,6 @@ protected:
     ScopedDevices scoped{devices};
     LogCapture log;
     InputManager& input = *InputManager::instance();
-    GameStateManager& states = *GameStateManager::instance();
     std::vector<bool> savedUseController;
     std::unordered_map<std::string, std::unordered_map<std::string, Key>> savedBindings;
 };
@@ -449,23 +446,54 @@ INSTANTIATE_TEST_SUITE_P(Players, OwnDashKey,
                          ::testing::Values(OwnDashCase{1, Key::Right, Key::RShift}, OwnDashCase{2, Key::L, Key::O},
                                            OwnDashCase{3, Key::Numpad6, Key::Numpad9}));
 
-TEST_F(PlayerControllerTest, EscapeWithoutAGameDoesNotCrash)
+struct EscapeCase {
+    const char* name;
+    bool gamepad;
+    MatchPhase::Phase phase;
+};
+
+void PrintTo(const EscapeCase& c, std::ostream* out)
 {
-    addPlayer(0);
-    tap(Key::Escape);
-    states.current = states.mainMenuState;
-    tap(Key::Escape);
-    SUCCEED();
+    *out << c.name;
 }
+
+// A mistyped Escape never closes the game from a player's keys: in a match
+// it pauses (the play screen's own watch), and only the main menu quits on it.
+class EscapeIsNoQuitKey : public PlayerControllerTest, public ::testing::WithParamInterface<EscapeCase> { };
+
+TEST_P(EscapeIsNoQuitKey, InAnyPhase)
+{
+    if (GetParam().gamepad) {
+        SettingsManager::instance()->useController[0] = true;
+        devices.connect(0);
+        input.refreshControllers();
+    }
+    MatchPhase::set(GetParam().phase);
+    addPlayer(0);
+
+    devices.press(Key::Escape);
+    input.update();
+    EXPECT_FALSE(QuitRequest::raised());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EscapeIsNoQuitKey,
+                         ::testing::Values(EscapeCase{"KeyboardInPlay", false, MatchPhase::Phase::Playing},
+                                           EscapeCase{"KeyboardCounting", false, MatchPhase::Phase::Counting},
+                                           EscapeCase{"KeyboardPaused", false, MatchPhase::Phase::Paused},
+                                           EscapeCase{"KeyboardInMenu", false, MatchPhase::Phase::Menu},
+                                           EscapeCase{"GamepadInMenu", true, MatchPhase::Phase::Menu}),
+                         [](const ::testing::TestParamInfo<EscapeCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 TEST_F(PlayerControllerTest, DeflectKeyOpensTheParryOnlyWhilePlaying)
 {
     PlayerController& player = addShip(0);
     const DeflectComponent& deflect = *player.gameObject->getComponent<DeflectComponent>();
-    states.current = states.mainMenuState;
+    MatchPhase::set(MatchPhase::Phase::Menu);
     tap(Key::Q);
     EXPECT_FALSE(deflect.open());
-    states.current = states.playState;
+    MatchPhase::set(MatchPhase::Phase::Playing);
     tap(Key::Q);
     EXPECT_TRUE(deflect.open());
     // Deflect is no dash.
@@ -579,21 +607,13 @@ TEST_F(GamepadPlayer, KeyboardMovementKeysAreNotRegistered)
     EXPECT_EQ(player.direction, sf::Vector2f(0.f, 0.f));
 }
 
-class OutsideGameplay : public PlayerControllerTest, public ::testing::WithParamInterface<const char*> {
+// No match on: a menu, the results or the credits.
+class OutsideGameplay : public PlayerControllerTest {
 protected:
-    void enterState()
-    {
-        const std::string name = GetParam();
-        if (name == "MainMenuState")
-            states.current = states.mainMenuState;
-        else if (name == "CreditsState")
-            states.current = states.creditsState;
-        else
-            states.current.reset();
-    }
+    static void enterState() { MatchPhase::set(MatchPhase::Phase::Menu); }
 };
 
-TEST_P(OutsideGameplay, KeyboardHandlersOnlyLog)
+TEST_F(OutsideGameplay, KeyboardHandlersOnlyLog)
 {
     PlayerController& player = addPlayer(0);
     enterState();
@@ -613,7 +633,7 @@ TEST_P(OutsideGameplay, KeyboardHandlersOnlyLog)
     EXPECT_FLOAT_EQ(player.timeSinceDash, 3.f);
 }
 
-TEST_P(OutsideGameplay, GamepadHandlersOnlyLog)
+TEST_F(OutsideGameplay, GamepadHandlersOnlyLog)
 {
     SettingsManager::instance()->useController[0] = true;
     devices.connect(0);
@@ -630,6 +650,3 @@ TEST_P(OutsideGameplay, GamepadHandlersOnlyLog)
     EXPECT_TRUE(log.contains("[INFO][PlayerController]Player 1 pressed key X"));
     EXPECT_TRUE(player.rigidBody->stepForces().empty());
 }
-
-INSTANTIATE_TEST_SUITE_P(States, OutsideGameplay, ::testing::Values("MainMenuState", "CreditsState", "NoState"),
-                         [](const ::testing::TestParamInfo<const char*>& param) { return std::string(param.param); });

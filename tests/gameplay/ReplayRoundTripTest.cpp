@@ -151,12 +151,14 @@ Outcome playAndRecord(const RoundTrip& trip, Replay& replay)
 Outcome watch(const RoundTrip& trip, const Replay& replay)
 {
     GameRandom::instance()->seed(trip.seed + 1000);
+    // Made before the match: the match's teardown resets the input manager,
+    // which still reads these devices.
+    ReplayDevices devices(replay.header);
     HeadlessMatch match;
     std::string error;
     EXPECT_TRUE(match.addMap(shippedMap(trip.map), trip.players, error, true)) << error;
     for (std::size_t p = 0; p < 4; ++p)
         SettingsManager::instance()->useController[p] = replay.header.useController[p];
-    ReplayDevices devices(replay.header);
     ReplayFrameReader reader(replay.frameBytes);
     EXPECT_TRUE(reader.next(devices.frame));
     InputManager::instance()->setDevices(&devices);

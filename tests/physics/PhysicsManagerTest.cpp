@@ -520,6 +520,8 @@ TEST_F(PhysicsStep, TerminalSpeedIsAlikeAtAnyStepLength)
             physics.step(step);
         }
         EXPECT_NEAR(p.body->velocity().x / at60, 1.f, 0.04f) << step;
-        physics.bodies.clear();
+        // Each step length starts from an empty world; the clears also free
+        // this ship's object and body.
+        resetRegistries();
     }
 }

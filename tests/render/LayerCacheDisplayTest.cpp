@@ -14,6 +14,7 @@
 #include "support/ReferenceDrawing.hpp"
 #include "support/Registries.hpp"
 #include "support/ScriptedDevices.hpp"
+#include "support/StartUp.hpp"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
@@ -196,7 +197,7 @@ TEST(LayerCacheMatchDrawing, ShippedMatchFrameMatchesLoneDraws)
     ASSERT_TRUE(settings.load());
     settings.players = 4;
     AssetManager& assets = *AssetManager::instance();
-    ASSERT_TRUE(assets.init(nullptr));
+    ASSERT_TRUE(startUp());
     for (const auto& object : GameObjectManager::instance()->objects) {
         for (const auto& component : object->components)
             ASSERT_TRUE(component->init());

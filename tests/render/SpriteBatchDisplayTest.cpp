@@ -19,6 +19,7 @@
 #include "support/ReferenceDrawing.hpp"
 #include "support/Registries.hpp"
 #include "support/ScriptedDevices.hpp"
+#include "support/StartUp.hpp"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
@@ -212,7 +213,7 @@ TEST(SpriteBatchMatchDrawing, ShippedMatchFrameMatchesLoneDraws)
     settings.players = 4;
     AssetManager& assets = *AssetManager::instance();
 
-    ASSERT_TRUE(assets.init(nullptr));
+    ASSERT_TRUE(startUp());
     for (const auto& object : GameObjectManager::instance()->objects) {
         for (const auto& component : object->components)
             ASSERT_TRUE(component->init());

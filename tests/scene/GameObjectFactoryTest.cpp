@@ -44,7 +44,7 @@ protected:
     PhysicsManager& physics = *PhysicsManager::instance();
     RenderManager& render = *RenderManager::instance();
     UpdateManager& updates = *UpdateManager::instance();
-    GameObjectFactory factory{objects, physics, render, updates};
+    GameObjectFactory factory;
 };
 
 std::vector<std::type_index> componentTypes(const GameObject& object)

@@ -55,10 +55,10 @@ TEST_F(Credits, ShowsOnlyTheCreditsPictureAndABackButton)
 TEST_F(Credits, BackReturnsToAFreshMainMenu)
 {
     enter("MainMenuState");
-    ASSERT_EQ(gui->getWidgets().size(), 4u);
+    ASSERT_EQ(gui->getWidgets().size(), 5u);
     const std::vector<ui::Widget::Ptr> menuBefore = gui->getWidgets();
-    // The credits button, added last.
-    clickCentre(*menuBefore.back());
+    // The credits button, added fourth (Replays comes last).
+    clickCentre(*menuBefore[3]);
     ASSERT_EQ(current(), "CreditsState");
     const auto back = onlyButton(*gui);
     ASSERT_TRUE(back);
@@ -68,8 +68,8 @@ TEST_F(Credits, BackReturnsToAFreshMainMenu)
     EXPECT_EQ(current(), "MainMenuState");
     EXPECT_EQ(activeNames(), (std::vector<std::string>{"Mainmenu", "Jukebox", "Starfield"}));
     const std::vector<ui::Widget::Ptr> menuAfter = gui->getWidgets();
-    ASSERT_EQ(menuAfter.size(), 4u);
-    for (std::size_t i = 0; i < 4; ++i) {
+    ASSERT_EQ(menuAfter.size(), 5u);
+    for (std::size_t i = 0; i < 5; ++i) {
         EXPECT_NE(menuAfter[i], menuBefore[i]) << i;
         EXPECT_TRUE(std::dynamic_pointer_cast<ui::BitmapButton>(menuAfter[i])) << i;
     }

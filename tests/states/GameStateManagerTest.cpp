@@ -1,15 +1,20 @@
 #include "states/GameStateManager.hpp"
+#include "gameplay/MatchPhase.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "states/CreditsState.hpp"
 #include "states/DeathState.hpp"
 #include "states/MainMenuState.hpp"
+#include "states/MapSelectState.hpp"
 #include "states/OptionsState.hpp"
 #include "states/PauseState.hpp"
 #include "states/PlayState.hpp"
 #include "support/Registries.hpp"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -140,4 +145,30 @@ TEST_F(StateMachine, ResumeRunsResumeInsteadOfInit)
     EXPECT_EQ(death->entries, 0);
     states->resumeState("DeathState");
     EXPECT_EQ(death->resumes, 1);
+}
+
+// Gameplay knows the screens only through the match phase: playing in the
+// match, paused under the pause menu, and no match anywhere else.
+TEST_F(StateMachine, EverySwitchSetsTheMatchPhaseOfTheStateEntered)
+{
+    GameStateManager* states = GameStateManager::instance();
+    const std::pair<std::shared_ptr<GameState>, MatchPhase::Phase> cases[] = {
+        {states->playState, MatchPhase::Phase::Playing},   {states->pauseState, MatchPhase::Phase::Paused},
+        {states->mainMenuState, MatchPhase::Phase::Menu},  {states->deathState, MatchPhase::Phase::Menu},
+        {states->creditsState, MatchPhase::Phase::Menu},   {states->optionsState, MatchPhase::Phase::Menu},
+        {states->mapSelectState, MatchPhase::Phase::Menu},
+    };
+    for (const auto& [state, phase] : cases) {
+        states->setCurrent(state);
+        EXPECT_EQ(MatchPhase::current(), phase) << states->currentStateName();
+    }
+
+    states->setCurrent(states->playState);
+    states->changeState("PauseState");
+    EXPECT_EQ(MatchPhase::current(), MatchPhase::Phase::Paused);
+    states->resumeState("DeathState");
+    EXPECT_EQ(MatchPhase::current(), MatchPhase::Phase::Menu);
+    states->setCurrent(states->playState);
+    states->setCurrent(nullptr);
+    EXPECT_EQ(MatchPhase::current(), MatchPhase::Phase::Menu);
 }

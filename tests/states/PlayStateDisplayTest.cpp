@@ -83,7 +83,7 @@ protected:
         states->deathState = death;
         originalPause = states->pauseState;
         states->pauseState = pause;
-        states->current = states->playState;
+        states->setCurrent(states->playState);
     }
     void TearDown() override
     {
@@ -416,7 +416,7 @@ TEST_F(PlayStateTest, POrAPadsStartPauses)
     EXPECT_EQ(states.current, pause);
 
     devices.release(sf::Keyboard::P);
-    states.current = states.playState;
+    states.setCurrent(states.playState);
     ASSERT_TRUE(state.resume(nullptr));
     devices.connect(2);
     devices.pressButton(2, Button::Start);

@@ -1,17 +1,14 @@
 #include "audio/AudioComponent.hpp"
 #include "display/GuiContext.hpp"
+#include "gameplay/MatchRecorder.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/RecordBook.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "gameplay/SpawnerController.hpp"
-#include "input/InputManager.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "objects/ObjectFlag.hpp"
-#include "objects/UpdateManager.hpp"
-#include "physics/PhysicsManager.hpp"
 #include "physics/RigidBodyComponent.hpp"
-#include "render/RenderManager.hpp"
 #include "states/GameStateManager.hpp"
 #include "states/PlayState.hpp"
 #include "support/Registries.hpp"
@@ -20,8 +17,6 @@
 #include "ui/BitmapButton.hpp"
 #include "ui/Gui.hpp"
 #include "ui/Label.hpp"
-
-#include <SFML/System/Sleep.hpp>
 
 #include <gtest/gtest.h>
 
@@ -77,21 +72,6 @@ protected:
         for (int frame = 0; frame < 120 && current() == "PlayState"; ++frame)
             states.current->update(1.f / 60.f);
         ASSERT_EQ(current(), "DeathState");
-    }
-
-    // The real frame loop, on the fixture's window and the managers.
-    void runFrames(int count)
-    {
-        game.inputManager = InputManager::instance();
-        game.physicsManager = PhysicsManager::instance();
-        game.updateManager = UpdateManager::instance();
-        game.renderManager = RenderManager::instance();
-        game.gameStateManager = &states;
-        game.gui = &GuiContext::instance()->gui;
-        for (int frame = 0; frame < count; ++frame) {
-            sf::sleep(sf::milliseconds(2));
-            game.frame();
-        }
     }
 
     ScriptedDevices devices;
@@ -318,6 +298,8 @@ TEST_F(Screens, EscapePausesAMatchAndQuitGameClosesTheGame)
     ASSERT_EQ(current(), "PauseState");
     LogCapture log;
     clickCentre(*buttons()[2]);
+    // The frame loop closes the window once asked.
+    runFrames(1);
     EXPECT_FALSE(game.window.isOpen());
     const std::vector<std::string> lines = log.lines();
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {

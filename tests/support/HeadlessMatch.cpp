@@ -1,11 +1,11 @@
 #include "support/HeadlessMatch.hpp"
 
 #include "app/Game.hpp"
-#include "assets/MapLoader.hpp"
 #include "assets/tmx/TmxMap.hpp"
 #include "assets/tmx/TmxNumbers.hpp"
 #include "core/SettingsManager.hpp"
 #include "gameplay/BotPilot.hpp"
+#include "gameplay/MatchPhase.hpp"
 #include "gameplay/MatchRecorder.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/ScoreComponent.hpp"
@@ -17,10 +17,8 @@
 #include "objects/UpdateManager.hpp"
 #include "physics/PhysicsManager.hpp"
 #include "physics/RigidBodyComponent.hpp"
+#include "scene/MapLoader.hpp"
 #include "scene/MapScene.hpp"
-#include "states/GameState.hpp"
-#include "states/GameStateManager.hpp"
-#include "states/PlayState.hpp"
 #include "support/SceneBuilder.hpp"
 
 #include <cmath>
@@ -63,7 +61,6 @@ const sf::Keyboard::Key HeadlessMatch::controlKeys[4][6] = {
 
 struct HeadlessMatch::SavedGlobals {
     SettingsManager settings;
-    std::shared_ptr<GameState> state;
 };
 
 HeadlessMatch::HeadlessMatch(int bulletCount)
@@ -81,7 +78,7 @@ HeadlessMatch::~HeadlessMatch()
         InputManager::instance()->reset();
         InputManager::instance()->setDevices(nullptr);
         *SettingsManager::instance() = saved->settings;
-        GameStateManager::instance()->current = saved->state;
+        MatchPhase::set(MatchPhase::Phase::Menu);
     }
     resetRegistries();
 }
@@ -107,8 +104,6 @@ void HeadlessMatch::takeOverInput()
     controlsInput = true;
     saved = std::make_unique<SavedGlobals>();
     saved->settings = *SettingsManager::instance();
-    GameStateManager* states = GameStateManager::instance();
-    saved->state = states->current;
 
     InputManager::instance()->setDevices(&keyboard);
     SettingsManager& settings = *SettingsManager::instance();
@@ -120,9 +115,8 @@ void HeadlessMatch::takeOverInput()
         for (int a = 0; a < 6; ++a)
             section[actions[a]] = controlKeys[p][a];
     }
-    // The controller acts only in the play state; it is made current
-    // without its init, which would build the HUD.
-    states->current = states->playState;
+    // The controllers act only while a match is playing.
+    MatchPhase::set(MatchPhase::Phase::Playing);
 }
 
 std::shared_ptr<GameObject> HeadlessMatch::addControlledPlayer(sf::Vector2f position, int playerId,

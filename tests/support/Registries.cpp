@@ -2,6 +2,7 @@
 
 #include "audio/SoundEffects.hpp"
 #include "core/Debug.hpp"
+#include "core/QuitRequest.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "objects/UpdateManager.hpp"
@@ -26,8 +27,9 @@ void resetRegistries()
     PhysicsManager::instance()->clear();
     SoundEffects::instance()->clear();
     GameStateManager* states = GameStateManager::instance();
-    states->current.reset();
+    states->setCurrent(nullptr);
     states->game = nullptr;
+    QuitRequest::clear();
     Debug::capture = observer;
 }
 

@@ -7,7 +7,8 @@
 class GameObject;
 
 // Brings the process-wide registries (objects, updates, drawables, bodies,
-// states, log capture) back to empty, so tests do not depend on their order.
+// states and the match phase, a raised quit request, log capture) back to
+// empty, so tests do not depend on their order.
 void resetRegistries();
 
 // Releases objects a case built outside the registries (see

@@ -3,13 +3,18 @@
 #include "assets/AssetManager.hpp"
 #include "core/SettingsManager.hpp"
 #include "display/GuiContext.hpp"
+#include "gameplay/MatchRecorder.hpp"
 #include "input/InputManager.hpp"
 #include "objects/Component.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
+#include "objects/UpdateManager.hpp"
+#include "physics/PhysicsManager.hpp"
+#include "render/RenderManager.hpp"
 #include "states/GameStateManager.hpp"
 #include "states/PlayState.hpp"
 #include "support/Registries.hpp"
+#include "support/StartUp.hpp"
 #include "ui/BitmapButton.hpp"
 #include "ui/ButtonRenderer.hpp"
 #include "ui/Fonts.hpp"
@@ -18,6 +23,7 @@
 #include "ui/Widget.hpp"
 
 #include <SFML/Graphics/RenderTexture.hpp>
+#include <SFML/System/Sleep.hpp>
 #include <SFML/Window/Event.hpp>
 
 #include <cstdlib>
@@ -79,7 +85,7 @@ void ScreenTest::SetUp()
     context->gui = gui;
     context->window = &game.window;
 
-    ASSERT_TRUE(assets.init(nullptr));
+    ASSERT_TRUE(startUp());
     for (const auto& registered : GameObjectManager::instance()->objects) {
         for (const auto& component : registered->components)
             ASSERT_TRUE(component->init()) << registered->name;
@@ -97,6 +103,21 @@ void ScreenTest::TearDown()
     settings = SettingsManager();
     game.window.close();
     folder.reset();
+}
+
+void ScreenTest::runFrames(int count)
+{
+    game.inputManager = InputManager::instance();
+    game.matchRecorder = MatchRecorder::instance();
+    game.physicsManager = PhysicsManager::instance();
+    game.updateManager = UpdateManager::instance();
+    game.renderManager = RenderManager::instance();
+    game.gameStateManager = &states;
+    game.gui = &GuiContext::instance()->gui;
+    for (int frame = 0; frame < count; ++frame) {
+        sf::sleep(sf::milliseconds(2));
+        game.frame();
+    }
 }
 
 void ScreenTest::releaseScene()

@@ -66,6 +66,8 @@ protected:
     // player's dash does: the match runs from the next frame.
     void startMatch();
     std::string current() const;
+    // The real frame loop, on the fixture's window and the managers.
+    void runFrames(int count);
 
     std::shared_ptr<GameObject> object(const std::string& name) const;
     // Names of the active objects in registry order.

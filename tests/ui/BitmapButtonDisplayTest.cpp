@@ -1,5 +1,6 @@
 #include "UiTestFixture.hpp"
 
+#include "support/StartUp.hpp"
 #include "ui/BitmapButton.hpp"
 
 namespace {
@@ -126,7 +127,7 @@ TEST_F(BitmapButtonTest, AHoverImageThatFailedToLoadFallsBackToTheImage)
     makeTransparent(*button);
     button->setImage(solidTexture(sf::Color::Red));
     auto broken = std::make_shared<ui::Texture>();
-    EXPECT_FALSE(broken->load("/nonexistent/hover.png"));
+    EXPECT_FALSE(loadGuiFile(*broken, "/nonexistent/hover.png"));
     EXPECT_NE(broken->getError().find("/nonexistent/hover.png"), std::string::npos);
     button->setHoverImage(broken);
     move(140, 70);

@@ -1,5 +1,6 @@
 #include "UiTestFixture.hpp"
 
+#include "support/StartUp.hpp"
 #include "ui/Picture.hpp"
 
 #include "support/TempDir.hpp"
@@ -30,7 +31,7 @@ protected:
 TEST_F(PictureTest, ShowsALoadedFileAtItsOwnSizeOrScaled)
 {
     auto texture = std::make_shared<ui::Texture>();
-    ASSERT_TRUE(texture->load(writeTwoColourPng(), false)) << texture->getError();
+    ASSERT_TRUE(loadGuiFile(*texture, writeTwoColourPng(), false)) << texture->getError();
     EXPECT_EQ(texture->getImageSize(), sf::Vector2u(4, 2));
 
     auto picture = Picture::create(texture);
@@ -51,7 +52,7 @@ TEST_F(PictureTest, ATextureThatFailedToLoadShowsNothing)
 {
     folder.writeFile("assets/broken.png", "\x89PNG\r\n\x1a\nnot really");
     auto texture = std::make_shared<ui::Texture>();
-    EXPECT_FALSE(texture->load(folder.path("assets/broken.png").string()));
+    EXPECT_FALSE(loadGuiFile(*texture, folder.path("assets/broken.png").string()));
     EXPECT_FALSE(texture->isLoaded());
     EXPECT_NE(texture->getError().find("broken.png"), std::string::npos) << texture->getError();
     EXPECT_EQ(texture->getImageSize(), sf::Vector2u(0, 0));
@@ -70,8 +71,8 @@ TEST_F(PictureTest, SmoothingIsOnByDefault)
 {
     auto smooth = std::make_shared<ui::Texture>();
     auto sharp = std::make_shared<ui::Texture>();
-    ASSERT_TRUE(smooth->load(writeTwoColourPng()));
-    ASSERT_TRUE(sharp->load(writeTwoColourPng(), false));
+    ASSERT_TRUE(loadGuiFile(*smooth, writeTwoColourPng()));
+    ASSERT_TRUE(loadGuiFile(*sharp, writeTwoColourPng(), false));
     EXPECT_TRUE(smooth->getTexture().isSmooth());
     EXPECT_FALSE(sharp->getTexture().isSmooth());
 }

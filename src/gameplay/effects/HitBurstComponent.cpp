@@ -1,13 +1,13 @@
 #include "gameplay/effects/HitBurstComponent.hpp"
 
 #include "audio/SoundEffects.hpp"
+#include "core/MathConstants.hpp"
+#include "gameplay/MatchPhase.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "render/SpriteBatch.hpp"
 #include "render/SpriteComponent.hpp"
-#include "states/GameStateManager.hpp"
-#include "states/PlayState.hpp"
 #include "ui/Fonts.hpp"
 
 #include <SFML/Graphics/RenderTarget.hpp>
@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr float twoPi = 6.2831853f;
 constexpr std::uint32_t seed = 0x4b0e7a11u;
 constexpr float minSpeed = 60.f;  // pixels per second
 constexpr float maxSpeed = 340.f;
@@ -66,7 +65,6 @@ sf::Color faded(sf::Color color, float share)
 
 HitBurstComponent::HitBurstComponent(int layer, std::shared_ptr<GameObject> gameObject)
     : RenderComponent(layer, std::move(gameObject))
-    , states(*GameStateManager::instance())
     , objects(*GameObjectManager::instance())
     , random(seed)
     // Two squares of two triangles a particle, two triangles a ring segment.
@@ -124,14 +122,9 @@ void HitBurstComponent::respawn()
     }
 }
 
-bool HitBurstComponent::playing() const
-{
-    return states.current && states.current == states.playState;
-}
-
 void HitBurstComponent::update(float deltaTime)
 {
-    const bool inMatch = playing();
+    const bool inMatch = MatchPhase::playing();
     for (Watched& entry : watched) {
         const bool active = entry.player->isActive();
         // During a match only a bullet takes a player out.

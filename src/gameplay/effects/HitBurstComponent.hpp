@@ -10,9 +10,9 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
-class GameStateManager;
 class GameObjectManager;
 class SoundEffects;
 
@@ -47,6 +47,10 @@ public:
     // A burst at `centre` in the given colours (also without a hit, for tests).
     void burst(sf::Vector2f centre, const ShipColours& colours);
     std::size_t liveParticles() const;
+    // The bursts' own random state, which a replay records and sets, so a
+    // match watched again shows the same bursts.
+    std::uint32_t randomState() const { return random.state; }
+    void setRandomState(std::uint32_t state) { random.state = state; }
     // The callout of the player at `index` of the registry's list while it
     // shows ("P2 OUT"), else null; and the bullet ringed for that hit, if any.
     const sf::Text* callout(std::size_t index) const;
@@ -83,13 +87,11 @@ private:
         sf::Vector2f hitByCentre;            // from that bullet's position to its centre
     };
 
-    bool playing() const;
     // The active bullet nearest the ship's centre, within reach of a touch,
     // with the offset of its centre from its position.
     const GameObject* bulletAt(sf::Vector2f centre, sf::Vector2f& offset) const;
     void drawOuts(sf::RenderTarget& window);
 
-    GameStateManager& states;
     GameObjectManager& objects;
     SoundEffects* sounds = nullptr;
     std::vector<Watched> watched;  // sized by init

@@ -2,6 +2,7 @@
 
 #include "audio/SoundEffects.hpp"
 #include "core/Debug.hpp"
+#include "core/MathConstants.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "objects/GameObject.hpp"
 #include "render/SpriteBatch.hpp"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr float twoPi = 6.2831853f;
 constexpr int ringSegments = 40;
 constexpr float ringGap = 3.f;    // pixels between the ship's edge and the ring
 constexpr float ringWidth = 3.f;  // pixels

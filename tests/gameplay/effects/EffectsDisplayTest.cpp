@@ -2,6 +2,7 @@
 #include "core/SettingsManager.hpp"
 #include "gameplay/BulletFamily.hpp"
 #include "gameplay/DeflectComponent.hpp"
+#include "gameplay/MatchPhase.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/ProjectileController.hpp"
 #include "gameplay/ScoreComponent.hpp"
@@ -22,9 +23,6 @@
 #include "render/RenderManager.hpp"
 #include "render/SpriteComponent.hpp"
 #include "scene/GameObjectFactory.hpp"
-#include "states/GameStateManager.hpp"
-#include "states/MainMenuState.hpp"
-#include "states/PlayState.hpp"
 #include "support/AllocationCounter.hpp"
 #include "support/Registries.hpp"
 #include "support/SceneBuilder.hpp"
@@ -64,8 +62,7 @@ protected:
         settings.useController = {false, false, false, false};
         settings.keyBindings["player1"] = {{"up", Key::W},    {"left", Key::A},    {"down", Key::S},
                                            {"right", Key::D}, {"deflect", Key::Q}, {"dash", Key::LShift}};
-        savedState = states.current;
-        states.current = states.playState;
+        MatchPhase::set(MatchPhase::Phase::Playing);
 
         // The callouts' font, from the built runtime folder.
         ui::Fonts::setFolder(KORVATH_GAME_DIR "/assets/Fonts");
@@ -78,8 +75,7 @@ protected:
             SoundEffects::instance()->attach(kind.effect, buffer);
         }
 
-        GameObjectFactory factory(*GameObjectManager::instance(), *PhysicsManager::instance(),
-                                  *RenderManager::instance(), *UpdateManager::instance());
+        GameObjectFactory factory;
         const sf::Vector2f bulletSize(bulletTexture.getSize());
         // As the asset registry pools them: the family looks, showing the first.
         const sf::IntRect firstCell(0, 0, static_cast<int>(bulletSize.x), static_cast<int>(bulletSize.y));
@@ -110,7 +106,7 @@ protected:
     {
         ui::Fonts::setFolder("../assets/Fonts");
         SoundEffects::instance()->clear();
-        states.current = savedState;
+        MatchPhase::set(MatchPhase::Phase::Menu);
         SettingsManager& settings = *SettingsManager::instance();
         settings.useController = savedUseController;
         settings.keyBindings = savedBindings;
@@ -147,8 +143,6 @@ protected:
         return player->getPosition() + player->getComponent<SpriteComponent>()->halfSize;
     }
 
-    GameStateManager& states = *GameStateManager::instance();
-    std::shared_ptr<GameState> savedState;
     std::vector<bool> savedUseController;
     std::unordered_map<std::string, std::unordered_map<std::string, Key>> savedBindings;
     sf::Texture shipTexture;
@@ -313,12 +307,12 @@ TEST_F(Effects, EachEffectShowsWhereItHappens)
 // Out of a match (menus, results) a player switched off is no hit.
 TEST_F(Effects, OnlyAMatchTurnsAPlayerGoingOutIntoABurst)
 {
-    states.current = states.mainMenuState;
+    MatchPhase::set(MatchPhase::Phase::Menu);
     player->setActive(false);
     runFrame();
     EXPECT_EQ(hits->liveParticles(), 0u);
 
-    states.current = states.playState;
+    MatchPhase::set(MatchPhase::Phase::Playing);
     player->setActive(true);
     runFrame();
     player->setActive(false);
@@ -490,8 +484,7 @@ TEST_F(Effects, EveryPatternShowsItsFamilysLook)
 // quarter of a second.
 TEST_F(Effects, BulletsTrailAndCoverSparks)
 {
-    GameObjectFactory factory(*GameObjectManager::instance(), *PhysicsManager::instance(), *RenderManager::instance(),
-                              *UpdateManager::instance());
+    GameObjectFactory factory;
     factory.createBlocker({700.f, 250.f}, {60.f, 120.f}, true);
     GameObjectManager::instance()->objects.back()->setActive(true);
     runFrame();

@@ -1,5 +1,5 @@
 #include "assets/AssetManager.hpp"
-#include "assets/MapLoader.hpp"
+#include "scene/MapLoader.hpp"
 
 #include "core/SettingsManager.hpp"
 #include "gameplay/PlayerController.hpp"
@@ -13,6 +13,7 @@
 #include "render/RenderManager.hpp"
 #include "render/SpriteComponent.hpp"
 #include "support/Registries.hpp"
+#include "support/StartUp.hpp"
 #include "support/TempDir.hpp"
 
 #include <SFML/Graphics/Image.hpp>
@@ -115,7 +116,7 @@ protected:
     bool load(const std::string& xml)
     {
         folder.writeFile("assets/Maps/test.tmx", xml);
-        return assets.loadMap(mapFile);
+        return buildMapFile(mapFile);
     }
 
     std::vector<std::string> linesAt(const std::string& level) const
@@ -505,7 +506,7 @@ TEST_F(MapLoad, EveryFailureIsReportedAndStopsTheLoad)
         resetRegistries();
         log.clear();
         std::filesystem::remove(folder.path("assets/Maps/test.tmx"));
-        const bool loaded = failure.xml.empty() ? assets.loadMap(mapFile) : load(failure.xml);
+        const bool loaded = failure.xml.empty() ? buildMapFile(mapFile) : load(failure.xml);
         EXPECT_FALSE(loaded);
         const auto errors = linesAt("[ERROR]");
         ASSERT_FALSE(errors.empty());

@@ -1,4 +1,4 @@
-#include "assets/MapLoader.hpp"
+#include "scene/MapLoader.hpp"
 
 #include "assets/AssetManager.hpp"
 #include "assets/ImageDecoder.hpp"

@@ -24,8 +24,9 @@ class Texture;
 class AssetManager;
 class GameObjectFactory;
 
-// Turns one Tiled map file into registered textures, sprites and game objects
-// (AssetManager::loadMap). Reports through the AssetManager log channel.
+// Turns one Tiled map file into textures and sprites registered with the
+// asset cache and game objects built by the factory (MapScene::load loads a
+// map through it). Reports through the AssetManager log channel.
 class MapLoader {
 public:
     // players: how many players take part; a map player whose id is not

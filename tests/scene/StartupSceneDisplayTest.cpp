@@ -12,6 +12,7 @@
 #include "render/RenderManager.hpp"
 #include "render/SpriteComponent.hpp"
 #include "support/Registries.hpp"
+#include "support/StartUp.hpp"
 #include "support/TempDir.hpp"
 #include "support/WavBytes.hpp"
 #include "ui/Texture.hpp"
@@ -110,7 +111,7 @@ TEST_F(Registry, ShippedAssetsBuildTheStartUpSceneInOrder)
     settings.effects = 45;
     settings.players = 4;
 
-    ASSERT_TRUE(assets.init(nullptr));
+    ASSERT_TRUE(startUp());
     EXPECT_TRUE(log.contains("[INFO][AssetManager]Initializing"));
     EXPECT_EQ(linesAt("[WARNING]"), std::vector<std::string>{});
     EXPECT_EQ(linesAt("[ERROR]"), std::vector<std::string>{});
@@ -170,8 +171,8 @@ TEST_F(Registry, ShippedAssetsBuildTheStartUpSceneInOrder)
         EXPECT_EQ(component->sprite->getGlobalBounds(), sf::FloatRect(0.f, 0.f, 1920.f, 1080.f));
     }
 
-    // GUI images: all 31 loaded; lookups of unknown names throw.
-    EXPECT_EQ(assets.guiTextures.size(), 33u);
+    // GUI images: all 37 loaded; lookups of unknown names throw.
+    EXPECT_EQ(assets.guiTextures.size(), 37u);
     for (const auto& [name, texture] : assets.guiTextures)
         EXPECT_TRUE(texture->isLoaded()) << name << ": " << texture->getError();
     const auto play = assets.getGuiTexture("playTexture");
@@ -225,7 +226,7 @@ TEST_F(Registry, MissingAndOddAssetsDoNotStopStartUp)
     folder.writeFile("assets/Maps/topdowntest01.tmx",
                      "<map width=\"1\" height=\"1\" tilewidth=\"32\" tileheight=\"32\"></map>");
 
-    ASSERT_TRUE(assets.init(nullptr));
+    ASSERT_TRUE(startUp());
 
     const auto mainmenu = assets.sprites.at("Mainmenu");
     EXPECT_EQ(mainmenu->getScale(), sf::Vector2f(1.5f, 1.5f));
@@ -247,7 +248,7 @@ TEST_F(Registry, MissingAndOddAssetsDoNotStopStartUp)
     }
     EXPECT_EQ(objects.getObject("Jukebox")->getComponent<AudioComponent>()->tracks.size(), 5u);
 
-    EXPECT_EQ(assets.guiTextures.size(), 33u);
+    EXPECT_EQ(assets.guiTextures.size(), 37u);
     EXPECT_FALSE(assets.getGuiTexture("playTexture")->isLoaded());
     // No sound effect is there: all stay silent.
     EXPECT_TRUE(assets.soundBuffers.empty());
@@ -265,13 +266,13 @@ TEST_F(Registry, MissingAndOddAssetsDoNotStopStartUp)
     EXPECT_TRUE(anyLineContains(warnings, "../assets/Projectile/bullet-looks.png"));
     EXPECT_EQ(objects.bullets[0]->getComponent<SpriteComponent>()->sprite->getTexture(),
               assets.textures.at("Bullet").get());
-    EXPECT_EQ(warnings.size(), 4u + 33u + 4u + SoundEffects::effectCount);
+    EXPECT_EQ(warnings.size(), 4u + 37u + 4u + SoundEffects::effectCount);
 }
 
 TEST_F(Registry, MissingMapStopsStartUp)
 {
     TempRuntimeFolder folder;
-    EXPECT_FALSE(assets.init(nullptr));
+    EXPECT_FALSE(startUp());
     EXPECT_TRUE(log.contains("[ERROR][AssetManager]Couldn't load map at: ../assets/Maps/"));
     // Everything built before the map stays.
     EXPECT_EQ(objects.objects.size(), poolSize + 5);

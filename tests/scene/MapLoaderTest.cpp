@@ -1,4 +1,4 @@
-#include "assets/MapLoader.hpp"
+#include "scene/MapLoader.hpp"
 
 #include <SFML/Graphics/Transform.hpp>
 

@@ -1,0 +1,194 @@
+#include "scene/StartupScene.hpp"
+
+#include "assets/AssetManager.hpp"
+#include "assets/TextureFile.hpp"
+#include "audio/AudioComponent.hpp"
+#include "audio/AudioDevice.hpp"
+#include "audio/SoundEffects.hpp"
+#include "core/Debug.hpp"
+#include "core/SceneSize.hpp"
+#include "objects/ObjectFlag.hpp"
+#include "scene/GameObjectFactory.hpp"
+#include "scene/GuiTextureFile.hpp"
+#include "scene/MapScene.hpp"
+#include "ui/Texture.hpp"
+
+#include <future>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+constexpr int bulletPoolSize = 2000;
+constexpr unsigned bulletLookCells = 4;  // straight, sweeping, aimed, scattered
+// The menus' field, and the bullets' bounds until the map gives its own.
+const sf::Vector2f fieldSize{sceneWidth, sceneHeight};
+
+struct Screen {
+    const char* name;
+    const char* file;
+    int flags;
+};
+
+const Screen screens[] = {
+    {"Mainmenu", "Screens/Mainscreen.png", ObjectFlag::MenuScene},
+    {"Gameover", "Screens/Gameover.png", 0},
+    {"Credits", "Screens/Credits.png", 0},
+    {"Options", "Screens/Options.png", 0},
+};
+
+struct NamedFile {
+    const char* name;
+    const char* file;
+};
+
+const NamedFile guiImages[] = {
+    {"playTexture", "Buttons/PlayButton.png"},
+    {"playTextureHover", "Buttons/PlayButtonHover.png"},
+    {"optionsTexture", "Buttons/OptionsButton.png"},
+    {"optionsTextureHover", "Buttons/OptionsButtonHover.png"},
+    {"creditsTexture", "Buttons/CreditsButton.png"},
+    {"creditsTextureHover", "Buttons/CreditsButtonHover.png"},
+    {"quitTexture", "Buttons/QuitButton.png"},
+    {"quitTextureHover", "Buttons/QuitButtonHover.png"},
+    {"backTexture", "Buttons/BackButton.png"},
+    {"backTextureHover", "Buttons/BackButtonHover.png"},
+    {"retryTexture", "Buttons/RetryButton.png"},
+    {"retryTextureHover", "Buttons/RetryButtonHover.png"},
+    {"resumeTexture", "Buttons/ResumeButton.png"},
+    {"resumeTextureHover", "Buttons/ResumeButtonHover.png"},
+    {"menuTexture", "Buttons/MenuButton.png"},
+    {"menuTextureHover", "Buttons/MenuButtonHover.png"},
+    {"replayTexture", "Buttons/ReplayButton.png"},
+    {"replayTextureHover", "Buttons/ReplayButtonHover.png"},
+    {"replaysTexture", "Buttons/ReplaysButton.png"},
+    {"replaysTextureHover", "Buttons/ReplaysButtonHover.png"},
+    {"quitGameTexture", "Buttons/QuitGameButton.png"},
+    {"quitGameTextureHover", "Buttons/QuitGameButtonHover.png"},
+    {"fullscreenLabel", "Labels/Fullscreen.png"},
+    {"fullscreenHoverLabel", "Labels/FullscreenHover.png"},
+    {"checkbox_unchecked", "Other/Checkbox_unchecked.png"},
+    {"checkbox_checked", "Other/Checkbox_checked.png"},
+    {"volumeLabel", "Labels/Volume.png"},
+    {"volumeHoverLabel", "Labels/VolumeHover.png"},
+    {"effectsLabel", "Labels/Effects.png"},
+    {"versusLabel", "Labels/Versus.png"},
+    {"sliderTrack", "Other/SliderTrack.png"},
+    {"sliderThumb", "Other/SliderThumb.png"},
+    {"controllerLabel", "Labels/Controller.png"},
+    {"controllerHoverLabel", "Labels/ControllerHover.png"},
+    {"emptyKey", "Other/Key_empty.png"},
+    {"emptyButton", "Other/Gamepad_button.png"},
+    {"emptyStick", "Other/Gamepad_stick.png"},
+};
+
+const NamedFile tracks[] = {
+    {"Track00", "Audio/zelk00.wav"}, {"Track01", "Audio/zelk01.wav"}, {"Track02", "Audio/zelk02.wav"},
+    {"Track03", "Audio/zelk03.wav"}, {"Track04", "Audio/zelk04.wav"},
+};
+
+// The jukebox plays the last track first.
+const char* const jukeboxOrder[] = {"Track04", "Track03", "Track02", "Track01", "Track00"};
+
+// Loads every sound effect and hands it to SoundEffects, at the effects
+// volume. The one place sound effects touch the audio device: skipping it
+// leaves every effect silent.
+void loadSoundEffects(AssetManager& assets);
+
+}  // namespace
+
+StartupScene* StartupScene::instance()
+{
+    static StartupScene scene;
+    return &scene;
+}
+
+bool StartupScene::build(AssetManager& assets)
+{
+    GameObjectFactory factory;
+
+    // The screens are by far the largest pictures: they are decoded on
+    // threads of their own while the bullet pool is built, then uploaded, and
+    // a failure logged, in their order, just as if loaded one by one.
+    std::vector<std::future<DecodedPicture>> screenPictures;
+    for (const Screen& screen : screens)
+        screenPictures.push_back(std::async(std::launch::async, decodeTextureFile, assets.assetPath + screen.file));
+
+    // A picture or track that fails to load does not stop the game: it stays
+    // registered, empty or silent, and the reason goes to the log.
+    const std::string bulletFile = "Projectile/projectile.png";
+    const auto bulletSprite = assets.addPicture("Bullet", bulletFile, decodeTextureFile(assets.assetPath + bulletFile));
+    const sf::Texture& bulletTexture = *assets.textures.at("Bullet");
+    const sf::Vector2f bulletSize(bulletTexture.getSize());
+    // The looks of the pattern families, one bullet-sized cell each, side by
+    // side in one texture so the barrage still draws as one batch. Without
+    // them every bullet keeps the one image.
+    const std::string looksFile = "Projectile/bullet-looks.png";
+    const auto looksSprite = assets.addPicture("BulletLooks", looksFile,
+                                               decodeTextureFile(assets.assetPath + looksFile));
+    const sf::Vector2u cell = bulletTexture.getSize();
+    const sf::Vector2u looksSize = assets.textures.at("BulletLooks")->getSize();
+    std::shared_ptr<sf::Sprite> pooledSprite = bulletSprite;
+    if (cell.x > 0 && looksSize == sf::Vector2u(cell.x * bulletLookCells, cell.y)) {
+        looksSprite->setTextureRect(sf::IntRect(0, 0, static_cast<int>(cell.x), static_cast<int>(cell.y)));
+        pooledSprite = looksSprite;
+    } else if (cell.x > 0 && looksSize.x > 0) {
+        Debug::log<AssetManager>("Couldn't use BulletLooks: \"" + assets.assetPath + looksFile + "\" is "
+                                     + std::to_string(looksSize.x) + " x " + std::to_string(looksSize.y)
+                                     + " pixels, not " + std::to_string(bulletLookCells) + " cells the size of \""
+                                     + assets.assetPath + bulletFile + "\"; every bullet keeps that one look",
+                                 LogLevel::Warning);
+    }
+    // The field's bounds until the map gives its own size (MapScene::load).
+    for (int i = 0; i < bulletPoolSize; ++i)
+        factory.createBullet(bulletSize, fieldSize, std::make_shared<sf::Sprite>(*pooledSprite));
+
+    for (std::size_t i = 0; i < std::size(screens); ++i) {
+        const Screen& screen = screens[i];
+        factory.createScreen(screen.name, screen.flags,
+                             assets.addPicture(screen.name, screen.file, screenPictures[i].get()), fieldSize);
+    }
+
+    for (const NamedFile& image : guiImages) {
+        auto texture = std::make_shared<ui::Texture>();
+        std::string error;
+        loadGuiTexture(*texture, assets.assetPath + image.file, error);
+        assets.addGuiTexture(image.name, texture, error);
+    }
+
+    const bool withSound = AudioDevice::available();
+    for (const NamedFile& track : tracks)
+        assets.openTrack(track.name, track.file, withSound);
+    std::vector<std::shared_ptr<sf::Music>> playList;
+    for (const char* name : jukeboxOrder)
+        playList.push_back(assets.music.at(name));
+    jukebox = factory.createJukebox(playList);
+    // Without a sound device every effect stays silent, never loaded.
+    if (withSound)
+        loadSoundEffects(assets);
+
+    // The map comes and goes with the map choice; the scene keeps track of it.
+    if (!MapScene::instance()->loadChosen())
+        return false;
+    // After the map, so the map's objects follow the jukebox in the
+    // registry; the hit effects find the players at init.
+    factory.createStarfield(fieldSize);
+    factory.createHitEffects();
+    factory.createVersus();
+    return true;
+}
+
+namespace {
+
+void loadSoundEffects(AssetManager& assets)
+{
+    SoundEffects& effects = *SoundEffects::instance();
+    for (const SoundEffects::Kind& kind : SoundEffects::kinds()) {
+        // A sound that is refused or fails to load stays silent.
+        if (const auto buffer = assets.loadSound(kind.name, kind.file))
+            effects.attach(kind.effect, buffer);
+    }
+    effects.applyVolumeSetting();
+}
+
+}  // namespace

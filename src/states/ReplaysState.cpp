@@ -1,0 +1,250 @@
+#include "states/ReplaysState.hpp"
+
+#include "assets/AssetManager.hpp"
+#include "display/GuiContext.hpp"
+#include "objects/ObjectFlag.hpp"
+#include "states/ButtonStyle.hpp"
+#include "states/GameStateManager.hpp"
+#include "states/MatchSummary.hpp"
+#include "states/PlayState.hpp"
+#include "ui/BitmapButton.hpp"
+#include "ui/Gui.hpp"
+#include "ui/Label.hpp"
+
+#include <ctime>
+
+namespace {
+
+constexpr float screenWidth = 1920.f;
+constexpr float rowLeft = 260.f;
+constexpr float rowWidth = 1180.f;
+constexpr float deleteWidth = 170.f;
+constexpr float rowHeight = 64.f;
+constexpr float rowGap = 14.f;
+constexpr float firstRowY = 250.f;
+const sf::Color rowColour(16, 24, 38, 235);
+const sf::Color rowHover(34, 58, 86, 245);
+const sf::Color textColour(236, 242, 250);
+const sf::Color brokenText(255, 150, 120);
+const sf::Color deleteColour(60, 24, 28, 235);
+const sf::Color deleteHover(130, 40, 44, 245);
+const sf::Color messageColour(255, 196, 72);
+
+std::shared_ptr<ui::Label> makeText(const std::string& text, unsigned size, sf::Color colour)
+{
+    auto label = ui::Label::create(text);
+    label->getRenderer()->setBackgroundColor(sf::Color::Transparent);
+    label->getRenderer()->setBorderColor(sf::Color::Transparent);
+    label->setTextSize(size);
+    label->setTextColor(colour);
+    label->setHorizontalAlignment(ui::Label::HorizontalAlignment::Center);
+    label->setVerticalAlignment(ui::Label::VerticalAlignment::Center);
+    return label;
+}
+
+// A button drawn from colours alone, with its text.
+std::shared_ptr<ui::BitmapButton> makeTextButton(const std::string& text, sf::Color normal, sf::Color hover,
+                                                 sf::Color textColour)
+{
+    auto button = ui::BitmapButton::create(text);
+    button->setTextSize(24);
+    const auto renderer = button->getRenderer();
+    const ui::ButtonState states[] = {
+        ui::ButtonState::Normal,      ui::ButtonState::Disabled,  ui::ButtonState::Down,
+        ui::ButtonState::Focused,     ui::ButtonState::Hover,     ui::ButtonState::DownDisabled,
+        ui::ButtonState::DownFocused, ui::ButtonState::DownHover,
+    };
+    for (const ui::ButtonState state : states) {
+        const bool lit = state == ui::ButtonState::Hover || state == ui::ButtonState::Focused
+            || state == ui::ButtonState::DownHover || state == ui::ButtonState::DownFocused;
+        renderer->setBackgroundColor(state, lit ? hover : normal);
+        renderer->setBorderColor(state, sf::Color::Transparent);
+    }
+    renderer->setTextColor(textColour);
+    return button;
+}
+
+std::string when(std::int64_t recordedAt)
+{
+    const std::time_t at = static_cast<std::time_t>(recordedAt);
+    std::tm local{};
+    if (!localtime_r(&at, &local))
+        return "?";
+    char text[48];
+    std::strftime(text, sizeof text, "%a %d %b %Y %H:%M", &local);
+    return text;
+}
+
+}  // namespace
+
+std::string ReplaysState::rowText(const ReplayLibrary::Entry& entry)
+{
+    const ReplayHeader& header = entry.header;
+    if (header.mapFile.empty())
+        return entry.file + "  \u00b7  " + entry.reason;
+    std::string text = when(header.recordedAt) + "  \u00b7  "
+        + (header.mapTitle.empty() ? header.mapFile : header.mapTitle);
+    std::string scores;
+    for (const ReplayPlayer& player : header.results) {
+        scores += scores.empty() ? "" : ", ";
+        scores += "P" + std::to_string(player.number) + " " + std::to_string(player.score);
+    }
+    if (!scores.empty())
+        text += "  \u00b7  " + scores;
+    text += "  \u00b7  " + formatSeconds(header.seconds);
+    if (!entry.playable())
+        text += "  \u00b7  " + entry.reason;
+    return text;
+}
+
+bool ReplaysState::init(Game*)
+{
+    const AssetManager& assets = *AssetManager::instance();
+    entries = library.list(assets.mapPath, assets.assetPath);
+    page = 0;
+    confirming = static_cast<std::size_t>(-1);
+    build();
+    return true;
+}
+
+void ReplaysState::build()
+{
+    showOnly(ObjectFlag::MenuScene);
+    const std::shared_ptr<ui::Gui> gui = GuiContext::instance()->gui;
+    gui->removeAllWidgets();
+
+    auto veil = ui::Label::create();
+    veil->setSize(screenWidth, 1080.f);
+    veil->getRenderer()->setBackgroundColor(sf::Color(4, 6, 12, 215));
+    veil->getRenderer()->setBorderColor(sf::Color::Transparent);
+    gui->add(veil, "");
+    auto heading = makeText("Replays", 64, sf::Color::White);
+    heading->setBold(true);
+    heading->setSize(screenWidth, 100.f);
+    heading->setPosition(0.f, 120.f);
+    gui->add(heading, "");
+
+    const auto toMainMenu = [] { GameStateManager::instance()->changeState("MainMenuState"); };
+    auto back = makeButton("backTexture", "backTextureHover", 50.f, 50.f, toMainMenu);
+    gui->add(back, "");
+    gui->setBackAction(toMainMenu);
+
+    const std::size_t pages = entries.empty() ? 1 : (entries.size() + rowsPerPage - 1) / rowsPerPage;
+    if (page >= pages)
+        page = pages - 1;
+    std::shared_ptr<ui::BitmapButton> first;
+    const std::size_t begin = page * rowsPerPage;
+    for (std::size_t i = begin; i < entries.size() && i < begin + rowsPerPage; ++i) {
+        const float y = firstRowY + static_cast<float>(i - begin) * (rowHeight + rowGap);
+        const ReplayLibrary::Entry& entry = entries[i];
+        auto row = makeTextButton(rowText(entry), rowColour, rowHover, entry.playable() ? textColour : brokenText);
+        row->setTextSize(entry.playable() ? 26 : 21);
+        row->setPosition(rowLeft, y);
+        row->setSize(rowWidth, rowHeight);
+        row->onPress = [this, i] { watch(i); };
+        gui->add(row, "");
+        if (!first)
+            first = row;
+        const bool asking = confirming == i;
+        auto remove = makeTextButton(asking ? "Really delete?" : "Delete", asking ? deleteHover : deleteColour,
+                                     deleteHover, sf::Color::White);
+        remove->setTextSize(asking ? 20 : 24);
+        remove->setPosition(rowLeft + rowWidth + 16.f, y);
+        remove->setSize(deleteWidth, rowHeight);
+        remove->onPress = [this, i] { askToDelete(i); };
+        gui->add(remove, "");
+        if (asking)
+            gui->setFocus(remove);
+    }
+    if (entries.empty()) {
+        auto none = makeText("No replays yet: every match you play is kept here", 30, textColour);
+        none->setSize(screenWidth, 80.f);
+        none->setPosition(0.f, 450.f);
+        gui->add(none, "");
+    }
+    if (pages > 1) {
+        const float y = firstRowY + static_cast<float>(rowsPerPage) * (rowHeight + rowGap) + 10.f;
+        auto newer = makeTextButton("\u2190 Newer", rowColour, rowHover, textColour);
+        newer->setPosition(rowLeft, y);
+        newer->setSize(220.f, 56.f);
+        newer->onPress = [this] {
+            if (page > 0) {
+                --page;
+                confirming = static_cast<std::size_t>(-1);
+                build();
+            }
+        };
+        auto older = makeTextButton("Older \u2192", rowColour, rowHover, textColour);
+        older->setPosition(rowLeft + rowWidth + 16.f + deleteWidth - 220.f, y);
+        older->setSize(220.f, 56.f);
+        older->onPress = [this, pages] {
+            if (page + 1 < pages) {
+                ++page;
+                confirming = static_cast<std::size_t>(-1);
+                build();
+            }
+        };
+        gui->add(newer, "");
+        gui->add(older, "");
+        auto count = makeText("Page " + std::to_string(page + 1) + " of " + std::to_string(pages), 24, textColour);
+        count->setSize(400.f, 56.f);
+        count->setPosition((screenWidth - 400.f) / 2.f, y);
+        gui->add(count, "");
+    }
+    message = makeText(
+        confirming < entries.size() ? "Press Delete again to remove this replay for good; anything else keeps it" : "",
+        26, messageColour);
+    message->setSize(screenWidth, 60.f);
+    message->setPosition(0.f, 990.f);
+    gui->add(message, "");
+    if (first && confirming >= entries.size())
+        gui->setFocus(first);
+}
+
+void ReplaysState::watch(std::size_t index)
+{
+    confirming = static_cast<std::size_t>(-1);
+    if (index >= entries.size())
+        return;
+    const ReplayLibrary::Entry& entry = entries[index];
+    if (!entry.playable()) {
+        message->setText("This replay cannot be played: " + entry.reason);
+        return;
+    }
+    const AssetManager& assets = *AssetManager::instance();
+    auto replay = std::make_shared<Replay>();
+    std::string why;
+    if (library.load(entry.file, assets.mapPath, assets.assetPath, *replay, why) != ReplayFile::Status::Ok
+        || !GameStateManager::instance()->playState->watchReplay(replay, library.folder + entry.file, "ReplaysState",
+                                                                 why)) {
+        // Back here (the list is read again) with the reason.
+        if (GameStateManager::instance()->currentStateName() != "ReplaysState")
+            GameStateManager::instance()->changeState("ReplaysState");
+        message->setText("This replay cannot be played: " + why);
+    }
+}
+
+void ReplaysState::askToDelete(std::size_t index)
+{
+    if (index >= entries.size())
+        return;
+    if (confirming != index) {
+        confirming = index;
+        build();
+        return;
+    }
+    confirming = static_cast<std::size_t>(-1);
+    std::string why;
+    if (!library.remove(entries[index].file, why)) {
+        build();
+        message->setText("The replay could not be deleted: " + why);
+        return;
+    }
+    entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(index));
+    build();
+    message->setText("Replay deleted");
+}
+
+void ReplaysState::update(float)
+{
+}

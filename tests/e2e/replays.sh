@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# A short match is recorded: Replay on the results screen shows it to its
+# end and Escape leads back to the results; the main menu's Replays list
+# has it, plays it at 4x (Right twice) and Escape leads back to the list.
+# The log names the replay file each time.
+source "$(dirname "$0")/lib.sh"
+make_runtime
+set_setting players 1
+# One player and a spawner aimed straight at it: a match of a few seconds.
+floor="$(perl -e 'print join(",\n", map { join(",", (1) x 60) } 1 .. 34)')"
+cat >"$E2E_TMP/assets/Maps/topdowntest01.tmx" <<MAP
+<?xml version="1.0" encoding="UTF-8"?>
+<map version="1.8" orientation="orthogonal" renderorder="right-down" width="60" height="34" tilewidth="32" tileheight="32" infinite="0">
+ <tileset firstgid="1" name="tiles" tilewidth="32" tileheight="32">
+  <image source="arena_tiles.png"/>
+ </tileset>
+ <layer name="Background" width="60" height="34">
+  <data encoding="csv">
+$floor
+</data>
+ </layer>
+ <objectgroup name="Objects">
+  <object name="Player" type="Player" x="900" y="500">
+   <properties>
+    <property name="PlayerID" value="0"/>
+    <property name="Texture" value="Player/black.png"/>
+   </properties>
+  </object>
+  <object name="Spawner" type="Spawner" x="100" y="500">
+   <properties>
+    <property name="FacingX" value="1"/>
+    <property name="FacingY" value="0"/>
+    <property name="Fullangle" value="1"/>
+    <property name="ShotInterval" value="2"/>
+   </properties>
+  </object>
+ </objectgroup>
+</map>
+MAP
+start_game
+convert "$E2E_TMP/assets/Screens/Gameover.png" "$E2E_TMP/gameover.png"
+
+# Waits until the results screen shows: the panel's top part matches the picture.
+wait_results() {
+  local diff=""
+  for _ in $(seq 1 $((40 * TIME_SCALE))); do
+    sleep 0.5
+    screenshot "$E2E_TMP/now.png"
+    diff="$(differing_pixels "$E2E_TMP/gameover.png" "$E2E_TMP/now.png" 1920x280+0+0)"
+    [ "${diff%% *}" -lt 3000 ] && return 0
+  done
+  fail "the results screen did not come ($diff pixels differ from the picture)"
+}
+
+# The log reaches the file when the game quits: while it runs, the replays
+# folder and the screen tell what happened.
+replay_files() { ls "$E2E_TMP/replays" 2>/dev/null | grep -c '\.kvr$' || true; }
+
+# Waits until the replay has run to its end: the bar's progress reaches the
+# right end of its track (its accent colour there).
+wait_replay_end() {
+  local colour=""
+  for _ in $(seq 1 $((80 * TIME_SCALE))); do
+    screenshot "$E2E_TMP/now.png"
+    colour="$(pixel "$E2E_TMP/now.png" 1097 1046)"
+    read -r r g b <<<"$colour"
+    [ "$r" -lt 140 ] && [ "$g" -gt 190 ] && [ "$b" -gt 220 ] && return 0
+    sleep 0.5
+  done
+  fail "the replay did not reach its end (the track's end is $colour)"
+}
+
+click $((863 + 97)) $((450 + 48))
+wait_results
+[ "$(replay_files)" = 1 ] || fail "no replay kept after the match: $(ls -A "$E2E_TMP/replays" 2>&1)"
+
+# Replay: the match again, the bar at the bottom, until it ends.
+click $((863 + 97)) $((920 + 48))
+sleep 1
+screenshot "$E2E_TMP/watching.png"
+away="$(differing_pixels "$E2E_TMP/gameover.png" "$E2E_TMP/watching.png" 1920x280+0+0)"
+[ "${away%% *}" -gt 20000 ] || fail "Replay did not show the match ($away pixels differ from the results)"
+wait_replay_end
+hold_key Escape 0.3
+wait_results
+
+# The main menu's Replays (top right) lists it; Return plays the first row.
+hold_key Escape 0.3
+sleep 1
+click $((1676 + 97)) $((50 + 48))
+sleep 1.5
+screenshot "$E2E_TMP/list.png"
+hold_key Return 0.15
+sleep 0.5
+hold_key Right 0.15
+sleep 0.3
+hold_key Right 0.15
+wait_replay_end
+hold_key Escape 0.3
+sleep 1
+screenshot "$E2E_TMP/list-again.png"
+back="$(differing_pixels "$E2E_TMP/list.png" "$E2E_TMP/list-again.png" 1920x1080+0+0)"
+[ "${back%% *}" -lt 20000 ] || fail "Escape did not lead back to the Replays list ($back pixels differ)"
+hold_key Escape 0.3
+sleep 1
+click $((863 + 97)) $((900 + 48))
+wait_exit 20; code="$EXIT_CODE"
+[ "$code" = 0 ] || fail "exit code $code"
+
+log_lines >"$E2E_TMP/log.txt"
+file="$(sed -n -E 's/^\[INFO\]\[ReplayLibrary\]Replay saved as (\.\.\/replays\/.*\.kvr)$/\1/p' "$E2E_TMP/log.txt")"
+[ -n "$file" ] || fail "the log does not name the replay file"
+[ -f "$E2E_TMP/bin/$file" ] || fail "the log names $file, which is not there"
+grep -qF "[INFO][ReplayWatch]Watched the replay $file to its end" "$E2E_TMP/log.txt" \
+  || fail "the replay from the results did not run to its end: $(grep ReplayWatch "$E2E_TMP/log.txt")"
+grep -E "^\[INFO\]\[ReplayWatch\]Watched the replay \.\./replays/.*\.kvr to its end: [0-9]+ frames, [0-9.]+ s, last at 4x$" \
+  "$E2E_TMP/log.txt" >/dev/null || fail "the replay from the list did not run to its end at 4x: $(grep ReplayWatch "$E2E_TMP/log.txt")"
+[ "$(grep -c 'Watched the replay' "$E2E_TMP/log.txt")" = 2 ] || fail "expected two replays watched to their end"
+# Watching records nothing: still the one match's replay.
+[ "$(replay_files)" = 1 ] || fail "watching changed the kept replays: $(ls -A "$E2E_TMP/replays")"
+pass "replays"

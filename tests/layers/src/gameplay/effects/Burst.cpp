@@ -1,0 +1,2 @@
+#include "gameplay/Mover.hpp"
+#include "display/Window.hpp"

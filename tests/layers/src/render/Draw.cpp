@@ -1,0 +1,2 @@
+#include "core/Log.hpp"
+  #  include "audio/Sound.hpp"

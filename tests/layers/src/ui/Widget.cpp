@@ -1,0 +1,2 @@
+#include "core/Log.hpp"
+#include "objects/Thing.hpp"
