@@ -12,6 +12,7 @@
 #include "scene/StartupScene.hpp"
 #include "states/ButtonStyle.hpp"
 #include "states/GameStateManager.hpp"
+#include "states/MatchHud.hpp"
 #include "states/MatchSummary.hpp"
 #include "states/PlayState.hpp"
 #include "ui/BitmapButton.hpp"
@@ -86,7 +87,7 @@ void addRow(ui::Gui& gui, const PlayerResult& result, float y, bool solo)
     const sf::Color colour = result.winner ? winnerColour : text;
     auto texture = std::make_shared<ui::Texture>();
     std::string ignored;  // a missing portrait leaves its place empty
-    loadGuiTexture(*texture, PlayState::portraitFile(static_cast<std::size_t>(result.number - 1)), ignored);
+    loadGuiTexture(*texture, MatchHud::portraitFile(static_cast<std::size_t>(result.number - 1)), ignored);
     auto portrait = ui::Picture::create(texture);
     portrait->setSize(portraitSize, portraitSize);
     portrait->setPosition(nameX - portraitSize - 24.f, y + (rowHeight - portraitSize) / 2.f - 4.f);

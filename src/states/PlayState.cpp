@@ -7,7 +7,6 @@
 #include "core/SceneSize.hpp"
 #include "core/SettingsManager.hpp"
 #include "display/GuiContext.hpp"
-#include "gameplay/BotPilot.hpp"
 #include "gameplay/MatchPhase.hpp"
 #include "gameplay/MatchRecorder.hpp"
 #include "gameplay/PlayerController.hpp"
@@ -19,13 +18,10 @@
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "objects/ObjectFlag.hpp"
-#include "scene/GuiTextureFile.hpp"
 #include "scene/MapScene.hpp"
 #include "states/GameStateManager.hpp"
 #include "ui/Gui.hpp"
 #include "ui/Label.hpp"
-#include "ui/Picture.hpp"
-#include "ui/Texture.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -37,72 +33,8 @@ namespace {
 
 constexpr float screenWidth = sceneWidth;
 constexpr float screenHeight = sceneHeight;
-constexpr float portraitScale = 1.5f;
-constexpr std::size_t cornerCount = 4;
-// A dead player's corner stays readable but clearly out of the match.
-const sf::Color dimmedPortrait(95, 95, 95, 190);
-// Grey but opaque: the figures of a player who is out stay readable on any floor.
-const sf::Color dimmedText(150, 158, 172);
-// A ship flying under a portrait shows through it: the corners are part of the field.
-constexpr sf::Uint8 seeThroughAlpha = 70;
-constexpr float shipSize = 32.f;
 const sf::Color countColour(255, 228, 150);
 constexpr float longestCountedFrame = 0.1f;  // seconds
-
-sf::Color portraitColour(bool dimmed, bool seeThrough)
-{
-    sf::Color colour = dimmed ? dimmedPortrait : sf::Color::White;
-    if (seeThrough)
-        colour.a = seeThroughAlpha;
-    return colour;
-}
-
-// Whether an active ship's box (its position is the top-left corner) overlaps the picture.
-bool shipUnder(const ui::Picture& picture, const std::vector<std::shared_ptr<GameObject>>& players)
-{
-    const sf::Vector2f topLeft = picture.getPosition();
-    const sf::Vector2f size = picture.getSize();
-    for (const auto& player : players) {
-        if (!player->isActive())
-            continue;
-        // The ship flies in the map's view, the portrait sits in the scene's.
-        const GuiContext& context = *GuiContext::instance();
-        const sf::Vector2f at = context.mapToScene(player->getPosition());
-        const sf::Vector2f end = context.mapToScene(player->getPosition() + sf::Vector2f(shipSize, shipSize));
-        if (end.x > topLeft.x && at.x < topLeft.x + size.x && end.y > topLeft.y && at.y < topLeft.y + size.y)
-            return true;
-    }
-    return false;
-}
-
-// Player list order: the first player top left, the second top right, the
-// third bottom right, the fourth bottom left.
-enum class Corner { TopLeft, TopRight, BottomRight, BottomLeft };
-
-bool onRight(Corner corner)
-{
-    return corner == Corner::TopRight || corner == Corner::BottomRight;
-}
-
-bool atBottom(Corner corner)
-{
-    return corner == Corner::BottomLeft || corner == Corner::BottomRight;
-}
-
-std::shared_ptr<ui::Picture> makePortrait(std::size_t player)
-{
-    const auto corner = static_cast<Corner>(player);
-    auto texture = std::make_shared<ui::Texture>();
-    std::string ignored;  // a missing portrait leaves its corner empty
-    loadGuiTexture(*texture, PlayState::portraitFile(player), ignored);
-    auto picture = ui::Picture::create(texture);
-    const sf::Vector2u natural = texture->getImageSize();
-    const sf::Vector2f size(static_cast<float>(natural.x) * portraitScale,
-                            static_cast<float>(natural.y) * portraitScale);
-    picture->setSize(size.x, size.y);
-    picture->setPosition(onRight(corner) ? screenWidth - size.x : 0.f, atBottom(corner) ? screenHeight - size.y : 0.f);
-    return picture;
-}
 
 // The count over the middle of the field, large enough to read from across
 // the room; the mouse goes through it.
@@ -121,71 +53,7 @@ std::shared_ptr<ui::Label> makeCountLabel()
     return label;
 }
 
-std::shared_ptr<ui::Label> makeScoreLabel(std::size_t player, const ui::Picture& portrait)
-{
-    const auto corner = static_cast<Corner>(player);
-    auto label = ui::Label::create();
-    const float emptyHeight = label->getSize().y;
-    const float x = onRight(corner) ? screenWidth - 10.f : 10.f;
-    const float y = atBottom(corner) ? portrait.getPosition().y - emptyHeight - 30.f : portrait.getSize().y + 10.f;
-    label->setPosition(x, y);
-    label->getRenderer()->setBackgroundColor(sf::Color::Transparent);
-    label->getRenderer()->setBorderColor(sf::Color::Transparent);
-    label->setVerticalAlignment(ui::Label::VerticalAlignment::Center);
-    label->setHorizontalAlignment(onRight(corner) ? ui::Label::HorizontalAlignment::Right
-                                                  : ui::Label::HorizontalAlignment::Left);
-    label->setTextSize(30);
-    label->setTextColor(sf::Color::White);
-    return label;
-}
-
-// A smaller line on the score's far side from the portrait: who flies the ship.
-std::shared_ptr<ui::Label> makeBotTag(std::size_t player, const ui::Label& score, const std::string& text)
-{
-    const auto corner = static_cast<Corner>(player);
-    auto tag = ui::Label::create(text);
-    tag->getRenderer()->setBackgroundColor(sf::Color::Transparent);
-    tag->getRenderer()->setBorderColor(sf::Color::Transparent);
-    tag->setTextSize(20);
-    tag->setTextColor(sf::Color::White);
-    const sf::Vector2f size = tag->getSize();
-    const float x = onRight(corner) ? screenWidth - 10.f - size.x : 10.f;
-    const float y = atBottom(corner) ? score.getPosition().y - size.y + 4.f : score.getPosition().y + 38.f;
-    tag->setPosition(x, y);
-    return tag;
-}
-
-BotLevel botOf(const GameObject& player)
-{
-    const auto pilot = player.getComponent<BotPilot>();
-    return pilot ? pilot->level : BotLevel::None;
-}
-
-// The corner of a player is its PlayerID (the controller's); an object
-// without a controller goes by its place in the player list.
-std::size_t cornerOf(const GameObject& player, std::size_t listIndex)
-{
-    if (const auto controller = player.getComponent<PlayerController>())
-        return controller->playerId < 0 ? cornerCount : static_cast<std::size_t>(controller->playerId);
-    return listIndex;
-}
-
 }  // namespace
-
-const char* PlayState::portraitFile(std::size_t player)
-{
-    switch (static_cast<Corner>(player)) {
-    case Corner::TopLeft:
-        return "../assets/Player/black-portrait.png";
-    case Corner::TopRight:
-        return "../assets/Player/white-portrait.png";
-    case Corner::BottomRight:
-        return "../assets/Player/red-portrait.png";
-    case Corner::BottomLeft:
-        return "../assets/Player/green-portrait.png";
-    }
-    return "";
-}
 
 bool PlayState::init(Game*)
 {
@@ -391,53 +259,12 @@ void PlayState::buildHud()
 {
     const std::shared_ptr<ui::Gui> gui = GuiContext::instance()->gui;
     gui->removeAllWidgets();
-    corners.clear();
-    const auto& players = GameObjectManager::instance()->players;
-    for (std::size_t i = 0; i < players.size(); ++i) {
-        HudCorner corner;
-        corner.slot = cornerOf(*players[i], i);
-        if (corner.slot >= cornerCount)
-            continue;
-        corner.portrait = makePortrait(corner.slot);
-        corner.label = makeScoreLabel(corner.slot, *corner.portrait);
-        corner.player = players[i].get();
-        corner.score = players[i]->getComponent<ScoreComponent>();
-        corner.shownScore = corner.score ? corner.score->total() : 0;
-        corner.label->setText(std::to_string(corner.shownScore));
-        corner.bot = botOf(*players[i]);
-        if (corner.bot != BotLevel::None)
-            corner.botTag = makeBotTag(corner.slot, *corner.label, botTitle(corner.bot));
-        corners.push_back(corner);
-    }
-    const auto cornerAt = [this](std::size_t slot) -> const HudCorner* {
-        for (const HudCorner& corner : corners)
-            if (corner.slot == slot)
-                return &corner;
-        return nullptr;
-    };
-    const auto labelOf = [&cornerAt](std::size_t slot) {
-        const HudCorner* corner = cornerAt(slot);
-        return corner ? corner->label : nullptr;
-    };
-    topLeftLabel = labelOf(0);
-    topRightLabel = labelOf(1);
-    bottomRightLabel = labelOf(2);
-    bottomLeftLabel = labelOf(3);
+    hud.build(*gui, GameObjectManager::instance()->players);
+    topLeftLabel = hud.scoreLabel(0);
+    topRightLabel = hud.scoreLabel(1);
+    bottomRightLabel = hud.scoreLabel(2);
+    bottomLeftLabel = hud.scoreLabel(3);
 
-    // Portraits first, then the labels over them.
-    const std::size_t pictureOrder[] = {3, 2, 1, 0};
-    const std::size_t labelOrder[] = {3, 2, 0, 1};
-    for (const std::size_t slot : pictureOrder) {
-        if (const HudCorner* corner = cornerAt(slot))
-            gui->add(corner->portrait, "");
-    }
-    for (const std::size_t slot : labelOrder) {
-        if (const HudCorner* corner = cornerAt(slot)) {
-            gui->add(corner->label, "");
-            if (corner->botTag)
-                gui->add(corner->botTag, "");
-        }
-    }
     // The count keeps what it shows when the HUD is built again (a resume).
     const std::shared_ptr<ui::Label> previous = countLabel;
     countLabel = makeCountLabel();
@@ -449,28 +276,11 @@ void PlayState::buildHud()
         countLabel->setVisible(false);
     }
     gui->add(countLabel, "");
-    refreshHud();
 }
 
 void PlayState::refreshHud()
 {
-    const auto& players = GameObjectManager::instance()->players;
-    for (HudCorner& corner : corners) {
-        if (corner.score && corner.score->total() != corner.shownScore) {
-            corner.shownScore = corner.score->total();
-            corner.label->setText(std::to_string(corner.shownScore));
-        }
-        const bool dimmed = !corner.player->isActive();
-        const bool seeThrough = shipUnder(*corner.portrait, players);
-        if (dimmed != corner.dimmed || seeThrough != corner.seeThrough) {
-            corner.dimmed = dimmed;
-            corner.seeThrough = seeThrough;
-            corner.portrait->setColor(portraitColour(dimmed, seeThrough));
-            corner.label->setTextColor(dimmed ? dimmedText : sf::Color::White);
-            if (corner.botTag)
-                corner.botTag->setTextColor(dimmed ? dimmedText : sf::Color::White);
-        }
-    }
+    hud.refresh(GameObjectManager::instance()->players);
 }
 
 void PlayState::countBulletsInFlight()
@@ -546,11 +356,11 @@ void PlayState::finish(const char* opening, bool finished)
     summary.seconds = matchTime;
     summary.bulletsFired = GameObjectManager::instance()->bulletsTaken - bulletsAtStart;
     summary.mostInFlight = mostInFlight;
-    for (std::size_t i = 0; i < corners.size(); ++i) {
+    for (const MatchHud::Corner& corner : hud.corners()) {
         PlayerResult result;
-        result.number = static_cast<int>(corners[i].slot) + 1;
-        result.bot = corners[i].bot;
-        if (const auto& score = corners[i].score) {
+        result.number = static_cast<int>(corner.slot) + 1;
+        result.bot = corner.bot;
+        if (const auto& score = corner.points) {
             result.score = score->total();
             result.secondsAlive = score->aliveTime;
             result.grazes = score->grazes;

@@ -3,6 +3,7 @@
 #include "core/BotLevel.hpp"
 #include "core/InputNames.hpp"
 #include "states/GameState.hpp"
+#include "states/MatchHud.hpp"
 #include "states/MatchSummary.hpp"
 #include "states/PressWatch.hpp"
 #include "states/ReplayWatch.hpp"
@@ -12,12 +13,9 @@
 #include <memory>
 #include <vector>
 
-class GameObject;
 class GameObjectManager;
-class ScoreComponent;
 namespace ui {
 class Label;
-class Picture;
 }  // namespace ui
 
 // A match: set up on entry, it opens with a count of 3-2-1-GO over the field
@@ -66,9 +64,6 @@ public:
     // The replay being watched; null while a match is played.
     const ReplayWatch* watching() const { return watch.get(); }
 
-    // The portrait of a player's HUD corner, by place in the player list (0..3).
-    static const char* portraitFile(std::size_t player);
-
     bool allDown = false;
     // A corner's label is empty while no player of the match has that corner.
     std::shared_ptr<ui::Label> bottomLeftLabel;
@@ -86,20 +81,6 @@ public:
     std::size_t mostInFlight = 0;  // most bullets active at once in this match
 
 private:
-    struct HudCorner {
-        std::size_t slot = 0;  // the player's PlayerID: which corner, which portrait
-        std::shared_ptr<ui::Picture> portrait;
-        std::shared_ptr<ui::Label> label;
-        // "Bot (hard)" beside the score of a ship a computer flies; null for a person's.
-        std::shared_ptr<ui::Label> botTag;
-        BotLevel bot = BotLevel::None;
-        std::shared_ptr<ScoreComponent> score;
-        const GameObject* player = nullptr;
-        int shownScore = 0;
-        bool dimmed = false;
-        bool seeThrough = false;  // a ship is under the portrait
-    };
-
     void buildHud();
     void refreshHud();
     void startCountdown();
@@ -114,10 +95,10 @@ private:
     // also enters the map's records.
     void finish(const char* opening, bool finished);
 
-    std::vector<HudCorner> corners;  // one per player of the match, in player-list order
-    float sinceAllDown = 0.f;        // seconds
-    float freezeLeft = 0.f;          // seconds of the hit freeze still to come
-    std::size_t aliveBefore = 0;     // players in the match at the last update
+    MatchHud hud;
+    float sinceAllDown = 0.f;     // seconds
+    float freezeLeft = 0.f;       // seconds of the hit freeze still to come
+    std::size_t aliveBefore = 0;  // players in the match at the last update
     bool over = false;
     unsigned long long bulletsAtStart = 0;
     PressWatch pauseKey{sf::Keyboard::P, static_cast<int>(Button::Start)};

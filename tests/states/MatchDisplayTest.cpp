@@ -140,7 +140,7 @@ TEST_F(Match, EachCornerShowsItsOwnPortrait)
     // left, and the count over the field last.
     startMatch();
     const auto& widgets = gui->getWidgets();
-    ASSERT_EQ(widgets.size(), 5u);
+    ASSERT_EQ(widgets.size(), 11u);
 
     const Corner* pictureOrder[] = {&topRight, &topLeft};
     for (std::size_t i = 0; i < 2; ++i) {
@@ -274,6 +274,6 @@ TEST_F(Match, SecondMatchStartsFromScratch)
         EXPECT_EQ(spawner.fireTimer, timers[i].first);
         EXPECT_EQ(spawner.patternTimer, timers[i].second);
     }
-    EXPECT_EQ(gui->getWidgets().size(), 5u);  // and the count over the field
+    EXPECT_EQ(gui->getWidgets().size(), 11u);  // a portrait and a card of four each, and the count
     EXPECT_EQ(labelTexts(), (std::vector<std::string>{"0", "0", "<none>", "<none>"}));
 }

@@ -140,13 +140,23 @@ protected:
 
 }  // namespace
 
-TEST_F(PlayStateTest, HudHasAPortraitAndALabelInEachCornerInAddOrder)
+bool inside(const ui::Widget& inner, const ui::Widget& outer)
+{
+    const sf::Vector2f at = inner.getAbsolutePosition();
+    const sf::Vector2f end = at + inner.getSize();
+    const sf::Vector2f box = outer.getAbsolutePosition();
+    const sf::Vector2f boxEnd = box + outer.getSize();
+    return at.x >= box.x && at.y >= box.y && end.x <= boxEnd.x && end.y <= boxEnd.y;
+}
+
+TEST_F(PlayStateTest, EachCornerHasAPortraitAndACardWithNameScoreAndTime)
 {
     for (int i = 0; i < 4; ++i)
         addPlayer(0);
     enter();
     const auto& widgets = gui->getWidgets();
-    ASSERT_EQ(widgets.size(), 9u);  // the count over the field comes last
+    // A portrait and a card of four labels per corner; the count over the field comes last.
+    ASSERT_EQ(widgets.size(), 21u);
 
     // Portraits: 96 x 96 images shown at 1.5 times, added bottom left,
     // bottom right, top right, top left.
@@ -159,31 +169,80 @@ TEST_F(PlayStateTest, HudHasAPortraitAndALabelInEachCornerInAddOrder)
         EXPECT_EQ(picture->getColor(), sf::Color::White) << i;
     }
 
-    // Labels, added bottom left, bottom right, top left, top right; a bottom
-    // label sits its own empty height plus 30 above the portrait. They show
-    // the score from the first frame on.
-    const float emptyHeight = ui::Label::create()->getSize().y;
-    ASSERT_GT(emptyHeight, 0.f);
-    const float bottomY = 936.f - emptyHeight - 30.f;
-    const std::shared_ptr<ui::Label> labels[] = {state.bottomLeftLabel, state.bottomRightLabel, state.topLeftLabel,
-                                                 state.topRightLabel};
-    const sf::Vector2f labelPositions[] = {{10.f, bottomY}, {1910.f, bottomY}, {10.f, 154.f}, {1910.f, 154.f}};
-    const bool rightAligned[] = {false, true, false, true};
-    for (int i = 0; i < 4; ++i) {
-        const auto& label = labels[i];
-        ASSERT_TRUE(label) << i;
-        EXPECT_EQ(widgets[static_cast<std::size_t>(4 + i)], label) << i;
-        EXPECT_EQ(label->getPosition(), labelPositions[i]) << i;
-        EXPECT_EQ(label->getHorizontalAlignment(),
-                  rightAligned[i] ? ui::Label::HorizontalAlignment::Right : ui::Label::HorizontalAlignment::Left)
-            << i;
-        EXPECT_EQ(label->getVerticalAlignment(), ui::Label::VerticalAlignment::Center) << i;
-        EXPECT_EQ(label->getText(), "0") << i;
-        EXPECT_EQ(label->getTextSize(), 30u) << i;
-        EXPECT_EQ(label->getTextColor(), sf::Color::White) << i;
-        EXPECT_EQ(label->getRenderer()->getBackgroundColor(), sf::Color::Transparent) << i;
-        EXPECT_EQ(label->getRenderer()->getBorderColor(), sf::Color::Transparent) << i;
+    // Cards, added bottom left, bottom right, top left, top right: under a
+    // top portrait, over a bottom one, each with the player's label, its
+    // score in large figures and its time alive, on the corner's side.
+    const struct {
+        std::shared_ptr<ui::Label> score;
+        const char* name;
+        sf::Vector2f cardAt;
+        bool right;
+    } cards[] = {{state.bottomLeftLabel, "P4", {0.f, 796.f}, false},
+                 {state.bottomRightLabel, "P3", {1710.f, 796.f}, true},
+                 {state.topLeftLabel, "P1", {0.f, 144.f}, false},
+                 {state.topRightLabel, "P2", {1710.f, 144.f}, true}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(cards[i].name);
+        const auto card = std::dynamic_pointer_cast<ui::Label>(widgets[4 + 4 * i]);
+        const auto name = std::dynamic_pointer_cast<ui::Label>(widgets[5 + 4 * i]);
+        const auto score = std::dynamic_pointer_cast<ui::Label>(widgets[6 + 4 * i]);
+        const auto alive = std::dynamic_pointer_cast<ui::Label>(widgets[7 + 4 * i]);
+        ASSERT_TRUE(card && name && score && alive);
+        EXPECT_EQ(card->getPosition(), cards[i].cardAt);
+        EXPECT_GT(card->getRenderer()->getBackgroundColor().a, 128);
+        ASSERT_TRUE(cards[i].score);
+        EXPECT_EQ(score, cards[i].score);
+        EXPECT_EQ(name->getText(), cards[i].name);
+        EXPECT_EQ(score->getText(), "0");
+        EXPECT_EQ(alive->getText(), "0 s");
+        EXPECT_GE(score->getTextSize(), 48u);
+        EXPECT_GE(name->getTextSize(), 28u);
+        EXPECT_GE(alive->getTextSize(), 26u);
+        EXPECT_TRUE(score->isBold());
+        EXPECT_EQ(score->getTextColor(), sf::Color::White);
+        // The name's line, the score and the time lie in the card, top to bottom.
+        for (const auto& line : {name, score, alive}) {
+            EXPECT_TRUE(inside(*line, *card)) << line->getText();
+            EXPECT_EQ(line->getHorizontalAlignment(),
+                      cards[i].right ? ui::Label::HorizontalAlignment::Right : ui::Label::HorizontalAlignment::Left);
+            EXPECT_EQ(line->getRenderer()->getBackgroundColor(), sf::Color::Transparent);
+        }
+        EXPECT_LE(name->getAbsolutePosition().y + name->getSize().y, score->getAbsolutePosition().y + 6.f);
+        EXPECT_LE(score->getAbsolutePosition().y + score->getSize().y, alive->getAbsolutePosition().y + 6.f);
     }
+}
+
+// The time alive counts in whole seconds while the player flies; once it is
+// out it stays, dimmed like the score and the name.
+TEST_F(PlayStateTest, TheTimeAliveCountsSecondsAndStopsAtTheHit)
+{
+    const auto first = addPlayer(0);
+    addPlayer(0);
+    enter();
+    const auto& widgets = gui->getWidgets();
+    ASSERT_EQ(widgets.size(), 11u);
+    // Top left's card comes first: card, name, score, time.
+    const auto alive = std::dynamic_pointer_cast<ui::Label>(widgets[5]);
+    const auto name = std::dynamic_pointer_cast<ui::Label>(widgets[3]);
+    ASSERT_TRUE(alive && name);
+    ASSERT_EQ(name->getText(), "P1");
+    const struct {
+        float seconds;
+        const char* shown;
+    } steps[] = {{0.4f, "0 s"}, {0.99f, "0 s"}, {1.f, "1 s"}, {59.7f, "59 s"}, {61.f, "61 s"}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.seconds);
+        scores[0]->aliveTime = step.seconds;
+        state.update(0.f);
+        EXPECT_EQ(alive->getText(), step.shown);
+    }
+    const sf::Color flying = alive->getTextColor();
+    first->setActive(false);
+    state.update(0.f);
+    EXPECT_EQ(alive->getText(), "61 s");
+    EXPECT_NE(alive->getTextColor(), flying);
+    EXPECT_EQ(alive->getTextColor().a, 255);
+    EXPECT_EQ(name->getTextColor(), alive->getTextColor());
 }
 
 TEST_F(PlayStateTest, ScoresGoToTheCornersInPlayerOrder)
@@ -207,7 +266,7 @@ TEST_F(PlayStateTest, OnlyThePlayersOfTheMatchHaveCorners)
     const struct {
         int players;
         std::size_t widgets;
-    } cases[] = {{0, 1u}, {1, 3u}, {2, 5u}, {3, 7u}};  // and the count over the field
+    } cases[] = {{0, 1u}, {1, 6u}, {2, 11u}, {3, 16u}};  // and the count over the field
     for (const auto& c : cases) {
         SCOPED_TRACE(c.players);
         resetRegistries();
@@ -244,7 +303,7 @@ TEST_F(PlayStateTest, ADeadPlayersCornerIsDimmedAndKeepsItsScore)
     state.update(0.f);
 
     const auto& widgets = gui->getWidgets();
-    ASSERT_EQ(widgets.size(), 5u);
+    ASSERT_EQ(widgets.size(), 11u);
     // Added top right, then top left.
     const auto firstPortrait = std::dynamic_pointer_cast<ui::Picture>(widgets[1]);
     const auto secondPortrait = std::dynamic_pointer_cast<ui::Picture>(widgets[0]);
@@ -300,7 +359,7 @@ TEST_F(PlayStateTest, AShipUnderAPortraitShowsThroughIt)
     const auto second = addPlayer(9);
     enter();
     const auto& widgets = gui->getWidgets();
-    ASSERT_EQ(widgets.size(), 5u);
+    ASSERT_EQ(widgets.size(), 11u);
     // Added top right, then top left.
     const auto topLeft = std::dynamic_pointer_cast<ui::Picture>(widgets[1]);
     const auto topRight = std::dynamic_pointer_cast<ui::Picture>(widgets[0]);
@@ -321,6 +380,21 @@ TEST_F(PlayStateTest, AShipUnderAPortraitShowsThroughIt)
         state.update(0.f);
         EXPECT_EQ(topRight->getColor().a < 128, c.topRightSeeThrough);
         EXPECT_EQ(topLeft->getColor(), sf::Color::White);
+    }
+
+    // Its card under the portrait lets the ship show too, and only the card.
+    const auto topRightCard = std::dynamic_pointer_cast<ui::Label>(widgets[6]);
+    ASSERT_TRUE(topRightCard);
+    const float cardTop = topRightCard->getPosition().y;
+    const struct {
+        sf::Vector2f second;
+        bool cardSeeThrough;
+    } cardCases[] = {{{1900.f, cardTop + 40.f}, true}, {{1900.f, cardTop - 40.f}, false}, {{960.f, 540.f}, false}};
+    for (const auto& c : cardCases) {
+        SCOPED_TRACE(::testing::Message() << "card " << c.second.x << ", " << c.second.y);
+        second->setPosition(c.second);
+        state.update(0.f);
+        EXPECT_EQ(topRightCard->getRenderer()->getBackgroundColor().a < 64, c.cardSeeThrough);
     }
 
     // A ship over the corner of a player who is out: still dimmed, and see-through.
