@@ -128,6 +128,8 @@ void PlayerController::respawn()
     direction = {0.f, 0.f};
     shieldLeft = 0.f;
     dashLeft = 0.f;
+    // A dash late in the last match does not hold back the first of this one.
+    timeSinceDash = dashCooldown;
     init();
 }
 

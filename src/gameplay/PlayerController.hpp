@@ -27,7 +27,7 @@ public:
     // presses go to the object's DeflectComponent, when it has one.
     bool init() override;
     void update(float deltaTime) override;
-    // Stands still, unshielded, and registers the controls again.
+    // Stands still, unshielded, with its dash ready, and registers the controls again.
     void respawn() override;
 
     // Bullets pass through the ship for `seconds` of play (the start of a match).
@@ -41,7 +41,7 @@ public:
     int playerId;
     float moveForce = 500.f;
     float dashCooldown = 3.0f;   // seconds
-    float timeSinceDash = 3.0f;  // seconds; the first dash is available at once
+    float timeSinceDash = 3.0f;  // seconds; the first dash of a match is available at once
     PlayerHandling handling;     // the map's; by default the force-and-damping feel
     InputManager& input;
     std::unordered_map<std::string, int> bindings;

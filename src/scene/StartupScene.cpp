@@ -139,6 +139,9 @@ bool StartupScene::build(AssetManager& assets)
                                      + assets.assetPath + bulletFile + "\"; every bullet keeps that one look",
                                  LogLevel::Warning);
     }
+    // Before the map, whose ships take their number badges from it.
+    const std::string markersFile = "Player/markers.png";
+    assets.addPicture("ShipMarkers", markersFile, decodeTextureFile(assets.assetPath + markersFile));
     // The field's bounds until the map gives its own size (MapScene::load).
     for (int i = 0; i < bulletPoolSize; ++i)
         factory.createBullet(bulletSize, fieldSize, std::make_shared<sf::Sprite>(*pooledSprite));

@@ -66,22 +66,6 @@ sf::Color withAlpha(sf::Color colour, sf::Uint8 alpha)
     return colour;
 }
 
-// Whether an active ship's box (its position is the top-left corner) overlaps the widget.
-bool shipUnder(sf::Vector2f topLeft, sf::Vector2f size, const std::vector<std::shared_ptr<GameObject>>& players)
-{
-    const GuiContext& context = *GuiContext::instance();
-    for (const auto& player : players) {
-        if (!player->isActive())
-            continue;
-        // The ship flies in the map's view, the HUD sits in the scene's.
-        const sf::Vector2f at = context.mapToScene(player->getPosition());
-        const sf::Vector2f end = context.mapToScene(player->getPosition() + sf::Vector2f(shipSize, shipSize));
-        if (end.x > topLeft.x && at.x < topLeft.x + size.x && end.y > topLeft.y && at.y < topLeft.y + size.y)
-            return true;
-    }
-    return false;
-}
-
 std::shared_ptr<ui::Picture> makePortrait(std::size_t slot)
 {
     auto texture = std::make_shared<ui::Texture>();
@@ -184,6 +168,23 @@ const char* MatchHud::portraitFile(std::size_t player)
         return "../assets/Player/green-portrait.png";
     }
     return "";
+}
+
+// A ship's position is the top-left corner of its box.
+bool MatchHud::shipUnder(sf::Vector2f topLeft, sf::Vector2f size,
+                         const std::vector<std::shared_ptr<GameObject>>& players)
+{
+    const GuiContext& context = *GuiContext::instance();
+    for (const auto& player : players) {
+        if (!player->isActive())
+            continue;
+        // The ship flies in the map's view, the HUD sits in the scene's.
+        const sf::Vector2f at = context.mapToScene(player->getPosition());
+        const sf::Vector2f end = context.mapToScene(player->getPosition() + sf::Vector2f(shipSize, shipSize));
+        if (end.x > topLeft.x && at.x < topLeft.x + size.x && end.y > topLeft.y && at.y < topLeft.y + size.y)
+            return true;
+    }
+    return false;
 }
 
 void MatchHud::build(ui::Gui& gui, const std::vector<std::shared_ptr<GameObject>>& players)

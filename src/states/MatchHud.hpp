@@ -2,6 +2,8 @@
 
 #include "core/BotLevel.hpp"
 
+#include <SFML/System/Vector2.hpp>
+
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -56,6 +58,11 @@ public:
     // Shows the scores and times as they are now; allocates only when a
     // figure on show changes (a point, a whole second).
     void refresh(const std::vector<std::shared_ptr<GameObject>>& players);
+
+    // Whether an active ship of `players` is seen under the screen rectangle
+    // at `topLeft` of `size` (the ships fly in the map's view).
+    static bool shipUnder(sf::Vector2f topLeft, sf::Vector2f size,
+                          const std::vector<std::shared_ptr<GameObject>>& players);
 
     const std::vector<Corner>& corners() const { return cornerList; }
     // The score label of the corner `slot` (0 top left, 1 top right, 2 bottom

@@ -3,8 +3,10 @@
 #include "core/QuitRequest.hpp"
 #include "core/SceneSize.hpp"
 #include "display/GuiContext.hpp"
+#include "objects/GameObjectManager.hpp"
 #include "states/ButtonStyle.hpp"
 #include "states/GameStateManager.hpp"
+#include "states/MatchHud.hpp"
 #include "states/PlayState.hpp"
 #include "ui/BitmapButton.hpp"
 #include "ui/Gui.hpp"
@@ -13,18 +15,25 @@
 namespace {
 
 constexpr float screenWidth = sceneWidth;
-constexpr float screenHeight = sceneHeight;
 constexpr float buttonY = 560.f;
 constexpr float quitY = 690.f;  // centred under the other two
-const sf::Color veil(4, 6, 12, 170);
+// The panel holds the title and the buttons and leaves the rest of the field
+// in plain view, so every player sees where their ship stands; a ship under
+// it shows through.
+const sf::Vector2f panelAt(690.f, 360.f);
+const sf::Vector2f panelSize(540.f, 450.f);
+const sf::Color panelColour(8, 12, 22, 215);
+const sf::Color seeThroughPanel(8, 12, 22, 110);
+const sf::Color panelEdge(96, 150, 210, 170);
 
-std::shared_ptr<ui::Label> makeVeil()
+std::shared_ptr<ui::Label> makePanel(bool seeThrough)
 {
     auto label = ui::Label::create();
-    label->setSize(screenWidth, screenHeight);
-    label->setPosition(0.f, 0.f);
-    label->getRenderer()->setBackgroundColor(veil);
-    label->getRenderer()->setBorderColor(sf::Color::Transparent);
+    label->setSize(panelSize);
+    label->setPosition(panelAt);
+    label->getRenderer()->setBackgroundColor(seeThrough ? seeThroughPanel : panelColour);
+    label->getRenderer()->setBorderColor(panelEdge);
+    label->getRenderer()->setBorders(ui::Borders(2.f));
     return label;
 }
 
@@ -47,10 +56,10 @@ std::shared_ptr<ui::Label> makeTitle()
 
 bool PauseState::init(Game*)
 {
-    // The HUD stays under the veil; the match's objects stay active and drawn.
+    // The HUD stays; the match's objects stay active and drawn.
     const std::shared_ptr<ui::Gui> gui = GuiContext::instance()->gui;
     GameStateManager* states = GameStateManager::instance();
-    gui->add(makeVeil(), "");
+    gui->add(makePanel(MatchHud::shipUnder(panelAt, panelSize, GameObjectManager::instance()->players)), "");
     gui->add(makeTitle(), "");
     gui->add(makeButton("resumeTexture", "resumeTextureHover", 740.f, buttonY, [] { carryOn(); }), "");
     gui->add(makeButton("menuTexture", "menuTextureHover", 986.f, buttonY,

@@ -4,12 +4,12 @@
 #include "states/GameState.hpp"
 #include "states/PressWatch.hpp"
 
-// The paused match: the field stands still under a dimmed overlay with
-// "Resume", "Main menu" and "Quit game". P, Escape, a pad's Start or Resume
+// The paused match: the field stands still, in view, and a panel in its
+// middle holds "Paused", "Resume", "Main menu" and "Quit game". P, Escape, a pad's Start or Resume
 // carries on; Quit game closes the game.
 class PauseState : public GameState {
 public:
-    // Adds the overlay over the match's HUD; the field stays in view.
+    // Adds the panel over the match's HUD; the field stays in view.
     bool init(Game* game) override;
     void update(float deltaTime) override;
     bool runsSimulation() const override { return false; }

@@ -347,7 +347,19 @@ void PlayState::update(float deltaTime)
 
 void PlayState::leave()
 {
+    if (over || watch)
+        return;
+    over = true;
     finish("Match left", false);
+}
+
+void PlayState::quitting()
+{
+    if (watch) {
+        watch->restore();
+        return;
+    }
+    leave();
 }
 
 void PlayState::finish(const char* opening, bool finished)

@@ -46,10 +46,13 @@ public:
     void skipCountdown();
     // Back from the pause screen: the HUD again, the match where it stopped.
     bool resume(Game* game) override;
-    // The match is abandoned (from the pause screen): logs its summary.
+    // The match is abandoned (from the pause screen, or the program closes
+    // on it): its replay is kept and its summary logged, once. Nothing for
+    // a match already summed up or a replay being watched.
     void leave();
-    // A match the program closes on is left: its summary is logged.
-    void quitting() override { leave(); }
+    // A match the program closes on is left; a replay being watched gives
+    // the player's own settings back, so they are what is saved.
+    void quitting() override;
 
     // Shows `replay` from its start in place of a match; Escape, B or its
     // end's Back lead to `returnState`. False, with `why`, when it cannot be

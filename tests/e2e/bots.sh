@@ -21,12 +21,13 @@ light_pixels() {
 click $((863 + 97)) $((450 + 48))
 sleep 2
 screenshot "$E2E_TMP/match.png"
-# The corners' second line sits under the score of the top corners and over
-# it in the bottom ones; player 1 (top left) is the person.
-person="$(light_pixels "$E2E_TMP/match.png" 220x30+8+190)"
-topRight="$(light_pixels "$E2E_TMP/match.png" 220x30+1692+190)"
-bottomRight="$(light_pixels "$E2E_TMP/match.png" 220x30+1692+866)"
-bottomLeft="$(light_pixels "$E2E_TMP/match.png" 220x30+8+866)"
+# A bot's corner says so on its card's first line, after the "P2" (the
+# cards lie under the top portraits and over the bottom ones); player 1
+# (top left) is the person.
+person="$(light_pixels "$E2E_TMP/match.png" 150x24+68+156)"
+topRight="$(light_pixels "$E2E_TMP/match.png" 150x24+1702+156)"
+bottomRight="$(light_pixels "$E2E_TMP/match.png" 150x24+1702+808)"
+bottomLeft="$(light_pixels "$E2E_TMP/match.png" 150x24+68+808)"
 [ "$person" -lt 20 ] || fail "player 1's corner has a second line ($person light pixels)"
 for corner in "$topRight" "$bottomRight" "$bottomLeft"; do
   [ "$corner" -gt 60 ] || fail "a bot's corner shows no \"Bot\" line ($topRight, $bottomRight, $bottomLeft light pixels)"

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Pause a match with P: the field stands still under the overlay while "D" is
+# Pause a match with P: the field stands still under the pause panel while "D" is
 # held; P and the Resume button carry on; Escape pauses as well and leaves
 # the game running; Main menu leaves the match.
 source "$(dirname "$0")/lib.sh"
@@ -13,17 +13,21 @@ start_match
 screenshot "$E2E_TMP/playing.png"
 
 # The game reads P once a frame: it stays down until the screen answers.
-# The overlay dims the lower field; without it that part is as when playing.
+# The panel (690, 360 to 1230, 810) holds the title and the buttons; the
+# field around it stays as when playing.
+panel=400x300+760+480
 pause() {
   xdotool keydown p
-  wait_until 10 shot_compares "$E2E_TMP/playing.png" "$E2E_TMP/paused1.png" 400x300+200+700 -gt 60000 \
-    || fail "no dimmed overlay while paused ($DIFF)"
+  wait_until 10 shot_compares "$E2E_TMP/playing.png" "$E2E_TMP/paused1.png" "$panel" -gt 60000 \
+    || fail "no pause panel while paused ($DIFF)"
+  shot_compares "$E2E_TMP/playing.png" "$E2E_TMP/paused1.png" 400x300+200+700 -lt 2000 \
+    || fail "the field beside the pause panel is covered ($DIFF)"
   xdotool keyup p
 }
 resume_with_p() {
   xdotool keydown p
   wait_until 10 shot_compares "$E2E_TMP/playing.png" "$E2E_TMP/resumed1.png" 1920x300+0+700 -lt 2000 \
-    || fail "the overlay stayed after resuming ($DIFF)"
+    || fail "the pause panel stayed after resuming ($DIFF)"
   xdotool keyup p
 }
 
@@ -47,10 +51,10 @@ wait_until 10 shot_compares "$E2E_TMP/playing.png" "$E2E_TMP/resumed2.png" "$row
 xdotool keyup d
 
 # Escape pauses as P does, and the game keeps running on the pause screen;
-# Escape there carries on. The ship drove to the pillar: the overlay is what
+# Escape there carries on. The ship drove to the pillar: the panel is what
 # differs.
 hold_key Escape 0.3
-wait_until 10 shot_compares "$E2E_TMP/playing.png" "$E2E_TMP/escaped.png" 400x300+200+700 -gt 60000 \
+wait_until 10 shot_compares "$E2E_TMP/playing.png" "$E2E_TMP/escaped.png" "$panel" -gt 60000 \
   || fail "Escape did not pause the match ($DIFF)"
 kill -0 "$GAME_PID" 2>/dev/null || fail "Escape in the match ended the game"
 hold_key Escape 0.3
@@ -61,7 +65,7 @@ wait_until 10 shot_compares "$E2E_TMP/playing.png" "$E2E_TMP/escaped-back.png" 1
 pause
 click $((740 + 97)) $((560 + 48))
 wait_until 10 shot_compares "$E2E_TMP/playing.png" "$E2E_TMP/clicked.png" 1920x300+0+700 -lt 2000 \
-  || fail "Resume did not close the overlay ($DIFF)"
+  || fail "Resume did not close the pause panel ($DIFF)"
 
 # Main menu (986, 560) leaves the match.
 pause

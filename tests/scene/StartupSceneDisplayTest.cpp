@@ -266,7 +266,9 @@ TEST_F(Registry, MissingAndOddAssetsDoNotStopStartUp)
     EXPECT_TRUE(anyLineContains(warnings, "../assets/Projectile/bullet-looks.png"));
     EXPECT_EQ(objects.bullets[0]->getComponent<SpriteComponent>()->sprite->getTexture(),
               assets.textures.at("Bullet").get());
-    EXPECT_EQ(warnings.size(), 4u + 37u + 4u + SoundEffects::effectCount);
+    // Without the number badges the ships fly without them.
+    EXPECT_TRUE(anyLineContains(warnings, "../assets/Player/markers.png"));
+    EXPECT_EQ(warnings.size(), 5u + 37u + 4u + SoundEffects::effectCount);
 }
 
 TEST_F(Registry, MissingMapStopsStartUp)

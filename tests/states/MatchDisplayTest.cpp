@@ -225,6 +225,7 @@ TEST_F(Match, SecondMatchStartsFromScratch)
             collider->setPosition(player->getPosition());
         player->getComponent<SpriteComponent>()->sprite->setPosition(player->getPosition());
         player->getComponent<PlayerController>()->direction = {1.f, 0.f};
+        player->getComponent<PlayerController>()->timeSinceDash = 0.5f;  // dashed just before the end
         score(*player).score = 99;
         score(*player).aliveTime = 47.f;
         score(*player).sincePoint = 0.4f;
@@ -261,7 +262,10 @@ TEST_F(Match, SecondMatchStartsFromScratch)
         for (const auto& collider : body->colliders)
             EXPECT_EQ(colliderPosition(*collider), player->spawnPosition + collider->offset);
         EXPECT_EQ(player->getComponent<SpriteComponent>()->sprite->getPosition(), player->spawnPosition);
-        EXPECT_EQ(player->getComponent<PlayerController>()->direction, sf::Vector2f(0.f, 0.f));
+        const auto& controller = *player->getComponent<PlayerController>();
+        EXPECT_EQ(controller.direction, sf::Vector2f(0.f, 0.f));
+        // The new match starts with the dash ready.
+        EXPECT_GE(controller.timeSinceDash, controller.dashCooldown);
         EXPECT_EQ(score(*player).score, 0);
         EXPECT_EQ(score(*player).aliveTime, 0.f);
         EXPECT_EQ(score(*player).sincePoint, 0.f);

@@ -1,3 +1,4 @@
+#include "core/SettingsManager.hpp"
 #include "display/GuiContext.hpp"
 #include "gameplay/MatchRecorder.hpp"
 #include "gameplay/ReplayLibrary.hpp"
@@ -11,6 +12,7 @@
 #include "states/PlayState.hpp"
 #include "states/ReplayWatch.hpp"
 #include "states/ReplaysState.hpp"
+#include "support/Registries.hpp"
 #include "support/ScreenFixture.hpp"
 #include "support/ScriptedDevices.hpp"
 #include "ui/BitmapButton.hpp"
@@ -18,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -210,4 +213,55 @@ TEST_F(Replays, AReplayWhoseMapChangedIsListedWithTheReasonAndNotPlayed)
               std::string::npos);
     clickCentre(*buttons()[1]);
     EXPECT_EQ(current(), "ReplaysState");
+}
+
+// However a match ends before its last ship is out (the window closed in
+// play or in the pause, or Quit game followed by the shutdown), its replay
+// is kept and its line written once.
+TEST_F(Replays, AMatchTheGameClosesOnKeepsItsReplayAndOneLine)
+{
+    enum class Ending { ClosedInPlay, ClosedInPause, QuitGame };
+    for (const Ending ending : {Ending::ClosedInPlay, Ending::ClosedInPause, Ending::QuitGame}) {
+        SCOPED_TRACE(static_cast<int>(ending));
+        enter("MainMenuState");
+        startMatch();
+        for (int frame = 0; frame < 30; ++frame)
+            step(1.f / 60.f);
+        if (ending != Ending::ClosedInPlay) {
+            tapPause();
+            ASSERT_EQ(current(), "PauseState");
+        }
+        LogCapture log;
+        if (ending == Ending::QuitGame)
+            clickCentre(*buttons()[2]);
+        // What the shutdown does with the screen it closes on.
+        states.current->quitting();
+        const std::vector<std::string> lines = log.lines();
+        EXPECT_EQ(std::count_if(
+                      lines.begin(), lines.end(),
+                      [](const std::string& line) { return line.rfind("[INFO][PlayState]Match left after ", 0) == 0; }),
+                  1);
+        ASSERT_TRUE(states.playState->lastReplay);
+        ASSERT_FALSE(states.playState->lastReplayFile.empty());
+        EXPECT_TRUE(std::filesystem::exists(folder->path("bin") / states.playState->lastReplayFile));
+        EXPECT_GE(states.playState->lastReplay->frameCount, 30u);
+    }
+}
+
+// Closing the game while a replay plays saves the player's own settings,
+// not the recorded match's, and writes no match line.
+TEST_F(Replays, ClosingTheGameDuringAReplayKeepsThePlayersSettings)
+{
+    playRecordedMatch();
+    settings.keyBinding("player1", "up") = sf::Keyboard::T;
+    const std::uint32_t players = settings.players;
+    clickCentre(*buttons()[1]);
+    ASSERT_NE(states.playState->watching(), nullptr);
+    ASSERT_EQ(settings.keyBinding("player1", "up"), sf::Keyboard::W);  // the recorded key
+    LogCapture log;
+    states.current->quitting();
+    EXPECT_EQ(settings.keyBinding("player1", "up"), sf::Keyboard::T);
+    EXPECT_EQ(settings.players, players);
+    for (const std::string& line : log.lines())
+        EXPECT_EQ(line.find("Match left"), std::string::npos) << line;
 }

@@ -148,9 +148,18 @@ void drawPilot(Image& img, float cx, float cy, float scale, int player)
         glow.scale(1.6f);
         fillMask(img, glow, box.x0, box.y0, hex(palette::Cyan, 0.9f), Blend::Add);
     }
+    // The dark pod gets a wider light rim and a faint halo round it, so it
+    // stands out on the dark floor.
+    const bool darkPod = player == 0;
+    if (darkPod) {
+        Mask halo = shapeMaskAt(box, [&](float x, float y) { return whole(x, y) - 2.2f * s; });
+        halo.blur(static_cast<int>(std::max(1.0f, 1.2f * s)));
+        fillMask(img, halo, box.x0, box.y0, withAlpha(c.outline, 0.55f));
+    }
     // Outline first, then the parts over it.
+    const float outlineWidth = darkPod ? 1.6f : 1.1f;
     fill(
-        img, box, [&](float x, float y) { return whole(x, y) - 1.1f * s; }, c.outline);
+        img, box, [&](float x, float y) { return whole(x, y) - outlineWidth * s; }, c.outline);
     fill(img, box, part(shape.wings), [&](float x, float y) {
         float u, v;
         local(x, y, u, v);
@@ -352,6 +361,36 @@ bool writePortrait(const std::string& path, int player, const Fonts& fonts)
 }
 }  // namespace
 
+namespace {
+
+// The number a ship carries over it at the start of a match: one 24 x 24
+// badge per PlayerID (numbers 1 to 4) side by side, a dark disc ringed in
+// the pod's light colour with the number in it.
+bool writeMarkers(const std::string& path, const Fonts& fonts)
+{
+    constexpr int cell = 24;
+    Image img(4 * cell, cell);
+    // PlayerIDs 0..3 fly black, white, red, green.
+    static const int pilot[4] = {0, 1, 3, 2};
+    for (int id = 0; id < 4; ++id) {
+        const PilotColours c = pilotColours(pilot[id]);
+        const Rgba ring = pilot[id] == 0 ? c.outline : c.accent;
+        const float cx = static_cast<float>(id * cell) + 12.0f, cy = 12.0f;
+        const Box box{id * cell, 0, (id + 1) * cell, cell};
+        fill(
+            img, box, [&](float x, float y) { return sdCircle(x, y, cx, cy, 10.5f); }, hex(0x070a12, 0.88f));
+        fill(
+            img, box, [&](float x, float y) { return std::fabs(sdCircle(x, y, cx, cy, 9.8f)) - 1.1f; }, ring);
+        TextStyle st;
+        st.top = hex(0xffffff);
+        st.bottom = mix(ring, hex(0xffffff), 0.5f);
+        drawText(img, fonts.bold, std::to_string(id + 1), 14, cx, cy, 0.5f, 0.5f, st);
+    }
+    return img.savePng(path);
+}
+
+}  // namespace
+
 bool writeSprites(const std::string& assets, const Fonts& fonts)
 {
     bool ok = true;
@@ -361,6 +400,7 @@ bool writeSprites(const std::string& assets, const Fonts& fonts)
         ok = sprite.savePng(assets + "Player/" + pilotName(p) + ".png") && ok;
         ok = writePortrait(assets + "Player/" + pilotName(p) + "-portrait.png", p, fonts) && ok;
     }
+    ok = writeMarkers(assets + "Player/markers.png", fonts) && ok;
     Image bullet(22, 22);
     drawBullet(bullet, 11, 11, 11);
     ok = bullet.savePng(assets + "Projectile/projectile.png") && ok;

@@ -1,8 +1,10 @@
 #include "gameplay/effects/ShipEffectsComponent.hpp"
 
+#include "assets/AssetManager.hpp"
 #include "audio/SoundEffects.hpp"
 #include "core/Debug.hpp"
 #include "core/MathConstants.hpp"
+#include "gameplay/MatchPhase.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "objects/GameObject.hpp"
 #include "render/SpriteBatch.hpp"
@@ -54,6 +56,9 @@ constexpr float flameWidth = 4.5f;
 constexpr float dashFlame = 1.8f;
 constexpr float dashFlameTime = 0.25f;
 
+// The marker floats this far above the ship's edge.
+constexpr float markerGap = 4.f;  // pixels
+
 sf::Color withAlpha(sf::Color color, float alpha)
 {
     color.a = static_cast<sf::Uint8>(std::clamp(alpha, 0.f, 255.f));
@@ -87,7 +92,34 @@ bool ShipEffectsComponent::init()
         colours = ShipColours::of(*ship->sprite);
     radius = std::max(ship->halfSize.x, ship->halfSize.y);
     lastSeenDash = controller->timeSinceDash;
+    takeMarker();
     return true;
+}
+
+void ShipEffectsComponent::takeMarker()
+{
+    markerTexture.reset();
+    const int id = controller->playerId;
+    const auto& textures = AssetManager::instance()->textures;
+    const auto found = textures.find("ShipMarkers");
+    // A missing image was reported when it failed to load; the ship flies without a marker.
+    if (found == textures.end() || !found->second || id < 0 || id > 3)
+        return;
+    const sf::Vector2u size = found->second->getSize();
+    if (size != sf::Vector2u(4 * markerCell, markerCell)) {
+        if (size.x > 0)
+            Debug::log<ShipEffectsComponent>("Couldn't use ShipMarkers: \"" + AssetManager::instance()->assetPath
+                                                 + "Player/markers.png\" is " + std::to_string(size.x) + " x "
+                                                 + std::to_string(size.y) + " pixels, not four badges of "
+                                                 + std::to_string(markerCell) + " x " + std::to_string(markerCell)
+                                                 + "; the ships fly without their numbers",
+                                             LogLevel::Warning);
+        return;
+    }
+    markerTexture = found->second;
+    marker.setTexture(*markerTexture, true);
+    marker.setTextureRect(sf::IntRect(id * markerCell, 0, markerCell, markerCell));
+    marker.setOrigin(markerCell / 2.f, markerCell / 2.f);
 }
 
 void ShipEffectsComponent::respawn()
@@ -95,6 +127,7 @@ void ShipEffectsComponent::respawn()
     for (Ghost& ghost : ghosts)
         ghost.shown = false;
     flame = 0.f;
+    markerAge = 0.f;
     sinceDash = 1000.f;
     sinceReady = 1000.f;
     if (controller)
@@ -113,6 +146,8 @@ void ShipEffectsComponent::update(float deltaTime)
     if (!controller)
         return;
     clock += deltaTime;
+    if (MatchPhase::playing())
+        markerAge += deltaTime;
     sinceDash += deltaTime;
     sinceReady += deltaTime;
     // timeSinceDash only grows, except when a dash sets it back to zero.
@@ -191,6 +226,13 @@ bool ShipEffectsComponent::readyFlashing() const
     return sinceReady < readyFlashTime;
 }
 
+float ShipEffectsComponent::markerAlpha() const
+{
+    if (!markerTexture)
+        return 0.f;
+    return std::clamp((markerSeconds - markerAge) / markerFade, 0.f, 1.f);
+}
+
 float ShipEffectsComponent::flameLength() const
 {
     const float flicker = 1.f + 0.12f * std::sin(twoPi * 2.2f * clock) + 0.06f * std::sin(twoPi * 2.9f * clock + 1.3f);
@@ -260,6 +302,13 @@ void ShipEffectsComponent::draw(sf::RenderTarget& window)
 
     buildFlame(centre, gameObject->getRotation());
     flameMesh.draw(window, sf::BlendAdd);
+
+    const float shown = markerAlpha();
+    if (shown > 0.f) {
+        marker.setPosition(centre.x, centre.y - radius - markerGap - markerCell / 2.f);
+        marker.setColor(withAlpha(sf::Color::White, 255.f * shown));
+        window.draw(marker);
+    }
 }
 
 void ShipEffectsComponent::addTo(SpriteBatch& batch, sf::RenderTarget& window)

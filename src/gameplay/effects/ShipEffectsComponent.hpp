@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
 
 class PlayerController;
 class SoundEffects;
@@ -17,8 +18,10 @@ class SpriteComponent;
 // cooldown ring that fills while the dash recharges and flashes once when the
 // dash is ready again, fading after-images (brighter while the ship is
 // untouchable) and a whoosh when it dashes, and a thruster flame that
-// flickers gently while it moves. A shielded ship's sprite pulses. Needs the
-// object's PlayerController and SpriteComponent.
+// flickers gently while it moves. A shielded ship's sprite pulses. Over the
+// ship, its number ("1" to "4", from the "ShipMarkers" image) shows through
+// the count and the first markerSeconds of play, so every player finds
+// their ship. Needs the object's PlayerController and SpriteComponent.
 class ShipEffectsComponent : public RenderComponent {
 public:
     ShipEffectsComponent(int layer, std::shared_ptr<GameObject> gameObject);
@@ -44,7 +47,13 @@ public:
     // Length in pixels of the flame this frame: its gentle flicker.
     float flameLength() const;
 
+    // The number marker's opacity, 0 (gone) to 1; 0 without the image.
+    float markerAlpha() const;
+
     static constexpr std::size_t ghostCount = 8;
+    static constexpr float markerSeconds = 3.f;  // of play after the count, the last markerFade fading
+    static constexpr float markerFade = 0.6f;    // seconds
+    static constexpr int markerCell = 24;        // pixels: the image holds one square badge per PlayerID
 
 private:
     struct Ghost {
@@ -54,6 +63,8 @@ private:
         bool bright = false;  // taken while the ship was untouchable
     };
 
+    // Takes this ship's badge from the "ShipMarkers" image, when it is there.
+    void takeMarker();
     void startDash();
     void captureGhost();
     void setShipAlpha(float alpha);
@@ -76,4 +87,7 @@ private:
     std::size_t nextGhost = 0;
     EffectMesh ring;
     EffectMesh flameMesh;
+    std::shared_ptr<const sf::Texture> markerTexture;  // null: no marker
+    sf::Sprite marker;
+    float markerAge = 0.f;  // seconds of play in this match
 };
