@@ -31,8 +31,12 @@ void SpriteComponent::update(float)
 
 void SpriteComponent::respawn()
 {
-    if (sprite)
-        sprite->setPosition(gameObject->spawnPosition);
+    // Where update would put it: the count before a match shows the ships
+    // before any update has run.
+    if (sprite) {
+        sprite->setPosition(gameObject->spawnPosition + halfSize);
+        sprite->setRotation(0.f);
+    }
 }
 
 void SpriteComponent::draw(sf::RenderTarget& window)

@@ -4,8 +4,10 @@
 #include "states/GameState.hpp"
 #include "states/PressWatch.hpp"
 
-// The paused match: the field stands still, in view, and a panel in its
-// middle holds "Paused", "Resume", "Main menu" and "Quit game". P, Escape, a pad's Start or Resume
+#include <SFML/System/Vector2.hpp>
+
+// The paused match: the field stands still, in view, and a panel where no
+// ship is holds "Paused", "Resume", "Main menu" and "Quit game". P, Escape, a pad's Start or Resume
 // carries on; Quit game closes the game.
 class PauseState : public GameState {
 public:
@@ -17,6 +19,10 @@ public:
     MatchPhase::Phase matchPhase() const override { return MatchPhase::Phase::Paused; }
     // The paused match is left.
     void quitting() override;
+
+    // Where the panel goes (its top-left corner, in screen pixels): the
+    // middle of the field unless a ship is there.
+    static sf::Vector2f panelPlace();
 
 private:
     static void carryOn();

@@ -42,10 +42,10 @@ hold_key Shift_L 0.15
 sleep 1
 screenshot "$E2E_TMP/turret.png"
 
-# Leave through the pause screen's Main menu (986, 560), then Quit.
+# Leave through the pause screen's Main menu, then Quit.
 hold_key p 0.2
 sleep 0.5
-click $((986 + 97)) $((560 + 48))
+pause_choose menu
 sleep 0.5
 click $((863 + 97)) $((900 + 48))
 wait_exit 20; code="$EXIT_CODE"

@@ -185,12 +185,32 @@ skip_count() {
   hold_key Shift_L 0.2
 }
 
+# A key tapped: down for 0.15 s, then a moment for the screen to answer.
+tap_key() {
+  xdotool keydown "$1"
+  sleep 0.15
+  xdotool keyup "$1"
+  sleep 0.35
+}
+
+# On the pause screen, whose panel goes where no ship is: the focus starts
+# on Resume, and Down goes on to Main menu, then Quit game. The keys go to
+# the window under the pointer, so it rests on the top wall, off the panel.
+pause_choose() {
+  xdotool mousemove --window "$WINDOW" 960 8
+  sleep 0.3
+  local downs=0
+  case "$1" in resume) downs=0 ;; menu) downs=1 ;; quit) downs=2 ;; *) fail "no pause button $1" ;; esac
+  for _ in $(seq 1 "$downs"); do tap_key Down; done
+  tap_key Return
+}
+
 # Ends the game from a running match: Escape pauses it, the pause screen's
-# Quit game (863, 690) closes the game, which must exit with code 0.
+# Quit game closes the game, which must exit with code 0.
 quit_from_match() {
   hold_key Escape 0.3
   sleep 0.5
-  click $((863 + 97)) $((690 + 48))
+  pause_choose quit
   wait_exit 20
   [ "$EXIT_CODE" = 0 ] || fail "quitting from the match: exit code $EXIT_CODE"
 }

@@ -13,9 +13,10 @@ start_match
 screenshot "$E2E_TMP/playing.png"
 
 # The game reads P once a frame: it stays down until the screen answers.
-# The panel (690, 360 to 1230, 810) holds the title and the buttons; the
-# field around it stays as when playing.
-panel=400x300+760+480
+# The panel holds the title and the buttons where no ship is: with both
+# ships on their row (y 416), below the middle (690, 560 to 1230, 1010). The
+# field beside it stays as when playing.
+panel=400x300+760+640
 pause() {
   xdotool keydown p
   wait_until 10 shot_compares "$E2E_TMP/playing.png" "$E2E_TMP/paused1.png" "$panel" -gt 60000 \
@@ -61,15 +62,15 @@ hold_key Escape 0.3
 wait_until 10 shot_compares "$E2E_TMP/playing.png" "$E2E_TMP/escaped-back.png" 1920x300+0+700 -lt 2000 \
   || fail "Escape on the pause screen did not carry on ($DIFF)"
 
-# The Resume button (740, 560) carries on as well.
+# The Resume button carries on as well.
 pause
-click $((740 + 97)) $((560 + 48))
+pause_choose resume
 wait_until 10 shot_compares "$E2E_TMP/playing.png" "$E2E_TMP/clicked.png" 1920x300+0+700 -lt 2000 \
   || fail "Resume did not close the pause panel ($DIFF)"
 
-# Main menu (986, 560) leaves the match.
+# Main menu leaves the match.
 pause
-click $((986 + 97)) $((560 + 48))
+pause_choose menu
 wait_until 10 shot_compares "$E2E_TMP/menu.png" "$E2E_TMP/now.png" 1920x1080+0+0 -lt 20000 \
   || fail "Main menu did not lead to the main menu ($DIFF)"
 

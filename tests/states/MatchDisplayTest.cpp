@@ -215,6 +215,7 @@ TEST_F(Match, SecondMatchStartsFromScratch)
     for (const auto& player : players()) {
         player->setPosition(player->spawnPosition + sf::Vector2f(130.f, -70.f));
         player->setRotation(45.f);
+        player->getComponent<SpriteComponent>()->sprite->setRotation(45.f);
         auto body = player->getComponent<RigidBodyComponent>();
         ASSERT_TRUE(body);
         body->setVelocity({30.f, 40.f});
@@ -261,7 +262,10 @@ TEST_F(Match, SecondMatchStartsFromScratch)
         ASSERT_FALSE(body->colliders.empty());
         for (const auto& collider : body->colliders)
             EXPECT_EQ(colliderPosition(*collider), player->spawnPosition + collider->offset);
-        EXPECT_EQ(player->getComponent<SpriteComponent>()->sprite->getPosition(), player->spawnPosition);
+        // The sprite turns about its centre: it is drawn over the ship's box from the count on.
+        const auto& sprite = *player->getComponent<SpriteComponent>();
+        EXPECT_EQ(sprite.sprite->getPosition(), player->spawnPosition + sprite.halfSize);
+        EXPECT_EQ(sprite.sprite->getRotation(), 0.f);
         const auto& controller = *player->getComponent<PlayerController>();
         EXPECT_EQ(controller.direction, sf::Vector2f(0.f, 0.f));
         // The new match starts with the dash ready.

@@ -10,6 +10,7 @@
 #include "objects/ObjectFlag.hpp"
 #include "physics/RigidBodyComponent.hpp"
 #include "states/GameStateManager.hpp"
+#include "states/PauseState.hpp"
 #include "states/PlayState.hpp"
 #include "support/Registries.hpp"
 #include "support/ScreenFixture.hpp"
@@ -381,4 +382,49 @@ TEST_F(Screens, AMatchOpensWithACountThenShieldsEveryShip)
     EXPECT_FALSE(states.playState->counting());
     EXPECT_GE(controller.timeSinceDash, sinceDash);
     devices.release(sf::Keyboard::LShift);
+}
+
+// The pause panel goes where no ship is, so every player still sees their
+// ship; in the middle of the field when that is free.
+TEST_F(Screens, ThePausePanelLeavesEveryShipInView)
+{
+    const sf::Vector2f panelSize(540.f, 450.f);
+    const sf::Vector2f middle(690.f, 360.f);
+    const struct {
+        const char* name;
+        sf::Vector2f first, second;
+        bool inTheMiddle;
+    } cases[] = {
+        {"both in the middle", {832.f, 416.f}, {1088.f, 640.f}, false},
+        {"both in corners", {100.f, 100.f}, {1700.f, 900.f}, true},
+        {"one in the middle, one above it", {900.f, 500.f}, {900.f, 200.f}, false},
+        {"one just clear of the middle", {660.f - 32.f, 500.f}, {1500.f, 900.f}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        enter("MainMenuState");
+        startMatch();
+        players()[0]->setPosition(c.first);
+        players()[1]->setPosition(c.second);
+        devices.press(sf::Keyboard::P);
+        runFrames(1);
+        devices.release(sf::Keyboard::P);
+        ASSERT_EQ(current(), "PauseState");
+        const sf::Vector2f at = PauseState::panelPlace();
+        EXPECT_EQ(at == middle, c.inTheMiddle) << at.x << ", " << at.y;
+        for (const auto& player : players()) {
+            const sf::Vector2f ship = GuiContext::instance()->mapToScene(player->getPosition());
+            const bool overlaps = ship.x + 32.f > at.x && ship.x < at.x + panelSize.x && ship.y + 32.f > at.y
+                && ship.y < at.y + panelSize.y;
+            EXPECT_FALSE(overlaps) << "ship at " << ship.x << ", " << ship.y;
+        }
+        // The buttons come with the panel: Resume, Main menu, Quit game.
+        const auto found = buttons();
+        ASSERT_EQ(found.size(), 3u);
+        EXPECT_EQ(found[0]->getPosition(), at + sf::Vector2f(50.f, 200.f));
+        EXPECT_EQ(found[1]->getPosition(), at + sf::Vector2f(296.f, 200.f));
+        EXPECT_EQ(found[2]->getPosition(), at + sf::Vector2f(173.f, 330.f));
+        clickCentre(*found[0]);
+        ASSERT_EQ(current(), "PlayState");
+    }
 }
