@@ -65,6 +65,8 @@ const NamedFile guiImages[] = {
     {"replaysTextureHover", "Buttons/ReplaysButtonHover.png"},
     {"quitGameTexture", "Buttons/QuitGameButton.png"},
     {"quitGameTextureHover", "Buttons/QuitGameButtonHover.png"},
+    {"howToPlayTexture", "Buttons/HowToPlayButton.png"},
+    {"howToPlayTextureHover", "Buttons/HowToPlayButtonHover.png"},
     {"fullscreenLabel", "Labels/Fullscreen.png"},
     {"fullscreenHoverLabel", "Labels/FullscreenHover.png"},
     {"checkbox_unchecked", "Other/Checkbox_unchecked.png"},

@@ -117,7 +117,8 @@ void addRow(ui::Gui& gui, const PlayerResult& result, float y, bool solo)
 }
 
 // The map's best under this match's rows, so the two read side by side;
-// the records this match broke are lit, with "NEW RECORD" beside the title.
+// the records this match broke are lit, with "NEW RECORD" in the portraits'
+// column before the title, where no medal name can run into it.
 void addBestRow(ui::Gui& gui, const MatchSummary& summary)
 {
     std::string title = "MAP BEST";
@@ -127,8 +128,9 @@ void addBestRow(ui::Gui& gui, const MatchSummary& summary)
     label->setPosition(nameX, bestRowY + 10.f);
     gui.add(label, "");
     if (summary.broken.any()) {
-        auto tag = makeText("NEW RECORD", 26, recordColour, true);
-        tag->setPosition(nameX + 150.f, bestRowY + 7.f);
+        auto tag = makeText("NEW RECORD", 20, recordColour, true);
+        tag->setHorizontalAlignment(ui::Label::HorizontalAlignment::Right);
+        tag->setPosition(nameX - 16.f, bestRowY + 11.f);
         gui.add(tag, "");
     }
     gui.add(rightAligned(makeText(std::to_string(summary.best.bestScore), 30,

@@ -2,6 +2,7 @@
 
 #include "core/Debug.hpp"
 #include "gameplay/MatchPhase.hpp"
+#include "states/ControlsState.hpp"
 #include "states/CreditsState.hpp"
 #include "states/DeathState.hpp"
 #include "states/MainMenuState.hpp"
@@ -18,7 +19,8 @@ GameStateManager* GameStateManager::instance()
 }
 
 GameStateManager::GameStateManager()
-    : creditsState(std::make_shared<CreditsState>())
+    : controlsState(std::make_shared<ControlsState>())
+    , creditsState(std::make_shared<CreditsState>())
     , deathState(std::make_shared<DeathState>())
     , mainMenuState(std::make_shared<MainMenuState>())
     , mapSelectState(std::make_shared<MapSelectState>())
@@ -48,6 +50,8 @@ std::shared_ptr<GameState> GameStateManager::find(const std::string& name) const
         return mapSelectState;
     if (name == "ReplaysState")
         return replaysState;
+    if (name == "ControlsState")
+        return controlsState;
     return nullptr;
 }
 
@@ -98,5 +102,7 @@ std::string GameStateManager::currentStateName() const
         return "MapSelectState";
     if (current == replaysState)
         return "ReplaysState";
+    if (current == controlsState)
+        return "ControlsState";
     return "";
 }

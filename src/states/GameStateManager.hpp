@@ -5,6 +5,7 @@
 
 class Game;
 class GameState;
+class ControlsState;
 class CreditsState;
 class DeathState;
 class MainMenuState;
@@ -31,6 +32,7 @@ public:
     void setCurrent(const std::shared_ptr<GameState>& state);
 
     std::shared_ptr<GameState> current;
+    std::shared_ptr<ControlsState> controlsState;
     std::shared_ptr<CreditsState> creditsState;
     std::shared_ptr<DeathState> deathState;
     std::shared_ptr<MainMenuState> mainMenuState;

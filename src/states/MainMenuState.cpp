@@ -4,6 +4,7 @@
 #include "display/GuiContext.hpp"
 #include "objects/ObjectFlag.hpp"
 #include "states/ButtonStyle.hpp"
+#include "states/ControlsState.hpp"
 #include "states/GameStateManager.hpp"
 #include "states/MapSelectState.hpp"
 #include "ui/BitmapButton.hpp"
@@ -12,6 +13,7 @@
 namespace {
 constexpr float buttonX = 863.f;
 constexpr float replaysX = 1920.f - 50.f - 194.f;
+constexpr float howToPlayX = 50.f;
 }  // namespace
 
 bool MainMenuState::init(Game*)
@@ -23,7 +25,10 @@ bool MainMenuState::init(Game*)
 
     GameStateManager* states = GameStateManager::instance();
     auto play = makeButton("playTexture", "playTextureHover", buttonX, 450.f, [states] {
-        states->changeState(MapSelectState::offersChoice() ? "MapSelectState" : "PlayState");
+        if (MapSelectState::offersChoice())
+            states->changeState("MapSelectState");
+        else
+            ControlsState::startMatch();
     });
     auto options = makeButton("optionsTexture", "optionsTextureHover", buttonX, 600.f,
                               [states] { states->changeState("OptionsState"); });
@@ -31,15 +36,19 @@ bool MainMenuState::init(Game*)
                               [states] { states->changeState("CreditsState"); });
     auto quit = makeButton("quitTexture", "quitTextureHover", buttonX, 900.f, [] { QuitRequest::raise(); });
 
-    // The column holds four; the kept matches are a corner's business.
+    // The column holds four; the kept matches and the controls card are the
+    // top corners' business.
     auto replays = makeButton("replaysTexture", "replaysTextureHover", replaysX, 50.f,
                               [states] { states->changeState("ReplaysState"); });
+    auto howToPlay = makeButton("howToPlayTexture", "howToPlayTextureHover", howToPlayX, 50.f,
+                                [states] { states->controlsState->show("MainMenuState"); });
 
     gui->add(play, "");
     gui->add(quit, "");
     gui->add(options, "");
     gui->add(credits, "");
     gui->add(replays, "");
+    gui->add(howToPlay, "");
     gui->setFocus(play);
     // Escape that led back here (from a screen's Back) does not also quit.
     escapeKey.arm();

@@ -8,6 +8,7 @@
 #include "gameplay/RecordBook.hpp"
 #include "objects/ObjectFlag.hpp"
 #include "states/ButtonStyle.hpp"
+#include "states/ControlsState.hpp"
 #include "states/GameStateManager.hpp"
 #include "states/MatchSummary.hpp"
 #include "ui/BitmapButton.hpp"
@@ -306,7 +307,7 @@ void MapSelectState::choose(std::size_t index)
         return;
     }
     SettingsManager::instance()->map = card.preview.file;
-    GameStateManager::instance()->changeState("PlayState");
+    ControlsState::startMatch();
 }
 
 bool MapSelectState::init(Game*)

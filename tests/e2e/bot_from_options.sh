@@ -28,7 +28,7 @@ sleep 0.3
 # Back, then Play: one map, so the match starts at once.
 click $((50 + 97)) $((50 + 48))
 sleep 0.5
-click $((863 + 97)) $((450 + 48))
+click_play
 sleep 2
 screenshot "$E2E_TMP/match.png"
 
@@ -36,10 +36,10 @@ screenshot "$E2E_TMP/match.png"
 light_pixels() {
   convert "$1" -crop "$2" +repage -colorspace Gray -threshold 70% -format '%[fx:int(mean*w*h)]' info:
 }
-# The corners' second line sits under the score of the top corners; player 1
-# (top left) is the person, player 2 (top right) the bot.
-person="$(light_pixels "$E2E_TMP/match.png" 220x30+8+190)"
-bot="$(light_pixels "$E2E_TMP/match.png" 220x30+1692+190)"
+# A bot's corner says so on its card's first line, after the "P2"; player 1
+# (top left) is the person.
+person="$(light_pixels "$E2E_TMP/match.png" 150x24+68+156)"
+bot="$(light_pixels "$E2E_TMP/match.png" 150x24+1702+156)"
 [ "$person" -lt 20 ] || fail "player 1's corner has a second line ($person light pixels)"
 [ "$bot" -gt 60 ] || fail "player 2's corner shows no \"Bot\" line ($bot light pixels)"
 

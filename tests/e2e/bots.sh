@@ -18,7 +18,7 @@ light_pixels() {
   convert "$1" -crop "$2" +repage -colorspace Gray -threshold 70% -format '%[fx:int(mean*w*h)]' info:
 }
 
-click $((863 + 97)) $((450 + 48))
+click_play
 sleep 2
 screenshot "$E2E_TMP/match.png"
 # A bot's corner says so on its card's first line, after the "P2" (the

@@ -16,7 +16,7 @@ for fps in 60 30; do
   # No spawners: a stray bullet must not end the match.
   perl -0pi -e 's{\s*<object [^>]*type="Spawner".*?</object>}{}gs' "$E2E_TMP/assets/Maps/topdowntest01.tmx"
   start_game
-  click $((863 + 97)) $((450 + 48))
+  click_play
   start_match
   screenshot "$E2E_TMP/before.png"
 

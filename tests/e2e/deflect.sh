@@ -29,7 +29,7 @@ streams="$(spawner 900 Beside 867 0.3 0.5)$(spawner 901 Onto 837 0.2 6)"
 perl -0pi -e "s{(<objectgroup[^>]*>)}{\$1\n$streams}" "$map"
 grep -q 'name="Onto"' "$map" || fail "could not add the spawners"
 start_game
-click $((863 + 97)) $((450 + 48))
+click_play
 skip_count
 
 # Deflect (Q) tapped for about four seconds: a parry every 1.7 s, each

@@ -61,6 +61,7 @@ set_setting() {
 # ends first. GAME_FILE_LIMIT, when set, is the game's file-size limit in
 # blocks of 1024 bytes (ulimit -f).
 launch_game() {
+  CARD_SEEN=""
   (cd "$E2E_TMP/bin" && ulimit -f "${GAME_FILE_LIMIT:-unlimited}" \
     && exec ./korvath >"$E2E_TMP/stdout.txt" 2>"$E2E_TMP/stderr.txt") &
   GAME_PID=$!
@@ -169,6 +170,24 @@ hold_key() {
   xdotool keydown "$1"
   sleep "$2"
   xdotool keyup "$1"
+}
+
+# The controls card comes before the first match of each run of the game;
+# any key pressed on it goes on to the match.
+CARD_SEEN=""
+dismiss_card() {
+  [ -n "$CARD_SEEN" ] && return 0
+  CARD_SEEN=1
+  sleep 1
+  hold_key Return 0.2
+  sleep 0.5
+}
+
+# Play on the main menu (863, 450), with the shipped arena alone: the match,
+# through the controls card the first time.
+click_play() {
+  click $((863 + 97)) $((450 + 48))
+  dismiss_card
 }
 
 # After Play: skips the count before the match with player 1's dash (which

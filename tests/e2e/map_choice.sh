@@ -20,6 +20,7 @@ done
 
 # Crossfire's card: a 396 x 270 preview centred at (680, 385).
 click 680 385
+dismiss_card
 sleep 1.5
 screenshot "$E2E_TMP/match.png"
 # 1408 x 960 pixels scaled by 9/8 into the 1920 x 1080 window: the map

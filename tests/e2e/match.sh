@@ -8,7 +8,7 @@ make_runtime
 perl -0pi -e 's{\s*<object [^>]*type="Spawner".*?</object>}{}gs' "$E2E_TMP/assets/Maps/topdowntest01.tmx"
 ! grep -q 'type="Spawner"' "$E2E_TMP/assets/Maps/topdowntest01.tmx" || fail "spawners still in the test map"
 start_game
-click $((863 + 97)) $((450 + 48))
+click_play
 start_match
 screenshot "$E2E_TMP/before.png"
 

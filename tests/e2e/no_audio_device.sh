@@ -10,7 +10,7 @@ export ALSA_CONFIG_PATH="$E2E_TMP/asound.conf"
 
 start_game
 # Into a match and back: the jukebox runs on both screens.
-click $((863 + 97)) $((450 + 48))
+click_play
 sleep 3
 kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended during the match"
 kill -TERM "$GAME_PID"

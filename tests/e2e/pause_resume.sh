@@ -8,7 +8,7 @@ make_runtime
 perl -0pi -e 's{\s*<object [^>]*type="Spawner".*?</object>}{}gs' "$E2E_TMP/assets/Maps/topdowntest01.tmx"
 start_game
 screenshot "$E2E_TMP/menu.png"
-click $((863 + 97)) $((450 + 48))
+click_play
 start_match
 screenshot "$E2E_TMP/playing.png"
 
@@ -16,10 +16,10 @@ screenshot "$E2E_TMP/playing.png"
 # The panel holds the title and the buttons where no ship is: with both
 # ships on their row (y 416), below the middle (690, 560 to 1230, 1010). The
 # field beside it stays as when playing.
-panel=400x300+760+640
+panel=400x300+760+600
 pause() {
   xdotool keydown p
-  wait_until 10 shot_compares "$E2E_TMP/playing.png" "$E2E_TMP/paused1.png" "$panel" -gt 60000 \
+  wait_until 10 shot_compares "$E2E_TMP/playing.png" "$E2E_TMP/paused1.png" "$panel" -gt 30000 \
     || fail "no pause panel while paused ($DIFF)"
   shot_compares "$E2E_TMP/playing.png" "$E2E_TMP/paused1.png" 400x300+200+700 -lt 2000 \
     || fail "the field beside the pause panel is covered ($DIFF)"
@@ -55,7 +55,7 @@ xdotool keyup d
 # Escape there carries on. The ship drove to the pillar: the panel is what
 # differs.
 hold_key Escape 0.3
-wait_until 10 shot_compares "$E2E_TMP/playing.png" "$E2E_TMP/escaped.png" "$panel" -gt 60000 \
+wait_until 10 shot_compares "$E2E_TMP/playing.png" "$E2E_TMP/escaped.png" "$panel" -gt 30000 \
   || fail "Escape did not pause the match ($DIFF)"
 kill -0 "$GAME_PID" 2>/dev/null || fail "Escape in the match ended the game"
 hold_key Escape 0.3

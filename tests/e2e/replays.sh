@@ -70,7 +70,7 @@ wait_replay_end() {
   fail "the replay did not reach its end (the track's end is $colour)"
 }
 
-click $((863 + 97)) $((450 + 48))
+click_play
 wait_results
 [ "$(replay_files)" = 1 ] || fail "no replay kept after the match: $(ls -A "$E2E_TMP/replays" 2>&1)"
 

@@ -59,7 +59,7 @@ back_in_menu() {
     || fail "$1 did not lead to the main menu ($DIFF pixels differ)"
 }
 
-click $((863 + 97)) $((450 + 48))
+click_play
 wait_results
 # It stays: five seconds later the screen is the same.
 screenshot "$E2E_TMP/results.png"
@@ -73,7 +73,7 @@ back_in_menu Escape
 xdotool keyup Escape
 
 # Retry starts the next match at once; its end brings the results back.
-click $((863 + 97)) $((450 + 48))
+click_play
 wait_results
 click $((617 + 97)) $((920 + 48))
 wait_until 10 shot_compares "$E2E_TMP/gameover.png" "$E2E_TMP/retried.png" 1920x280+0+0 -gt 20000 \

@@ -20,7 +20,7 @@ done
 for pause in no yes; do
   make_runtime
   start_game
-  click $((863 + 97)) $((450 + 48))
+  click_play
   sleep 1
   [ "$pause" = yes ] && hold_key p 0.3
   kill -TERM "$GAME_PID"

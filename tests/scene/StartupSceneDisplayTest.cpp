@@ -172,7 +172,7 @@ TEST_F(Registry, ShippedAssetsBuildTheStartUpSceneInOrder)
     }
 
     // GUI images: all 37 loaded; lookups of unknown names throw.
-    EXPECT_EQ(assets.guiTextures.size(), 37u);
+    EXPECT_EQ(assets.guiTextures.size(), 39u);
     for (const auto& [name, texture] : assets.guiTextures)
         EXPECT_TRUE(texture->isLoaded()) << name << ": " << texture->getError();
     const auto play = assets.getGuiTexture("playTexture");
@@ -248,7 +248,7 @@ TEST_F(Registry, MissingAndOddAssetsDoNotStopStartUp)
     }
     EXPECT_EQ(objects.getObject("Jukebox")->getComponent<AudioComponent>()->tracks.size(), 5u);
 
-    EXPECT_EQ(assets.guiTextures.size(), 37u);
+    EXPECT_EQ(assets.guiTextures.size(), 39u);
     EXPECT_FALSE(assets.getGuiTexture("playTexture")->isLoaded());
     // No sound effect is there: all stay silent.
     EXPECT_TRUE(assets.soundBuffers.empty());
@@ -268,7 +268,7 @@ TEST_F(Registry, MissingAndOddAssetsDoNotStopStartUp)
               assets.textures.at("Bullet").get());
     // Without the number badges the ships fly without them.
     EXPECT_TRUE(anyLineContains(warnings, "../assets/Player/markers.png"));
-    EXPECT_EQ(warnings.size(), 5u + 37u + 4u + SoundEffects::effectCount);
+    EXPECT_EQ(warnings.size(), 5u + 39u + 4u + SoundEffects::effectCount);
 }
 
 TEST_F(Registry, MissingMapStopsStartUp)

@@ -55,9 +55,9 @@ TEST_F(Credits, ShowsOnlyTheCreditsPictureAndABackButton)
 TEST_F(Credits, BackReturnsToAFreshMainMenu)
 {
     enter("MainMenuState");
-    ASSERT_EQ(gui->getWidgets().size(), 5u);
+    ASSERT_EQ(gui->getWidgets().size(), 6u);
     const std::vector<ui::Widget::Ptr> menuBefore = gui->getWidgets();
-    // The credits button, added fourth (Replays comes last).
+    // The credits button, added fourth (Replays and How to play come last).
     clickCentre(*menuBefore[3]);
     ASSERT_EQ(current(), "CreditsState");
     const auto back = onlyButton(*gui);
@@ -68,8 +68,8 @@ TEST_F(Credits, BackReturnsToAFreshMainMenu)
     EXPECT_EQ(current(), "MainMenuState");
     EXPECT_EQ(activeNames(), (std::vector<std::string>{"Mainmenu", "Jukebox", "Starfield"}));
     const std::vector<ui::Widget::Ptr> menuAfter = gui->getWidgets();
-    ASSERT_EQ(menuAfter.size(), 5u);
-    for (std::size_t i = 0; i < 5; ++i) {
+    ASSERT_EQ(menuAfter.size(), 6u);
+    for (std::size_t i = 0; i < 6; ++i) {
         EXPECT_NE(menuAfter[i], menuBefore[i]) << i;
         EXPECT_TRUE(std::dynamic_pointer_cast<ui::BitmapButton>(menuAfter[i])) << i;
     }

@@ -30,8 +30,10 @@ const MenuButton menuButtons[] = {
     {"quitTexture", "quitTextureHover", 863.f, 900.f, nullptr},
     {"optionsTexture", "optionsTextureHover", 863.f, 600.f, "OptionsState"},
     {"creditsTexture", "creditsTextureHover", 863.f, 750.f, "CreditsState"},
-    // The column holds four; the kept replays are in the top right corner.
+    // The column holds four; the kept replays are in the top right corner,
+    // the controls card in the top left.
     {"replaysTexture", "replaysTextureHover", 1676.f, 50.f, "ReplaysState"},
+    {"howToPlayTexture", "howToPlayTextureHover", 50.f, 50.f, "ControlsState"},
 };
 constexpr std::size_t buttonCount = std::size(menuButtons);
 constexpr std::size_t playIndex = 0;
@@ -46,7 +48,7 @@ std::shared_ptr<ui::BitmapButton> buttonAt(const ui::Gui& gui, std::size_t index
 
 }  // namespace
 
-TEST_F(MainMenu, BuildsFiveImageButtonsOverTheMenuScene)
+TEST_F(MainMenu, BuildsSixImageButtonsOverTheMenuScene)
 {
     activateEverything();
     enter("MainMenuState");
@@ -124,8 +126,10 @@ TEST_F(MainMenu, EachButtonSwitchesAtOnceToItsScreen)
     // The match shows a portrait and a card of four labels for each of the
     // two default players, and the count over the field.
     // The Replays list without replays: its veil, heading, Back, the line
-    // that says there are none, and the message line.
-    const std::pair<std::size_t, std::size_t> cases[] = {{playIndex, 11u}, {2, 7u}, {3, 1u}, {4, 5u}};
+    // that says there are none, and the message line. The controls card:
+    // its box, title, a column of nine for each of the two players, three
+    // rules of two and the prompt.
+    const std::pair<std::size_t, std::size_t> cases[] = {{playIndex, 11u}, {2, 7u}, {3, 1u}, {4, 5u}, {5, 27u}};
     for (const auto& [index, widgetsAfter] : cases) {
         const MenuButton& expected = menuButtons[index];
         SCOPED_TRACE(expected.leadsTo);
@@ -147,13 +151,14 @@ TEST_F(MainMenu, TheKeyboardAloneGoesRoundTheMenus)
     enter("MainMenuState");
     const auto play = buttonAt(*gui, playIndex);
     EXPECT_EQ(gui->getFocused(), play);
-    // Reading order, not the order the buttons were added in: Replays in
-    // the top corner first, then the column.
+    // Reading order, not the order the buttons were added in: How to play
+    // and Replays in the top corners first, then the column.
     const std::vector<ui::Widget::Ptr> order = gui->getFocusOrder();
     ASSERT_EQ(order.size(), buttonCount);
-    EXPECT_EQ(order[0]->getPosition().y, 50.f);
+    EXPECT_EQ(order[0]->getPosition(), sf::Vector2f(50.f, 50.f));
+    EXPECT_EQ(order[1]->getPosition(), sf::Vector2f(1676.f, 50.f));
     for (std::size_t i = 0; i < 4; ++i)
-        EXPECT_EQ(order[i + 1]->getPosition().y, 450.f + 150.f * static_cast<float>(i));
+        EXPECT_EQ(order[i + 2]->getPosition().y, 450.f + 150.f * static_cast<float>(i));
     // No back button here: Escape is left to the game.
     EXPECT_FALSE(gui->handleEvent([] {
         sf::Event event;

@@ -762,7 +762,7 @@ TEST_F(Options, VersusBoxSetsTheSetting)
 TEST_F(Options, BackReturnsToTheMainMenu)
 {
     enter("MainMenuState");
-    ASSERT_EQ(gui->getWidgets().size(), 5u);
+    ASSERT_EQ(gui->getWidgets().size(), 6u);
     // The options button, added third.
     clickCentre(*gui->getWidgets()[2]);
     ASSERT_EQ(current(), "OptionsState");
@@ -772,7 +772,7 @@ TEST_F(Options, BackReturnsToTheMainMenu)
     clickCentre(*back);
 
     EXPECT_EQ(current(), "MainMenuState");
-    EXPECT_EQ(gui->getWidgets().size(), 5u);
+    EXPECT_EQ(gui->getWidgets().size(), 6u);
     EXPECT_EQ(activeNames(), (std::vector<std::string>{"Mainmenu", "Jukebox", "Starfield"}));
 }
 

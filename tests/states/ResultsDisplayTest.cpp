@@ -10,6 +10,7 @@
 #include "objects/ObjectFlag.hpp"
 #include "physics/RigidBodyComponent.hpp"
 #include "states/GameStateManager.hpp"
+#include "states/MatchSummary.hpp"
 #include "states/PauseState.hpp"
 #include "states/PlayState.hpp"
 #include "support/Registries.hpp"
@@ -426,5 +427,72 @@ TEST_F(Screens, ThePausePanelLeavesEveryShipInView)
         EXPECT_EQ(found[2]->getPosition(), at + sf::Vector2f(173.f, 330.f));
         clickCentre(*found[0]);
         ASSERT_EQ(current(), "PlayState");
+    }
+}
+
+// In a long, busy match "NEW RECORD" overlaps no other text of the results:
+// a medal's name beside "MAP BEST" leaves room for it.
+TEST_F(Screens, NewRecordOverlapsNoOtherText)
+{
+    const struct {
+        const char* name;
+        std::size_t players;
+        Medal medal;
+    } cases[] = {{"alone, with a medal", 1, Medal::Silver}, {"four, no medal", 4, Medal::None}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MatchSummary& summary = states.playState->summary;
+        summary = MatchSummary();
+        for (std::size_t i = 0; i < c.players; ++i) {
+            PlayerResult result;
+            result.number = static_cast<int>(i) + 1;
+            // A long, busy match.
+            result.score = 4321 + static_cast<int>(i);
+            result.secondsAlive = 312.5f;
+            result.grazes = 345;
+            result.deflects = 67;
+            result.knockouts = 8;
+            result.turretHits = 9;
+            result.bot = i == 2 ? BotLevel::Normal : BotLevel::None;
+            summary.players.push_back(result);
+        }
+        summary.markWinners();
+        summary.recorded = true;
+        summary.best.bestScore = 4324;
+        summary.best.longestSeconds = 312.5f;
+        summary.best.medal = c.medal;
+        summary.broken.score = true;
+        summary.broken.time = true;
+        summary.broken.medal = c.medal != Medal::None;
+        enter("MainMenuState");
+        enter("DeathState");
+        ASSERT_TRUE(shows("NEW RECORD"));
+        std::vector<std::shared_ptr<ui::Label>> labels;
+        for (const auto& widget : gui->getWidgets()) {
+            if (auto label = std::dynamic_pointer_cast<ui::Label>(widget); label && !label->getText().empty())
+                labels.push_back(label);
+        }
+        // The text's own box: a centred line spans the screen, its letters do not.
+        const auto inked = [](const ui::Label& label) {
+            sf::Vector2f at = label.getAbsolutePosition();
+            sf::Vector2f size = label.getSize();
+            if (label.getHorizontalAlignment() == ui::Label::HorizontalAlignment::Center && size.x >= 1920.f) {
+                const auto probe = ui::Label::create(label.getText());
+                probe->setTextSize(label.getTextSize());
+                probe->setBold(label.isBold());
+                const float width = probe->getSize().x;
+                at.x += (size.x - width) / 2.f;
+                size.x = width;
+            }
+            return sf::FloatRect(at, size);
+        };
+        const auto tag = std::find_if(labels.begin(), labels.end(),
+                                      [](const auto& label) { return label->getText() == "NEW RECORD"; });
+        ASSERT_NE(tag, labels.end());
+        for (const auto& label : labels) {
+            if (label != *tag) {
+                EXPECT_FALSE(inked(**tag).intersects(inked(*label))) << "\"" << label->getText() << "\"";
+            }
+        }
     }
 }

@@ -11,6 +11,7 @@
 #include "objects/UpdateManager.hpp"
 #include "physics/PhysicsManager.hpp"
 #include "render/RenderManager.hpp"
+#include "states/ControlsState.hpp"
 #include "states/GameStateManager.hpp"
 #include "states/PlayState.hpp"
 #include "support/Registries.hpp"
@@ -64,6 +65,9 @@ void ScreenTest::SetUp()
 
     releaseScene();
     settings = SettingsManager();
+    // As if the controls card had been seen: Play leads straight to the
+    // match. The card's own tests start from a fresh run.
+    states.controlsState->shownThisRun = true;
     folder = std::make_unique<TempRuntimeFolder>();
     // The shipped assets, but only the arena in Maps/: Play then goes
     // straight to the match; a test that wants the map choice adds maps.

@@ -148,18 +148,17 @@ void drawPilot(Image& img, float cx, float cy, float scale, int player)
         glow.scale(1.6f);
         fillMask(img, glow, box.x0, box.y0, hex(palette::Cyan, 0.9f), Blend::Add);
     }
-    // The dark pod gets a wider light rim and a faint halo round it, so it
-    // stands out on the dark floor.
+    // The dark pod's light rim gets a soft halo round it, so it stands out
+    // on the dark floor.
     const bool darkPod = player == 0;
     if (darkPod) {
         Mask halo = shapeMaskAt(box, [&](float x, float y) { return whole(x, y) - 2.2f * s; });
         halo.blur(static_cast<int>(std::max(1.0f, 1.2f * s)));
-        fillMask(img, halo, box.x0, box.y0, withAlpha(c.outline, 0.55f));
+        fillMask(img, halo, box.x0, box.y0, withAlpha(c.outline, 0.3f));
     }
     // Outline first, then the parts over it.
-    const float outlineWidth = darkPod ? 1.6f : 1.1f;
     fill(
-        img, box, [&](float x, float y) { return whole(x, y) - outlineWidth * s; }, c.outline);
+        img, box, [&](float x, float y) { return whole(x, y) - 1.1f * s; }, c.outline);
     fill(img, box, part(shape.wings), [&](float x, float y) {
         float u, v;
         local(x, y, u, v);

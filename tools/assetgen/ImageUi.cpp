@@ -266,10 +266,10 @@ bool writeGamepadStick(const std::string& path)
 bool writeUi(const std::string& assets, const Fonts& fonts)
 {
     bool ok = true;
-    const char* const buttons[][2] = {{"Play", "PLAY"},     {"Options", "OPTIONS"}, {"Credits", "CREDITS"},
-                                      {"Quit", "QUIT"},     {"Back", "BACK"},       {"Retry", "RETRY"},
-                                      {"Resume", "RESUME"}, {"Menu", "MENU"},       {"Replay", "REPLAY"},
-                                      {"Replays", "REPLAYS"}, {"QuitGame", "QUIT GAME"}};
+    const char* const buttons[][2] = {{"Play", "PLAY"},       {"Options", "OPTIONS"},    {"Credits", "CREDITS"},
+                                      {"Quit", "QUIT"},       {"Back", "BACK"},          {"Retry", "RETRY"},
+                                      {"Resume", "RESUME"},   {"Menu", "MENU"},          {"Replay", "REPLAY"},
+                                      {"Replays", "REPLAYS"}, {"QuitGame", "QUIT GAME"}, {"HowToPlay", "HOW TO PLAY"}};
     for (const auto& b : buttons) {
         ok = writeButton(assets + "Buttons/" + b[0] + "Button.png", b[1], false, fonts) && ok;
         ok = writeButton(assets + "Buttons/" + b[0] + "ButtonHover.png", b[1], true, fonts) && ok;
