@@ -21,6 +21,7 @@
 #include "scene/GuiTextureFile.hpp"
 #include "scene/MapScene.hpp"
 #include "states/GameStateManager.hpp"
+#include "states/StateName.hpp"
 #include "ui/Gui.hpp"
 #include "ui/Label.hpp"
 #include "ui/Picture.hpp"
@@ -254,7 +255,7 @@ bool PlayState::watchReplay(std::shared_ptr<const Replay> replay, const std::str
         watch.reset();
         return false;
     }
-    states.changeState("PlayState");
+    states.changeState(StateName::play);
     if (!watchError.empty()) {
         why = "it does not fit its map any more (" + watchError + ")";
         stopWatching();
@@ -400,7 +401,7 @@ void PlayState::update(float deltaTime)
         if (!frozen)
             matchTime += deltaTime;
         if (!watch && pauseKey.pressed())
-            GameStateManager::instance()->changeState("PauseState");
+            GameStateManager::instance()->changeState(StateName::pause);
         return;
     }
     // The frame of the last hit is drawn, and the field stays in view a moment.
@@ -414,7 +415,7 @@ void PlayState::update(float deltaTime)
     }
     sinceAllDown += deltaTime;
     if (sinceAllDown >= resultsDelay)
-        GameStateManager::instance()->changeState("DeathState");
+        GameStateManager::instance()->changeState(StateName::death);
 }
 
 void PlayState::leave()
