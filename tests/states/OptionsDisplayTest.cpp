@@ -819,14 +819,12 @@ TEST_F(Options, EveryControlIsReachableInReadingOrder)
     key(sf::Keyboard::Right);
     key(sf::Keyboard::Enter);
     EXPECT_EQ(settings.bots[0], BotLevel::Normal);
-    key(sf::Keyboard::Enter, false);
     key(sf::Keyboard::Down);
     key(sf::Keyboard::Down);
     key(sf::Keyboard::Right);
     EXPECT_EQ(gui->getFocused(), levelButton(1, 2));
     key(sf::Keyboard::Enter);
     EXPECT_EQ(settings.bots[0], BotLevel::Hard);
-    key(sf::Keyboard::Enter, false);
     // Then player 2's Gamepad, two steps on.
     key(sf::Keyboard::Down);
     key(sf::Keyboard::Down);
