@@ -7,6 +7,7 @@
 #include "assets/tmx/TmxParser.hpp"
 #include "core/Debug.hpp"
 #include "objects/ObjectFlag.hpp"
+#include "render/RenderLayer.hpp"
 #include "scene/GameObjectFactory.hpp"
 
 #include <SFML/Graphics/Image.hpp>
@@ -612,7 +613,7 @@ bool MapLoader::buildLayers(const TmxMap& map)
         entries.push_back({map.imageLayers[i].look.order, 2, i});
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.order < b.order; });
 
-    int glueLayer = bottomRenderLayer;
+    int glueLayer = RenderLayer::mapBottom;
     int glueFlags = ObjectFlag::PlayScene | ObjectFlag::Background;
     for (const Entry& entry : entries) {
         const bool built = entry.kind == 0 ? buildTileLayer(map, entry.index, glueLayer, glueFlags)
@@ -640,7 +641,7 @@ void MapLoader::buildBackgroundColor(const TmxMap& map)
     const TmxColor& color = *map.backgroundColor;
     sprite->setColor(sf::Color(color.r, color.g, color.b, color.a));
     factory.createLayer(ObjectFlag::PlayScene | ObjectFlag::Background, {std::move(sprite)},
-                        backgroundColorRenderLayer);
+                        RenderLayer::mapBackgroundColour);
 }
 
 bool MapLoader::buildTileLayer(const TmxMap& map, std::size_t i, int& glueLayer, int& glueFlags)

@@ -67,11 +67,6 @@ public:
     // The texture key of tile `id` of an image-collection tileset.
     static std::string collectionTileKey(const TmxTileset& tileset, int id);
 
-    // Render layer of what is drawn before the first Background or
-    // Foreground tile layer, and of the map's background colour below it.
-    static constexpr int bottomRenderLayer = -1;
-    static constexpr int backgroundColorRenderLayer = -2;
-
     // A numeric object property and the values it may take; a value outside
     // [low, high], with a fraction where `whole`, or that is not a plain
     // decimal number refuses the map. Every numeric property is listed here.
