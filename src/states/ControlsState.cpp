@@ -149,15 +149,15 @@ void ControlsState::startMatch()
 {
     GameStateManager& states = *GameStateManager::instance();
     if (states.controlsState->shownThisRun)
-        states.changeState("PlayState");
+        states.changeState(StateName::play);
     else
-        states.controlsState->show("PlayState");
+        states.controlsState->show(StateName::play);
 }
 
 void ControlsState::show(const std::string& then)
 {
     next = then;
-    GameStateManager::instance()->changeState("ControlsState");
+    GameStateManager::instance()->changeState(StateName::controls);
 }
 
 bool ControlsState::init(Game*)
@@ -183,8 +183,8 @@ bool ControlsState::init(Game*)
     addRule(*gui, rulesTop + 2.f * (ruleHeight + 12.f), "SURVIVE",
             "Every moment alive scores, faster the longer you last; one bullet puts you out.\n"
             "P, Escape or a pad's Start pauses.");
-    gui->add(centred(makeText(next == "PlayState" ? "Press any key or button to start"
-                                                  : "Press any key or button to go back",
+    gui->add(centred(makeText(next == StateName::play ? "Press any key or button to start"
+                                                      : "Press any key or button to go back",
                               32, promptColour, true),
                      promptTop, 60.f),
              "");

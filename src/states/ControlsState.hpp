@@ -2,6 +2,7 @@
 
 #include "states/AnyPressWatch.hpp"
 #include "states/GameState.hpp"
+#include "states/StateName.hpp"
 
 #include <cstddef>
 #include <string>
@@ -30,7 +31,7 @@ public:
     static std::vector<std::string> playerLines(std::size_t index);
 
     bool shownThisRun = false;
-    std::string next = "MainMenuState";
+    std::string next = StateName::mainMenu;
 
 private:
     AnyPressWatch anyPress;

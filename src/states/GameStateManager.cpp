@@ -11,6 +11,7 @@
 #include "states/PauseState.hpp"
 #include "states/PlayState.hpp"
 #include "states/ReplaysState.hpp"
+#include "states/StateName.hpp"
 
 GameStateManager* GameStateManager::instance()
 {
@@ -32,26 +33,25 @@ GameStateManager::GameStateManager()
     Debug::log<GameStateManager>("Constructed", LogLevel::Info);
 }
 
+std::array<GameStateManager::Named, 9> GameStateManager::named() const
+{
+    return {{{StateName::play, playState},
+             {StateName::mainMenu, mainMenuState},
+             {StateName::death, deathState},
+             {StateName::pause, pauseState},
+             {StateName::options, optionsState},
+             {StateName::credits, creditsState},
+             {StateName::mapSelect, mapSelectState},
+             {StateName::replays, replaysState},
+             {StateName::controls, controlsState}}};
+}
+
 std::shared_ptr<GameState> GameStateManager::find(const std::string& name) const
 {
-    if (name == "PlayState")
-        return playState;
-    if (name == "MainMenuState")
-        return mainMenuState;
-    if (name == "DeathState")
-        return deathState;
-    if (name == "PauseState")
-        return pauseState;
-    if (name == "OptionsState")
-        return optionsState;
-    if (name == "CreditsState")
-        return creditsState;
-    if (name == "MapSelectState")
-        return mapSelectState;
-    if (name == "ReplaysState")
-        return replaysState;
-    if (name == "ControlsState")
-        return controlsState;
+    for (const Named& entry : named()) {
+        if (name == entry.name)
+            return entry.state;
+    }
     return nullptr;
 }
 
@@ -86,23 +86,9 @@ std::string GameStateManager::currentStateName() const
 {
     if (!current)
         return "";
-    if (current == playState)
-        return "PlayState";
-    if (current == mainMenuState)
-        return "MainMenuState";
-    if (current == deathState)
-        return "DeathState";
-    if (current == pauseState)
-        return "PauseState";
-    if (current == creditsState)
-        return "CreditsState";
-    if (current == optionsState)
-        return "OptionsState";
-    if (current == mapSelectState)
-        return "MapSelectState";
-    if (current == replaysState)
-        return "ReplaysState";
-    if (current == controlsState)
-        return "ControlsState";
+    for (const Named& entry : named()) {
+        if (entry.state == current)
+            return entry.name;
+    }
     return "";
 }

@@ -7,6 +7,7 @@
 #include "states/ControlsState.hpp"
 #include "states/GameStateManager.hpp"
 #include "states/MapSelectState.hpp"
+#include "states/StateName.hpp"
 #include "ui/BitmapButton.hpp"
 #include "ui/Gui.hpp"
 
@@ -26,22 +27,22 @@ bool MainMenuState::init(Game*)
     GameStateManager* states = GameStateManager::instance();
     auto play = makeButton("playTexture", "playTextureHover", buttonX, 450.f, [states] {
         if (MapSelectState::offersChoice())
-            states->changeState("MapSelectState");
+            states->changeState(StateName::mapSelect);
         else
             ControlsState::startMatch();
     });
     auto options = makeButton("optionsTexture", "optionsTextureHover", buttonX, 600.f,
-                              [states] { states->changeState("OptionsState"); });
+                              [states] { states->changeState(StateName::options); });
     auto credits = makeButton("creditsTexture", "creditsTextureHover", buttonX, 750.f,
-                              [states] { states->changeState("CreditsState"); });
+                              [states] { states->changeState(StateName::credits); });
     auto quit = makeButton("quitTexture", "quitTextureHover", buttonX, 900.f, [] { QuitRequest::raise(); });
 
     // The column holds four; the kept matches and the controls card are the
     // top corners' business.
     auto replays = makeButton("replaysTexture", "replaysTextureHover", replaysX, 50.f,
-                              [states] { states->changeState("ReplaysState"); });
+                              [states] { states->changeState(StateName::replays); });
     auto howToPlay = makeButton("howToPlayTexture", "howToPlayTextureHover", howToPlayX, 50.f,
-                                [states] { states->controlsState->show("MainMenuState"); });
+                                [states] { states->controlsState->show(StateName::mainMenu); });
 
     gui->add(play, "");
     gui->add(quit, "");

@@ -7,6 +7,7 @@
 #include "states/GameStateManager.hpp"
 #include "states/MatchHud.hpp"
 #include "states/PlayState.hpp"
+#include "states/StateName.hpp"
 #include "ui/BitmapButton.hpp"
 #include "ui/Gui.hpp"
 #include "ui/Label.hpp"
@@ -90,7 +91,7 @@ bool PauseState::init(Game*)
     gui->add(makeButton("menuTexture", "menuTextureHover", menu.x, menu.y,
                         [states] {
                             states->playState->leave();
-                            states->changeState("MainMenuState");
+                            states->changeState(StateName::mainMenu);
                         }),
              "");
     gui->add(makeButton("quitGameTexture", "quitGameTextureHover", quit.x, quit.y,
@@ -132,7 +133,7 @@ void PauseState::update(float)
 
 void PauseState::carryOn()
 {
-    GameStateManager::instance()->resumeState("PlayState");
+    GameStateManager::instance()->resumeState(StateName::play);
 }
 
 void PauseState::quitting()

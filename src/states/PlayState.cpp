@@ -20,6 +20,7 @@
 #include "objects/ObjectFlag.hpp"
 #include "scene/MapScene.hpp"
 #include "states/GameStateManager.hpp"
+#include "states/StateName.hpp"
 #include "ui/Gui.hpp"
 #include "ui/Label.hpp"
 
@@ -144,7 +145,7 @@ bool PlayState::watchReplay(std::shared_ptr<const Replay> replay, const std::str
         watch.reset();
         return false;
     }
-    states.changeState("PlayState");
+    states.changeState(StateName::play);
     if (!watchError.empty()) {
         why = "it does not fit its map any more (" + watchError + ")";
         stopWatching();
@@ -299,7 +300,7 @@ void PlayState::update(float deltaTime)
     if (counting()) {
         refreshHud();
         if (!watch && (pauseKey.pressed() || escapeKey.pressed())) {
-            GameStateManager::instance()->changeState("PauseState");
+            GameStateManager::instance()->changeState(StateName::pause);
             return;
         }
         updateCountdown(deltaTime);
@@ -328,7 +329,7 @@ void PlayState::update(float deltaTime)
         const bool paused = pauseKey.pressed();
         const bool escaped = escapeKey.pressed();
         if (!watch && (paused || escaped))
-            GameStateManager::instance()->changeState("PauseState");
+            GameStateManager::instance()->changeState(StateName::pause);
         return;
     }
     // The frame of the last hit is drawn, and the field stays in view a moment.
@@ -342,7 +343,7 @@ void PlayState::update(float deltaTime)
     }
     sinceAllDown += deltaTime;
     if (sinceAllDown >= resultsDelay)
-        GameStateManager::instance()->changeState("DeathState");
+        GameStateManager::instance()->changeState(StateName::death);
 }
 
 void PlayState::leave()
