@@ -430,8 +430,8 @@ TEST_F(Screens, ThePausePanelLeavesEveryShipInView)
     }
 }
 
-// In a long, busy match "NEW RECORD" overlaps no other text of the results:
-// a medal's name beside "MAP BEST" leaves room for it.
+// In a long, busy match "NEW RECORD" overlaps no other text of the results
+// and stays on the panel: a medal's name beside "MAP BEST" leaves room for it.
 TEST_F(Screens, NewRecordOverlapsNoOtherText)
 {
     const struct {
@@ -489,6 +489,8 @@ TEST_F(Screens, NewRecordOverlapsNoOtherText)
         const auto tag = std::find_if(labels.begin(), labels.end(),
                                       [](const auto& label) { return label->getText() == "NEW RECORD"; });
         ASSERT_NE(tag, labels.end());
+        // Inside the panel the results picture draws (x 460 to 1460).
+        EXPECT_GE((*tag)->getAbsolutePosition().x, 470.f);
         for (const auto& label : labels) {
             if (label != *tag) {
                 EXPECT_FALSE(inked(**tag).intersects(inked(*label))) << "\"" << label->getText() << "\"";
