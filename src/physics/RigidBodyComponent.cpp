@@ -31,15 +31,12 @@ void RigidBodyComponent::activeChanged(bool active)
 
 void RigidBodyComponent::update(float)
 {
-    const sf::Vector2f position = gameObject->getPosition();
-    for (const auto& collider : colliders)
-        collider->setPosition(position);
+    store.placeColliders(*this, gameObject->getPosition());
 }
 
 void RigidBodyComponent::respawn()
 {
-    for (const auto& collider : colliders)
-        collider->setPosition(gameObject->spawnPosition);
+    store.placeColliders(*this, gameObject->spawnPosition);
     clearForces();
     clearStepForces();
     setAcceleration({0.f, 0.f});

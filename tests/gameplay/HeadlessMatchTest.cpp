@@ -1,5 +1,4 @@
 #include "support/HeadlessMatch.hpp"
-#include "scene/MapLoader.hpp"
 #include "assets/tmx/TmxParser.hpp"
 #include "core/GameRandom.hpp"
 #include "gameplay/BulletFamily.hpp"
@@ -15,6 +14,7 @@
 #include "objects/GameObjectManager.hpp"
 #include "physics/BoxCollisionComponent.hpp"
 #include "physics/RigidBodyComponent.hpp"
+#include "scene/MapLoader.hpp"
 #include "support/Registries.hpp"
 
 #include <gtest/gtest.h>
@@ -86,7 +86,7 @@ TEST_F(Match, PlayerRunningIntoAWallIsStoppedAtItsFace)
     EXPECT_LT(centre, 600.f - 16.f + 4.f);
     EXPECT_TRUE(runner->isActive());
     EXPECT_NEAR(wall->getPosition().x, 600.f, 1e-3f);
-    EXPECT_EQ(wall->getComponent<BoxCollisionComponent>()->position, wall->getPosition());
+    EXPECT_EQ(wall->getComponent<BoxCollisionComponent>()->position(), wall->getPosition());
     // Without a wall in the way the same push carries a player far beyond it.
     EXPECT_GT(free->getPosition().x, 1500.f);
 }
