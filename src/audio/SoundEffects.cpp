@@ -28,6 +28,8 @@ const std::array<SoundEffects::Kind, SoundEffects::effectCount> effectKinds = {{
     // A parry can turn several bullets at once: one ping for them.
     {SoundEffect::Deflect, "deflect", "Audio/Effects/deflect.wav", 0.9f, 3, true, 0.05f},
     {SoundEffect::Graze, "graze", "Audio/Effects/graze.wav", 0.5f, 3, false, 0.03f},
+    {SoundEffect::CountdownTick, "countdown-tick", "Audio/Effects/countdown-tick.wav", 0.8f, 1, true, 0.f},
+    {SoundEffect::CountdownGo, "countdown-go", "Audio/Effects/countdown-go.wav", 0.9f, 1, true, 0.f},
 }};
 
 std::size_t indexOf(SoundEffect effect)

@@ -21,8 +21,10 @@ enum class SoundEffect : std::size_t {
     MenuMove,     // the pointer (or the focus) moves onto a button
     MenuConfirm,  // a button is pressed
     ResultsFanfare,
-    Deflect,  // a bullet turned back
-    Graze,    // a bullet passed close by
+    Deflect,        // a bullet turned back
+    Graze,          // a bullet passed close by
+    CountdownTick,  // 3, 2 and 1 before a match
+    CountdownGo,
 };
 
 // The one place sound effects are played from. Each effect has a few voices
@@ -32,7 +34,7 @@ enum class SoundEffect : std::size_t {
 // audio simply attaches nothing.
 class SoundEffects {
 public:
-    static constexpr std::size_t effectCount = 11;
+    static constexpr std::size_t effectCount = 13;
 
     struct Kind {
         SoundEffect effect;

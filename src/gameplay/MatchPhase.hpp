@@ -5,16 +5,17 @@
 class MatchPhase {
 public:
     enum class Phase {
-        Menu,     // no match on: a menu, the results, the credits
-        Playing,  // the match runs
-        Paused,   // the match stands still under the pause menu
+        Menu,      // no match on: a menu, the results, the credits
+        Counting,  // the count before a match: nothing moves yet, a dash skips it
+        Playing,   // the match runs
+        Paused,    // the match stands still under the pause menu
     };
 
     static Phase current();
     static void set(Phase phase);
 
     static bool playing() { return current() == Phase::Playing; }
-    // Ships follow their keys while playing and while paused, so the match
-    // carries on with the keys as they are then.
+    // Ships follow their keys during the count, while playing and while
+    // paused, so the match goes on with the keys as they are then.
     static bool steering() { return current() != Phase::Menu; }
 };

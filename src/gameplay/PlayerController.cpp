@@ -110,8 +110,9 @@ bool PlayerController::init()
             bindings["close game"] = closeGameKey;
             input.registerKey(closeGameKey, 0);
         }
-        // Every keyboard player dashes with its own key; only player 1 also
-        // has the close-game key behind this action.
+        // Every keyboard player dashes with its own key. The "close game"
+        // key stays reserved for player 1, but the match pauses on it
+        // (PlayState) rather than closing the game.
         input.registerKeyboardAction(InputEvent::Pressed, keyPressed, playerId);
     }
 
@@ -125,7 +126,22 @@ bool PlayerController::init()
 void PlayerController::respawn()
 {
     direction = {0.f, 0.f};
+    shieldLeft = 0.f;
+    dashLeft = 0.f;
     init();
+}
+
+void PlayerController::shield(float seconds)
+{
+    shieldLeft = seconds;
+    if (rigidBody)
+        rigidBody->untouchable = untouchable();
+}
+
+sf::Vector2f PlayerController::facing() const
+{
+    const float radians = gameObject->getRotation() * pi / 180.f;
+    return {std::sin(radians), -std::cos(radians)};
 }
 
 void PlayerController::cacheBindings()
@@ -142,7 +158,6 @@ void PlayerController::cacheBindings()
     rightKey = bound("right");
     dashKey = bound("dash");
     deflectKey = bound("deflect");
-    closeKey = bound("close game");
 }
 
 void PlayerController::update(float deltaTime)
@@ -150,15 +165,63 @@ void PlayerController::update(float deltaTime)
     timeSinceDash += deltaTime;
     if (deltaTime > 0.f)
         stepLength = deltaTime;
-    if (length(direction) == 0.f)
-        return;
-    rigidBody->addStepForce(direction * moveForce);
+    shieldLeft = std::max(0.f, shieldLeft - deltaTime);
+    if (handling.tight) {
+        steer(deltaTime);
+    } else if (length(direction) != 0.f) {
+        rigidBody->addStepForce(direction * moveForce);
+        face(direction);
+    }
+    rigidBody->untouchable = untouchable();
+}
 
+void PlayerController::steer(float deltaTime)
+{
+    if (deltaTime <= 0.f)
+        return;
+    sf::Vector2f wanted;
+    if (dashLeft > 0.f) {
+        wanted = dashWay * PlayerHandling::dashSpeed;
+        dashLeft = std::max(0.f, dashLeft - deltaTime);
+        face(dashWay);
+    } else {
+        // Never faster than top speed: not on a diagonal, not with a stick
+        // pushed into a corner, not straight after a dash.
+        sf::Vector2f wish = direction;
+        const float wishLength = length(wish);
+        if (wishLength > 1.f)
+            wish /= wishLength;
+        sf::Vector2f from = rigidBody->velocity();
+        const float speed = length(from);
+        if (speed > handling.topSpeed)
+            from *= handling.topSpeed / speed;
+        const sf::Vector2f target = wish * handling.topSpeed;
+        const sf::Vector2f change = target - from;
+        const float changeLength = length(change);
+        // Slowing down (the change works against the motion) goes at the
+        // stopping rate, everything else at the accelerating one.
+        const bool braking = change.x * from.x + change.y * from.y < 0.f;
+        const float seconds = braking ? handling.stopTime : handling.acceleration;
+        const float most = seconds > 0.f ? handling.topSpeed / seconds * deltaTime : changeLength;
+        wanted = changeLength <= most ? target : from + change * (most / changeLength);
+        if (wishLength != 0.f)
+            face(direction);
+    }
+    // The step adds dt * force * inverseMass and then damps: the force that
+    // ends the step on `wanted`.
+    const float damping = PhysicsManager::dampingFor(deltaTime);
+    const sf::Vector2f force = (wanted / damping - rigidBody->velocity()) / (deltaTime * rigidBody->inverseMass());
+    rigidBody->addStepForce(force);
+}
+
+void PlayerController::face(sf::Vector2f way)
+{
     // Up is 0 degrees, clockwise positive. The clamp keeps a hair of rounding
     // beyond 1 from turning into NaN.
-    const double cosine = std::clamp(static_cast<double>(-direction.y), -1.0, 1.0);
+    const float wayLength = length(way);
+    const double cosine = std::clamp(static_cast<double>(-way.y / wayLength), -1.0, 1.0);
     const float degrees = static_cast<float>(std::acos(cosine)) * 180.f / pi;
-    gameObject->setRotation(direction.x > 0.f ? degrees : -degrees);
+    gameObject->setRotation(way.x > 0.f ? degrees : -degrees);
 }
 
 float PlayerController::dashPush() const
@@ -203,9 +266,6 @@ void PlayerController::onKeyReleased(sf::Keyboard::Key key)
 void PlayerController::onKeyPressed(sf::Keyboard::Key key)
 {
     const int code = key;
-    // Closing works in every state, menus included.
-    if (closeKey != unboundKey && code == closeKey)
-        QuitRequest::raise();
     if (!MatchPhase::playing())
         return;
     if (code == dashKey)
@@ -221,10 +281,20 @@ void PlayerController::dashPressed(sf::Vector2f course)
         ++turretTriggers;
         return;
     }
-    if (timeSinceDash >= dashCooldown && length(course) != 0.f) {
+    if (timeSinceDash < dashCooldown)
+        return;
+    if (handling.tight) {
+        // From a standstill the dash goes the way the ship faces.
+        const float wayLength = length(direction);
+        dashWay = wayLength != 0.f ? direction / wayLength : facing();
+        dashLeft = PlayerHandling::dashTime;
+        rigidBody->untouchable = true;
+    } else {
+        if (length(course) == 0.f)
+            return;
         rigidBody->addStepForce(course * dashPush());
-        timeSinceDash = 0.f;
     }
+    timeSinceDash = 0.f;
 }
 
 void PlayerController::onButtonPressed(Button button)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/InputNames.hpp"
+#include "gameplay/PlayerHandling.hpp"
 #include "objects/ControllerComponent.hpp"
 #include "physics/PhysicsManager.hpp"
 
@@ -26,13 +27,22 @@ public:
     // presses go to the object's DeflectComponent, when it has one.
     bool init() override;
     void update(float deltaTime) override;
-    // Stands still and registers the controls again.
+    // Stands still, unshielded, and registers the controls again.
     void respawn() override;
+
+    // Bullets pass through the ship for `seconds` of play (the start of a match).
+    void shield(float seconds);
+    // Shielded, or in the untouchable part of a dash.
+    bool untouchable() const { return shieldLeft > 0.f || dashLeft > 0.f; }
+    float shieldTime() const { return shieldLeft; }
+    // The way the ship faces (unit length): up at rotation 0.
+    sf::Vector2f facing() const;
 
     int playerId;
     float moveForce = 500.f;
     float dashCooldown = 3.0f;   // seconds
     float timeSinceDash = 3.0f;  // seconds; the first dash is available at once
+    PlayerHandling handling;     // the map's; by default the force-and-damping feel
     InputManager& input;
     std::unordered_map<std::string, int> bindings;
     // Dash presses while out, for the turret: it fires one shot per press
@@ -56,6 +66,10 @@ private:
     void onStickMoved(Joystick stick, sf::Vector2f value);
     // The force of a dash for the step length the updates run at.
     float dashPush() const;
+    // Tight handling's step: the force that brings the body to the speed it
+    // should have after this step.
+    void steer(float deltaTime);
+    void face(sf::Vector2f way);
     // Dash or, for a player who is out, the turret's trigger.
     void dashPressed(sf::Vector2f course);
     void cacheBindings();
@@ -68,8 +82,11 @@ private:
     int rightKey = unboundKey;
     int dashKey = unboundKey;
     int deflectKey = unboundKey;
-    int closeKey = unboundKey;
     DeflectComponent* deflect = nullptr;
     // Seconds of the last update: the simulation's step.
     float stepLength = PhysicsManager::referenceStep;
+    float shieldLeft = 0.f;  // seconds
+    // Tight handling's dash: seconds of it left, and its way.
+    float dashLeft = 0.f;
+    sf::Vector2f dashWay;
 };

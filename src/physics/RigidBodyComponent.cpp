@@ -41,6 +41,7 @@ void RigidBodyComponent::respawn()
     clearStepForces();
     setAcceleration({0.f, 0.f});
     setVelocity({0.f, 0.f});
+    untouchable = false;
 }
 
 sf::Vector2f RigidBodyComponent::velocity() const
@@ -149,9 +150,13 @@ void RigidBodyComponent::onCollision(const std::shared_ptr<RigidBodyComponent>& 
     if (contactBegins(other.get(), PhysicsManager::instance()->stepCount))
         Debug::log<RigidBodyComponent>("Collision between " + self.name + " and " + that.name, LogLevel::Info);
 
-    // A bullet takes a player out of the match; the bullet flies on.
-    if ((self.flags & ObjectFlag::Player) && (that.flags & ObjectFlag::Bullet))
-        self.setActive(false);
-    else if ((self.flags & ObjectFlag::Bullet) && (that.flags & ObjectFlag::Player))
-        that.setActive(false);
+    // A bullet takes a player out of the match, unless it passes through an
+    // untouchable one; the bullet flies on.
+    if ((self.flags & ObjectFlag::Player) && (that.flags & ObjectFlag::Bullet)) {
+        if (!untouchable)
+            self.setActive(false);
+    } else if ((self.flags & ObjectFlag::Bullet) && (that.flags & ObjectFlag::Player)) {
+        if (!other->untouchable)
+            that.setActive(false);
+    }
 }

@@ -62,6 +62,9 @@ public:
     float bounciness() const;
     float mass() const;
     float inverseMass() const;
+    // A player's body that bullets pass through (a ship shielded or in the
+    // first moments of a dash): the touch is logged, nothing else happens.
+    bool untouchable = false;
 
     std::vector<std::shared_ptr<CollisionComponent>> colliders;
 

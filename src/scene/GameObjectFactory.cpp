@@ -86,13 +86,15 @@ GameObjectFactory::GameObjectFactory()
 }
 
 void GameObjectFactory::createPlayer(const sf::Vector2f& position, const sf::Vector2f& size, int playerId, float speed,
-                                     int renderLayer, std::shared_ptr<sf::Sprite> sprite)
+                                     int renderLayer, std::shared_ptr<sf::Sprite> sprite,
+                                     const PlayerHandling& handling)
 {
     auto object = std::make_shared<GameObject>("Player", ObjectFlag::PlayScene | ObjectFlag::Player, position);
 
     auto spriteComponent = std::make_shared<SpriteComponent>(renderLayer, object);
     spriteComponent->setSprite(orEmpty(std::move(sprite)));
     auto controller = std::make_shared<PlayerController>(object, playerId, sf::Vector2f(0.f, 0.f), speed);
+    controller->handling = handling;
     // After the controller, whose keys it holds when the player is a bot.
     auto pilot = std::make_shared<BotPilot>(object);
     auto body = std::make_shared<RigidBodyComponent>(object, noBounce, playerMass);

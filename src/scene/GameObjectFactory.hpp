@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gameplay/PlayerHandling.hpp"
 #include "gameplay/SpawnerTiming.hpp"
 #include "render/LayerComponent.hpp"
 
@@ -26,9 +27,11 @@ public:
     GameObjectFactory();
 
     // The ship's effects (ShipEffectsComponent) share its render layer and
-    // are drawn before its sprite.
+    // are drawn before its sprite. Without a handling the ship keeps the
+    // force-and-damping feel.
     void createPlayer(const sf::Vector2f& position, const sf::Vector2f& size, int playerId, float speed,
-                      int renderLayer, std::shared_ptr<sf::Sprite> sprite);
+                      int renderLayer, std::shared_ptr<sf::Sprite> sprite,
+                      const PlayerHandling& handling = PlayerHandling());
     void createBullet(const sf::Vector2f& size, const sf::Vector2f& bound, std::shared_ptr<sf::Sprite> sprite);
     // Without a timing the spawner keeps the arena's original 10 s rhythm.
     // With a muzzle flash (MuzzleFlashComponent) over the arena, under the bullets.

@@ -88,11 +88,51 @@ std::string number(float value)
     return out.str();
 }
 
+// A float property by the one number rule of map properties (see
+// numberProperty), within low..high `unit`. The limits are floats, so the
+// value is compared as one. False, with `error` naming `where`, the
+// property, its value and the range, when it is not such a number.
+bool readBoundedFloat(const std::string& where, const TmxProperty& property, float low, float high, const char* unit,
+                      float& value, std::string& error)
+{
+    double read64 = 0.0;
+    const TmxNumber check = tmxReadNumber(property.value, -std::numeric_limits<float>::max(),
+                                          std::numeric_limits<float>::max(), false, read64);
+    const auto read = static_cast<float>(read64);
+    if (check == TmxNumber::NotANumber) {
+        error = where + quoted(property.name) + " value " + quoted(property.value)
+            + " is not a number; write a plain decimal number from " + number(low) + " to " + number(high) + unit;
+        return false;
+    }
+    if (check != TmxNumber::Ok || !(read >= low && read <= high)) {
+        error = where + quoted(property.name) + " value " + quoted(property.value) + " is out of range: " + number(low)
+            + " to " + number(high) + unit;
+        return false;
+    }
+    value = read;
+    return true;
+}
+
 struct TimingProperty {
     const char* name;
     float SpawnerTiming::*field;
     float low;
     float high;
+};
+
+struct HandlingProperty {
+    const char* name;
+    float PlayerHandling::*field;
+    float low;
+    float high;
+    const char* unit;
+};
+
+const HandlingProperty handlingProperties[] = {
+    {"TopSpeed", &PlayerHandling::topSpeed, PlayerHandling::minTopSpeed, PlayerHandling::maxTopSpeed,
+     " pixels per second"},
+    {"Acceleration", &PlayerHandling::acceleration, 0.f, PlayerHandling::maxSeconds, " seconds"},
+    {"StopTime", &PlayerHandling::stopTime, 0.f, PlayerHandling::maxSeconds, " seconds"},
 };
 
 const TimingProperty timingProperties[] = {
@@ -325,23 +365,9 @@ bool MapLoader::readSpawnerTiming(const TmxObject& object, SpawnerTiming& timing
         for (const TimingProperty& known : timingProperties) {
             if (property.name != known.name)
                 continue;
-            // The one number rule of map properties (see numberProperty).
-            // The limits are floats, so the value is compared as one.
-            double read64 = 0.0;
-            const TmxNumber check = tmxReadNumber(property.value, -std::numeric_limits<float>::max(),
-                                                  std::numeric_limits<float>::max(), false, read64);
-            const auto value = static_cast<float>(read64);
-            if (check == TmxNumber::NotANumber) {
-                error = where + quoted(property.name) + " value " + quoted(property.value)
-                    + " is not a number; write a plain decimal number from " + number(known.low) + " to "
-                    + number(known.high) + " seconds";
+            float value = 0.f;
+            if (!readBoundedFloat(where, property, known.low, known.high, " seconds", value, error))
                 return false;
-            }
-            if (check != TmxNumber::Ok || !(value >= known.low && value <= known.high)) {
-                error = where + quoted(property.name) + " value " + quoted(property.value)
-                    + " is out of range: " + number(known.low) + " to " + number(known.high) + " seconds";
-                return false;
-            }
             read.*known.field = value;
             read.launchFromRest = true;
             if (known.field == &SpawnerTiming::minShotInterval)
@@ -357,6 +383,26 @@ bool MapLoader::readSpawnerTiming(const TmxObject& object, SpawnerTiming& timing
         return false;
     }
     timing = read;
+    return true;
+}
+
+bool MapLoader::readPlayerHandling(const TmxObject& object, PlayerHandling& handling, std::string& error)
+{
+    const std::string where = "player object " + quoted(object.name) + " at " + std::to_string(object.x) + ", "
+        + std::to_string(object.y) + " property ";
+    PlayerHandling read;
+    for (const TmxProperty& property : object.properties) {
+        for (const HandlingProperty& known : handlingProperties) {
+            if (property.name != known.name)
+                continue;
+            float value = 0.f;
+            if (!readBoundedFloat(where, property, known.low, known.high, known.unit, value, error))
+                return false;
+            read.*known.field = value;
+            read.tight = true;
+        }
+    }
+    handling = read;
     return true;
 }
 
@@ -769,8 +815,12 @@ bool MapLoader::buildObjects(const TmxMap& map)
                     continue;
                 if (!sprite)
                     return fail("player object " + quoted(object.name) + " has no \"Texture\" property");
+                PlayerHandling handling;
+                std::string error;
+                if (!readPlayerHandling(object, handling, error))
+                    return fail(error);
                 factory.createPlayer(position, size, playerId, playerSpeed, backgroundCount,
-                                     std::make_shared<sf::Sprite>(*sprite));
+                                     std::make_shared<sf::Sprite>(*sprite), handling);
             } else if (object.type == "Blocker") {
                 bool stopsBullets = false;
                 std::string error;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "assets/tmx/TmxMap.hpp"
+#include "gameplay/PlayerHandling.hpp"
 #include "gameplay/SpawnerTiming.hpp"
 #include "render/TilePlacement.hpp"
 
@@ -100,6 +101,11 @@ public:
     // `error` naming the object, the property, its value and the allowed
     // range, for a value that is not a number or lies outside that range.
     static bool readSpawnerTiming(const TmxObject& object, SpawnerTiming& timing, std::string& error);
+    // The handling properties of a Player object (TopSpeed, Acceleration,
+    // StopTime): any of them turns tight handling on, the absent ones keep
+    // PlayerHandling's defaults. False, with `error` as above, for a value
+    // that is not a number or lies outside its range.
+    static bool readPlayerHandling(const TmxObject& object, PlayerHandling& handling, std::string& error);
     // A Blocker object's StopsBullets property: TRUE or FALSE in any case
     // (Tiled writes a bool property as "true" or "false"); false when absent,
     // the last one when listed twice. False, with `error` naming the object

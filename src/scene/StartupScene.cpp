@@ -63,6 +63,8 @@ const NamedFile guiImages[] = {
     {"replayTextureHover", "Buttons/ReplayButtonHover.png"},
     {"replaysTexture", "Buttons/ReplaysButton.png"},
     {"replaysTextureHover", "Buttons/ReplaysButtonHover.png"},
+    {"quitGameTexture", "Buttons/QuitGameButton.png"},
+    {"quitGameTextureHover", "Buttons/QuitGameButtonHover.png"},
     {"fullscreenLabel", "Labels/Fullscreen.png"},
     {"fullscreenHoverLabel", "Labels/FullscreenHover.png"},
     {"checkbox_unchecked", "Other/Checkbox_unchecked.png"},

@@ -41,9 +41,13 @@ bool MainMenuState::init(Game*)
     gui->add(credits, "");
     gui->add(replays, "");
     gui->setFocus(play);
+    // Escape that led back here (from a screen's Back) does not also quit.
+    escapeKey.arm();
     return true;
 }
 
 void MainMenuState::update(float)
 {
+    if (escapeKey.pressed())
+        QuitRequest::raise();
 }

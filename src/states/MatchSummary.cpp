@@ -14,11 +14,14 @@ void MatchSummary::markWinners()
 {
     if (players.empty())
         return;
-    const auto best = std::max_element(players.begin(), players.end(),
-                                       [](const PlayerResult& a, const PlayerResult& b) { return a.score < b.score; });
-    const int top = best->score;
+    // The highest score, and of equal scores the longest time survived: the
+    // last ship standing.
+    const auto ahead = [](const PlayerResult& a, const PlayerResult& b) {
+        return a.score != b.score ? a.score > b.score : a.secondsAlive > b.secondsAlive;
+    };
+    const PlayerResult best = *std::min_element(players.begin(), players.end(), ahead);
     for (PlayerResult& player : players)
-        player.winner = player.score == top;
+        player.winner = !ahead(best, player);
 }
 
 std::string MatchSummary::logLine(const std::string& opening) const

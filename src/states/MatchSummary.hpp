@@ -23,8 +23,9 @@ struct PlayerResult {
 // The figures of one finished match, as the results screen and the log show them.
 class MatchSummary {
 public:
-    // Marks every player with the highest score as a winner: a tie is shared.
-    // Nobody wins a match without players.
+    // Marks the winner: the highest score, a tie in score broken by the time
+    // survived (the last ship standing wins), shared only when both are
+    // equal. Nobody wins a match without players.
     void markWinners();
     // One log line: "<opening> after 48.3 s: player1 1203, player2 877; 412
     // bullets fired, at most 96 in flight; 3 deflects". Newer figures go at

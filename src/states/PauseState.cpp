@@ -1,5 +1,6 @@
 #include "states/PauseState.hpp"
 
+#include "core/QuitRequest.hpp"
 #include "core/SceneSize.hpp"
 #include "display/GuiContext.hpp"
 #include "states/ButtonStyle.hpp"
@@ -14,6 +15,7 @@ namespace {
 constexpr float screenWidth = sceneWidth;
 constexpr float screenHeight = sceneHeight;
 constexpr float buttonY = 560.f;
+constexpr float quitY = 690.f;  // centred under the other two
 const sf::Color veil(4, 6, 12, 170);
 
 std::shared_ptr<ui::Label> makeVeil()
@@ -57,13 +59,24 @@ bool PauseState::init(Game*)
                             states->changeState("MainMenuState");
                         }),
              "");
+    gui->add(makeButton("quitGameTexture", "quitGameTextureHover", 863.f, quitY,
+                        [states] {
+                            states->playState->leave();
+                            QuitRequest::raise();
+                        }),
+             "");
+    // A key still held from the match (a ship's arrow key) does not move the focus.
+    gui->holdOverKeys();
     resumeKey.arm();
+    escapeKey.arm();
     return true;
 }
 
 void PauseState::update(float)
 {
-    if (resumeKey.pressed())
+    const bool resumed = resumeKey.pressed();
+    const bool escaped = escapeKey.pressed();
+    if (resumed || escaped)
         carryOn();
 }
 

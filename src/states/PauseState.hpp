@@ -5,7 +5,8 @@
 #include "states/PressWatch.hpp"
 
 // The paused match: the field stands still under a dimmed overlay with
-// "Resume" and "Main menu". P, a pad's Start or Resume carries on.
+// "Resume", "Main menu" and "Quit game". P, Escape, a pad's Start or Resume
+// carries on; Quit game closes the game.
 class PauseState : public GameState {
 public:
     // Adds the overlay over the match's HUD; the field stays in view.
@@ -21,4 +22,5 @@ private:
     static void carryOn();
 
     PressWatch resumeKey{sf::Keyboard::P, static_cast<int>(Button::Start)};
+    PressWatch escapeKey{sf::Keyboard::Escape};
 };

@@ -2,12 +2,13 @@
 
 #include "assets/AssetManager.hpp"
 #include "assets/MapFingerprint.hpp"
+#include "audio/SoundEffects.hpp"
 #include "core/Debug.hpp"
-#include "core/QuitRequest.hpp"
 #include "core/SceneSize.hpp"
 #include "core/SettingsManager.hpp"
 #include "display/GuiContext.hpp"
 #include "gameplay/BotPilot.hpp"
+#include "gameplay/MatchPhase.hpp"
 #include "gameplay/MatchRecorder.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/RecordBook.hpp"
@@ -26,6 +27,8 @@
 #include "ui/Picture.hpp"
 #include "ui/Texture.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -43,6 +46,8 @@ const sf::Color dimmedText(150, 158, 172);
 // A ship flying under a portrait shows through it: the corners are part of the field.
 constexpr sf::Uint8 seeThroughAlpha = 70;
 constexpr float shipSize = 32.f;
+const sf::Color countColour(255, 228, 150);
+constexpr float longestCountedFrame = 0.1f;  // seconds
 
 sf::Color portraitColour(bool dimmed, bool seeThrough)
 {
@@ -97,6 +102,23 @@ std::shared_ptr<ui::Picture> makePortrait(std::size_t player)
     picture->setSize(size.x, size.y);
     picture->setPosition(onRight(corner) ? screenWidth - size.x : 0.f, atBottom(corner) ? screenHeight - size.y : 0.f);
     return picture;
+}
+
+// The count over the middle of the field, large enough to read from across
+// the room; the mouse goes through it.
+std::shared_ptr<ui::Label> makeCountLabel()
+{
+    auto label = ui::Label::create();
+    label->setSize(screenWidth, 360.f);
+    label->setPosition(0.f, (screenHeight - 360.f) / 2.f);
+    label->getRenderer()->setBackgroundColor(sf::Color::Transparent);
+    label->getRenderer()->setBorderColor(sf::Color::Transparent);
+    label->setHorizontalAlignment(ui::Label::HorizontalAlignment::Center);
+    label->setVerticalAlignment(ui::Label::VerticalAlignment::Center);
+    label->setTextSize(240);
+    label->setBold(true);
+    label->setTextColor(countColour);
+    return label;
 }
 
 std::shared_ptr<ui::Label> makeScoreLabel(std::size_t player, const ui::Picture& portrait)
@@ -181,14 +203,14 @@ bool PlayState::init(Game*)
     freezeLeft = 0.f;
     mostInFlight = 0;
     bulletsAtStart = objects->bulletsTaken;
-    // Escape closes the game through player 1's controls; without a player 1
-    // nobody owns the key and this state reads it itself.
-    escapeOwned = InputManager::instance()->keyOwners.count(sf::Keyboard::Escape) != 0;
     aliveBefore = 0;
     for (const auto& player : objects->players)
         aliveBefore += player->isActive() ? 1 : 0;
     buildHud();
     pauseKey.arm();
+    escapeKey.arm();
+    // A recorded match counts down too: its frames start with the count.
+    startCountdown();
     if (watch) {
         watchError.clear();
         if (!watch->start(watchError))
@@ -285,7 +307,84 @@ bool PlayState::resume(Game*)
 {
     buildHud();
     pauseKey.arm();
+    escapeKey.arm();
+    for (PressWatch& watch : skipKeys)
+        watch.arm();
     return true;
+}
+
+void PlayState::startCountdown()
+{
+    countdownLeft = countdownSeconds;
+    MatchPhase::set(matchPhase());
+    shownNumber = 3;
+    sinceGo = goShown;
+    countLabel->setText(std::to_string(shownNumber));
+    countLabel->setTextColor(countColour);
+    countLabel->setVisible(true);
+    SoundEffects::instance()->play(SoundEffect::CountdownTick);
+
+    skipKeys.clear();
+    SettingsManager& settings = *SettingsManager::instance();
+    for (const auto& player : GameObjectManager::instance()->players) {
+        const auto controller = player->getComponent<PlayerController>();
+        if (!controller)
+            continue;
+        const std::string section = "player" + std::to_string(controller->playerId + 1);
+        // The pads' X, whoever holds them, rides on the first watch.
+        skipKeys.emplace_back(settings.keyBinding(section, "dash"),
+                              skipKeys.empty() ? static_cast<int>(Button::X) : PressWatch::noButton);
+    }
+    for (PressWatch& watch : skipKeys)
+        watch.arm();
+}
+
+void PlayState::updateCountdown(float deltaTime)
+{
+    bool skip = false;
+    for (PressWatch& watch : skipKeys)
+        skip = watch.pressed() || skip;
+    // A long frame (the one that loaded the map) does not eat the count.
+    countdownLeft -= std::min(deltaTime, longestCountedFrame);
+    if (skip || countdownLeft <= 0.f) {
+        skipCountdown();
+        return;
+    }
+    const int number = static_cast<int>(std::ceil(countdownLeft));
+    if (number != shownNumber) {
+        shownNumber = number;
+        countLabel->setText(std::to_string(number));
+        SoundEffects::instance()->play(SoundEffect::CountdownTick);
+    }
+}
+
+void PlayState::skipCountdown()
+{
+    // GO: the match runs, every ship shielded for its first moments.
+    countdownLeft = 0.f;
+    MatchPhase::set(matchPhase());
+    shownNumber = 0;
+    sinceGo = 0.f;
+    countLabel->setText("GO");
+    SoundEffects::instance()->play(SoundEffect::CountdownGo);
+    for (const auto& player : GameObjectManager::instance()->players) {
+        if (const auto controller = player->getComponent<PlayerController>())
+            controller->shield(shieldSeconds);
+    }
+}
+
+void PlayState::fadeGo(float deltaTime)
+{
+    if (sinceGo >= goShown)
+        return;
+    sinceGo += deltaTime;
+    if (sinceGo >= goShown) {
+        countLabel->setVisible(false);
+        return;
+    }
+    sf::Color colour = countColour;
+    colour.a = static_cast<sf::Uint8>(255.f * (1.f - sinceGo / goShown));
+    countLabel->setTextColor(colour);
 }
 
 void PlayState::buildHud()
@@ -339,6 +438,17 @@ void PlayState::buildHud()
                 gui->add(corner->botTag, "");
         }
     }
+    // The count keeps what it shows when the HUD is built again (a resume).
+    const std::shared_ptr<ui::Label> previous = countLabel;
+    countLabel = makeCountLabel();
+    if (previous) {
+        countLabel->setText(previous->getText());
+        countLabel->setTextColor(previous->getTextColor());
+        countLabel->setVisible(previous->isVisible());
+    } else {
+        countLabel->setVisible(false);
+    }
+    gui->add(countLabel, "");
     refreshHud();
 }
 
@@ -376,10 +486,16 @@ void PlayState::countBulletsInFlight()
 
 void PlayState::update(float deltaTime)
 {
-    if (!watch && !escapeOwned && InputManager::instance()->getDevices().isKeyPressed(sf::Keyboard::Escape)) {
-        QuitRequest::raise();
+    if (counting()) {
+        refreshHud();
+        if (!watch && (pauseKey.pressed() || escapeKey.pressed())) {
+            GameStateManager::instance()->changeState("PauseState");
+            return;
+        }
+        updateCountdown(deltaTime);
         return;
     }
+    fadeGo(deltaTime);
     // The registry's own list: a copy per frame would allocate.
     const auto& players = GameObjectManager::instance()->players;
     std::size_t alive = 0;
@@ -399,7 +515,9 @@ void PlayState::update(float deltaTime)
     if (!allDown) {
         if (!frozen)
             matchTime += deltaTime;
-        if (!watch && pauseKey.pressed())
+        const bool paused = pauseKey.pressed();
+        const bool escaped = escapeKey.pressed();
+        if (!watch && (paused || escaped))
             GameStateManager::instance()->changeState("PauseState");
         return;
     }

@@ -20,21 +20,32 @@ class Label;
 class Picture;
 }  // namespace ui
 
-// A match: set up on entry, paused with P or a pad's Start, and once no
-// player is left the field stays in view for resultsDelay before the results
-// screen.
+// A match: set up on entry, it opens with a count of 3-2-1-GO over the field
+// while everything stands still (any player's dash skips it), then every ship
+// is shielded for shieldSeconds. Paused with P, Escape or a pad's Start; once
+// no player is left the field stays in view for resultsDelay before the
+// results screen.
 class PlayState : public GameState {
 public:
-    static constexpr float resultsDelay = 1.0f;  // seconds
+    static constexpr float resultsDelay = 1.0f;     // seconds
+    static constexpr float countdownSeconds = 3.f;  // a second for each of 3, 2 and 1
+    static constexpr float goShown = 0.6f;          // seconds "GO" stays, fading, once the match runs
+    static constexpr float shieldSeconds = 2.f;     // of play after GO
     // The field stands still this long when a player goes out, so the hit reads.
     static constexpr float hitFreeze = 0.08f;  // seconds
 
     bool init(Game* game) override;
     void update(float deltaTime) override;
     bool showsMap() const override { return true; }
-    MatchPhase::Phase matchPhase() const override { return MatchPhase::Phase::Playing; }
-    // Not during a hit's freeze.
-    bool runsSimulation() const override { return freezeLeft <= 0.f; }
+    MatchPhase::Phase matchPhase() const override
+    {
+        return counting() ? MatchPhase::Phase::Counting : MatchPhase::Phase::Playing;
+    }
+    // The match stands still during the count and a hit's freeze.
+    bool runsSimulation() const override { return !counting() && freezeLeft <= 0.f; }
+    bool counting() const { return countdownLeft > 0.f; }
+    // Ends the count at once, as a player's dash does: GO, the match runs.
+    void skipCountdown();
     // Back from the pause screen: the HUD again, the match where it stopped.
     bool resume(Game* game) override;
     // The match is abandoned (from the pause screen): logs its summary.
@@ -91,6 +102,9 @@ private:
 
     void buildHud();
     void refreshHud();
+    void startCountdown();
+    void updateCountdown(float deltaTime);
+    void fadeGo(float deltaTime);
     void countBulletsInFlight();
     // Starts the match recorder, unless replays.keep is 0.
     void startRecording();
@@ -101,14 +115,21 @@ private:
     void finish(const char* opening, bool finished);
 
     std::vector<HudCorner> corners;  // one per player of the match, in player-list order
-    // Whether a player (player 1) owns Escape; otherwise update reads it.
-    bool escapeOwned = false;
-    float sinceAllDown = 0.f;     // seconds
-    float freezeLeft = 0.f;       // seconds of the hit freeze still to come
-    std::size_t aliveBefore = 0;  // players in the match at the last update
+    float sinceAllDown = 0.f;        // seconds
+    float freezeLeft = 0.f;          // seconds of the hit freeze still to come
+    std::size_t aliveBefore = 0;     // players in the match at the last update
     bool over = false;
     unsigned long long bulletsAtStart = 0;
     PressWatch pauseKey{sf::Keyboard::P, static_cast<int>(Button::Start)};
+    // A mistyped Escape pauses too: it never loses a match.
+    PressWatch escapeKey{sf::Keyboard::Escape};
+
+    float countdownLeft = 0.f;  // seconds of the count still to run
+    int shownNumber = 0;        // 3, 2 or 1 on show; 0 once GO is
+    float sinceGo = goShown;    // seconds since GO
+    std::shared_ptr<ui::Label> countLabel;
+    // The dash keys of the match's players (and X on any pad): skip the count.
+    std::vector<PressWatch> skipKeys;
     std::unique_ptr<ReplayWatch> watch;
     std::string watchError;
     // The fingerprint of the map recorded last, taken once a map.

@@ -128,8 +128,13 @@ bool ReplayWatch::prepare(std::string& why)
         restore();
         return false;
     }
-    // The pads connected when the match was set up are the first frame's.
-    devices.frame = pending;
+    // The pads connected when the match was set up are the first frame's;
+    // nothing is held yet, as when the match's screen watched for presses
+    // before its first frame (the count's skip keys).
+    ReplayFrame setUp;
+    for (std::size_t pad = 0; pad < ReplayFrame::pads; ++pad)
+        setUp.padInputs[pad].connected = pending.padInputs[pad].connected;
+    devices.frame = setUp;
     previous = pending;
     InputManager& input = *InputManager::instance();
     viewerDevices = input.installedDevices();

@@ -118,6 +118,13 @@ void Gui::setTarget(sf::RenderTarget& target)
     updateSize();
 }
 
+std::optional<std::size_t> Gui::keyIndex(sf::Keyboard::Key key)
+{
+    if (key < 0 || key >= sf::Keyboard::KeyCount)
+        return std::nullopt;
+    return static_cast<std::size_t>(key);
+}
+
 bool Gui::handleEvent(const sf::Event& event)
 {
     if (!target)
@@ -174,16 +181,31 @@ bool Gui::handleEvent(const sf::Event& event)
         root->mouseNoLongerOnWidget();
         return false;
     case sf::Event::KeyPressed: {
+        if (const auto code = keyIndex(event.key.code)) {
+            keysDown.set(*code);
+            // The key's repeats while it stays held over from the last screen.
+            if (keysHeldOver.test(*code))
+                return false;
+        }
         keyBeingHandled = event.key.code;
         const bool used = handleKeyPressed(event.key);
         keyBeingHandled = sf::Keyboard::Unknown;
         return used;
     }
     case sf::Event::KeyReleased:
+        if (const auto code = keyIndex(event.key.code)) {
+            keysDown.reset(*code);
+            keysHeldOver.reset(*code);
+        }
         if (event.key.code == captureSkip) {
             captureSkip = sf::Keyboard::Unknown;
             return true;
         }
+        return false;
+    case sf::Event::LostFocus:
+        // Keys let go elsewhere send no release here.
+        keysDown.reset();
+        keysHeldOver.reset();
         return false;
     case sf::Event::JoystickButtonPressed:
         return handlePadButton(event.joystickButton.button);
@@ -279,7 +301,10 @@ void Gui::handlePadAxis(const sf::Event::JoystickMoveEvent& move)
     if (now == heldDirection)
         return;
     heldDirection = now;
-    if (now != Direction::None && !isCapturingKey()) {
+    // A direction held over from the last screen acts once it has been let go.
+    if (now == Direction::None)
+        padHeldOver = false;
+    if (now != Direction::None && !padHeldOver && !isCapturingKey()) {
         navigate(now);
         repeatTimer = repeatDelay;
     }
@@ -308,7 +333,7 @@ Gui::Direction Gui::padDirection() const
 
 void Gui::update(float deltaTime)
 {
-    if (heldDirection == Direction::None || isCapturingKey())
+    if (heldDirection == Direction::None || padHeldOver || isCapturingKey())
         return;
     repeatTimer -= deltaTime;
     if (repeatTimer > 0.f)
@@ -569,6 +594,13 @@ void Gui::removeAllWidgets()
     captureSkip = sf::Keyboard::Unknown;
     clickStart = nullptr;
     root->removeAllWidgets();
+    holdOverKeys();
+}
+
+void Gui::holdOverKeys()
+{
+    keysHeldOver = keysDown;
+    padHeldOver = heldDirection != Direction::None;
 }
 
 void Gui::updateSize()

@@ -10,8 +10,10 @@
 #include <SFML/Window/Keyboard.hpp>
 
 #include <array>
+#include <bitset>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,8 +65,13 @@ public:
 
     void add(const Widget::Ptr& widget, const std::string& name = "");
     bool remove(const Widget::Ptr& widget);
-    // Also forgets the focus, the back action and a key capture.
+    // Also forgets the focus, the back action and a key capture, and holds
+    // over the keys that are down (holdOverKeys): a new screen opens.
     void removeAllWidgets();
+    // A screen opens: keys down now (as the key events told) and a gamepad
+    // direction held now do nothing on it until they are let go, so a key
+    // still held from the match does not move the new screen's focus.
+    void holdOverKeys();
     const std::vector<Widget::Ptr>& getWidgets() const { return root->getWidgets(); }
 
     // First widget with that name anywhere in the tree; null if none.
@@ -108,6 +115,8 @@ public:
 private:
     static constexpr unsigned padAxisCount = 4;  // X, Y, PovX, PovY
 
+    // The bit of a key in keysDown; none for Unknown.
+    static std::optional<std::size_t> keyIndex(sf::Keyboard::Key key);
     void updateSize();
     sf::Vector2f mapPixel(int x, int y) const;
     bool reachable(const Widget& widget) const;
@@ -141,8 +150,14 @@ private:
     // The focusable widget a left press went down on, for onActivated on release.
     Widget* clickStart = nullptr;
 
+    // Keys down by the key events, and those of them held over from before
+    // the screen opened.
+    std::bitset<sf::Keyboard::KeyCount> keysDown;
+    std::bitset<sf::Keyboard::KeyCount> keysHeldOver;
+
     std::array<std::array<float, padAxisCount>, sf::Joystick::Count> padAxes{};
     Direction heldDirection = Direction::None;
+    bool padHeldOver = false;  // heldDirection was held when the screen opened
     float repeatTimer = 0.f;
 
     sf::RectangleShape outline;

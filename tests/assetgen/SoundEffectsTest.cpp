@@ -31,6 +31,8 @@ const Expected expected[] = {
     {"Effects/results-fanfare.wav", 2.0, 3.0},
     {"Effects/deflect.wav", 0.1, 0.4},
     {"Effects/graze.wav", 0.02, 0.1},
+    {"Effects/countdown-tick.wav", 0.1, 0.3},
+    {"Effects/countdown-go.wav", 0.3, 0.7},
 };
 
 // -1 dBFS: room for the mixer and resampling.

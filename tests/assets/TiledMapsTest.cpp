@@ -102,12 +102,12 @@ TEST(TiledMapFixtures, EveryRewriteHasItsFormAndTheShippedModel)
         {"templates",
          [](TmxFixture& f) { f.useTemplates("templates"); },
          // Players 2 to 4 override both properties; the spawners whatever differs from the first
-         // (bottom: 1, sides: 5 with their timing, corners: 8 with theirs); and the map's name.
+         // (bottom: 1, sides: 7 with their timing and delay, corners: 8 with theirs); and the map's name.
          {{" template=\"templates/", 24},
           {"type=\"Player\"", 0},
           {"type=\"Blocker\"", 0},
           {"type=\"Spawner\"", 0},
-          {"<property", 3 * 2 + 44 + 1}},
+          {"<property", 3 * 2 + 48 + 1}},
          {{"templates/Player.tx", "type=\"Player\""}, {"templates/Spawner.tx", "type=\"Spawner\""}}},
         {"class",
          [](TmxFixture& f) { f.useClassForType(); },

@@ -47,9 +47,10 @@ protected:
 TEST_F(SoundEffectsTest, TheTableNamesEveryEffectOnceInOrder)
 {
     const auto& kinds = SoundEffects::kinds();
-    const char* const names[] = {"dash",         "hit",       "shot-straight", "shot-sweep",      "shot-aimed",
-                                 "shot-scatter", "menu-move", "menu-confirm",  "results-fanfare", "deflect",
-                                 "graze"};
+    const char* const names[] = {
+        "dash",        "hit",          "shot-straight",   "shot-sweep", "shot-aimed", "shot-scatter",
+        "menu-move",   "menu-confirm", "results-fanfare", "deflect",    "graze",      "countdown-tick",
+        "countdown-go"};
     ASSERT_EQ(std::size(names), kinds.size());
     for (std::size_t i = 0; i < kinds.size(); ++i) {
         SCOPED_TRACE(names[i]);

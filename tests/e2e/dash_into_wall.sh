@@ -17,7 +17,7 @@ for fps in 60 30; do
   perl -0pi -e 's{\s*<object [^>]*type="Spawner".*?</object>}{}gs' "$E2E_TMP/assets/Maps/topdowntest01.tmx"
   start_game
   click $((863 + 97)) $((450 + 48))
-  sleep 0.5
+  start_match
   screenshot "$E2E_TMP/before.png"
 
   xdotool keydown w
@@ -40,9 +40,7 @@ for fps in 60 30; do
   arrived="$(differing_pixels "$E2E_TMP/top.png" "$E2E_TMP/down.png" "$column")"
   [ "${arrived%% *}" -gt 300 ] || fail "at fps $fps the ship did not come down the field ($arrived)"
 
-  hold_key Escape 0.3
-  wait_exit 20; code="$EXIT_CODE"
-  [ "$code" = 0 ] || fail "at fps $fps: exit code $code"
+  quit_from_match
   expect_log "[INFO][PlayerController]Player 1 held key W"
   expect_log "[INFO][PlayerController]Player 1 held key S"
   [ -z "${E2E_KEEP:-}" ] && rm -rf "$E2E_TMP"

@@ -171,6 +171,30 @@ hold_key() {
   xdotool keyup "$1"
 }
 
+# After Play: skips the count before the match with player 1's dash (which
+# does not dash then) and waits out the 2 s shield, during which the ships
+# blink.
+start_match() {
+  skip_count
+  sleep 2.3
+}
+
+# After Play: skips the count before the match with player 1's dash.
+skip_count() {
+  sleep 0.3
+  hold_key Shift_L 0.2
+}
+
+# Ends the game from a running match: Escape pauses it, the pause screen's
+# Quit game (863, 690) closes the game, which must exit with code 0.
+quit_from_match() {
+  hold_key Escape 0.3
+  sleep 0.5
+  click $((863 + 97)) $((690 + 48))
+  wait_exit 20
+  [ "$EXIT_CODE" = 0 ] || fail "quitting from the match: exit code $EXIT_CODE"
+}
+
 # Screenshot of the game window into $1 (PNG).
 screenshot() {
   import -window "$WINDOW" "$1"

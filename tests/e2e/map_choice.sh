@@ -30,9 +30,7 @@ for spot in "84 600" "1836 600"; do
 done
 read -r r g b <<<"$(pixel "$E2E_TMP/match.png" 960 900)"
 [ "$((r + g + b))" -gt 0 ] || fail "the map is not drawn in the middle"
-hold_key Escape 0.3
-wait_exit 20
-[ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE"
+quit_from_match
 grep -qx "map = crossfire.tmx" "$E2E_TMP/config/settings.txt" || fail "the chosen map is not in the settings file"
 # Its preview was drawn through the loader, then it was loaded to be played.
 log_lines >"$E2E_TMP/log.txt"

@@ -9,7 +9,7 @@ perl -0pi -e 's{\s*<object [^>]*type="Spawner".*?</object>}{}gs' "$E2E_TMP/asset
 ! grep -q 'type="Spawner"' "$E2E_TMP/assets/Maps/topdowntest01.tmx" || fail "spawners still in the test map"
 start_game
 click $((863 + 97)) $((450 + 48))
-sleep 0.5
+start_match
 screenshot "$E2E_TMP/before.png"
 
 # Each player's corner shows its portrait at one and a half times its size;
@@ -47,9 +47,7 @@ arrived="$(differing_pixels "$E2E_TMP/before.png" "$E2E_TMP/moved.png" 1000x48+8
 still="$(differing_pixels "$E2E_TMP/moved.png" "$E2E_TMP/rested.png" 1000x48+880+408)"
 [ "${still%% *}" -lt 150 ] || fail "player 1 kept moving after the key was released ($still)"
 
-hold_key Escape 0.3
-wait_exit 20; code="$EXIT_CODE"
-[ "$code" = 0 ] || fail "exit code $code"
+quit_from_match
 expect_log "[INFO][PlayerController]Player 1 held key D"
 expect_log "[INFO][Game]Shutdown"
 # Leaving by Escape still writes the match's line, before the shutdown's.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Pause a match with P: the field stands still under the overlay while "D" is
-# held; P and the Resume button carry on, Main menu leaves the match.
+# held; P and the Resume button carry on; Escape pauses as well and leaves
+# the game running; Main menu leaves the match.
 source "$(dirname "$0")/lib.sh"
 make_runtime
 # The shipped arena without its spawners, so no stray bullet ends the match.
@@ -8,11 +9,7 @@ perl -0pi -e 's{\s*<object [^>]*type="Spawner".*?</object>}{}gs' "$E2E_TMP/asset
 start_game
 screenshot "$E2E_TMP/menu.png"
 click $((863 + 97)) $((450 + 48))
-# The menu's stars drift: a few thousand pixels differ between two shots of
-# the menu, most of the frame between the menu and anything else.
-wait_until 10 shot_compares "$E2E_TMP/menu.png" "$E2E_TMP/playing.png" 1920x1080+0+0 -gt 20000 \
-  || fail "Play did not start the match ($DIFF)"
-sleep 0.5
+start_match
 screenshot "$E2E_TMP/playing.png"
 
 # The game reads P once a frame: it stays down until the screen answers.
@@ -48,6 +45,17 @@ resume_with_p
 wait_until 10 shot_compares "$E2E_TMP/playing.png" "$E2E_TMP/resumed2.png" "$row" -gt 200 \
   || fail "the ship did not carry on after P ($DIFF)"
 xdotool keyup d
+
+# Escape pauses as P does, and the game keeps running on the pause screen;
+# Escape there carries on. The ship drove to the pillar: the overlay is what
+# differs.
+hold_key Escape 0.3
+wait_until 10 shot_compares "$E2E_TMP/playing.png" "$E2E_TMP/escaped.png" 400x300+200+700 -gt 60000 \
+  || fail "Escape did not pause the match ($DIFF)"
+kill -0 "$GAME_PID" 2>/dev/null || fail "Escape in the match ended the game"
+hold_key Escape 0.3
+wait_until 10 shot_compares "$E2E_TMP/playing.png" "$E2E_TMP/escaped-back.png" 1920x300+0+700 -lt 2000 \
+  || fail "Escape on the pause screen did not carry on ($DIFF)"
 
 # The Resume button (740, 560) carries on as well.
 pause

@@ -1,4 +1,5 @@
 #include "support/HeadlessMatch.hpp"
+#include "app/Game.hpp"
 #include "assets/tmx/TmxParser.hpp"
 #include "core/GameRandom.hpp"
 #include "gameplay/BulletFamily.hpp"
@@ -455,6 +456,41 @@ TEST_F(Match, ShippedArenaBarrageBuilds)
     }
 }
 
+// Both shipped maps open quietly: in their first 5 s only the spawners on
+// the long walls fire, slowly, so a new player learns the keys first.
+TEST_F(Match, ShippedMapsOpenQuietly)
+{
+    for (const char* file : {"topdowntest01.tmx", "crossfire.tmx"}) {
+        SCOPED_TRACE(file);
+        const std::string folder = KORVATH_SOURCE_DIR "/data/maps/";
+        std::string text;
+        std::string why;
+        ASSERT_TRUE(tmxReadFile(folder + file, text, why)) << why;
+        const TmxMap map = parseTmx(text.c_str(), folder, tmxReadFile);
+        ASSERT_EQ(map.error, "");
+        std::string error;
+        GameRandom::instance()->seed(1);
+        HeadlessMatch match;
+        ASSERT_TRUE(match.addMap(map, 0, error)) << error;
+        match.addPlayer(parked);
+        ASSERT_TRUE(match.start());
+        std::size_t awake = 0;
+        for (std::size_t i = 0; i < match.spawners.size(); ++i)
+            awake += match.spawner(i).timing.startDelay < 5.f ? 1 : 0;
+        EXPECT_LE(awake, 4u);
+        match.run(4.9f);
+        std::size_t firing = 0;
+        unsigned long long fired = 0;
+        for (std::size_t i = 0; i < match.spawners.size(); ++i) {
+            firing += match.spawner(i).bulletsFired > 0 ? 1 : 0;
+            fired += match.spawner(i).bulletsFired;
+        }
+        EXPECT_LE(firing, 4u);
+        EXPECT_LE(fired, 24u);  // at most two shots of each, even if all were fans
+        EXPECT_GT(fired, 0u);
+    }
+}
+
 // With its walls and blocks stopping bullets the arena keeps a barrage that
 // builds, thinner in the open: the blocks sit right in front of six of the
 // spawners, so the Line pattern every spawner starts with ends on them.
@@ -489,7 +525,7 @@ TEST_F(Match, ShippedArenaCoverTakesItsShare)
     match.addPlayer(parked);
     ASSERT_TRUE(match.start());
     match.run(60.f);
-    constexpr std::uint64_t stored = 0xce7e08c6eea32ae6ull;
+    constexpr std::uint64_t stored = 0x4fc3e0044f7e8c2aull;
     EXPECT_EQ(match.hash(), stored) << std::hex << "hash 0x" << match.hash();
 }
 
@@ -868,4 +904,178 @@ TEST_F(Match, MotionIsAlikeAtEveryFrameRate)
         EXPECT_NEAR(motion.dash / at60.dash, 1.f, 0.02f);
         EXPECT_NEAR(motion.bulletTravel / at60.bulletTravel, 1.f, 0.02f);
     }
+}
+
+namespace {
+
+PlayerHandling tightHandling(float topSpeed, float acceleration, float stopTime)
+{
+    PlayerHandling handling;
+    handling.tight = true;
+    handling.topSpeed = topSpeed;
+    handling.acceleration = acceleration;
+    handling.stopTime = stopTime;
+    return handling;
+}
+
+float speedOf(const GameObject& player)
+{
+    const sf::Vector2f v = player.getComponent<RigidBodyComponent>()->velocity();
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
+
+struct HandlingCase {
+    const char* name;
+    PlayerHandling handling;
+    float fps;
+};
+
+void PrintTo(const HandlingCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class TightHandling : public Match, public ::testing::WithParamInterface<HandlingCase> { };
+
+}  // namespace
+
+// Held from rest the ship reaches its top speed in `acceleration` seconds and
+// never goes faster; let go, it stops in `stopTime`. Times are read at whole
+// frames after the key is first seen, so a frame and a step of slack.
+TEST_P(TightHandling, ReachesTopSpeedInItsTimeAndStopsInItsTime)
+{
+    const HandlingCase c = GetParam();
+    HeadlessMatch match(10);
+    auto ship = match.addControlledPlayer({200.f, 500.f}, 0, c.handling);
+    const sf::Keyboard::Key right = HeadlessMatch::controlKeys[0][3];
+    ASSERT_TRUE(match.start());
+    const float frame = 1.f / c.fps;
+    const float slack = frame + Game::simulationStep + 1e-4f;
+
+    match.keyboard.press(right);
+    match.frame(frame);  // the key is seen: pressed, no movement yet
+    double movingFrom = match.elapsed;
+    float fastest = 0.f;
+    double topAt = -1.0;
+    while (match.elapsed < movingFrom + 1.0) {
+        match.frame(frame);
+        fastest = std::max(fastest, speedOf(*ship));
+        if (topAt < 0.0 && speedOf(*ship) >= c.handling.topSpeed * 0.999f)
+            topAt = match.elapsed;
+    }
+    EXPECT_LE(fastest, c.handling.topSpeed * 1.0001f);
+    ASSERT_GE(topAt, 0.0);
+    EXPECT_NEAR(topAt - movingFrom, c.handling.acceleration, slack);
+    EXPECT_NEAR(ship->getRotation(), 90.f, 1e-3f);
+
+    match.keyboard.release(right);
+    const double letGo = match.elapsed;
+    double stoppedAt = -1.0;
+    while (match.elapsed < letGo + 1.0) {
+        match.frame(frame);
+        if (stoppedAt < 0.0 && speedOf(*ship) < 0.5f)
+            stoppedAt = match.elapsed;
+    }
+    ASSERT_GE(stoppedAt, 0.0);
+    EXPECT_NEAR(stoppedAt - letGo, c.handling.stopTime, slack);
+    EXPECT_LT(speedOf(*ship), 1e-3f);
+    EXPECT_EQ(ship->getPosition().y, 500.f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Handlings, TightHandling,
+                         ::testing::Values(HandlingCase{"Shipped60", tightHandling(520.f, 0.08f, 0.06f), 60.f},
+                                           HandlingCase{"Shipped144", tightHandling(520.f, 0.08f, 0.06f), 144.f},
+                                           HandlingCase{"Shipped30", tightHandling(520.f, 0.08f, 0.06f), 30.f},
+                                           HandlingCase{"SlowAndFloaty", tightHandling(300.f, 0.5f, 0.4f), 60.f},
+                                           HandlingCase{"Instant", tightHandling(800.f, 0.f, 0.f), 60.f}),
+                         [](const ::testing::TestParamInfo<HandlingCase>& param) {
+                             return std::string(param.param.name);
+                         });
+
+TEST_F(Match, TightDiagonalsAndStickCornersAreNoFasterThanStraightMoves)
+{
+    HeadlessMatch match(10);
+    const PlayerHandling handling = tightHandling(520.f, 0.08f, 0.06f);
+    auto keys = match.addControlledPlayer({300.f, 300.f}, 0, handling);
+    auto stick = match.addControlledPlayer({300.f, 700.f}, 1, handling);
+    match.inputScript = [](float, ScriptedDevices& devices) {
+        devices.press(HeadlessMatch::controlKeys[0][3]);  // right and down together
+        devices.press(HeadlessMatch::controlKeys[0][2]);
+    };
+    ASSERT_TRUE(match.start());
+    // A stick pushed into its corner: both axes at full deflection.
+    stick->getComponent<PlayerController>()->direction = {1.f, 1.f};
+    match.run(0.5f);
+    const sf::Vector2f v = keys->getComponent<RigidBodyComponent>()->velocity();
+    EXPECT_NEAR(speedOf(*keys), 520.f, 0.5f);
+    EXPECT_NEAR(v.x, v.y, 1e-3f);
+    EXPECT_NEAR(speedOf(*stick), 520.f, 0.5f);
+}
+
+// From a standstill a dash goes the way the ship faces, carries it about
+// 180 px and makes it untouchable for its first 0.15 s only.
+TEST_F(Match, TightDashFromAStandstillGoesTheWayTheShipFacesUntouchableAtFirst)
+{
+    HeadlessMatch match(10);
+    auto ship = match.addControlledPlayer({900.f, 600.f}, 0, tightHandling(520.f, 0.08f, 0.06f));
+    const auto& controller = *ship->getComponent<PlayerController>();
+    const auto& body = *ship->getComponent<RigidBodyComponent>();
+    ASSERT_TRUE(match.start());
+    // Face left, then stand still.
+    match.keyboard.press(HeadlessMatch::controlKeys[0][1]);
+    match.run(0.1f);
+    match.keyboard.release(HeadlessMatch::controlKeys[0][1]);
+    match.run(0.5f);
+    ASSERT_LT(speedOf(*ship), 1e-3f);
+    EXPECT_NEAR(ship->getRotation(), 270.f, 1e-3f);  // SFML keeps angles in 0..360
+    const sf::Vector2f from = ship->getPosition();
+
+    match.keyboard.press(HeadlessMatch::controlKeys[0][5]);
+    match.frame();
+    const double dashedAt = match.elapsed;
+    EXPECT_TRUE(controller.untouchable());
+    EXPECT_TRUE(body.untouchable);
+    double touchableAt = -1.0;
+    while (match.elapsed < dashedAt + 1.0) {
+        match.frame();
+        if (touchableAt < 0.0 && !controller.untouchable())
+            touchableAt = match.elapsed;
+        if (touchableAt < 0.0) {
+            EXPECT_TRUE(body.untouchable);
+        }
+    }
+    EXPECT_FALSE(body.untouchable);
+    EXPECT_NEAR(touchableAt - dashedAt, PlayerHandling::dashTime, HeadlessMatch::frameTime);
+    const sf::Vector2f moved = ship->getPosition() - from;
+    EXPECT_NEAR(moved.y, 0.f, 0.01f);
+    EXPECT_LT(moved.x, -170.f);
+    EXPECT_GT(moved.x, -195.f);
+    EXPECT_LT(speedOf(*ship), 1e-3f);
+
+    // The cooldown holds for tight dashes too.
+    match.keyboard.release(HeadlessMatch::controlKeys[0][5]);
+    match.frame();
+    match.keyboard.press(HeadlessMatch::controlKeys[0][5]);
+    match.frame();
+    EXPECT_FALSE(controller.untouchable());
+}
+
+// A bullet through an untouchable ship does nothing; the same bullet through
+// the ship once it is touchable again takes it out.
+TEST_F(Match, BulletsPassThroughAShieldedShipUntilTheShieldEnds)
+{
+    HeadlessMatch match(50);
+    auto ship = match.addControlledPlayer({944.f, 600.f}, 0, tightHandling(520.f, 0.08f, 0.06f));
+    SpawnerTiming timing;
+    timing.shotInterval = 0.25f;
+    timing.switchInterval = SpawnerTiming::maxInterval;  // Line throughout
+    match.addSpawner({960.f, 100.f}, down, 90.f, timing);
+    ASSERT_TRUE(match.start());
+    match.spawner(0).fireTimer = 0.f;
+    ship->getComponent<PlayerController>()->shield(2.f);
+    match.run(1.9f);
+    EXPECT_TRUE(ship->isActive());
+    EXPECT_GT(GameObjectManager::instance()->nextBullet, 4u);  // several went through it
+    match.run(1.5f);
+    EXPECT_FALSE(ship->isActive());
 }

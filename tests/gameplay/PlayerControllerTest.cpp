@@ -450,8 +450,6 @@ struct EscapeCase {
     const char* name;
     bool gamepad;
     MatchPhase::Phase phase;
-    bool playerOneActive;
-    bool asks;
 };
 
 void PrintTo(const EscapeCase& c, std::ostream* out)
@@ -459,11 +457,11 @@ void PrintTo(const EscapeCase& c, std::ostream* out)
     *out << c.name;
 }
 
-// Escape asks the game to close, in a match and in the menus, while player 1
-// is in the match; the frame loop does the closing.
-class EscapeAsksToQuit : public PlayerControllerTest, public ::testing::WithParamInterface<EscapeCase> { };
+// A mistyped Escape never closes the game from a player's keys: in a match
+// it pauses (the play screen's own watch), and only the main menu quits on it.
+class EscapeIsNoQuitKey : public PlayerControllerTest, public ::testing::WithParamInterface<EscapeCase> { };
 
-TEST_P(EscapeAsksToQuit, OnlyWhilePlayerOneIsActive)
+TEST_P(EscapeIsNoQuitKey, InAnyPhase)
 {
     if (GetParam().gamepad) {
         SettingsManager::instance()->useController[0] = true;
@@ -471,23 +469,22 @@ TEST_P(EscapeAsksToQuit, OnlyWhilePlayerOneIsActive)
         input.refreshControllers();
     }
     MatchPhase::set(GetParam().phase);
-    PlayerController& player = addPlayer(0);
-    player.gameObject->setActive(GetParam().playerOneActive);
+    addPlayer(0);
 
     devices.press(Key::Escape);
     input.update();
-    EXPECT_EQ(QuitRequest::raised(), GetParam().asks);
+    EXPECT_FALSE(QuitRequest::raised());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, EscapeAsksToQuit,
-    ::testing::Values(EscapeCase{"KeyboardInPlay", false, MatchPhase::Phase::Playing, true, true},
-                      EscapeCase{"KeyboardPaused", false, MatchPhase::Phase::Paused, true, true},
-                      EscapeCase{"KeyboardInMenu", false, MatchPhase::Phase::Menu, true, true},
-                      EscapeCase{"GamepadInMenu", true, MatchPhase::Phase::Menu, true, true},
-                      EscapeCase{"PlayerOneOut", false, MatchPhase::Phase::Playing, false, false},
-                      EscapeCase{"GamepadPlayerOneOut", true, MatchPhase::Phase::Menu, false, false}),
-    [](const ::testing::TestParamInfo<EscapeCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, EscapeIsNoQuitKey,
+                         ::testing::Values(EscapeCase{"KeyboardInPlay", false, MatchPhase::Phase::Playing},
+                                           EscapeCase{"KeyboardCounting", false, MatchPhase::Phase::Counting},
+                                           EscapeCase{"KeyboardPaused", false, MatchPhase::Phase::Paused},
+                                           EscapeCase{"KeyboardInMenu", false, MatchPhase::Phase::Menu},
+                                           EscapeCase{"GamepadInMenu", true, MatchPhase::Phase::Menu}),
+                         [](const ::testing::TestParamInfo<EscapeCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 TEST_F(PlayerControllerTest, DeflectKeyOpensTheParryOnlyWhilePlaying)
 {

@@ -251,6 +251,32 @@ TEST_F(MapLoad, OnlyPlayersBelowThePlayerCountAreBuilt)
     EXPECT_EQ(assets.textures.count("Hero3"), 1u);
 }
 
+TEST_F(MapLoad, PlayerHandlingPropertiesReachTheControllerAndBadOnesRefuseTheMap)
+{
+    settings.players = 2;
+    const std::string group = objectXml("Plain", "Player", "0", "0", {{"PlayerID", "0"}, {"Texture", "Player/p.png"}})
+        + objectXml("Tight", "Player", "64", "0",
+                    {{"PlayerID", "1"}, {"Texture", "Player/p.png"}, {"TopSpeed", "600"}, {"StopTime", "0.1"}});
+    ASSERT_TRUE(load(mapXml(groupXml("Players", group))));
+    ASSERT_EQ(objects.players.size(), 2u);
+    EXPECT_FALSE(objects.players[0]->getComponent<PlayerController>()->handling.tight);
+    const PlayerHandling& tight = objects.players[1]->getComponent<PlayerController>()->handling;
+    EXPECT_TRUE(tight.tight);
+    EXPECT_EQ(tight.topSpeed, 600.f);
+    EXPECT_EQ(tight.acceleration, 0.08f);
+    EXPECT_EQ(tight.stopTime, 0.1f);
+
+    log.clear();
+    EXPECT_FALSE(
+        load(mapXml(groupXml("Players",
+                             objectXml("Hero", "Player", "0", "0",
+                                       {{"PlayerID", "0"}, {"Texture", "Player/p.png"}, {"TopSpeed", "fast"}})))));
+    EXPECT_TRUE(log.contains("[ERROR][AssetManager]Invalid map " + mapFile
+                             + ": player object \"Hero\" at 0, 0 property \"TopSpeed\" value \"fast\" is not a "
+                               "number; write a plain decimal number from 50 to 5000 pixels per second"))
+        << ::testing::PrintToString(log.lines());
+}
+
 TEST_F(MapLoad, SpawnerTimingPropertiesReachTheController)
 {
     const std::string group = objectXml("Plain", "Spawner", "0", "0", {{"FacingY", "1"}})

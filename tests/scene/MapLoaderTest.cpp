@@ -119,6 +119,82 @@ TmxObject spawnerWith(std::vector<TmxProperty> properties)
 
 }  // namespace
 
+namespace {
+
+TmxObject playerWith(std::vector<TmxProperty> properties)
+{
+    TmxObject object;
+    object.name = "Black";
+    object.type = "Player";
+    object.x = 832;
+    object.y = 416;
+    object.properties = std::move(properties);
+    return object;
+}
+
+}  // namespace
+
+TEST(MapLoaderPlayerHandling, WithoutPropertiesTheShipKeepsTheForceAndDampingFeel)
+{
+    PlayerHandling handling;
+    handling.tight = true;  // overwritten: the result does not depend on what was there
+    std::string error;
+    ASSERT_TRUE(MapLoader::readPlayerHandling(playerWith({{"PlayerID", "0"}, {"Texture", "Player/black.png"}}),
+                                              handling, error));
+    EXPECT_FALSE(handling.tight);
+    EXPECT_EQ(error, "");
+}
+
+TEST(MapLoaderPlayerHandling, AnyPropertyTurnsTightHandlingOnAndTheOthersKeepTheirDefaults)
+{
+    PlayerHandling handling;
+    std::string error;
+    ASSERT_TRUE(MapLoader::readPlayerHandling(
+        playerWith({{"TopSpeed", "600"}, {"Acceleration", "0.1"}, {"StopTime", "0.05"}}), handling, error))
+        << error;
+    EXPECT_TRUE(handling.tight);
+    EXPECT_EQ(handling.topSpeed, 600.f);
+    EXPECT_EQ(handling.acceleration, 0.1f);
+    EXPECT_EQ(handling.stopTime, 0.05f);
+
+    ASSERT_TRUE(MapLoader::readPlayerHandling(playerWith({{"StopTime", "0"}}), handling, error)) << error;
+    EXPECT_TRUE(handling.tight);
+    EXPECT_EQ(handling.topSpeed, 520.f);
+    EXPECT_EQ(handling.acceleration, 0.08f);
+    EXPECT_EQ(handling.stopTime, 0.f);
+    // The limits themselves are allowed.
+    ASSERT_TRUE(MapLoader::readPlayerHandling(playerWith({{"TopSpeed", "50"}, {"Acceleration", "5"}}), handling, error))
+        << error;
+    ASSERT_TRUE(MapLoader::readPlayerHandling(playerWith({{"TopSpeed", "5000"}}), handling, error)) << error;
+}
+
+TEST(MapLoaderPlayerHandling, BadValuesAreRefusedNamingObjectPropertyValueAndRange)
+{
+    const std::string at = "player object \"Black\" at 832, 416 property ";
+    const std::string notANumber = " is not a number; write a plain decimal number from ";
+    const struct {
+        TmxProperty property;
+        std::string error;
+    } cases[] = {
+        {{"TopSpeed", "fast"}, at + "\"TopSpeed\" value \"fast\"" + notANumber + "50 to 5000 pixels per second"},
+        {{"TopSpeed", "520px"}, at + "\"TopSpeed\" value \"520px\"" + notANumber + "50 to 5000 pixels per second"},
+        {{"TopSpeed", "10"}, at + "\"TopSpeed\" value \"10\" is out of range: 50 to 5000 pixels per second"},
+        {{"TopSpeed", "1e9"}, at + "\"TopSpeed\" value \"1e9\" is out of range: 50 to 5000 pixels per second"},
+        {{"Acceleration", "-0.1"}, at + "\"Acceleration\" value \"-0.1\" is out of range: 0 to 5 seconds"},
+        {{"Acceleration", "nan"}, at + "\"Acceleration\" value \"nan\"" + notANumber + "0 to 5 seconds"},
+        {{"StopTime", "6"}, at + "\"StopTime\" value \"6\" is out of range: 0 to 5 seconds"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        PlayerHandling handling;
+        handling.topSpeed = 7.f;
+        std::string error;
+        EXPECT_FALSE(MapLoader::readPlayerHandling(playerWith({c.property}), handling, error));
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(handling.topSpeed, 7.f);  // untouched on failure
+    }
+}
+
 TEST(MapLoaderSpawnerTiming, AbsentPropertiesKeepTheTenSecondRhythm)
 {
     SpawnerTiming timing;

@@ -171,8 +171,8 @@ TEST_F(Registry, ShippedAssetsBuildTheStartUpSceneInOrder)
         EXPECT_EQ(component->sprite->getGlobalBounds(), sf::FloatRect(0.f, 0.f, 1920.f, 1080.f));
     }
 
-    // GUI images: all 35 loaded; lookups of unknown names throw.
-    EXPECT_EQ(assets.guiTextures.size(), 35u);
+    // GUI images: all 37 loaded; lookups of unknown names throw.
+    EXPECT_EQ(assets.guiTextures.size(), 37u);
     for (const auto& [name, texture] : assets.guiTextures)
         EXPECT_TRUE(texture->isLoaded()) << name << ": " << texture->getError();
     const auto play = assets.getGuiTexture("playTexture");
@@ -248,7 +248,7 @@ TEST_F(Registry, MissingAndOddAssetsDoNotStopStartUp)
     }
     EXPECT_EQ(objects.getObject("Jukebox")->getComponent<AudioComponent>()->tracks.size(), 5u);
 
-    EXPECT_EQ(assets.guiTextures.size(), 35u);
+    EXPECT_EQ(assets.guiTextures.size(), 37u);
     EXPECT_FALSE(assets.getGuiTexture("playTexture")->isLoaded());
     // No sound effect is there: all stay silent.
     EXPECT_TRUE(assets.soundBuffers.empty());
@@ -266,7 +266,7 @@ TEST_F(Registry, MissingAndOddAssetsDoNotStopStartUp)
     EXPECT_TRUE(anyLineContains(warnings, "../assets/Projectile/bullet-looks.png"));
     EXPECT_EQ(objects.bullets[0]->getComponent<SpriteComponent>()->sprite->getTexture(),
               assets.textures.at("Bullet").get());
-    EXPECT_EQ(warnings.size(), 4u + 35u + 4u + SoundEffects::effectCount);
+    EXPECT_EQ(warnings.size(), 4u + 37u + 4u + SoundEffects::effectCount);
 }
 
 TEST_F(Registry, MissingMapStopsStartUp)

@@ -121,10 +121,11 @@ TEST_F(MainMenu, EnteringAgainRebuildsTheSameButtons)
 TEST_F(MainMenu, EachButtonSwitchesAtOnceToItsScreen)
 {
     // Widgets each screen has built by the time the press returns.
-    // The match shows a portrait and a label for each of the two default players.
+    // The match shows a portrait and a label for each of the two default
+    // players, and the count over the field.
     // The Replays list without replays: its veil, heading, Back, the line
     // that says there are none, and the message line.
-    const std::pair<std::size_t, std::size_t> cases[] = {{playIndex, 4u}, {2, 7u}, {3, 1u}, {4, 5u}};
+    const std::pair<std::size_t, std::size_t> cases[] = {{playIndex, 5u}, {2, 7u}, {3, 1u}, {4, 5u}};
     for (const auto& [index, widgetsAfter] : cases) {
         const MenuButton& expected = menuButtons[index];
         SCOPED_TRACE(expected.leadsTo);
@@ -160,6 +161,7 @@ TEST_F(MainMenu, TheKeyboardAloneGoesRoundTheMenus)
         event.key = {sf::Keyboard::Escape, false, false, false, false};
         return event;
     }()));
+    key(sf::Keyboard::Escape, KeyAction::Release);
 
     key(sf::Keyboard::Down);
     key(sf::Keyboard::Enter);

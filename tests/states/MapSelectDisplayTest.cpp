@@ -67,7 +67,6 @@ protected:
     {
         enter("MainMenuState");
         key(sf::Keyboard::Return);
-        key(sf::Keyboard::Return, false);
         drawPreviews();
     }
 
@@ -230,7 +229,6 @@ TEST_F(MapSelect, ManyMapsArePagedAndTheirPreviewsDrawnOneAFrame)
         folder->copyIn(KORVATH_GAME_DIR "/assets/Maps/crossfire.tmx", "assets/Maps/c" + std::to_string(i) + ".tmx");
     enter("MainMenuState");
     key(sf::Keyboard::Return);
-    key(sf::Keyboard::Return, false);
     ASSERT_EQ(current(), "MapSelectState");
     // c1 .. c7, crossfire, topdowntest01: the arena is on the second page.
     EXPECT_TRUE(showsText("Page 2 of 2"));
@@ -245,7 +243,6 @@ TEST_F(MapSelect, ManyMapsArePagedAndTheirPreviewsDrawnOneAFrame)
     key(sf::Keyboard::Left);
     key(sf::Keyboard::Left);
     key(sf::Keyboard::Return);
-    key(sf::Keyboard::Return, false);
     EXPECT_TRUE(showsText("Page 1 of 2"));
     EXPECT_FALSE(showsText("Arena"));
     EXPECT_EQ(countText("drawing the preview..."), 6);

@@ -114,7 +114,7 @@ TEST_F(Match, SetUpBringsBackThePlaySceneWithoutBullets)
     InputManager::instance()->registerKey(sf::Keyboard::F12, 3);
     activateEverything();
 
-    enter("PlayState");
+    startMatch();
 
     ASSERT_EQ(current(), "PlayState");
     for (const auto& registered : GameObjectManager::instance()->objects) {
@@ -136,10 +136,11 @@ TEST_F(Match, SetUpBringsBackThePlaySceneWithoutBullets)
 
 TEST_F(Match, EachCornerShowsItsOwnPortrait)
 {
-    // The default two players: the top corners only, added top right, top left.
-    enter("PlayState");
+    // The default two players: the top corners only, added top right, top
+    // left, and the count over the field last.
+    startMatch();
     const auto& widgets = gui->getWidgets();
-    ASSERT_EQ(widgets.size(), 4u);
+    ASSERT_EQ(widgets.size(), 5u);
 
     const Corner* pictureOrder[] = {&topRight, &topLeft};
     for (std::size_t i = 0; i < 2; ++i) {
@@ -160,7 +161,7 @@ TEST_F(Match, EachCornerShowsItsOwnPortrait)
 
 TEST_F(Match, TwoMapPlayersScoreAtTheTopAndEndTheMatchInTheResults)
 {
-    enter("PlayState");
+    startMatch();
     // The map builds only the players the settings ask for.
     ASSERT_EQ(players().size(), 2u);
     // The corners of the match's players show their scores from the start.
@@ -191,17 +192,17 @@ TEST_F(Match, WithoutPlayersTheMatchNeverEnds)
 {
     play().allDown = false;
     GameObjectManager::instance()->players.clear();
-    enter("PlayState");
+    startMatch();
     for (int frame = 0; frame < 3; ++frame)
         update();
     EXPECT_EQ(current(), "PlayState");
     EXPECT_EQ(labelTexts(), (std::vector<std::string>{"<none>", "<none>", "<none>", "<none>"}));
-    EXPECT_TRUE(gui->getWidgets().empty());
+    EXPECT_EQ(gui->getWidgets().size(), 1u);  // only the count over the field
 }
 
 TEST_F(Match, SecondMatchStartsFromScratch)
 {
-    enter("PlayState");
+    startMatch();
     ASSERT_EQ(players().size(), 2u);
     const auto spawners = withFlag(ObjectFlag::Spawner);
     ASSERT_FALSE(spawners.empty());
@@ -241,7 +242,7 @@ TEST_F(Match, SecondMatchStartsFromScratch)
     endMatch();
     ASSERT_EQ(current(), "DeathState");
 
-    enter("PlayState");
+    startMatch();
 
     ASSERT_EQ(current(), "PlayState");
     for (std::size_t i = 0; i < bullets.size(); ++i)
@@ -273,6 +274,6 @@ TEST_F(Match, SecondMatchStartsFromScratch)
         EXPECT_EQ(spawner.fireTimer, timers[i].first);
         EXPECT_EQ(spawner.patternTimer, timers[i].second);
     }
-    EXPECT_EQ(gui->getWidgets().size(), 4u);
+    EXPECT_EQ(gui->getWidgets().size(), 5u);  // and the count over the field
     EXPECT_EQ(labelTexts(), (std::vector<std::string>{"0", "0", "<none>", "<none>"}));
 }

@@ -8,13 +8,14 @@
 
 namespace {
 
-MatchSummary withScores(const std::vector<int>& scores)
+MatchSummary withScores(const std::vector<int>& scores, const std::vector<float>& seconds = {})
 {
     MatchSummary summary;
     for (std::size_t i = 0; i < scores.size(); ++i) {
         PlayerResult result;
         result.number = static_cast<int>(i) + 1;
         result.score = scores[i];
+        result.secondsAlive = i < seconds.size() ? seconds[i] : 10.f;
         summary.players.push_back(result);
     }
     summary.markWinners();
@@ -23,24 +24,31 @@ MatchSummary withScores(const std::vector<int>& scores)
 
 struct WinnerCase {
     std::vector<int> scores;
+    std::vector<float> seconds;  // survived; 10 s for every player when empty
     std::vector<bool> winners;
     const char* text;
 };
 
 }  // namespace
 
-TEST(MatchSummary, TheHighestScoreWinsAndATieIsShared)
+TEST(MatchSummary, TheHighestScoreWinsATieGoesToTheLastStandingAndOnlyAFullTieIsShared)
 {
     const WinnerCase cases[] = {
-        {{}, {}, ""},
-        {{0}, {true}, "Player 1 wins"},
-        {{3, 9}, {false, true}, "Player 2 wins"},
-        {{9, 3, 9}, {true, false, true}, "Players 1 and 3 share the win"},
-        {{4, 4, 2, 4}, {true, true, false, true}, "Players 1, 2 and 4 share the win"},
-        {{0, 0}, {true, true}, "Players 1 and 2 share the win"},
+        {{}, {}, {}, ""},
+        {{0}, {}, {true}, "Player 1 wins"},
+        {{3, 9}, {}, {false, true}, "Player 2 wins"},
+        // The same score: the one who lived longer wins (0.3 s here).
+        {{9, 3, 9}, {12.f, 4.f, 12.3f}, {false, false, true}, "Player 3 wins"},
+        {{9, 3, 9}, {12.3f, 4.f, 12.f}, {true, false, false}, "Player 1 wins"},
+        // Score first: a longer life with fewer points does not win.
+        {{8, 9}, {30.f, 20.f}, {false, true}, "Player 2 wins"},
+        // Out in the same step (or both still in when the match is left).
+        {{9, 3, 9}, {}, {true, false, true}, "Players 1 and 3 share the win"},
+        {{4, 4, 2, 4}, {7.f, 7.f, 1.f, 7.f}, {true, true, false, true}, "Players 1, 2 and 4 share the win"},
+        {{0, 0}, {0.5f, 0.5f}, {true, true}, "Players 1 and 2 share the win"},
     };
     for (const WinnerCase& c : cases) {
-        const MatchSummary summary = withScores(c.scores);
+        const MatchSummary summary = withScores(c.scores, c.seconds);
         SCOPED_TRACE(c.text);
         std::vector<bool> winners;
         for (const PlayerResult& player : summary.players)

@@ -672,10 +672,10 @@ TEST_F(Options, ACapRebindsItsKeyAndRefusesOneThatIsTaken)
     EXPECT_EQ(message->getText(), "");
     gui->setFocus(dash);
 
-    key(sf::Keyboard::Enter);
+    key(sf::Keyboard::Enter, KeyAction::Press);
     EXPECT_EQ(dash->getText(), "?");
     EXPECT_EQ(message->getText(), "Player 2 Dash: press a key (Escape cancels)");
-    key(sf::Keyboard::Enter, false);
+    key(sf::Keyboard::Enter, KeyAction::Release);
 
     // K is player 3's: refused, and the cap still waits.
     key(sf::Keyboard::K);

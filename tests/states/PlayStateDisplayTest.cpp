@@ -110,9 +110,11 @@ protected:
     }
 
     // Match set-up zeroes the scores; give them their test values afterwards.
+    // The count before the match is skipped, as a player's dash skips it.
     void enter()
     {
         ASSERT_TRUE(state.init(nullptr));
+        state.skipCountdown();
         for (std::size_t i = 0; i < scores.size(); ++i)
             scores[i]->score = initialScores[i];
     }
@@ -144,7 +146,7 @@ TEST_F(PlayStateTest, HudHasAPortraitAndALabelInEachCornerInAddOrder)
         addPlayer(0);
     enter();
     const auto& widgets = gui->getWidgets();
-    ASSERT_EQ(widgets.size(), 8u);
+    ASSERT_EQ(widgets.size(), 9u);  // the count over the field comes last
 
     // Portraits: 96 x 96 images shown at 1.5 times, added bottom left,
     // bottom right, top right, top left.
@@ -205,7 +207,7 @@ TEST_F(PlayStateTest, OnlyThePlayersOfTheMatchHaveCorners)
     const struct {
         int players;
         std::size_t widgets;
-    } cases[] = {{0, 0u}, {1, 2u}, {2, 4u}, {3, 6u}};
+    } cases[] = {{0, 1u}, {1, 3u}, {2, 5u}, {3, 7u}};  // and the count over the field
     for (const auto& c : cases) {
         SCOPED_TRACE(c.players);
         resetRegistries();
@@ -242,7 +244,7 @@ TEST_F(PlayStateTest, ADeadPlayersCornerIsDimmedAndKeepsItsScore)
     state.update(0.f);
 
     const auto& widgets = gui->getWidgets();
-    ASSERT_EQ(widgets.size(), 4u);
+    ASSERT_EQ(widgets.size(), 5u);
     // Added top right, then top left.
     const auto firstPortrait = std::dynamic_pointer_cast<ui::Picture>(widgets[1]);
     const auto secondPortrait = std::dynamic_pointer_cast<ui::Picture>(widgets[0]);
@@ -298,7 +300,7 @@ TEST_F(PlayStateTest, AShipUnderAPortraitShowsThroughIt)
     const auto second = addPlayer(9);
     enter();
     const auto& widgets = gui->getWidgets();
-    ASSERT_EQ(widgets.size(), 4u);
+    ASSERT_EQ(widgets.size(), 5u);
     // Added top right, then top left.
     const auto topLeft = std::dynamic_pointer_cast<ui::Picture>(widgets[1]);
     const auto topRight = std::dynamic_pointer_cast<ui::Picture>(widgets[0]);

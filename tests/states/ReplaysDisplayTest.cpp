@@ -54,13 +54,18 @@ protected:
         return found;
     }
 
-    // Player 1 flies right for a second, one frame stalls for 0.6 s, the
+    // The count is skipped, player 1 flies right for a second, one frame stalls for 0.6 s, the
     // match is paused with P for half a second while the keys change, then
     // it goes on; both players are put out and the frames run to the
     // results. `where` gets the players' places just before they go out.
     void playRecordedMatch()
     {
         enter("PlayState");
+        // Player 1's dash skips the count; the replay skips it the same way.
+        devices.press(sf::Keyboard::LShift);
+        step(1.f / 60.f);
+        devices.release(sf::Keyboard::LShift);
+        ASSERT_FALSE(states.playState->counting());
         devices.press(sf::Keyboard::D);
         for (int frame = 0; frame < 60; ++frame)
             step(1.f / 60.f);
@@ -155,7 +160,6 @@ TEST_F(Replays, TheResultsReplayShowsTheMatchToItsEndAndEscapeLeadsBack)
     EXPECT_EQ(current(), "PlayState");  // it stays on the last frame
 
     key(sf::Keyboard::Escape);
-    key(sf::Keyboard::Escape, false);
     EXPECT_EQ(current(), "DeathState");
     EXPECT_EQ(states.playState->watching(), nullptr);
     // The keyboard is the input manager's again.
@@ -184,7 +188,6 @@ TEST_F(Replays, TheListShowsEachReplayAndDeletesOneOnlyWhenAskedTwice)
     EXPECT_TRUE(ReplayLibrary().files().empty());
 
     key(sf::Keyboard::Escape);
-    key(sf::Keyboard::Escape, false);
     EXPECT_EQ(current(), "MainMenuState");
 }
 

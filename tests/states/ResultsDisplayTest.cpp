@@ -1,6 +1,7 @@
 #include "audio/AudioComponent.hpp"
 #include "display/GuiContext.hpp"
 #include "gameplay/MatchRecorder.hpp"
+#include "gameplay/PlayerController.hpp"
 #include "gameplay/RecordBook.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "gameplay/SpawnerController.hpp"
@@ -10,6 +11,7 @@
 #include "physics/RigidBodyComponent.hpp"
 #include "states/GameStateManager.hpp"
 #include "states/PlayState.hpp"
+#include "support/Registries.hpp"
 #include "support/ScreenFixture.hpp"
 #include "support/ScriptedDevices.hpp"
 #include "ui/BitmapButton.hpp"
@@ -60,7 +62,7 @@ protected:
     // until the results screen.
     void finishWith(int first, float firstAlive, int second, float secondAlive)
     {
-        enter("PlayState");
+        startMatch();
         score(*players()[0]).score = first;
         score(*players()[0]).aliveTime = firstAlive;
         score(*players()[1]).score = second;
@@ -134,11 +136,16 @@ TEST_F(Screens, ASoloResultSaysHowLongThePlayerLivedAndWhichMedal)
     EXPECT_FALSE(shows("WINNER"));
 }
 
-TEST_F(Screens, ATieIsSharedOnTheResults)
+TEST_F(Screens, ATieInScoreGoesToTheLastShipStandingAndOnlyAFullTieIsShared)
 {
-    finishWith(20, 10.f, 20, 11.f);
+    finishWith(20, 10.f, 20, 10.3f);
+    EXPECT_TRUE(shows("Player 2 wins"));
+    auto all = texts();
+    EXPECT_EQ(std::count(all.begin(), all.end(), std::string("WINNER")), 1);
+
+    finishWith(20, 11.f, 20, 11.f);
     EXPECT_TRUE(shows("Players 1 and 2 share the win"));
-    const auto all = texts();
+    all = texts();
     EXPECT_EQ(std::count(all.begin(), all.end(), std::string("WINNER")), 2);
 }
 
@@ -186,9 +193,9 @@ TEST_F(Screens, ResultsStayUntilRetryMenuOrEscape)
 // the jukebox's track timer; resuming carries on from there.
 TEST_F(Screens, PauseFreezesTheMatchAndResumeCarriesOn)
 {
-    enter("PlayState");
-    auto body = players()[0]->getComponent<RigidBodyComponent>();
-    body->setVelocity({200.f, 0.f});
+    startMatch();
+    // Player 1 drives right throughout, paused or not.
+    devices.press(sf::Keyboard::D);
     runFrames(5);
     devices.press(sf::Keyboard::P);
     runFrames(2);
@@ -219,13 +226,14 @@ TEST_F(Screens, PauseFreezesTheMatchAndResumeCarriesOn)
         }
     }
     EXPECT_EQ(jukebox->elapsed, trackTime);
-    // The overlay sits over the HUD: "Paused", Resume and Main menu.
+    // The overlay sits over the HUD: "Paused", Resume, Main menu and Quit game.
     EXPECT_TRUE(shows("Paused"));
     EXPECT_TRUE(shows(std::to_string(points)));
     const auto found = buttons();
-    ASSERT_EQ(found.size(), 2u);
+    ASSERT_EQ(found.size(), 3u);
     expectImageOnly(*found[0], guiTexture("resumeTexture"), guiTexture("resumeTextureHover"));
     expectImageOnly(*found[1], guiTexture("menuTexture"), guiTexture("menuTextureHover"));
+    expectImageOnly(*found[2], guiTexture("quitGameTexture"), guiTexture("quitGameTextureHover"));
 
     // Resume: the same match goes on, the HUD without the overlay.
     clickCentre(*found[0]);
@@ -253,4 +261,124 @@ TEST_F(Screens, PauseFreezesTheMatchAndResumeCarriesOn)
     ASSERT_EQ(current(), "PauseState");
     clickCentre(*buttons()[1]);
     EXPECT_EQ(current(), "MainMenuState");
+}
+
+// Escape in a match pauses it (a mistyped key loses nothing) and Escape on
+// the pause screen carries on; Quit game there closes the game, and the log
+// has the match that was left. On the main menu Escape closes the game.
+TEST_F(Screens, EscapePausesAMatchAndQuitGameClosesTheGame)
+{
+    for (const bool duringTheCount : {true, false}) {
+        SCOPED_TRACE(duringTheCount ? "during the count" : "in play");
+        if (duringTheCount)
+            enter("PlayState");
+        else
+            startMatch();
+        runFrames(2);
+        devices.press(sf::Keyboard::Escape);
+        runFrames(2);
+        ASSERT_EQ(current(), "PauseState");
+        EXPECT_TRUE(game.window.isOpen());
+        // Still held: nothing more happens until it is pressed again.
+        runFrames(2);
+        EXPECT_EQ(current(), "PauseState");
+        devices.release(sf::Keyboard::Escape);
+        runFrames(1);
+        devices.press(sf::Keyboard::Escape);
+        runFrames(1);
+        EXPECT_EQ(current(), "PlayState");
+        EXPECT_EQ(states.playState->counting(), duringTheCount);
+        devices.release(sf::Keyboard::Escape);
+        runFrames(1);
+    }
+
+    devices.press(sf::Keyboard::Escape);
+    runFrames(1);
+    devices.release(sf::Keyboard::Escape);
+    ASSERT_EQ(current(), "PauseState");
+    LogCapture log;
+    clickCentre(*buttons()[2]);
+    // The frame loop closes the window once asked.
+    runFrames(1);
+    EXPECT_FALSE(game.window.isOpen());
+    const std::vector<std::string> lines = log.lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.rfind("[INFO][PlayState]Match left after ", 0) == 0;
+    }));
+}
+
+TEST_F(Screens, EscapeOnTheMainMenuClosesTheGameButNotTheEscapeThatLedThere)
+{
+    enter("OptionsState");
+    devices.press(sf::Keyboard::Escape);
+    key(sf::Keyboard::Escape, KeyAction::Press);  // the options' Back
+    ASSERT_EQ(current(), "MainMenuState");
+    runFrames(3);
+    EXPECT_TRUE(game.window.isOpen());
+    devices.release(sf::Keyboard::Escape);
+    key(sf::Keyboard::Escape, KeyAction::Release);
+    runFrames(1);
+    devices.press(sf::Keyboard::Escape);
+    runFrames(1);
+    EXPECT_FALSE(game.window.isOpen());
+}
+
+// A match opens with 3-2-1-GO while the field stands still; GO shields every
+// ship for 2 s, a bullet through a shielded ship does nothing. A player's
+// dash skips the count without dashing, and Retry counts again.
+TEST_F(Screens, AMatchOpensWithACountThenShieldsEveryShip)
+{
+    enter("PlayState");
+    ASSERT_TRUE(states.playState->counting());
+    EXPECT_FALSE(states.playState->runsSimulation());
+    EXPECT_TRUE(shows("3"));
+    const sf::Vector2f start = players()[0]->getPosition();
+    std::vector<float> timers;
+    for (const auto& registered : GameObjectManager::instance()->objects) {
+        if (const auto spawner = registered->getComponent<SpawnerController>())
+            timers.push_back(spawner->fireTimer);
+    }
+    devices.press(sf::Keyboard::D);  // held through the count: the ship goes at GO
+    // The frame that loaded the map is long; it does not eat the count.
+    states.playState->update(2.f);
+    EXPECT_TRUE(states.playState->counting());
+    std::vector<std::string> seen;
+    for (int frame = 0; frame < 400 && states.playState->counting(); ++frame) {
+        states.playState->update(1.f / 60.f);
+        for (const char* number : {"3", "2", "1"}) {
+            if (shows(number) && (seen.empty() || seen.back() != number))
+                seen.push_back(number);
+        }
+        EXPECT_EQ(players()[0]->getPosition(), start);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"3", "2", "1"}));
+    ASSERT_FALSE(states.playState->counting());
+    EXPECT_TRUE(shows("GO"));
+    std::size_t i = 0;
+    for (const auto& registered : GameObjectManager::instance()->objects) {
+        if (const auto spawner = registered->getComponent<SpawnerController>()) {
+            EXPECT_EQ(spawner->fireTimer, timers[i++]);  // stood still through the count
+        }
+    }
+    for (const auto& player : players()) {
+        const auto& controller = *player->getComponent<PlayerController>();
+        EXPECT_FLOAT_EQ(controller.shieldTime(), PlayState::shieldSeconds);
+        EXPECT_TRUE(player->getComponent<RigidBodyComponent>()->untouchable);
+    }
+    runFrames(10);
+    EXPECT_NE(players()[0]->getPosition(), start);
+    devices.release(sf::Keyboard::D);
+
+    // Retry (the play state entered again) counts again; the dash key skips
+    // the count, and it is no dash.
+    enter("MainMenuState");
+    enter("PlayState");
+    ASSERT_TRUE(states.playState->counting());
+    const auto& controller = *players()[0]->getComponent<PlayerController>();
+    const float sinceDash = controller.timeSinceDash;
+    devices.press(sf::Keyboard::LShift);
+    runFrames(2);
+    EXPECT_FALSE(states.playState->counting());
+    EXPECT_GE(controller.timeSinceDash, sinceDash);
+    devices.release(sf::Keyboard::LShift);
 }

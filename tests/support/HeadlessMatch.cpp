@@ -119,12 +119,14 @@ void HeadlessMatch::takeOverInput()
     MatchPhase::set(MatchPhase::Phase::Playing);
 }
 
-std::shared_ptr<GameObject> HeadlessMatch::addControlledPlayer(sf::Vector2f position, int playerId)
+std::shared_ptr<GameObject> HeadlessMatch::addControlledPlayer(sf::Vector2f position, int playerId,
+                                                               const PlayerHandling& handling)
 {
     takeOverInput();
     auto player = buildPlayer(position, {}, playerId);
     // The controller's place is in front of the body, as the factory orders it.
     auto controller = std::make_shared<PlayerController>(player, playerId, sf::Vector2f(0.f, 0.f), 500.f);
+    controller->handling = handling;
     player->components.insert(player->components.begin(), controller);
     players.push_back(player);
     return player;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/BotLevel.hpp"
+#include "gameplay/PlayerHandling.hpp"
 #include "gameplay/SpawnerTiming.hpp"
 #include "support/ScriptedDevices.hpp"
 #include "support/ScriptedMover.hpp"
@@ -53,8 +54,9 @@ public:
     // pool first (it is built with the assets), then the map objects as added.
     std::shared_ptr<GameObject> addPlayer(sf::Vector2f position, ScriptedMover::Script script = {});
     // A player with the game's controller on the keyboard (playerId 0..3);
-    // keys: see controlKeys.
-    std::shared_ptr<GameObject> addControlledPlayer(sf::Vector2f position, int playerId);
+    // keys: see controlKeys. By default with the force-and-damping feel.
+    std::shared_ptr<GameObject> addControlledPlayer(sf::Vector2f position, int playerId,
+                                                    const PlayerHandling& handling = PlayerHandling());
     // A controlled player with the game's pilot after its controller, as the
     // factory builds players; the settings make it a bot of `level` (None: a
     // person's ship, whose pilot does nothing).

@@ -12,6 +12,7 @@
 #include "physics/PhysicsManager.hpp"
 #include "render/RenderManager.hpp"
 #include "states/GameStateManager.hpp"
+#include "states/PlayState.hpp"
 #include "support/Registries.hpp"
 #include "support/StartUp.hpp"
 #include "ui/BitmapButton.hpp"
@@ -171,13 +172,21 @@ void ScreenTest::click(int x, int y)
     release(x, y);
 }
 
-void ScreenTest::key(sf::Keyboard::Key code, bool pressed)
+void ScreenTest::key(sf::Keyboard::Key code, KeyAction action)
 {
     sf::Event event;
-    event.type = pressed ? sf::Event::KeyPressed : sf::Event::KeyReleased;
     event.key = {code, false, false, false, false};
-    const std::shared_ptr<ui::Gui> held = GuiContext::instance()->gui;
-    held->handleEvent(event);
+    if (action != KeyAction::Release) {
+        event.type = sf::Event::KeyPressed;
+        // Held: the press may replace the screen, and with it the GUI.
+        const std::shared_ptr<ui::Gui> held = GuiContext::instance()->gui;
+        held->handleEvent(event);
+    }
+    if (action != KeyAction::Press) {
+        event.type = sf::Event::KeyReleased;
+        const std::shared_ptr<ui::Gui> held = GuiContext::instance()->gui;
+        held->handleEvent(event);
+    }
 }
 
 sf::Vector2i ScreenTest::centreOf(const ui::Widget& widget)
@@ -195,6 +204,12 @@ void ScreenTest::clickCentre(const ui::Widget& widget)
 void ScreenTest::enter(const std::string& stateName)
 {
     states.changeState(stateName);
+}
+
+void ScreenTest::startMatch()
+{
+    enter("PlayState");
+    states.playState->skipCountdown();
 }
 
 std::string ScreenTest::current() const

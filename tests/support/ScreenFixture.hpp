@@ -51,8 +51,10 @@ protected:
     void click(int x, int y);
     // Clicks the middle of the widget's box.
     void clickCentre(const ui::Widget& widget);
-    // A synthetic key press (or release), as the window's event pump delivers it.
-    void key(sf::Keyboard::Key code, bool pressed = true);
+    // What the window's event pump delivers for a key: a press and its
+    // release (a tap), or the press or the release alone.
+    enum class KeyAction { Tap, Press, Release };
+    void key(sf::Keyboard::Key code, KeyAction action = KeyAction::Tap);
     static sf::Vector2i centreOf(const ui::Widget& widget);
 
     // Links a shipped file of assets/Maps into the folder's Maps/, which
@@ -60,6 +62,9 @@ protected:
     void addMapFile(const std::string& file) const;
 
     void enter(const std::string& stateName);
+    // Enters the play state and skips the count before the match, as a
+    // player's dash does: the match runs from the next frame.
+    void startMatch();
     std::string current() const;
     // The real frame loop, on the fixture's window and the managers.
     void runFrames(int count);

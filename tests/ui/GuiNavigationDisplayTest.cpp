@@ -197,6 +197,7 @@ TEST_F(GuiNavigationTest, ReturnSpaceAndPadAActivateEscapeAndPadBGoBack)
     EXPECT_FALSE(padButton(5));
 
     // A new screen has no back action until it sets one, and focuses its first control.
+    key(sf::Keyboard::Escape, sf::Event::KeyReleased);
     gui.removeAllWidgets();
     EXPECT_FALSE(key(sf::Keyboard::Escape));
     EXPECT_EQ(backs, 2);
@@ -329,3 +330,58 @@ TEST_F(GuiNavigationTest, AKeyCaptureTakesTheNextKeyUntilItIsAccepted)
 }
 
 }  // namespace
+
+// A key held when a screen opens (a player's arrow key still down as the
+// results appear) does nothing on it, repeats included, until it is let go;
+// the same for a gamepad direction. Keys pressed afresh act at once.
+TEST_F(GuiNavigationTest, KeysHeldWhenAScreenOpensWaitForTheirRelease)
+{
+    const auto rebuild = [this] {
+        gui.removeAllWidgets();
+        SetUp();  // the same screen again, built anew
+    };
+    key(sf::Keyboard::Down);  // down in the match before; its press event came then
+    ASSERT_EQ(focusedName(), "box");
+    padAxis(sf::Joystick::Y, 100.f);
+    rebuild();
+    EXPECT_EQ(focusedName(), "back");
+
+    // The held key's repeats and the held stick move nothing, for as long as they stay.
+    for (int i = 0; i < 5; ++i) {
+        key(sf::Keyboard::Down);
+        gui.update(1.f);
+    }
+    EXPECT_EQ(focusedName(), "back");
+    // Another key acts at once.
+    EXPECT_TRUE(key(sf::Keyboard::Up));
+    EXPECT_EQ(focusedName(), readingOrder.back());
+    key(sf::Keyboard::Up, sf::Event::KeyReleased);
+
+    // Let go, the key works again; so does the stick once centred.
+    key(sf::Keyboard::Down, sf::Event::KeyReleased);
+    EXPECT_TRUE(key(sf::Keyboard::Down));
+    EXPECT_EQ(focusedName(), "back");
+    padAxis(sf::Joystick::Y, 0.f);
+    padAxis(sf::Joystick::Y, 100.f);
+    EXPECT_EQ(focusedName(), "box");
+
+    // Return held over a screen change does not press the new screen's button.
+    gui.setFocus(back);
+    key(sf::Keyboard::Enter);
+    ASSERT_EQ(pressed.size(), 1u);
+    rebuild();
+    key(sf::Keyboard::Enter);
+    EXPECT_EQ(pressed.size(), 1u);
+    key(sf::Keyboard::Enter, sf::Event::KeyReleased);
+    key(sf::Keyboard::Enter);
+    EXPECT_EQ(pressed.size(), 2u);
+
+    // Keys let go while the window had no focus are no longer held.
+    key(sf::Keyboard::Down);
+    sf::Event lost;
+    lost.type = sf::Event::LostFocus;
+    gui.handleEvent(lost);
+    rebuild();
+    EXPECT_TRUE(key(sf::Keyboard::Down));
+    EXPECT_EQ(focusedName(), "box");
+}

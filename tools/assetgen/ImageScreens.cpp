@@ -341,7 +341,7 @@ bool optionsScreen(const std::string& path, const Fonts& fonts)
                                 "Deflect (A on a gamepad) turns bullets back",
                                 "Fly close past bullets to graze them for points",
                                 "Out? Your turret on the wall: aim, fire with dash",
-                                "P or Start pauses a match, Esc goes back"};
+                                "Esc, P or Start pauses a match; Esc goes back"};
     for (int i = 0; i < 6; ++i) {
         const float y = 786.0f + 34.0f * f(i);
         drawBullet(img, 214, y, 6);

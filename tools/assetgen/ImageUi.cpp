@@ -269,7 +269,7 @@ bool writeUi(const std::string& assets, const Fonts& fonts)
     const char* const buttons[][2] = {{"Play", "PLAY"},     {"Options", "OPTIONS"}, {"Credits", "CREDITS"},
                                       {"Quit", "QUIT"},     {"Back", "BACK"},       {"Retry", "RETRY"},
                                       {"Resume", "RESUME"}, {"Menu", "MENU"},       {"Replay", "REPLAY"},
-                                      {"Replays", "REPLAYS"}};
+                                      {"Replays", "REPLAYS"}, {"QuitGame", "QUIT GAME"}};
     for (const auto& b : buttons) {
         ok = writeButton(assets + "Buttons/" + b[0] + "Button.png", b[1], false, fonts) && ok;
         ok = writeButton(assets + "Buttons/" + b[0] + "ButtonHover.png", b[1], true, fonts) && ok;

@@ -258,6 +258,33 @@ std::vector<float> graze()
     return out;
 }
 
+// The count before a match, on 3, 2 and 1: a clear, round beep (A5 with a
+// soft octave), short enough to leave a gap before the next number.
+std::vector<float> countdownTick()
+{
+    std::vector<float> out(frames(0.2f));
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const float t = secondsAt(i);
+        out[i] = std::sin(twoPi * 880.0f * t) * strike(t, 0.004f, 0.07f)
+            + 0.25f * std::sin(twoPi * 1760.0f * t) * strike(t, 0.004f, 0.04f);
+    }
+    return out;
+}
+
+// GO: the beep an octave up with a fifth over it, held longer and brighter.
+std::vector<float> countdownGo()
+{
+    std::vector<float> out(frames(0.5f));
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const float t = secondsAt(i);
+        const float body = strike(t, 0.005f, 0.2f);
+        out[i] = std::tanh(1.3f
+                           * (std::sin(twoPi * 1760.0f * t) * body + 0.6f * std::sin(twoPi * 2637.0f * t) * body
+                              + 0.3f * std::sin(twoPi * 880.0f * t) * strike(t, 0.005f, 0.3f)));
+    }
+    return out;
+}
+
 // A button pressed: two quick rising notes, a fifth apart.
 std::vector<float> menuConfirm()
 {
@@ -387,6 +414,8 @@ std::vector<SoundEffect> gameSoundEffects()
         {"Effects/results-fanfare.wav", resultsFanfare, -1.5f, 0.002f, 0.6f},
         {"Effects/deflect.wav", deflect, -5.0f, 0.001f, 0.03f},
         {"Effects/graze.wav", graze, -17.0f, 0.0005f, 0.01f},
+        {"Effects/countdown-tick.wav", countdownTick, -6.0f, 0.002f, 0.03f},
+        {"Effects/countdown-go.wav", countdownGo, -4.0f, 0.002f, 0.08f},
     };
     std::vector<SoundEffect> effects;
     for (const Recipe& recipe : recipes) {

@@ -25,6 +25,10 @@ constexpr float trackAlpha = 40.f;
 constexpr float fillAlpha = 220.f;
 constexpr float readyAlpha = 90.f;
 constexpr float readyEase = 0.5f;  // seconds
+// The moment the cooldown ends the ring flashes once: wider and white,
+// fading over readyFlashTime.
+constexpr float readyFlashTime = 0.3f;  // seconds
+constexpr float readyFlashWidth = 4.f;  // pixels beyond the ring's width
 
 // After-images: taken every ghostSpacing during the first ghostWindow of a
 // dash, each fading over ghostLife.
@@ -32,6 +36,14 @@ constexpr float ghostWindow = 0.24f;
 constexpr float ghostSpacing = 0.03f;
 constexpr float ghostLife = 0.3f;
 constexpr float ghostAlpha = 120.f;
+// After-images taken while the ship is untouchable (the first part of a
+// tight dash) are brighter, so everyone sees bullets will pass through it.
+constexpr float untouchableGhostAlpha = 235.f;
+
+// A shielded ship pulses twice a second (below three flashes a second)
+// between these alphas.
+constexpr float shieldPulse = 2.f;  // per second
+constexpr float shieldLowAlpha = 60.f;
 
 // The flame eases in and out (about 0.1 s) so tapping a key never blinks it;
 // its length wavers by a few pixels at 2.2 and 2.9 Hz, below three times a
@@ -84,8 +96,16 @@ void ShipEffectsComponent::respawn()
         ghost.shown = false;
     flame = 0.f;
     sinceDash = 1000.f;
+    sinceReady = 1000.f;
     if (controller)
         lastSeenDash = controller->timeSinceDash;
+    setShipAlpha(255.f);
+}
+
+void ShipEffectsComponent::setShipAlpha(float alpha)
+{
+    if (ship && ship->sprite)
+        ship->sprite->setColor(withAlpha(sf::Color::White, alpha));
 }
 
 void ShipEffectsComponent::update(float deltaTime)
@@ -94,10 +114,24 @@ void ShipEffectsComponent::update(float deltaTime)
         return;
     clock += deltaTime;
     sinceDash += deltaTime;
+    sinceReady += deltaTime;
     // timeSinceDash only grows, except when a dash sets it back to zero.
+    const float cooldown = controller->dashCooldown;
     if (controller->timeSinceDash < lastSeenDash)
         startDash();
+    else if (lastSeenDash < cooldown && controller->timeSinceDash >= cooldown)
+        sinceReady = 0.f;
     lastSeenDash = controller->timeSinceDash;
+
+    const float shieldLeft = controller->shieldTime();
+    if (shieldLeft > 0.f) {
+        const float pulse = 0.5f + 0.5f * std::cos(twoPi * shieldPulse * shieldLeft);
+        setShipAlpha(shieldLowAlpha + (255.f - shieldLowAlpha) * pulse);
+        shieldShown = true;
+    } else if (shieldShown) {
+        setShipAlpha(255.f);
+        shieldShown = false;
+    }
 
     for (Ghost& ghost : ghosts) {
         ghost.age += deltaTime;
@@ -129,6 +163,7 @@ void ShipEffectsComponent::captureGhost()
     ghost.sprite = *ship->sprite;
     ghost.age = 0.f;
     ghost.shown = true;
+    ghost.bright = controller->untouchable();
     sinceGhost = 0.f;
 }
 
@@ -143,6 +178,17 @@ std::size_t ShipEffectsComponent::afterImages() const
 {
     return static_cast<std::size_t>(
         std::count_if(ghosts.begin(), ghosts.end(), [](const Ghost& ghost) { return ghost.shown; }));
+}
+
+std::size_t ShipEffectsComponent::brightAfterImages() const
+{
+    return static_cast<std::size_t>(
+        std::count_if(ghosts.begin(), ghosts.end(), [](const Ghost& ghost) { return ghost.shown && ghost.bright; }));
+}
+
+bool ShipEffectsComponent::readyFlashing() const
+{
+    return sinceReady < readyFlashTime;
 }
 
 float ShipEffectsComponent::flameLength() const
@@ -163,10 +209,15 @@ void ShipEffectsComponent::buildRing(sf::Vector2f centre)
         ring.addArc(centre, inner, outer, 0.f, fill, withAlpha(colours.light, fillAlpha), ringSegments);
         return;
     }
-    const float sinceReady = controller->timeSinceDash - controller->dashCooldown;
-    const float ease = std::clamp(1.f - sinceReady / readyEase, 0.f, 1.f);
+    const float ready = controller->timeSinceDash - controller->dashCooldown;
+    const float ease = std::clamp(1.f - ready / readyEase, 0.f, 1.f);
     ring.addArc(centre, inner, outer, 0.f, 1.f, withAlpha(colours.light, readyAlpha + (fillAlpha - readyAlpha) * ease),
                 ringSegments);
+    if (sinceReady < readyFlashTime) {
+        const float flash = 1.f - sinceReady / readyFlashTime;
+        ring.addArc(centre, inner - 1.f, outer + readyFlashWidth * flash, 0.f, 1.f,
+                    withAlpha(sf::Color::White, 255.f * flash), ringSegments);
+    }
 }
 
 void ShipEffectsComponent::buildFlame(sf::Vector2f centre, float degrees)
@@ -202,7 +253,8 @@ void ShipEffectsComponent::draw(sf::RenderTarget& window)
         Ghost& ghost = ghosts[(nextGhost + i) % ghostCount];
         if (!ghost.shown)
             continue;
-        ghost.sprite.setColor(withAlpha(colours.light, ghostAlpha * (1.f - ghost.age / ghostLife)));
+        const float alpha = ghost.bright ? untouchableGhostAlpha : ghostAlpha;
+        ghost.sprite.setColor(withAlpha(colours.light, alpha * (1.f - ghost.age / ghostLife)));
         window.draw(ghost.sprite);
     }
 

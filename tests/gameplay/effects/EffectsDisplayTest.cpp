@@ -366,6 +366,79 @@ TEST_F(Effects, NothingFlashesMoreThanThreeTimesASecond)
     EXPECT_LE(turns, 3 * 2 * 3);
 }
 
+// The end of the cooldown shows once as a short flash on the ring, wider and
+// brighter than the ready ring; it does not flash again while ready.
+TEST_F(Effects, TheRingFlashesOnceWhenTheDashIsReadyAgain)
+{
+    runFrame();
+    const float ringRadius = static_cast<float>(shipTexture.getSize().x) / 2.f + 4.5f;
+    const auto ringLight = [&] {
+        const sf::Image image = target.getTexture().copyToImage();
+        const sf::Vector2f at = shipCentre() + sf::Vector2f(0.f, -ringRadius - 2.f);
+        const sf::Color c = image.getPixel(static_cast<unsigned>(at.x), static_cast<unsigned>(at.y));
+        return c.r + c.g + c.b;
+    };
+    const int readyLight = ringLight();
+    EXPECT_FALSE(ship->readyFlashing());
+
+    controller->direction = {1.f, 0.f};
+    controller->keyPressed(Key::LShift);
+    controller->direction = {0.f, 0.f};
+    int flashes = 0;
+    bool was = false;
+    int brightest = 0;
+    for (int i = 0; i < 5 * 60; ++i) {
+        runFrame();
+        if (ship->readyFlashing() && !was)
+            ++flashes;
+        if (ship->readyFlashing())
+            brightest = std::max(brightest, ringLight());
+        was = ship->readyFlashing();
+    }
+    EXPECT_EQ(flashes, 1);
+    EXPECT_GT(brightest, readyLight + 150);
+    EXPECT_FLOAT_EQ(ship->ringFill(), 1.f);
+}
+
+// A tight dash leaves bright after-images while the ship is untouchable; a
+// shielded ship pulses between faint and full, twice a second.
+TEST_F(Effects, UntouchableShipsShowItBrightAfterImagesAndAShieldPulse)
+{
+    controller->handling.tight = true;
+    runFrame();
+    controller->keyPressed(Key::LShift);  // from a standstill
+    for (int i = 0; i < 6; ++i)
+        runFrame();
+    EXPECT_TRUE(controller->untouchable());
+    EXPECT_GT(ship->brightAfterImages(), 1u);
+    for (int i = 0; i < 60; ++i)
+        runFrame();
+    EXPECT_EQ(ship->brightAfterImages(), 0u);
+
+    controller->shield(2.f);
+    const sf::Sprite& sprite = *player->getComponent<SpriteComponent>()->sprite;
+    int lowest = 255;
+    int highest = 0;
+    int dips = 0;
+    bool low = false;
+    for (int i = 0; i < 120; ++i) {
+        runFrame();
+        const int alpha = sprite.getColor().a;
+        lowest = std::min(lowest, alpha);
+        highest = std::max(highest, alpha);
+        if (alpha < 128 && !low)
+            ++dips;
+        low = alpha < 128;
+    }
+    EXPECT_LT(lowest, 90);
+    EXPECT_GT(highest, 240);
+    EXPECT_GE(dips, 3);
+    EXPECT_LE(dips, 2 * 3);  // below three a second
+    runFrame();
+    EXPECT_FALSE(controller->untouchable());
+    EXPECT_EQ(sprite.getColor().a, 255);
+}
+
 // Every pattern fires in its family's look: the family's cell of the bullet
 // image, and the long sweeping and pointed aimed shots turned along their
 // course; the round ones are not turned.
