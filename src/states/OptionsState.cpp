@@ -3,6 +3,7 @@
 #include "assets/AssetManager.hpp"
 #include "audio/AudioComponent.hpp"
 #include "audio/SoundEffects.hpp"
+#include "core/BotLevel.hpp"
 #include "core/InputNames.hpp"
 #include "core/SettingsManager.hpp"
 #include "display/GuiContext.hpp"
@@ -40,7 +41,7 @@ constexpr float boxSize = 32.f;
 constexpr float sliderWidth = 200.f;
 constexpr float keyWidth = 48.f;
 constexpr float keyHeight = 46.f;
-constexpr float controllerLabelWidth = 170.f;
+// The strip above the grey tray where the player's controls are chosen.
 constexpr float controllerLabelHeight = 48.f;
 
 std::shared_ptr<ui::Texture> guiTexture(const std::string& name)
@@ -426,51 +427,211 @@ std::shared_ptr<ui::Group> makeSliderRow(const std::string& labelTexture, float 
     return row;
 }
 
+// Who flies a player's ship: a person at the keys, a person with a gamepad
+// (useController), or a computer pilot (playerN.bot).
+enum class Pilot { Keyboard, Gamepad, Bot };
+
+Pilot pilotOf(const SettingsManager& settings, std::size_t player)
+{
+    if (settings.isBot(player))
+        return Pilot::Bot;
+    return settings.usesController(player) ? Pilot::Gamepad : Pilot::Keyboard;
+}
+
+// The two looks of a choice's buttons, shared by every choice on the screen:
+// the chosen one lit in the screen's cyan, the others dark.
+struct ChoiceLooks {
+    std::shared_ptr<ui::ButtonRenderer> open;
+    std::shared_ptr<ui::ButtonRenderer> chosen;
+};
+
+std::shared_ptr<ui::ButtonRenderer> makeChoiceRenderer(sf::Color face, sf::Color frame, sf::Color hoverFrame,
+                                                       sf::Color text)
+{
+    auto renderer = std::make_shared<ui::ButtonRenderer>();
+    const ui::ButtonState states[] = {
+        ui::ButtonState::Normal,       ui::ButtonState::Hover,       ui::ButtonState::Down,
+        ui::ButtonState::Disabled,     ui::ButtonState::Focused,     ui::ButtonState::DownHover,
+        ui::ButtonState::DownDisabled, ui::ButtonState::DownFocused,
+    };
+    for (const ui::ButtonState state : states) {
+        renderer->setBackgroundColor(state, face);
+        renderer->setBorderColor(state, frame);
+    }
+    renderer->setBorderColor(ui::ButtonState::Hover, hoverFrame);
+    renderer->setBorderColor(ui::ButtonState::Focused, hoverFrame);
+    renderer->setBorderColor(ui::ButtonState::DownHover, hoverFrame);
+    renderer->setTextColor(text);
+    return renderer;
+}
+
+ChoiceLooks makeChoiceLooks()
+{
+    const sf::Color cyan(56, 225, 255);
+    return {makeChoiceRenderer(sf::Color(16, 24, 36), sf::Color(80, 98, 122), cyan, sf::Color(214, 226, 240)),
+            makeChoiceRenderer(cyan, sf::Color(200, 246, 255), sf::Color::White, sf::Color(6, 18, 30))};
+}
+
+struct ChoiceOption {
+    const char* text;
+    float width;
+};
+constexpr float choiceHeight = 36.f;
+constexpr float choiceGap = 6.f;
+constexpr unsigned choiceTextSize = 17;
+
+// A row of buttons of which one is chosen at a time, at `position`. A press
+// lights the pressed button and passes its index to onChoose.
+std::shared_ptr<ui::Group> makeChoice(const ChoiceLooks& looks, const std::vector<ChoiceOption>& options,
+                                      sf::Vector2f position, std::size_t chosen,
+                                      std::function<void(std::size_t)> onChoose)
+{
+    float width = 0.f;
+    for (const ChoiceOption& option : options)
+        width += option.width + choiceGap;
+    auto row = makeGroup(position.x, position.y, width - choiceGap, choiceHeight);
+    // The row owns its buttons; they reach it weakly.
+    const std::weak_ptr<ui::Group> owner = row;
+    const auto shared = std::make_shared<std::function<void(std::size_t)>>(std::move(onChoose));
+    float x = 0.f;
+    for (std::size_t index = 0; index < options.size(); ++index) {
+        auto button = ui::BitmapButton::create(options[index].text);
+        button->setSize(options[index].width, choiceHeight);
+        button->setPosition(x, 0.f);
+        button->setTextSize(choiceTextSize);
+        button->setTextBold(true);
+        button->setRenderer(index == chosen ? looks.chosen : looks.open);
+        button->onPress = [owner, looks, index, shared] {
+            const auto group = owner.lock();
+            if (!group)
+                return;
+            const auto& buttons = group->getWidgets();
+            for (std::size_t other = 0; other < buttons.size(); ++other) {
+                if (const auto shown = std::dynamic_pointer_cast<ui::BitmapButton>(buttons[other]))
+                    shown->setRenderer(other == index ? looks.chosen : looks.open);
+            }
+            (*shared)(index);
+        };
+        row->add(button);
+        x += options[index].width + choiceGap;
+    }
+    return row;
+}
+
+const BotLevel botLevels[] = {BotLevel::Easy, BotLevel::Normal, BotLevel::Hard};
+// What each level is like, as the level's own line says it.
+const char* botLevelLine(BotLevel level)
+{
+    switch (level) {
+    case BotLevel::Easy:
+        return "Reacts late, sometimes holds still";
+    case BotLevel::Normal:
+        return "Quick to react, a little unsteady";
+    case BotLevel::Hard:
+    case BotLevel::None:
+        break;
+    }
+    return "Reacts at once, sees furthest";
+}
+
+std::size_t botLevelIndex(BotLevel level)
+{
+    for (std::size_t index = 0; index < std::size(botLevels); ++index) {
+        if (botLevels[index] == level)
+            return index;
+    }
+    return 1;  // normal, for a player who is not a bot yet
+}
+
+std::shared_ptr<ui::Label> makeTrayLine(const std::string& text, float y, unsigned size, bool bold)
+{
+    auto label = ui::Label::create(text);
+    label->setPosition(10.f, y);
+    label->setTextSize(size);
+    label->setBold(bold);
+    label->setTextColor(captionColor);
+    return label;
+}
+
+// The panel of a bot player: its level, and what that level is like.
+// `level` is the level shown, which the Bot choice gives the player.
+std::shared_ptr<ui::Group> makeBotPanel(const ChoiceLooks& looks, std::size_t player,
+                                        const std::shared_ptr<BotLevel>& level)
+{
+    auto panel = ui::Group::create("100%", "100%");
+    panel->setPosition(0.f, 0.f);
+    auto about = makeTrayLine(botLevelLine(*level), 142.f, 16, false);
+    const std::weak_ptr<ui::Label> line = about;
+    const std::vector<ChoiceOption> options = {{"Easy", 96.f}, {"Normal", 96.f}, {"Hard", 96.f}};
+    panel->add(makeTrayLine("Computer pilot", 64.f, 16, true));
+    panel->add(
+        makeChoice(looks, options, {10.f, 92.f}, botLevelIndex(*level), [player, level, line](std::size_t index) {
+            *level = botLevels[index];
+            // The panel shows only while the player is a bot.
+            SettingsManager::instance()->bots[player] = *level;
+            if (const auto shown = line.lock())
+                shown->setText(botLevelLine(*level));
+        }));
+    panel->add(about);
+    panel->add(makeTrayLine("It flies with this player's keys", 166.f, 16, false));
+    return panel;
+}
+
 // `gamepadLabel` receives the panel's line that says which pad the player
-// gets; `onControllerChange` runs after the Controller box changed.
-std::shared_ptr<ui::Group> makePlayerBlock(const std::shared_ptr<ui::CheckBoxRenderer>& renderer,
-                                           const std::shared_ptr<Rebinding>& rebinding, std::size_t player,
-                                           sf::Vector2f position, sf::Vector2f size,
+// gets; `onPilotChange` runs after the player's pilot changed.
+std::shared_ptr<ui::Group> makePlayerBlock(const ChoiceLooks& looks, const std::shared_ptr<Rebinding>& rebinding,
+                                           std::size_t player, sf::Vector2f position, sf::Vector2f size,
                                            std::shared_ptr<ui::Label>& gamepadLabel,
-                                           const std::function<void()>& onControllerChange)
+                                           const std::function<void()>& onPilotChange)
 {
     auto block = makeGroup(position.x, position.y, size.x, size.y);
-    const bool usesPad = SettingsManager::instance()->usesController(player);
-    auto box = makeCheckBox(renderer, 5.f, 13.f, usesPad);
-    auto controllerLabel = makePicture("controllerLabel", boxSize + 10.f, 5.f, controllerLabelWidth,
-                                       controllerLabelHeight);
+    const SettingsManager& settings = *SettingsManager::instance();
+    const Pilot pilot = pilotOf(settings, player);
+    // A player who is no bot yet becomes a normal one.
+    const auto level = std::make_shared<BotLevel>(pilot == Pilot::Bot ? settings.bots[player] : BotLevel::Normal);
     auto keyboardPanel = makeKeyboardPanel(rebinding, player);
     auto controllerPanel = makeControllerPanel();
     controllerPanel->add(gamepadLabel = makeGamepadLabel());
-    keyboardPanel->setVisible(!usesPad);
-    controllerPanel->setVisible(usesPad);
-    block->add(box);
-    block->add(controllerLabel);
+    auto botPanel = makeBotPanel(looks, player, level);
+    // The panels belong to the block; the choice shows one of them.
+    const auto show = [keyboardPanel, controllerPanel, botPanel](Pilot shown) {
+        keyboardPanel->setVisible(shown == Pilot::Keyboard);
+        controllerPanel->setVisible(shown == Pilot::Gamepad);
+        botPanel->setVisible(shown == Pilot::Bot);
+    };
+    show(pilot);
+    const std::vector<ChoiceOption> options = {{"Keyboard", 100.f}, {"Gamepad", 100.f}, {"Bot", 64.f}};
+    auto choice = makeChoice(looks, options, {4.f, 9.f}, static_cast<std::size_t>(pilot),
+                             [player, level, show, onPilotChange](std::size_t index) {
+                                 const auto chosen = static_cast<Pilot>(index);
+                                 SettingsManager& changed = *SettingsManager::instance();
+                                 // A bot flies with the keys whatever the gamepad flag
+                                 // says, so choosing Bot leaves the flag as it is.
+                                 changed.bots[player] = chosen == Pilot::Bot ? *level : BotLevel::None;
+                                 if (chosen != Pilot::Bot)
+                                     changed.useController[player] = chosen == Pilot::Gamepad;
+                                 show(chosen);
+                                 onPilotChange();
+                             });
+    block->add(choice);
     block->add(keyboardPanel);
     block->add(controllerPanel);
-
-    box->onChange = [player, keyboardPanel, controllerPanel, onControllerChange](bool checked) {
-        SettingsManager::instance()->useController[player] = checked;
-        keyboardPanel->setVisible(!checked);
-        controllerPanel->setVisible(checked);
-        onControllerChange();
-    };
+    block->add(botPanel);
     return block;
 }
 
-std::shared_ptr<ui::Group> makePlayersArea(const std::shared_ptr<ui::CheckBoxRenderer>& renderer,
-                                           const std::shared_ptr<Rebinding>& rebinding,
+std::shared_ptr<ui::Group> makePlayersArea(const std::shared_ptr<Rebinding>& rebinding,
                                            std::array<std::shared_ptr<ui::Label>, 4>& gamepadLabels,
-                                           const std::function<void()>& onControllerChange)
+                                           const std::function<void()>& onPilotChange)
 {
     const sf::Vector2f areaSize(2000.f, 1000.f);
     auto area = makeGroup(800.f, 200.f, areaSize.x, areaSize.y);
     const sf::Vector2f blockSize = areaSize / 4.f;
+    const ChoiceLooks looks = makeChoiceLooks();
     for (std::size_t player = 0; player < SettingsManager::playerCount; ++player) {
         const sf::Vector2f position(static_cast<float>(player % 2) * blockSize.x,
                                     static_cast<float>(player / 2) * blockSize.y);
-        area->add(makePlayerBlock(renderer, rebinding, player, position, blockSize, gamepadLabels[player],
-                                  onControllerChange));
+        area->add(makePlayerBlock(looks, rebinding, player, position, blockSize, gamepadLabels[player], onPilotChange));
     }
     return area;
 }
@@ -529,7 +690,7 @@ bool OptionsState::init(Game*)
     gui->add(makeFullscreenRow(checkBoxRenderer), "");
     gui->add(volumeRow, "");
     gui->add(effectsRow, "");
-    gui->add(makePlayersArea(checkBoxRenderer, rebinding, gamepadLabels, [this] { showPlannedGamepads(); }), "");
+    gui->add(makePlayersArea(rebinding, gamepadLabels, [this] { showPlannedGamepads(); }), "");
     gui->add(message, "");
     gui->add(makeVersusRow(checkBoxRenderer), "");
     showPlannedGamepads();

@@ -23,9 +23,10 @@ press_key Return
 wait_until 10 shot_compares "$E2E_TMP/menu.png" "$E2E_TMP/options.png" 400x300+0+0 -gt 2000 \
   || fail "Down, Return did not open the options screen ($DIFF)"
 
-# Focus order: back, fullscreen, volume, effects, player 1's box and six
-# caps, player 2's box, up, left, down, right, deflect, dash.
-for _ in $(seq 1 17); do press_key Down; done
+# Focus order: back, fullscreen, volume, effects, player 1's Keyboard,
+# Gamepad and Bot and six caps, player 2's three and up, left, down, right,
+# deflect, dash.
+for _ in $(seq 1 21); do press_key Down; done
 press_key Return
 screenshot "$E2E_TMP/waiting.png"
 # K is player 3's down: refused, and the cap keeps waiting.
@@ -33,12 +34,12 @@ press_key k
 wait_until 10 shot_compares "$E2E_TMP/waiting.png" "$E2E_TMP/refused.png" 1000x40+800+790 -gt 100 \
   || fail "no refusal message for K ($DIFF)"
 # Give player 3's down another key, then K is free for player 2's dash.
-# Player 3's box, up, left, down follow player 2's dash.
+# Player 3's Keyboard, Gamepad, Bot, up, left, down follow player 2's dash.
 press_key Escape
-for _ in $(seq 1 4); do press_key Down; done
+for _ in $(seq 1 6); do press_key Down; done
 press_key Return
 press_key m
-for _ in $(seq 1 4); do press_key Up; done
+for _ in $(seq 1 6); do press_key Up; done
 press_key Return
 press_key k
 screenshot "$E2E_TMP/rebound.png"

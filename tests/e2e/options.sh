@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The options screen: player 2's controller box, the volume slider, the
+# The options screen: player 2's Gamepad choice, the volume slider, the
 # versus box and the fullscreen box change the screen at once and end up in
 # the settings file.
 source "$(dirname "$0")/lib.sh"
@@ -15,8 +15,9 @@ wait_until 10 shot_compares "$E2E_TMP/menu.png" "$E2E_TMP/options.png" 400x300+0
 sleep 0.5
 screenshot "$E2E_TMP/options.png"
 
-# Player 2's block sits at (1300, 200); its box at (5, 13) within it.
-click $((1300 + 5 + 16)) $((200 + 13 + 16))
+# Player 2's block sits at (1300, 200); Gamepad, the second button of its
+# pilot choice, at (110, 9) 100 x 36 within it.
+click $((1300 + 110 + 50)) $((200 + 9 + 18))
 hover 1000 20
 wait_until 10 shot_compares "$E2E_TMP/options.png" "$E2E_TMP/pad.png" 400x200+1300+250 -gt 500 \
   || fail "player 2's panel did not change ($DIFF)"

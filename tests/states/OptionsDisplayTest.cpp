@@ -7,6 +7,7 @@
 
 #include "audio/AudioComponent.hpp"
 #include "audio/SoundEffects.hpp"
+#include "core/BotLevel.hpp"
 #include "core/InputNames.hpp"
 #include "core/SettingsManager.hpp"
 #include "input/InputManager.hpp"
@@ -28,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -59,10 +61,16 @@ constexpr std::size_t playersAreaIndex = 4;
 constexpr std::size_t messageIndex = 5;
 constexpr std::size_t versusRowIndex = 6;
 // Children of a player block in add order.
-constexpr std::size_t controllerBoxIndex = 0;
-constexpr std::size_t controllerLabelIndex = 1;
-constexpr std::size_t keyboardPanelIndex = 2;
-constexpr std::size_t controllerPanelIndex = 3;
+constexpr std::size_t pilotChoiceIndex = 0;
+constexpr std::size_t keyboardPanelIndex = 1;
+constexpr std::size_t controllerPanelIndex = 2;
+constexpr std::size_t botPanelIndex = 3;
+// The buttons of the pilot choice, and the bot panel's level choice.
+constexpr std::size_t keyboardChoice = 0;
+constexpr std::size_t gamepadChoice = 1;
+constexpr std::size_t botChoice = 2;
+constexpr std::size_t levelChoiceIndex = 1;
+constexpr std::size_t levelLineIndex = 2;
 
 void expectCapLabel(const ui::Label& label)
 {
@@ -78,6 +86,61 @@ protected:
     {
         const auto area = top<ui::Group>(*gui, playersAreaIndex);
         return area ? child<ui::Group>(*area, static_cast<std::size_t>(player - 1)) : nullptr;
+    }
+    // Button `index` of player `player`'s pilot choice.
+    std::shared_ptr<ui::BitmapButton> pilotButton(int player, std::size_t index) const
+    {
+        const auto group = block(player);
+        const auto choice = group ? child<ui::Group>(*group, pilotChoiceIndex) : nullptr;
+        return choice ? child<ui::BitmapButton>(*choice, index) : nullptr;
+    }
+    // Button `index` (easy, normal, hard) of the bot panel's level choice.
+    std::shared_ptr<ui::BitmapButton> levelButton(int player, std::size_t index) const
+    {
+        const auto group = block(player);
+        const auto panel = group ? child<ui::Group>(*group, botPanelIndex) : nullptr;
+        const auto choice = panel ? child<ui::Group>(*panel, levelChoiceIndex) : nullptr;
+        return choice ? child<ui::BitmapButton>(*choice, index) : nullptr;
+    }
+    // Which panels of the player's block show: keyboard, gamepad, bot.
+    std::vector<bool> panelsShown(int player) const
+    {
+        const auto group = block(player);
+        std::vector<bool> shown;
+        for (const std::size_t index : {keyboardPanelIndex, controllerPanelIndex, botPanelIndex}) {
+            const auto panel = group ? child<ui::Group>(*group, index) : nullptr;
+            shown.push_back(panel && panel->isVisible());
+        }
+        return shown;
+    }
+    // The lit button of a choice (its renderer differs from the others'); npos if not exactly one.
+    static std::size_t chosenOf(const ui::Group& choice)
+    {
+        const auto& buttons = choice.getWidgets();
+        for (std::size_t index = 0; index < buttons.size(); ++index) {
+            const auto button = std::dynamic_pointer_cast<ui::BitmapButton>(buttons[index]);
+            std::size_t same = 0;
+            for (const auto& other : buttons) {
+                const auto otherButton = std::dynamic_pointer_cast<ui::BitmapButton>(other);
+                if (button && otherButton && otherButton->getRenderer() == button->getRenderer())
+                    ++same;
+            }
+            if (button && same == 1 && buttons.size() > 2)
+                return index;
+        }
+        return std::string::npos;
+    }
+    std::size_t chosenPilot(int player) const
+    {
+        const auto group = block(player);
+        const auto choice = group ? child<ui::Group>(*group, pilotChoiceIndex) : nullptr;
+        return choice ? chosenOf(*choice) : std::string::npos;
+    }
+    std::string savedSettings() const
+    {
+        settings.save();
+        std::ifstream in(folder->path("config/settings.txt"));
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
     std::shared_ptr<ui::CheckBox> fullscreenBox() const
     {
@@ -125,7 +188,8 @@ TEST_F(Options, BuildsTheWidgetTreeFromTheSettings)
 {
     settings.volume = 64;
     settings.effects = 23;
-    settings.useController = {false, false, true, false};
+    settings.useController = {false, false, true, true};
+    settings.bots[3] = BotLevel::Hard;
     activateEverything();
     enter("OptionsState");
     ASSERT_EQ(current(), "OptionsState");
@@ -218,34 +282,53 @@ TEST_F(Options, BuildsTheWidgetTreeFromTheSettings)
     EXPECT_EQ(area->getSize(), sf::Vector2f(2000.f, 1000.f));
     ASSERT_EQ(area->getWidgets().size(), 4u);
     const sf::Vector2f blockPositions[] = {{0.f, 0.f}, {500.f, 0.f}, {0.f, 250.f}, {500.f, 250.f}};
+    // Player 3 has a gamepad; player 4 is a hard bot, whatever its gamepad flag says.
+    const char* const pilots[] = {"Keyboard", "Gamepad", "Bot"};
+    const std::size_t expectedPilot[] = {keyboardChoice, keyboardChoice, gamepadChoice, botChoice};
     for (int player = 1; player <= 4; ++player) {
         SCOPED_TRACE("player " + std::to_string(player));
-        const bool pad = player == 3;
         const auto group = block(player);
         ASSERT_TRUE(group);
         EXPECT_EQ(group->getPosition(), blockPositions[player - 1]);
         EXPECT_EQ(group->getSize(), sf::Vector2f(500.f, 250.f));
         ASSERT_EQ(group->getWidgets().size(), 4u);
-        const auto box = child<ui::CheckBox>(*group, controllerBoxIndex);
-        ASSERT_TRUE(box);
-        EXPECT_EQ(box->getPosition(), sf::Vector2f(5.f, 13.f));
-        EXPECT_EQ(box->getSize(), sf::Vector2f(32.f, 32.f));
-        EXPECT_EQ(box->isChecked(), pad);
-        const auto label = child<ui::Picture>(*group, controllerLabelIndex);
-        ASSERT_TRUE(label);
-        EXPECT_EQ(label->getTexture(), guiTexture("controllerLabel"));
-        EXPECT_EQ(label->getPosition(), sf::Vector2f(42.f, 5.f));
-        EXPECT_EQ(label->getSize(), sf::Vector2f(170.f, 48.f));
-        for (const std::size_t panelIndex : {keyboardPanelIndex, controllerPanelIndex}) {
+        const auto choice = child<ui::Group>(*group, pilotChoiceIndex);
+        ASSERT_TRUE(choice);
+        ASSERT_EQ(choice->getWidgets().size(), 3u);
+        float right = 0.f;
+        for (std::size_t index = 0; index < 3; ++index) {
+            const auto button = child<ui::BitmapButton>(*choice, index);
+            ASSERT_TRUE(button);
+            EXPECT_EQ(button->getText(), pilots[index]);
+            right = button->getAbsolutePosition().x + button->getSize().x;
+            // The header strip above the grey tray, left of the player's name.
+            EXPECT_GE(button->getAbsolutePosition().y, group->getAbsolutePosition().y);
+            EXPECT_LE(button->getAbsolutePosition().y + button->getSize().y, group->getAbsolutePosition().y + 54.f);
+        }
+        EXPECT_LE(right - group->getAbsolutePosition().x, 300.f);
+        EXPECT_EQ(chosenPilot(player), expectedPilot[player - 1]);
+        std::vector<bool> shown(3, false);
+        shown[expectedPilot[player - 1]] = true;
+        EXPECT_EQ(panelsShown(player), shown);
+        for (const std::size_t panelIndex : {keyboardPanelIndex, controllerPanelIndex, botPanelIndex}) {
             const auto panel = child<ui::Group>(*group, panelIndex);
             ASSERT_TRUE(panel);
             EXPECT_EQ(panel->getPosition(), sf::Vector2f(0.f, 0.f));
             EXPECT_EQ(panel->getSize(), sf::Vector2f(500.f, 250.f));
-            EXPECT_EQ(panel->isVisible(), (panelIndex == controllerPanelIndex) == pad);
         }
     }
+    // A bot's panel lights its level; a player who is none yet would become a normal one.
+    const auto hardChoice = child<ui::Group>(*child<ui::Group>(*block(4), botPanelIndex), levelChoiceIndex);
+    ASSERT_TRUE(hardChoice);
+    EXPECT_EQ(chosenOf(*hardChoice), 2u);
+    EXPECT_EQ(child<ui::Label>(*child<ui::Group>(*block(4), botPanelIndex), levelLineIndex)->getText(),
+              "Reacts at once, sees furthest");
+    const auto normalChoice = child<ui::Group>(*child<ui::Group>(*block(1), botPanelIndex), levelChoiceIndex);
+    ASSERT_TRUE(normalChoice);
+    EXPECT_EQ(chosenOf(*normalChoice), 1u);
+    EXPECT_EQ(settings.bots, (std::array<BotLevel, 4>{BotLevel::None, BotLevel::None, BotLevel::None, BotLevel::Hard}));
     // The flags themselves are only read.
-    EXPECT_EQ(settings.useController, (std::vector<bool>{false, false, true, false}));
+    EXPECT_EQ(settings.useController, (std::vector<bool>{false, false, true, true}));
     EXPECT_EQ(settings.volume, 64u);
 }
 
@@ -404,12 +487,9 @@ TEST_F(Options, ControllerPanelShowsTheGamepadControls)
 TEST_F(Options, AllBoxesShareOneTransparentTexturedRenderer)
 {
     enter("OptionsState");
-    std::vector<std::shared_ptr<ui::CheckBox>> boxes{fullscreenBox()};
-    for (int player = 1; player <= 4; ++player) {
-        const auto group = block(player);
-        ASSERT_TRUE(group);
-        boxes.push_back(child<ui::CheckBox>(*group, controllerBoxIndex));
-    }
+    const auto versusRow = top<ui::Group>(*gui, versusRowIndex);
+    ASSERT_TRUE(versusRow);
+    const std::vector<std::shared_ptr<ui::CheckBox>> boxes{fullscreenBox(), child<ui::CheckBox>(*versusRow, 1)};
     ASSERT_TRUE(boxes[0]);
     const auto renderer = boxes[0]->getRenderer();
     for (const auto& box : boxes) {
@@ -448,32 +528,110 @@ TEST_F(Options, OpeningLeavesTheWindowAndTheMusicAlone)
     EXPECT_FALSE(settings.fullscreen);
 }
 
-TEST_F(Options, ControllerBoxSwapsThePanelsAndSetsTheFlag)
+TEST_F(Options, PilotChoiceSwapsThePanelsAndSetsTheSettings)
 {
     settings.useController = {false, true, false, false};
     enter("OptionsState");
+    // From each pilot to each other one: the settings the match reads and
+    // the panel shown follow at once; the other players keep theirs.
+    struct Step {
+        std::size_t press;
+        BotLevel bot;
+        bool pad;
+    };
+    const Step steps[] = {
+        {botChoice, BotLevel::Normal, false},  {gamepadChoice, BotLevel::None, true},
+        {botChoice, BotLevel::Normal, true},   {keyboardChoice, BotLevel::None, false},
+        {gamepadChoice, BotLevel::None, true}, {keyboardChoice, BotLevel::None, false},
+    };
     for (int player = 1; player <= 4; ++player) {
         SCOPED_TRACE("player " + std::to_string(player));
-        const std::size_t index = static_cast<std::size_t>(player - 1);
-        const auto group = block(player);
-        ASSERT_TRUE(group);
-        const auto box = child<ui::CheckBox>(*group, controllerBoxIndex);
-        const auto keyboard = child<ui::Group>(*group, keyboardPanelIndex);
-        const auto pad = child<ui::Group>(*group, controllerPanelIndex);
-        ASSERT_TRUE(box && keyboard && pad);
-        const bool before = settings.usesController(index);
-        std::vector<bool> others = settings.useController;
-
-        for (const bool expected : {!before, before}) {
-            clickCentre(*box);
-            EXPECT_EQ(box->isChecked(), expected);
-            EXPECT_EQ(settings.usesController(index), expected);
-            EXPECT_EQ(pad->isVisible(), expected);
-            EXPECT_EQ(keyboard->isVisible(), !expected);
-            others[index] = expected;
-            EXPECT_EQ(settings.useController, others);
+        const auto index = static_cast<std::size_t>(player - 1);
+        std::vector<bool> pads = settings.useController;
+        std::array<BotLevel, 4> bots = settings.bots;
+        bool pad = settings.usesController(index);
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.press);
+            const auto button = pilotButton(player, step.press);
+            ASSERT_TRUE(button);
+            clickCentre(*button);
+            // Bot leaves the gamepad flag alone: it has no say while a bot flies.
+            if (step.press != botChoice)
+                pad = step.pad;
+            pads[index] = pad;
+            bots[index] = step.bot;
+            EXPECT_EQ(settings.useController, pads);
+            EXPECT_EQ(settings.bots, bots);
+            EXPECT_EQ(settings.gamepadPlayers()[index], step.press == gamepadChoice);
+            EXPECT_EQ(chosenPilot(player), step.press);
+            std::vector<bool> shown(3, false);
+            shown[step.press] = true;
+            EXPECT_EQ(panelsShown(player), shown);
         }
     }
+}
+
+TEST_F(Options, BotLevelIsChosenOnItsPanelAndKeptInTheFile)
+{
+    enter("OptionsState");
+    const auto bot = pilotButton(2, botChoice);
+    ASSERT_TRUE(bot);
+    clickCentre(*bot);
+    EXPECT_EQ(settings.bots[1], BotLevel::Normal);
+    const auto line = child<ui::Label>(*child<ui::Group>(*block(2), botPanelIndex), levelLineIndex);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->getText(), "Quick to react, a little unsteady");
+
+    struct Case {
+        std::size_t button;
+        BotLevel level;
+        const char* line;
+    };
+    const Case cases[] = {
+        {0, BotLevel::Easy, "Reacts late, sometimes holds still"},
+        {2, BotLevel::Hard, "Reacts at once, sees furthest"},
+        {1, BotLevel::Normal, "Quick to react, a little unsteady"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const auto level = levelButton(2, c.button);
+        ASSERT_TRUE(level);
+        clickCentre(*level);
+        EXPECT_EQ(settings.bots[1], c.level);
+        EXPECT_EQ(line->getText(), c.line);
+        const auto choice = child<ui::Group>(*child<ui::Group>(*block(2), botPanelIndex), levelChoiceIndex);
+        EXPECT_EQ(chosenOf(*choice), c.button);
+    }
+    // Keyboard and back to Bot: the level chosen last comes back.
+    clickCentre(*levelButton(2, 2));
+    clickCentre(*pilotButton(2, keyboardChoice));
+    EXPECT_EQ(settings.bots[1], BotLevel::None);
+    clickCentre(*bot);
+    EXPECT_EQ(settings.bots[1], BotLevel::Hard);
+
+    // The file gets the bot's line; the players left alone get none.
+    const std::string text = savedSettings();
+    EXPECT_NE(text.find("\nplayer2.bot = hard\n"), std::string::npos) << text;
+    for (const char* untouched : {"player1.bot", "player3.bot", "player4.bot"})
+        EXPECT_EQ(text.find(untouched), std::string::npos) << untouched;
+    EXPECT_NE(text.find("\nplayer2.useController = FALSE\n"), std::string::npos);
+}
+
+TEST_F(Options, ABotFromTheFileTurnedBackIntoAPersonIsWrittenAsNone)
+{
+    // Read from the file, so only a change is written.
+    {
+        std::ofstream out(folder->path("config/settings.txt"), std::ios::app);
+        out << "player3.bot = easy\n";
+    }
+    ASSERT_TRUE(settings.load());
+    enter("OptionsState");
+    EXPECT_EQ(chosenPilot(3), botChoice);
+    EXPECT_EQ(chosenOf(*child<ui::Group>(*child<ui::Group>(*block(3), botPanelIndex), levelChoiceIndex)), 0u);
+    clickCentre(*pilotButton(3, keyboardChoice));
+    const std::string text = savedSettings();
+    EXPECT_NE(text.find("\nplayer3.bot = none\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("player3.bot = easy"), std::string::npos);
 }
 
 TEST_F(Options, SliderSetsTheVolumeEverywhereAtOnce)
@@ -622,9 +780,9 @@ TEST_F(Options, EveryControlIsReachableInReadingOrder)
 {
     enter("OptionsState");
     const std::vector<ui::Widget::Ptr> order = gui->getFocusOrder();
-    // Back, fullscreen, volume, effects, then per player the box and six
-    // caps; the versus row, below the players' line, comes last.
-    ASSERT_EQ(order.size(), 5u + 4u * 7u);
+    // Back, fullscreen, volume, effects, then per player the three pilot
+    // buttons and six caps; the versus row, below the players' line, comes last.
+    ASSERT_EQ(order.size(), 5u + 4u * 9u);
     EXPECT_EQ(order[0], top<ui::BitmapButton>(*gui, backIndex));
     EXPECT_EQ(order[1], fullscreenBox());
     EXPECT_EQ(order[2], slider());
@@ -634,12 +792,13 @@ TEST_F(Options, EveryControlIsReachableInReadingOrder)
         SCOPED_TRACE(player);
         const auto group = block(player);
         ASSERT_TRUE(group);
-        const std::size_t first = 4u + 7u * static_cast<std::size_t>(player - 1);
-        EXPECT_EQ(order[first], child<ui::CheckBox>(*group, controllerBoxIndex));
+        const std::size_t first = 4u + 9u * static_cast<std::size_t>(player - 1);
+        for (const std::size_t pilot : {keyboardChoice, gamepadChoice, botChoice})
+            EXPECT_EQ(order[first + pilot], pilotButton(player, pilot));
         const auto keys = child<ui::Group>(*group, keyboardPanelIndex);
         ASSERT_TRUE(keys);
         for (std::size_t cap = 0; cap < 6; ++cap)
-            EXPECT_EQ(order[first + 1 + cap], keys->getWidgets()[cap]) << SettingsManager::actionNames[cap];
+            EXPECT_EQ(order[first + 3 + cap], keys->getWidgets()[cap]) << SettingsManager::actionNames[cap];
     }
     EXPECT_EQ(gui->getFocused(), order[0]);
 
@@ -652,12 +811,26 @@ TEST_F(Options, EveryControlIsReachableInReadingOrder)
     key(sf::Keyboard::Down);
     key(sf::Keyboard::Left);
     EXPECT_EQ(settings.effects, effects - 5);
+    // Right along player 1's choice to Bot; Return makes player 1 a bot,
+    // and Down goes on to the level choice of its panel.
     key(sf::Keyboard::Down);
+    EXPECT_EQ(gui->getFocused(), pilotButton(1, keyboardChoice));
+    key(sf::Keyboard::Right);
+    key(sf::Keyboard::Right);
     key(sf::Keyboard::Enter);
-    EXPECT_TRUE(settings.usesController(0));
-    // Player 1's caps are hidden now, so Down goes on to player 2's box.
+    EXPECT_EQ(settings.bots[0], BotLevel::Normal);
     key(sf::Keyboard::Down);
-    EXPECT_EQ(gui->getFocused(), child<ui::CheckBox>(*block(2), controllerBoxIndex));
+    key(sf::Keyboard::Down);
+    key(sf::Keyboard::Right);
+    EXPECT_EQ(gui->getFocused(), levelButton(1, 2));
+    key(sf::Keyboard::Enter);
+    EXPECT_EQ(settings.bots[0], BotLevel::Hard);
+    // Then player 2's Gamepad, two steps on.
+    key(sf::Keyboard::Down);
+    key(sf::Keyboard::Down);
+    EXPECT_EQ(gui->getFocused(), pilotButton(2, gamepadChoice));
+    key(sf::Keyboard::Enter);
+    EXPECT_TRUE(settings.usesController(1));
 }
 
 TEST_F(Options, ACapRebindsItsKeyAndRefusesOneThatIsTaken)
@@ -753,11 +926,16 @@ TEST_F(Options, GamepadLinesSayWhichPadEachPlayerGets)
     EXPECT_EQ(lines(), (std::vector<std::string>{"Gets gamepad 1", "Gets gamepad 3", "Not in the match"}));
 
     // Player 2 taking a pad moves player 3 down the line at once.
-    const auto box = child<ui::CheckBox>(*block(2), controllerBoxIndex);
-    ASSERT_TRUE(box);
-    clickCentre(*box);
+    const auto gamepad = pilotButton(2, gamepadChoice);
+    ASSERT_TRUE(gamepad);
+    clickCentre(*gamepad);
     EXPECT_EQ(line(2), "Gets gamepad 3");
     EXPECT_EQ(line(3), "All gamepads taken");
+    // Player 1 handed to a bot frees its pad for them.
+    clickCentre(*pilotButton(1, botChoice));
+    EXPECT_EQ(line(2), "Gets gamepad 1");
+    EXPECT_EQ(line(3), "Gets gamepad 3");
+    clickCentre(*pilotButton(1, gamepadChoice));
 
     devices.disconnect(0);
     devices.disconnect(2);

@@ -391,7 +391,7 @@ bool optionsScreen(const std::string& path, const Fonts& fonts)
             withAlpha(accent, 0.5f));
         drawPilot(img, bx + 423, by + 150, 2.4f, pilotOfPlayer[n]);
     }
-    drawText(img, fonts.regular, "Tick Controller to fly a pilot with a gamepad", 24, 1296, 742, 0.5f, 0.5f,
+    drawText(img, fonts.regular, "Choose who flies each ship; click a key to change it", 24, 1296, 742, 0.5f, 0.5f,
              plainStyle(hex(palette::TextDim)));
     return img.savePng(path);
 }
