@@ -13,13 +13,3 @@ BoxCollisionComponent::BoxCollisionComponent(bool muted, float width, float heig
                          gameObject->getPosition() - sf::Vector2f(width / 2.f, height / 2.f), {width, height})
 {
 }
-
-sf::Vector2f BoxCollisionComponent::size() const
-{
-    return store.colliderExtents[handle];
-}
-
-void BoxCollisionComponent::setSize(sf::Vector2f value)
-{
-    store.colliderExtents[handle] = value;
-}

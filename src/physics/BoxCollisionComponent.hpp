@@ -9,6 +9,6 @@ public:
     BoxCollisionComponent(bool muted, float width, float height, std::shared_ptr<GameObject> gameObject,
                           std::shared_ptr<RigidBodyComponent> body);
 
-    sf::Vector2f size() const;  // width, height
-    void setSize(sf::Vector2f value);
+    sf::Vector2f size() const { return store.colliderExtents[handle]; }  // width, height
+    void setSize(sf::Vector2f value) { store.colliderExtents[handle] = value; }
 };

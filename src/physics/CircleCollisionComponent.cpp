@@ -11,13 +11,3 @@ CircleCollisionComponent::CircleCollisionComponent(bool muted, std::shared_ptr<G
     : CollisionComponent(Shape::Circle, muted, gameObject, std::move(body), gameObject->getPosition(), {radius, 0.f})
 {
 }
-
-float CircleCollisionComponent::radius() const
-{
-    return store.colliderExtents[handle].x;
-}
-
-void CircleCollisionComponent::setRadius(float value)
-{
-    store.colliderExtents[handle].x = value;
-}

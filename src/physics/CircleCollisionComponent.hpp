@@ -8,6 +8,6 @@ public:
     CircleCollisionComponent(bool muted, std::shared_ptr<GameObject> gameObject,
                              std::shared_ptr<RigidBodyComponent> body, float radius);
 
-    float radius() const;
-    void setRadius(float value);
+    float radius() const { return store.colliderExtents[handle].x; }
+    void setRadius(float value) { store.colliderExtents[handle].x = value; }
 };

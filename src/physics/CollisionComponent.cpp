@@ -36,28 +36,3 @@ void CollisionComponent::release()
 {
     body.reset();
 }
-
-sf::Vector2f CollisionComponent::position() const
-{
-    return store.colliderPositions[handle];
-}
-
-sf::Vector2f CollisionComponent::offset() const
-{
-    return store.colliderOffsets[handle];
-}
-
-void CollisionComponent::setOffset(sf::Vector2f value)
-{
-    store.colliderOffsets[handle] = value;
-}
-
-bool CollisionComponent::muted() const
-{
-    return store.colliderMutes[handle] != 0;
-}
-
-void CollisionComponent::setMuted(bool value)
-{
-    store.colliderMutes[handle] = value ? 1 : 0;
-}

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "objects/Component.hpp"
+#include "physics/PhysicsManager.hpp"
 
 #include <SFML/System/Vector2.hpp>
 
 #include <cstdint>
 #include <memory>
 
-class PhysicsManager;
 class RigidBodyComponent;
 
 // A collider attached to a body. A muted collider is tested but produces
@@ -37,16 +37,17 @@ public:
 
     // The stored corner: a box's top-left corner, the top-left corner of a
     // circle's bounding square.
-    sf::Vector2f position() const;
-    sf::Vector2f offset() const;
-    void setOffset(sf::Vector2f value);
-    bool muted() const;
-    void setMuted(bool value);
+    sf::Vector2f position() const { return store.colliderPositions[handle]; }
+    sf::Vector2f offset() const { return store.colliderOffsets[handle]; }
+    void setOffset(sf::Vector2f value) { store.colliderOffsets[handle] = value; }
+    bool muted() const { return store.colliderMutes[handle] != 0; }
+    void setMuted(bool value) { store.colliderMutes[handle] = value ? 1 : 0; }
 
     std::shared_ptr<RigidBodyComponent> body;
     const Shape shape;
     // The collider's slot in the physics manager's arrays, fixed for its life.
     const std::uint32_t handle;
+    static constexpr std::uint32_t noHandle = PhysicsManager::noCollider;
 
 protected:
     // `corner` is the stored position to start with; `extent` a box's size,

@@ -220,6 +220,13 @@ void PhysicsManager::freeCollider(std::uint32_t handle)
 
 void PhysicsManager::placeColliders(const RigidBodyComponent& body, sf::Vector2f point)
 {
+    // The indexed collider, when it is still the only one: the list itself
+    // and the component are heap blocks of their own.
+    if (body.soleCollider != noCollider && body.colliders.size() == 1) {
+        const std::uint32_t c = body.soleCollider;
+        colliderPositions[c] = point + colliderOffsets[c];
+        return;
+    }
     for (const auto& collider : body.colliders) {
         const std::uint32_t c = collider->handle;
         colliderPositions[c] = point + colliderOffsets[c];
@@ -371,6 +378,7 @@ void PhysicsManager::indexBodies()
             slot.sharing = earlier->registrySlot;
         body.registry = this;
         body.registrySlot = i;
+        body.soleCollider = body.colliders.size() == 1 ? body.colliders.front()->handle : noCollider;
         object.activityWatcher = &body;
 
         const int flags = object.flags;

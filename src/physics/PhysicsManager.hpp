@@ -152,6 +152,7 @@ private:
     sf::Vector2f stopAtBlockers(RigidBodyComponent& body, int flags, std::uint32_t circle, sf::Vector2f delta);
     void prefetchSlot(std::size_t i) const;
 
+    // No collider's handle (CollisionComponent::noHandle).
     static constexpr std::uint32_t noCollider = static_cast<std::uint32_t>(-1);
     float stepDamping = 0.95f;  // dampingFor the length of the step being taken
 

@@ -12,6 +12,7 @@
 RigidBodyComponent::RigidBodyComponent(std::shared_ptr<GameObject> gameObject, float bounciness, float mass)
     : Component(std::move(gameObject))
     , handle(PhysicsManager::instance()->makeBody(bounciness, mass))
+    , soleCollider(CollisionComponent::noHandle)
     , store(*PhysicsManager::instance())
 {
 }
@@ -44,26 +45,6 @@ void RigidBodyComponent::respawn()
     untouchable = false;
 }
 
-sf::Vector2f RigidBodyComponent::velocity() const
-{
-    return store.velocities[handle];
-}
-
-void RigidBodyComponent::setVelocity(sf::Vector2f value)
-{
-    store.velocities[handle] = value;
-}
-
-sf::Vector2f RigidBodyComponent::acceleration() const
-{
-    return store.accelerations[handle];
-}
-
-void RigidBodyComponent::setAcceleration(sf::Vector2f value)
-{
-    store.accelerations[handle] = value;
-}
-
 void RigidBodyComponent::addForce(sf::Vector2f force)
 {
     store.forceSums[handle] += force;
@@ -74,16 +55,6 @@ void RigidBodyComponent::clearForces()
 {
     store.forceSums[handle] = {0.f, 0.f};
     store.forceCounts[handle] = 0;
-}
-
-sf::Vector2f RigidBodyComponent::forceSum() const
-{
-    return store.forceSums[handle];
-}
-
-std::size_t RigidBodyComponent::forceCount() const
-{
-    return store.forceCounts[handle];
 }
 
 void RigidBodyComponent::addStepForce(sf::Vector2f force)
@@ -101,29 +72,10 @@ void RigidBodyComponent::reserveStepForces(std::size_t count)
     store.stepForceLists[handle].reserve(count);
 }
 
-const std::vector<sf::Vector2f>& RigidBodyComponent::stepForces() const
-{
-    return store.stepForceLists[handle];
-}
-
-float RigidBodyComponent::bounciness() const
-{
-    return store.bouncinesses[handle];
-}
-
-float RigidBodyComponent::mass() const
-{
-    return store.masses[handle];
-}
-
-float RigidBodyComponent::inverseMass() const
-{
-    return store.inverseMasses[handle];
-}
-
 void RigidBodyComponent::release()
 {
     colliders.clear();
+    soleCollider = CollisionComponent::noHandle;
 }
 
 bool RigidBodyComponent::contactBegins(const RigidBodyComponent* other, std::uint64_t step)
