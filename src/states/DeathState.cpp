@@ -129,9 +129,9 @@ void addBestRow(ui::Gui& gui, const MatchSummary& summary)
     label->setPosition(nameX, bestRowY + 10.f);
     gui.add(label, "");
     if (summary.broken.any()) {
-        auto tag = makeText("NEW RECORD", 18, recordColour, true);
+        auto tag = makeText("NEW RECORD", 17, recordColour, true);
         tag->setHorizontalAlignment(ui::Label::HorizontalAlignment::Right);
-        tag->setPosition(nameX - 16.f, bestRowY + 13.f);
+        tag->setPosition(nameX - 12.f, bestRowY + 14.f);
         gui.add(tag, "");
     }
     gui.add(rightAligned(makeText(std::to_string(summary.best.bestScore), 30,
