@@ -9,6 +9,7 @@
 #include "gameplay/MatchPhase.hpp"
 #include "gameplay/MatchRecorder.hpp"
 #include "gameplay/PlayerController.hpp"
+#include "gameplay/ProjectileController.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "gameplay/SpawnerController.hpp"
 #include "input/InputManager.hpp"
@@ -224,6 +225,19 @@ bool HeadlessMatch::addMap(const TmxMap& map, int playerCount, std::string& erro
 SpawnerController& HeadlessMatch::spawner(std::size_t index) const
 {
     return *spawners.at(index)->getComponent<SpawnerController>();
+}
+
+GameObject& HeadlessMatch::fire(std::size_t index, sf::Vector2f centre, sf::Vector2f velocity)
+{
+    constexpr float bulletRadius = 11.f;
+    GameObject& bullet = *bullets.at(index);
+    bullet.setPosition(centre - sf::Vector2f(bulletRadius, bulletRadius));
+    auto body = bullet.getComponent<RigidBodyComponent>();
+    bullet.getComponent<ProjectileController>()->launch(velocity.x, velocity.y);
+    body->setVelocity(velocity);
+    body->update(0.f);
+    bullet.setActive(true);
+    return bullet;
 }
 
 bool HeadlessMatch::start()
