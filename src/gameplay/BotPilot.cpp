@@ -58,7 +58,7 @@ constexpr float edgeCost = 60.f;  // flying off the field is nearly as bad as a 
 constexpr float keepBonus = 0.4f;
 // A ship standing against a wall grows restless: leaving it weighs more every second.
 constexpr float restlessCost = 25.f;
-constexpr float wallTouch = 3.f;  // pixels from a wall that count as against it
+constexpr float wallTouch = 3.f;      // pixels from a wall that count as against it
 constexpr float noisePeriod = 0.25f;  // seconds a drawn noise value lasts
 // Seconds ahead a bullet may reach the parry's ring: it stays open 0.2 s.
 constexpr float parryLead = 0.12f;
@@ -177,7 +177,7 @@ void BotPilot::respawn()
 
 void BotPilot::cacheScene()
 {
-    radius = circle->radius;
+    radius = circle->radius();
     const GameObjectManager& objects = *GameObjectManager::instance();
     sight.watch(objects.bullets);
     bulletRadius = sight.radius;
@@ -195,7 +195,7 @@ void BotPilot::cacheScene()
         const sf::Vector2f at = object->getPosition();
         const sf::Vector2f grow(radius, radius);
         blockers.push_back(object.get());
-        blockerBoxes.push_back({at - grow, at + box->size + grow});
+        blockerBoxes.push_back({at - grow, at + box->size() + grow});
     }
     walls.clear();
     walls.reserve(blockerBoxes.size());
