@@ -15,14 +15,17 @@ start_game
 replay_files() { ls "$E2E_TMP/replays" 2>/dev/null | grep -c '\.kvr$' || true; }
 
 # Waits until the replay has run to its end: the bar's progress reaches the
-# right end of its track (its accent colour there).
+# right end of its track (its accent colour there). The bar is full from the
+# last tenth of a second on, and the replay ends within a frame after that;
+# a second more lets a slow machine draw that frame before the scenario
+# presses Escape.
 wait_replay_end() {
   local colour=""
   for _ in $(seq 1 $((80 * TIME_SCALE))); do
     screenshot "$E2E_TMP/now.png"
     colour="$(pixel "$E2E_TMP/now.png" 1097 1046)"
     read -r r g b <<<"$colour"
-    [ "$r" -lt 140 ] && [ "$g" -gt 190 ] && [ "$b" -gt 220 ] && return 0
+    [ "$r" -lt 140 ] && [ "$g" -gt 190 ] && [ "$b" -gt 220 ] && { sleep "$TIME_SCALE"; return 0; }
     sleep 0.5
   done
   fail "the replay did not reach its end (the track's end is $colour)"

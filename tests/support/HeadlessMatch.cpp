@@ -4,6 +4,7 @@
 #include "assets/MapReader.hpp"
 #include "assets/tmx/TmxMap.hpp"
 #include "assets/tmx/TmxNumbers.hpp"
+#include "assets/tmx/TmxParser.hpp"
 #include "core/SettingsManager.hpp"
 #include "gameplay/BotPilot.hpp"
 #include "gameplay/MatchPhase.hpp"
@@ -24,6 +25,7 @@
 #include "support/SceneBuilder.hpp"
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <utility>
 
@@ -220,6 +222,18 @@ bool HeadlessMatch::addMap(const TmxMap& map, int playerCount, std::string& erro
         }
     }
     return true;
+}
+
+TmxMap HeadlessMatch::readMap(const std::string& path)
+{
+    std::string text;
+    std::string why;
+    if (!tmxReadFile(path, text, why)) {
+        TmxMap map;
+        map.error = "cannot read " + path + " (" + why + ")";
+        return map;
+    }
+    return parseTmx(text.c_str(), std::filesystem::path(path).parent_path().string() + "/", tmxReadFile);
 }
 
 SpawnerController& HeadlessMatch::spawner(std::size_t index) const

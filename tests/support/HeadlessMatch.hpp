@@ -83,6 +83,9 @@ public:
     // game's loader would refuse.
     bool addMap(const TmxMap& map, int players, std::string& error, bool controlled = false,
                 BotLevel bots = BotLevel::None);
+    // The map file at `path`, parsed as the game parses it (its tilesets and
+    // templates read from beside it); on failure its error says why.
+    static TmxMap readMap(const std::string& path);
 
     // Start-up's component init (once), then the match set-up: everything
     // off, then every play-scene object that is not a bullet respawned.
