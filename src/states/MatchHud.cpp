@@ -7,6 +7,7 @@
 #include "gameplay/ScoreComponent.hpp"
 #include "gameplay/effects/OwnerColours.hpp"
 #include "objects/GameObject.hpp"
+#include "render/EffectMesh.hpp"
 #include "scene/GuiTextureFile.hpp"
 #include "ui/Gui.hpp"
 #include "ui/Label.hpp"
@@ -33,7 +34,7 @@ constexpr unsigned botTagSize = 20;
 constexpr float shipSize = 32.f;
 
 const sf::Color cardColour(6, 9, 16, 170);
-constexpr sf::Uint8 cardEdgeAlpha = 120;  // the card's frame, in the player's colour
+constexpr float cardEdgeAlpha = 120.f;  // the card's frame, in the player's colour
 const sf::Color scoreColour = sf::Color::White;
 const sf::Color aliveColour(198, 210, 228);
 // A dead player's corner stays readable but clearly out of the match.
@@ -42,7 +43,7 @@ const sf::Color dimmedPortrait(95, 95, 95, 190);
 const sf::Color dimmedText(150, 158, 172);
 // A ship flying under a portrait or a card shows through it: the corners are part of the field.
 constexpr sf::Uint8 seeThroughAlpha = 70;
-constexpr sf::Uint8 seeThroughCardAlpha = 40;
+constexpr float seeThroughCardAlpha = 40.f;
 
 // Player list order: the first player top left, the second top right, the
 // third bottom right, the fourth bottom left.
@@ -58,12 +59,6 @@ bool atBottom(std::size_t slot)
 {
     const auto place = static_cast<Place>(slot);
     return place == Place::BottomLeft || place == Place::BottomRight;
-}
-
-sf::Color withAlpha(sf::Color colour, sf::Uint8 alpha)
-{
-    colour.a = alpha;
-    return colour;
 }
 
 std::shared_ptr<ui::Picture> makePortrait(std::size_t slot)
@@ -90,7 +85,7 @@ std::shared_ptr<ui::Label> makeCard(std::size_t slot, const ui::Picture& portrai
     card->setPosition(onRight(slot) ? screenWidth - cardWidth : 0.f,
                       atBottom(slot) ? screenHeight - portraitHeight - cardHeight : portraitHeight);
     card->getRenderer()->setBackgroundColor(cardColour);
-    card->getRenderer()->setBorderColor(withAlpha(OwnerColours::of(static_cast<int>(slot)), cardEdgeAlpha));
+    card->getRenderer()->setBorderColor(EffectMesh::withAlpha(OwnerColours::of(static_cast<int>(slot)), cardEdgeAlpha));
     card->getRenderer()->setBorders(ui::Borders(2.f));
     return card;
 }
@@ -272,8 +267,8 @@ void MatchHud::refresh(const std::vector<std::shared_ptr<GameObject>>& players)
             corner.portrait->setColor(colour);
         }
         if (cardSeeThrough != corner.cardSeeThrough)
-            corner.card->getRenderer()->setBackgroundColor(cardSeeThrough ? withAlpha(cardColour, seeThroughCardAlpha)
-                                                                          : cardColour);
+            corner.card->getRenderer()->setBackgroundColor(
+                cardSeeThrough ? EffectMesh::withAlpha(cardColour, seeThroughCardAlpha) : cardColour);
         if (dimmed != corner.dimmed) {
             corner.score->setTextColor(dimmed ? dimmedText : scoreColour);
             corner.alive->setTextColor(dimmed ? dimmedText : aliveColour);
