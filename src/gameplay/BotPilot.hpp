@@ -111,8 +111,10 @@ private:
     };
     static constexpr int samples = 6;  // points along each candidate's path
     // The most bullets weighed in one look, nearest passes first: in a dense
-    // barrage the far ones cannot change the choice, and the look's cost stays bounded.
-    static constexpr std::size_t mostThreats = 32;
+    // barrage the far ones cannot change the choice, and the look's cost
+    // stays bounded. Sixteen keep four bots' look at 2000 bullets well within
+    // a frame's share, and the levels last in the same order as with more.
+    static constexpr std::size_t mostThreats = 16;
     static constexpr std::size_t queueSize = 64;
     using Path = std::array<sf::Vector2f, samples + 1>;
 
