@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/BotLevel.hpp"
-#include "gameplay/PlayerHandling.hpp"
+#include "core/PlayerHandling.hpp"
 #include "objects/Component.hpp"
 
 #include <SFML/System/Vector2.hpp>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/InputNames.hpp"
-#include "gameplay/PlayerHandling.hpp"
+#include "core/PlayerHandling.hpp"
 #include "objects/ControllerComponent.hpp"
 #include "physics/PhysicsManager.hpp"
 

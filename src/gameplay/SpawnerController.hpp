@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gameplay/SpawnerTiming.hpp"
+#include "core/SpawnerTiming.hpp"
 #include "objects/ControllerComponent.hpp"
 #include "objects/GameObjectManager.hpp"
 

@@ -28,6 +28,7 @@
 #include "physics/PhysicsManager.hpp"
 #include "physics/RigidBodyComponent.hpp"
 #include "render/LayerComponent.hpp"
+#include "render/RenderLayer.hpp"
 #include "render/RenderManager.hpp"
 #include "render/SpriteComponent.hpp"
 #include "render/StarfieldComponent.hpp"
@@ -43,18 +44,6 @@ constexpr float bulletMass = 1.0f;
 constexpr float blockerMass = 1e30f;
 constexpr float noBounce = 0.f;
 constexpr float bulletSpeed = 1000.f;  // pixels per second
-constexpr int bulletRenderLayer = 10;
-constexpr int screenRenderLayer = 0;
-// Over the screen picture, in the menu.
-constexpr int starfieldRenderLayer = 1;
-// Over the arena's layers, under the bullets that leave the flash.
-constexpr int muzzleFlashRenderLayer = 9;
-// Over everything of a match.
-constexpr int hitEffectsRenderLayer = 11;
-// The bullets' trails and sparks: over the arena, under the bullets.
-constexpr int bulletEffectsRenderLayer = 9;
-// Over the bullets they mark.
-constexpr int ownerRingsRenderLayer = 10;
 const sf::Vector2f bulletDirection{0.f, -1.f};
 // Pooled bullets wait off the field until a spawner takes them.
 const sf::Vector2f bulletParking{-200.f, -200.f};
@@ -130,7 +119,7 @@ void GameObjectFactory::createBullet(const sf::Vector2f& size, const sf::Vector2
 {
     auto object = std::make_shared<GameObject>("Bullet", ObjectFlag::PlayScene | ObjectFlag::Bullet, bulletParking);
 
-    auto spriteComponent = std::make_shared<SpriteComponent>(bulletRenderLayer, object);
+    auto spriteComponent = std::make_shared<SpriteComponent>(RenderLayer::bullet, object);
     spriteComponent->setSprite(orEmpty(std::move(sprite)));
     auto controller = std::make_shared<ProjectileController>(object, bulletSpeed, bulletDirection, bound);
     auto body = std::make_shared<RigidBodyComponent>(object, noBounce, bulletMass);
@@ -153,7 +142,7 @@ void GameObjectFactory::createSpawner(const sf::Vector2f& position, const sf::Ve
 {
     auto object = std::make_shared<GameObject>("Spawner", ObjectFlag::PlayScene | ObjectFlag::Spawner, position);
     auto controller = std::make_shared<SpawnerController>(object, facing, fullAngle, timing);
-    auto flash = std::make_shared<MuzzleFlashComponent>(muzzleFlashRenderLayer, object);
+    auto flash = std::make_shared<MuzzleFlashComponent>(RenderLayer::muzzleFlash, object);
     object->addComponent(controller);
     object->addComponent(flash);
     object->setPosition(position);
@@ -205,7 +194,7 @@ void GameObjectFactory::createScreen(const std::string& name, int flags, std::sh
                                      const sf::Vector2f& fieldSize)
 {
     auto object = std::make_shared<GameObject>(name, flags, sf::Vector2f(0.f, 0.f));
-    auto component = std::make_shared<SpriteComponent>(screenRenderLayer, object);
+    auto component = std::make_shared<SpriteComponent>(RenderLayer::screen, object);
     sprite = orEmpty(std::move(sprite));
     component->setSprite(sprite);
     sprite->setScale(screenScale(sprite->getTexture(), fieldSize));
@@ -236,8 +225,8 @@ std::shared_ptr<AudioComponent> GameObjectFactory::createJukebox(const std::vect
 void GameObjectFactory::createHitEffects()
 {
     auto object = std::make_shared<GameObject>("Effects", ObjectFlag::PlayScene, sf::Vector2f(0.f, 0.f));
-    auto bursts = std::make_shared<HitBurstComponent>(hitEffectsRenderLayer, object);
-    auto bulletEffects = std::make_shared<BulletEffectsComponent>(bulletEffectsRenderLayer, object);
+    auto bursts = std::make_shared<HitBurstComponent>(RenderLayer::hitEffects, object);
+    auto bulletEffects = std::make_shared<BulletEffectsComponent>(RenderLayer::bulletEffects, object);
     object->addComponent(bursts);
     object->addComponent(bulletEffects);
 
@@ -254,8 +243,8 @@ void GameObjectFactory::createVersus()
     auto grazes = std::make_shared<GrazeComponent>(object);
     auto turrets = std::make_shared<TurretComponent>(object);
     auto gunners = std::make_shared<BotGunner>(object);
-    auto rings = std::make_shared<OwnerRingsComponent>(ownerRingsRenderLayer, object);
-    auto turretLooks = std::make_shared<TurretEffectsComponent>(ownerRingsRenderLayer, object);
+    auto rings = std::make_shared<OwnerRingsComponent>(RenderLayer::ownerRings, object);
+    auto turretLooks = std::make_shared<TurretEffectsComponent>(RenderLayer::ownerRings, object);
     object->addComponent(versus);
     object->addComponent(grazes);
     object->addComponent(turrets);
@@ -272,7 +261,7 @@ void GameObjectFactory::createVersus()
 void GameObjectFactory::createStarfield(const sf::Vector2f& fieldSize)
 {
     auto object = std::make_shared<GameObject>("Starfield", ObjectFlag::MenuScene, sf::Vector2f(0.f, 0.f));
-    auto stars = std::make_shared<StarfieldComponent>(starfieldRenderLayer, object, fieldSize);
+    auto stars = std::make_shared<StarfieldComponent>(RenderLayer::starfield, object, fieldSize);
     object->addComponent(stars);
 
     gameObjectManager.add(object);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gameplay/PlayerHandling.hpp"
-#include "gameplay/SpawnerTiming.hpp"
+#include "core/PlayerHandling.hpp"
+#include "core/SpawnerTiming.hpp"
 #include "render/LayerComponent.hpp"
 
 #include <SFML/Audio/Music.hpp>

@@ -1,27 +1,24 @@
 #include "scene/MapLoader.hpp"
 
 #include "assets/AssetManager.hpp"
-#include "assets/ImageDecoder.hpp"
+#include "assets/MapReader.hpp"
 #include "assets/TextureFile.hpp"
-#include "assets/tmx/TmxNumbers.hpp"
 #include "assets/tmx/TmxParser.hpp"
 #include "core/Debug.hpp"
 #include "objects/ObjectFlag.hpp"
+#include "render/RenderLayer.hpp"
 #include "scene/GameObjectFactory.hpp"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/Texture.hpp>
 
 #include <algorithm>
-#include <cctype>
+#include <cassert>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <limits>
 #include <map>
 #include <memory>
-#include <set>
 #include <sstream>
 #include <utility>
 
@@ -40,234 +37,17 @@ int countLayers(const TmxMap& map, const std::string& name)
 
 std::string quoted(const std::string& text)
 {
-    return "\"" + text + "\"";
+    return MapReader::quoted(text);
 }
 
-// Every numeric object property, with the values a map may give it.
-const MapLoader::NumberProperty numberProperties[] = {
-    {"TextureRectLeft", true, 0.0, 8192.0}, {"TextureRectTop", true, 0.0, 8192.0},
-    {"PlayerID", true, 0.0, 3.0},  // players 1 to 4
-    {"Bounciness", false, 0.0, 1000.0},     {"Mass", false, 0.0, 1000000.0},
-    {"FacingX", false, -1000.0, 1000.0},    {"FacingY", false, -1000.0, 1000.0},
-    {"Fullangle", false, 0.0, 360.0},  // degrees
-};
-
-constexpr int maxPlayerId = 3;
-
-std::string numberText(double value)
-{
-    std::ostringstream text;
-    text.precision(15);
-    text << value;
-    return text.str();
-}
-
-// "object "Spawner"", or where an unnamed object lies.
-std::string describe(const TmxObject& object)
-{
-    if (!object.name.empty())
-        return "object " + quoted(object.name);
-    return "the unnamed object at " + std::to_string(object.x) + ", " + std::to_string(object.y);
-}
-
-// One key per file, whatever path names it.
-std::string canonicalKey(const std::string& file)
-{
-    std::error_code error;
-    const std::filesystem::path canonical = std::filesystem::weakly_canonical(file, error);
-    if (error)
-        return std::filesystem::path(file).lexically_normal().string();
-    return canonical.string();
-}
-
-// Shortest form for limits in messages: 0.1, 600.
+// Shortest form for numbers in messages: 0.1, 600.
 std::string number(float value)
 {
     std::ostringstream out;
     out << value;
     return out.str();
 }
-
-// A float property by the one number rule of map properties (see
-// numberProperty), within low..high `unit`. The limits are floats, so the
-// value is compared as one. False, with `error` naming `where`, the
-// property, its value and the range, when it is not such a number.
-bool readBoundedFloat(const std::string& where, const TmxProperty& property, float low, float high, const char* unit,
-                      float& value, std::string& error)
-{
-    double read64 = 0.0;
-    const TmxNumber check = tmxReadNumber(property.value, -std::numeric_limits<float>::max(),
-                                          std::numeric_limits<float>::max(), false, read64);
-    const auto read = static_cast<float>(read64);
-    if (check == TmxNumber::NotANumber) {
-        error = where + quoted(property.name) + " value " + quoted(property.value)
-            + " is not a number; write a plain decimal number from " + number(low) + " to " + number(high) + unit;
-        return false;
-    }
-    if (check != TmxNumber::Ok || !(read >= low && read <= high)) {
-        error = where + quoted(property.name) + " value " + quoted(property.value) + " is out of range: " + number(low)
-            + " to " + number(high) + unit;
-        return false;
-    }
-    value = read;
-    return true;
-}
-
-struct TimingProperty {
-    const char* name;
-    float SpawnerTiming::*field;
-    float low;
-    float high;
-};
-
-struct HandlingProperty {
-    const char* name;
-    float PlayerHandling::*field;
-    float low;
-    float high;
-    const char* unit;
-};
-
-const HandlingProperty handlingProperties[] = {
-    {"TopSpeed", &PlayerHandling::topSpeed, PlayerHandling::minTopSpeed, PlayerHandling::maxTopSpeed,
-     " pixels per second"},
-    {"Acceleration", &PlayerHandling::acceleration, 0.f, PlayerHandling::maxSeconds, " seconds"},
-    {"StopTime", &PlayerHandling::stopTime, 0.f, PlayerHandling::maxSeconds, " seconds"},
-};
-
-const TimingProperty timingProperties[] = {
-    {"ShotInterval", &SpawnerTiming::shotInterval, SpawnerTiming::minInterval, SpawnerTiming::maxInterval},
-    {"MinShotInterval", &SpawnerTiming::minShotInterval, SpawnerTiming::minInterval, SpawnerTiming::maxInterval},
-    {"RampTime", &SpawnerTiming::rampTime, 0.f, SpawnerTiming::maxDuration},
-    {"SwitchInterval", &SpawnerTiming::switchInterval, SpawnerTiming::minSwitchInterval, SpawnerTiming::maxInterval},
-    {"StartDelay", &SpawnerTiming::startDelay, 0.f, SpawnerTiming::maxDuration},
-};
 }  // namespace
-
-const MapLoader::NumberProperty* MapLoader::numberProperty(const std::string& name)
-{
-    for (const NumberProperty& row : numberProperties)
-        if (name == row.name)
-            return &row;
-    return nullptr;
-}
-
-bool MapLoader::readNumber(const TmxObject& object, const TmxProperty& property, const NumberProperty& row,
-                           double& value)
-{
-    const std::string range = "from " + numberText(row.low) + " to " + numberText(row.high);
-    const std::string what = describe(object) + " property " + quoted(property.name) + " value "
-        + quoted(property.value);
-    switch (tmxReadNumber(property.value, row.low, row.high, row.whole, value)) {
-    case TmxNumber::Ok:
-        return true;
-    case TmxNumber::NotANumber:
-        return fail(what + " is not a number; write a plain decimal " + (row.whole ? "whole " : "") + "number "
-                    + range);
-    case TmxNumber::NotWhole:
-        return fail(what + " is not a whole number; write one " + range);
-    case TmxNumber::OutOfRange:
-        break;
-    }
-    return fail(what + " is out of range; it must be " + range);
-}
-
-std::shared_ptr<sf::Texture> MapLoader::imageFile(const std::string& file, const std::optional<TmxColor>& transparent)
-{
-    // One file with one transparent colour is decoded once, however often it is named.
-    std::string key = canonicalKey(file);
-    if (transparent)
-        key += "\n" + std::to_string(transparent->r) + "," + std::to_string(transparent->g) + ","
-            + std::to_string(transparent->b);
-    const auto found = textureFiles.find(key);
-    if (found != textureFiles.end())
-        return found->second;
-    auto texture = std::make_shared<sf::Texture>();
-    std::string error;
-    const bool loaded = transparent
-        ? loadTextureFile(*texture, file, sf::Color(transparent->r, transparent->g, transparent->b), error)
-        : loadTextureFile(*texture, file, error);
-    if (!loaded) {
-        Debug::log<AssetManager>("Couldn't load texture at: " + file, LogLevel::Error);
-        Debug::log<AssetManager>(error, LogLevel::Error);
-        failure = error;
-        return nullptr;
-    }
-    textureFiles.emplace(key, texture);
-    return texture;
-}
-
-std::string MapLoader::inMapFolder(const std::string& file) const
-{
-    // Tiled writes a path of another drive or tree as it is.
-    if (std::filesystem::path(file).is_absolute())
-        return file;
-    return assets.mapPath + file;
-}
-
-bool MapLoader::checkImagePixels(const TmxMap& map)
-{
-    std::set<std::string> counted;
-    unsigned long long pixels = 0;
-    const auto count = [&](const std::string& file) {
-        if (!counted.insert(canonicalKey(file)).second)
-            return;
-        sf::Vector2u size;
-        std::string ignored;
-        if (readImageSize(file, size, ignored))
-            pixels += static_cast<unsigned long long>(size.x) * size.y;
-    };
-    for (const TmxTileset& tileset : map.tilesets) {
-        if (!tileset.imageSource.empty())
-            count(inMapFolder(tileset.imageSource));
-        for (const TmxTile& tile : tileset.tiles)
-            if (!tile.imageSource.empty())
-                count(inMapFolder(tile.imageSource));
-    }
-    for (const TmxImageLayer& layer : map.imageLayers)
-        if (!layer.imageSource.empty())
-            count(inMapFolder(layer.imageSource));
-    for (const TmxObjectGroup& group : map.objectGroups)
-        for (const TmxObject& object : group.objects)
-            for (const TmxProperty& property : object.properties)
-                if (property.name == "Texture")
-                    count(assets.assetPath + property.value);
-    if (pixels > maxImagePixels)
-        return fail("its images (tilesets, image layers and \"Texture\" properties, each file once) hold "
-                    + std::to_string(pixels) + " pixels in all; a map may use at most " + std::to_string(maxImagePixels)
-                    + " (use smaller images, or fewer of them)");
-    return true;
-}
-
-bool MapLoader::checkDrawnTiles(const TmxMap& map)
-{
-    std::size_t cells = 0;
-    for (const TmxLayer& layer : map.layers) {
-        if (!layer.look.visible)
-            continue;
-        for (const std::uint32_t raw : layer.tiles)
-            cells += tmxGid(raw) != 0 ? 1 : 0;
-    }
-    std::size_t tileObjects = 0;
-    for (const TmxObjectGroup& group : map.objectGroups) {
-        if (!group.look.visible)
-            continue;
-        for (const TmxObject& object : group.objects)
-            tileObjects += object.gid != 0 && object.visible && object.type != "Player" ? 1 : 0;
-    }
-    // More would slow a match below 60 frames a second.
-    const std::string why = ", since a match draws each one every frame";
-    if (tileObjects > maxTileObjects)
-        return fail("it has " + std::to_string(tileObjects) + " shown tile objects; a map may have at most "
-                    + std::to_string(maxTileObjects) + why
-                    + " (in Tiled: put such decorations into a tile layer instead)");
-    if (cells + tileObjects > maxDrawnTiles)
-        return fail("it draws " + std::to_string(cells + tileObjects) + " tiles (" + std::to_string(cells)
-                    + " in its shown tile layers, " + std::to_string(tileObjects)
-                    + " tile objects); a map may draw at most " + std::to_string(maxDrawnTiles) + why
-                    + " (in Tiled: use fewer or larger tiles, or fewer layers)");
-    return true;
-}
 
 MapLoader::MapLoader(AssetManager& assets, GameObjectFactory& factory, std::uint32_t players)
     : assets(assets)
@@ -283,15 +63,49 @@ bool MapLoader::fail(const std::string& what)
     return false;
 }
 
-const TmxTileset* MapLoader::findTileset(const std::vector<TmxTileset>& tilesets, std::uint32_t gid)
+std::string MapLoader::collectionTileKey(const TmxTileset& tileset, int id)
 {
-    const TmxTileset* found = nullptr;
-    for (const TmxTileset& tileset : tilesets) {
-        if (tileset.firstGid < 0 || static_cast<std::uint32_t>(tileset.firstGid) > gid)
-            break;
-        found = &tileset;
+    return tileset.name + "/" + std::to_string(id);
+}
+
+bool MapLoader::load(const std::string& file)
+{
+    mapFile = file;
+    std::string text;
+    std::string why;
+    if (!tmxReadFile(mapFile, text, why)) {
+        Debug::log<AssetManager>("Couldn't load map at: " + assets.mapPath, LogLevel::Error);
+        Debug::log<AssetManager>("Couldn't read map file " + mapFile + " (" + why + ")", LogLevel::Error);
+        failure = "the file cannot be read (" + why + ")";
+        return false;
     }
-    return found;
+    const Result<MapDescription, MapRefusal> read = MapReader::read(text, assets.mapPath, assets.assetPath, players,
+                                                                    tmxReadFile);
+    if (!read.ok()) {
+        const MapRefusal& refusal = read.error();
+        if (refusal.logLine.empty())
+            return fail(refusal.reason);
+        Debug::log<AssetManager>(refusal.logLine, LogLevel::Error);
+        failure = refusal.reason;
+        return false;
+    }
+    const MapDescription& description = read.value();
+    const TmxMap& map = description.map;
+    pixelSize = {static_cast<float>(map.width) * static_cast<float>(map.tileWidth),
+                 static_cast<float>(map.height) * static_cast<float>(map.tileHeight)};
+    tileSize = {static_cast<float>(map.tileWidth), static_cast<float>(map.tileHeight)};
+    mapName = description.name;
+    textureFiles.clear();
+
+    Debug::log<AssetManager>("Loading tilemap with size: " + std::to_string(map.width) + ", "
+                                 + std::to_string(map.height) + " and tile size: " + std::to_string(map.tileWidth)
+                                 + ", " + std::to_string(map.tileHeight),
+                             LogLevel::Info);
+    if (!loadTilesets(map))
+        return false;
+    if (!buildLayers(description))
+        return false;
+    return buildObjects(description);
 }
 
 bool MapLoader::tileRect(sf::Vector2u imageSize, sf::Vector2i tileSize, int margin, int spacing, std::uint32_t local,
@@ -322,128 +136,29 @@ bool MapLoader::tileRect(sf::Vector2u imageSize, sf::Vector2i tileSize, int marg
     return true;
 }
 
-sf::Vector2f MapLoader::objectPosition(const TmxObjectGroup& group, const TmxObject& object)
+std::shared_ptr<sf::Texture> MapLoader::imageFile(const std::string& file, const std::optional<TmxColor>& transparent)
 {
-    const float top = object.gid != 0 ? static_cast<float>(object.y) - static_cast<float>(object.height)
-                                      : static_cast<float>(object.y);
-    return {static_cast<float>(object.x) + group.look.offsetX, top + group.look.offsetY};
-}
-
-bool MapLoader::readStopsBullets(const TmxObject& object, bool& stops, std::string& error)
-{
-    bool read = false;
-    for (const TmxProperty& property : object.properties) {
-        if (property.name != "StopsBullets")
-            continue;
-        std::string value = property.value;
-        for (char& c : value)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (value != "TRUE" && value != "FALSE") {
-            error = "blocker " + describe(object) + " property " + quoted(property.name) + " value "
-                + quoted(property.value) + " is neither TRUE nor FALSE; make it a bool property in Tiled (ticked: "
-                + "bullets stop at the blocker) or write TRUE or FALSE";
-            return false;
-        }
-        read = value == "TRUE";
+    // One file with one transparent colour is decoded once, however often it is named.
+    std::string key = MapReader::fileKey(file);
+    if (transparent)
+        key += "\n" + std::to_string(transparent->r) + "," + std::to_string(transparent->g) + ","
+            + std::to_string(transparent->b);
+    const auto found = textureFiles.find(key);
+    if (found != textureFiles.end())
+        return found->second;
+    auto texture = std::make_shared<sf::Texture>();
+    std::string error;
+    const bool loaded = transparent
+        ? loadTextureFile(*texture, file, sf::Color(transparent->r, transparent->g, transparent->b), error)
+        : loadTextureFile(*texture, file, error);
+    if (!loaded) {
+        Debug::log<AssetManager>("Couldn't load texture at: " + file, LogLevel::Error);
+        Debug::log<AssetManager>(error, LogLevel::Error);
+        failure = error;
+        return nullptr;
     }
-    stops = read;
-    return true;
-}
-
-std::string MapLoader::collectionTileKey(const TmxTileset& tileset, int id)
-{
-    return tileset.name + "/" + std::to_string(id);
-}
-
-bool MapLoader::readSpawnerTiming(const TmxObject& object, SpawnerTiming& timing, std::string& error)
-{
-    const std::string where = "spawner object " + quoted(object.name) + " at " + std::to_string(object.x) + ", "
-        + std::to_string(object.y) + " property ";
-    SpawnerTiming read;
-    const TmxProperty* floor = nullptr;
-    for (const TmxProperty& property : object.properties) {
-        for (const TimingProperty& known : timingProperties) {
-            if (property.name != known.name)
-                continue;
-            float value = 0.f;
-            if (!readBoundedFloat(where, property, known.low, known.high, " seconds", value, error))
-                return false;
-            read.*known.field = value;
-            read.launchFromRest = true;
-            if (known.field == &SpawnerTiming::minShotInterval)
-                floor = &property;
-        }
-    }
-    if (!floor) {
-        read.minShotInterval = read.shotInterval;
-    } else if (read.minShotInterval > read.shotInterval) {
-        error = where + quoted(floor->name) + " value " + quoted(floor->value)
-            + " is out of range: " + number(SpawnerTiming::minInterval) + " to " + number(read.shotInterval)
-            + " seconds (the floor cannot lie above ShotInterval)";
-        return false;
-    }
-    timing = read;
-    return true;
-}
-
-bool MapLoader::readPlayerHandling(const TmxObject& object, PlayerHandling& handling, std::string& error)
-{
-    const std::string where = "player object " + quoted(object.name) + " at " + std::to_string(object.x) + ", "
-        + std::to_string(object.y) + " property ";
-    PlayerHandling read;
-    for (const TmxProperty& property : object.properties) {
-        for (const HandlingProperty& known : handlingProperties) {
-            if (property.name != known.name)
-                continue;
-            float value = 0.f;
-            if (!readBoundedFloat(where, property, known.low, known.high, known.unit, value, error))
-                return false;
-            read.*known.field = value;
-            read.tight = true;
-        }
-    }
-    handling = read;
-    return true;
-}
-
-bool MapLoader::load(const std::string& file)
-{
-    mapFile = file;
-    TmxMap map;
-    {
-        std::string text;
-        std::string why;
-        if (!tmxReadFile(mapFile, text, why)) {
-            Debug::log<AssetManager>("Couldn't load map at: " + assets.mapPath, LogLevel::Error);
-            Debug::log<AssetManager>("Couldn't read map file " + mapFile + " (" + why + ")", LogLevel::Error);
-            failure = "the file cannot be read (" + why + ")";
-            return false;
-        }
-        map = parseTmx(text.c_str(), assets.mapPath, tmxReadFile);
-    }
-    if (!map.error.empty())
-        return fail(map.error);
-    pixelSize = {static_cast<float>(map.width) * static_cast<float>(map.tileWidth),
-                 static_cast<float>(map.height) * static_cast<float>(map.tileHeight)};
-    tileSize = {static_cast<float>(map.tileWidth), static_cast<float>(map.tileHeight)};
-    mapName.clear();
-    for (const TmxProperty& property : map.properties) {
-        if (property.name == "name")
-            mapName = property.value;
-    }
-    textureFiles.clear();
-    if (!checkImagePixels(map) || !checkDrawnTiles(map))
-        return false;
-
-    Debug::log<AssetManager>("Loading tilemap with size: " + std::to_string(map.width) + ", "
-                                 + std::to_string(map.height) + " and tile size: " + std::to_string(map.tileWidth)
-                                 + ", " + std::to_string(map.tileHeight),
-                             LogLevel::Info);
-    if (!loadTilesets(map))
-        return false;
-    if (!buildLayers(map))
-        return false;
-    return buildObjects(map);
+    textureFiles.emplace(key, texture);
+    return texture;
 }
 
 bool MapLoader::loadTilesets(const TmxMap& map)
@@ -455,10 +170,11 @@ bool MapLoader::loadTilesets(const TmxMap& map)
                                      + std::to_string(tileset.tileHeight),
                                  LogLevel::Info);
         // The image paths come from the .tsx, when there is one: the file to mend.
-        const std::string owner = tileset.source.empty() ? "the map"
-                                                         : "the tileset file " + quoted(inMapFolder(tileset.source));
+        const std::string owner = tileset.source.empty()
+            ? "the map"
+            : "the tileset file " + quoted(MapReader::inFolder(assets.mapPath, tileset.source));
         if (!tileset.imageSource.empty()) {
-            const std::string path = inMapFolder(tileset.imageSource);
+            const std::string path = MapReader::inFolder(assets.mapPath, tileset.imageSource);
             std::shared_ptr<sf::Texture> texture = imageFile(path, tileset.transparentColor);
             if (!texture) {
                 if (!tileset.source.empty())
@@ -471,7 +187,7 @@ bool MapLoader::loadTilesets(const TmxMap& map)
         for (const TmxTile& tile : tileset.tiles) {
             if (tile.imageSource.empty())
                 continue;
-            const std::string path = inMapFolder(tile.imageSource);
+            const std::string path = MapReader::inFolder(assets.mapPath, tile.imageSource);
             std::shared_ptr<sf::Texture> texture = imageFile(path, tile.transparentColor);
             if (!texture)
                 return fail(owner + ": tile " + std::to_string(tile.id) + " of the tileset " + quoted(tileset.name)
@@ -495,21 +211,12 @@ struct MapLoader::LayerBuild {
     std::map<std::pair<std::size_t, std::uint32_t>, std::size_t> animationOf;
 };
 
-bool MapLoader::tileImage(const TmxMap& map, const TmxTileset& tileset, std::uint32_t local, TileImage& image,
-                          const std::string& where)
+bool MapLoader::tileImage(const TmxMap& map, const TmxTileset& tileset, std::uint32_t local, TileImage& image)
 {
     const std::size_t index = static_cast<std::size_t>(&tileset - map.tilesets.data());
     if (tileset.imageSource.empty()) {
-        const auto found = std::lower_bound(
-            tileset.tiles.begin(), tileset.tiles.end(), local,
-            [](const TmxTile& tile, std::uint32_t id) { return static_cast<std::uint32_t>(tile.id) < id; });
-        if (found == tileset.tiles.end() || static_cast<std::uint32_t>(found->id) != local
-            || found->imageSource.empty())
-            return fail(where + " uses tile " + std::to_string(local) + " of the image collection "
-                        + quoted(tileset.name)
-                        + ", which has no such tile (in Tiled: erase it, or add the image "
-                          "to the tileset again)");
-        image.texture = assets.textures.at(collectionTileKey(tileset, found->id)).get();
+        // The reader made sure the collection has the tile.
+        image.texture = assets.textures.at(collectionTileKey(tileset, static_cast<int>(local))).get();
         const sf::Vector2u size = image.texture->getSize();
         image.rect = sf::IntRect(0, 0, static_cast<int>(size.x), static_cast<int>(size.y));
         return true;
@@ -522,39 +229,35 @@ bool MapLoader::tileImage(const TmxMap& map, const TmxTileset& tileset, std::uin
     return true;
 }
 
-// One tile sprite for the raw gid, placed as placement says (its size, when
-// sizeFromTile, is the tile's own), coloured by the layer's tint and opacity.
-bool MapLoader::addTile(const TmxMap& map, std::uint32_t raw, TilePlacement placement, bool sizeFromTile,
-                        const TmxLayerLook& look, LayerBuild& build, const std::string& where)
+// One tile sprite, placed as placement says (its size, when sizeFromTile, is
+// the tile's own), coloured by the layer's tint and opacity.
+bool MapLoader::addTile(const TmxMap& map, const MapTile& tile, TilePlacement placement, bool sizeFromTile,
+                        const TmxLayerLook& look, LayerBuild& build)
 {
-    const std::uint32_t gid = tmxGid(raw);
-    const TmxTileset* tileset = findTileset(map.tilesets, gid);
-    if (!tileset)
-        return fail(where + " has gid " + std::to_string(gid) + ", below every tileset's firstgid");
-    const std::uint32_t local = gid - static_cast<std::uint32_t>(tileset->firstGid);
+    const TmxTileset* tileset = &map.tilesets[tile.tileset];
+    const std::uint32_t local = tile.local;
     TileImage image;
-    if (!tileImage(map, *tileset, local, image, where))
+    if (!tileImage(map, *tileset, local, image))
         return false;
     if (sizeFromTile || placement.size.x <= 0.f || placement.size.y <= 0.f)
         placement.size = sf::Vector2f(static_cast<float>(image.rect.width), static_cast<float>(image.rect.height));
     placement.tileOffset = sf::Vector2f(static_cast<float>(tileset->tileOffsetX),
                                         static_cast<float>(tileset->tileOffsetY));
-    placement.flips = tmxFlips(raw);
+    placement.flips = tmxFlips(tile.raw);
 
     // An animated tile starts on its first frame, drawn at the tile's size.
-    const auto animated = std::find_if(tileset->tiles.begin(), tileset->tiles.end(), [local](const TmxTile& tile) {
-        return static_cast<std::uint32_t>(tile.id) == local && !tile.animation.empty();
+    const auto animated = std::find_if(tileset->tiles.begin(), tileset->tiles.end(), [local](const TmxTile& candidate) {
+        return static_cast<std::uint32_t>(candidate.id) == local && !candidate.animation.empty();
     });
     std::size_t animation = 0;
     if (animated != tileset->tiles.end()) {
-        const std::size_t tilesetIndex = static_cast<std::size_t>(tileset - map.tilesets.data());
+        const std::size_t tilesetIndex = tile.tileset;
         auto known = build.animationOf.find({tilesetIndex, local});
         if (known == build.animationOf.end()) {
             LayerComponent::Animation frames;
             for (const TmxFrame& frame : animated->animation) {
                 TileImage frameImage;
-                if (!tileImage(map, *tileset, static_cast<std::uint32_t>(frame.tileId), frameImage,
-                               where + ", animation frame"))
+                if (!tileImage(map, *tileset, static_cast<std::uint32_t>(frame.tileId), frameImage))
                     return false;
                 // A cut beyond the image would show nothing, with no word why.
                 const sf::Vector2u frameSize = frameImage.texture->getSize();
@@ -594,30 +297,18 @@ bool MapLoader::addTile(const TmxMap& map, std::uint32_t raw, TilePlacement plac
 // it, and each object group's tile objects and each image layer right above
 // the drawn tile layer before it in the document (at its render layer,
 // added after it), or at the bottom before any.
-bool MapLoader::buildLayers(const TmxMap& map)
+bool MapLoader::buildLayers(const MapDescription& description)
 {
+    const TmxMap& map = description.map;
     buildBackgroundColor(map);
 
-    struct Entry {
-        int order;
-        int kind;  // 0 tile layer, 1 object group, 2 image layer
-        std::size_t index;
-    };
-    std::vector<Entry> entries;
-    for (std::size_t i = 0; i < map.layers.size(); ++i)
-        entries.push_back({map.layers[i].look.order, 0, i});
-    for (std::size_t i = 0; i < map.objectGroups.size(); ++i)
-        entries.push_back({map.objectGroups[i].look.order, 1, i});
-    for (std::size_t i = 0; i < map.imageLayers.size(); ++i)
-        entries.push_back({map.imageLayers[i].look.order, 2, i});
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.order < b.order; });
-
-    int glueLayer = bottomRenderLayer;
+    int glueLayer = RenderLayer::mapBottom;
     int glueFlags = ObjectFlag::PlayScene | ObjectFlag::Background;
-    for (const Entry& entry : entries) {
-        const bool built = entry.kind == 0 ? buildTileLayer(map, entry.index, glueLayer, glueFlags)
-            : entry.kind == 1              ? buildTileObjects(map, map.objectGroups[entry.index], glueLayer, glueFlags)
-                                           : buildImageLayer(map.imageLayers[entry.index], glueLayer, glueFlags);
+    for (const MapLayer& entry : description.layers) {
+        const bool built = entry.kind == MapLayer::Kind::Tiles ? buildTileLayer(map, entry, glueLayer, glueFlags)
+            : entry.kind == MapLayer::Kind::TileObjects
+            ? buildTileObjects(map, entry, glueLayer, glueFlags)
+            : buildImageLayer(map.imageLayers[entry.index], glueLayer, glueFlags);
         if (!built)
             return false;
     }
@@ -640,13 +331,13 @@ void MapLoader::buildBackgroundColor(const TmxMap& map)
     const TmxColor& color = *map.backgroundColor;
     sprite->setColor(sf::Color(color.r, color.g, color.b, color.a));
     factory.createLayer(ObjectFlag::PlayScene | ObjectFlag::Background, {std::move(sprite)},
-                        backgroundColorRenderLayer);
+                        RenderLayer::mapBackgroundColour);
 }
 
-bool MapLoader::buildTileLayer(const TmxMap& map, std::size_t i, int& glueLayer, int& glueFlags)
+bool MapLoader::buildTileLayer(const TmxMap& map, const MapLayer& entry, int& glueLayer, int& glueFlags)
 {
-    const TmxLayer& layer = map.layers[i];
-    const int index = static_cast<int>(i);
+    const TmxLayer& layer = map.layers[entry.index];
+    const int index = static_cast<int>(entry.index);
     Debug::log<AssetManager>("Loading layer: " + layer.name + " with width: " + std::to_string(layer.width)
                                  + " and height: " + std::to_string(layer.height),
                              LogLevel::Info);
@@ -666,29 +357,17 @@ bool MapLoader::buildTileLayer(const TmxMap& map, std::size_t i, int& glueLayer,
         renderLayer = index;
     }
 
-    const long long cells = static_cast<long long>(layer.width) * layer.height;
-    if (layer.width < 0 || layer.height < 0 || static_cast<long long>(layer.tiles.size()) != cells) {
-        return fail("layer " + quoted(layer.name) + " holds " + std::to_string(layer.tiles.size())
-                    + " tile ids, expected " + std::to_string(layer.width) + " x " + std::to_string(layer.height));
-    }
-
     const int tw = map.tileWidth;
     const int th = map.tileHeight;
+    const auto width = static_cast<std::size_t>(layer.width);
     LayerBuild build;
-    for (long long k = 0; k < cells; ++k) {
-        const std::uint32_t raw = layer.tiles[static_cast<std::size_t>(k)];
-        if (tmxGid(raw) == 0)
-            continue;
-        if (tw <= 0 || th <= 0) {
-            return fail("map tile size " + std::to_string(tw) + ", " + std::to_string(th)
-                        + " must be at least 1 pixel each way");
-        }
+    for (const MapTile& tile : entry.tiles) {
         // Tiles of any size sit on their cell's bottom-left corner.
         TilePlacement placement;
-        placement.anchor = sf::Vector2f(static_cast<float>((k % layer.width) * tw) + layer.look.offsetX,
-                                        static_cast<float>((k / layer.width + 1) * th) + layer.look.offsetY);
-        if (!addTile(map, raw, placement, true, layer.look, build,
-                     "layer " + quoted(layer.name) + " cell " + std::to_string(k)))
+        placement.anchor = sf::Vector2f(
+            static_cast<float>(static_cast<long long>(tile.at % width) * tw) + layer.look.offsetX,
+            static_cast<float>(static_cast<long long>(tile.at / width + 1) * th) + layer.look.offsetY);
+        if (!addTile(map, tile, placement, true, layer.look, build))
             return false;
     }
     factory.createLayer(flags, std::move(build.sprites), renderLayer, std::move(build.animations),
@@ -700,30 +379,19 @@ bool MapLoader::buildTileLayer(const TmxMap& map, std::size_t i, int& glueLayer,
     return true;
 }
 
-bool MapLoader::buildTileObjects(const TmxMap& map, const TmxObjectGroup& group, int glueLayer, int glueFlags)
+bool MapLoader::buildTileObjects(const TmxMap& map, const MapLayer& entry, int glueLayer, int glueFlags)
 {
-    if (!group.look.visible)
+    if (entry.tiles.empty())
         return true;
-    std::vector<const TmxObject*> drawn;
-    for (const TmxObject& object : group.objects) {
-        // A player is drawn by its own sprite, wherever it goes.
-        if (object.gid != 0 && object.visible && object.type != "Player")
-            drawn.push_back(&object);
-    }
-    if (drawn.empty())
-        return true;
-    if (group.topDown)
-        std::stable_sort(drawn.begin(), drawn.end(),
-                         [](const TmxObject* a, const TmxObject* b) { return a->exactY < b->exactY; });
-
+    const TmxObjectGroup& group = map.objectGroups[entry.index];
     LayerBuild build;
-    for (const TmxObject* object : drawn) {
+    for (const MapTile& tile : entry.tiles) {
+        const TmxObject& object = group.objects[tile.at];
         TilePlacement placement;
-        placement.anchor = sf::Vector2f(object->exactX + group.look.offsetX, object->exactY + group.look.offsetY);
-        placement.size = sf::Vector2f(object->exactWidth, object->exactHeight);
-        placement.rotation = object->rotation;
-        const std::string where = "object " + quoted(object->name) + " in object group " + quoted(group.name);
-        if (!addTile(map, object->gid, placement, false, group.look, build, where))
+        placement.anchor = sf::Vector2f(object.exactX + group.look.offsetX, object.exactY + group.look.offsetY);
+        placement.size = sf::Vector2f(object.exactWidth, object.exactHeight);
+        placement.rotation = object.rotation;
+        if (!addTile(map, tile, placement, false, group.look, build))
             return false;
     }
     factory.createLayer(glueFlags, std::move(build.sprites), glueLayer, std::move(build.animations),
@@ -735,7 +403,7 @@ bool MapLoader::buildImageLayer(const TmxImageLayer& layer, int glueLayer, int g
 {
     if (!layer.look.visible || layer.imageSource.empty())
         return true;
-    const std::string path = inMapFolder(layer.imageSource);
+    const std::string path = MapReader::inFolder(assets.mapPath, layer.imageSource);
     const std::shared_ptr<sf::Texture> texture = imageFile(path, layer.transparentColor);
     if (!texture)
         return fail("image layer " + quoted(layer.name) + " names the image " + quoted(path)
@@ -752,97 +420,54 @@ bool MapLoader::buildImageLayer(const TmxImageLayer& layer, int glueLayer, int g
     return true;
 }
 
-bool MapLoader::buildObjects(const TmxMap& map)
+bool MapLoader::buildObjects(const MapDescription& description)
 {
+    const TmxMap& map = description.map;
     const int backgroundCount = countLayers(map, "Background");
     unsigned textureCounter = 0;
-    // The map player holding each PlayerID, built or not.
-    const TmxObject* playerHolding[maxPlayerId + 1] = {};
+    for (const MapThing& thing : description.things) {
+        const TmxObject& object = map.objectGroups[thing.group].objects[thing.object];
+        const sf::Vector2f position(thing.x, thing.y);
+        sf::Vector2f size(0.f, 0.f);
+        std::shared_ptr<sf::Sprite> sprite;
+        // Every object's textures are loaded; a second "Texture" replaces the first.
+        for (const std::string& path : thing.textures) {
+            std::shared_ptr<sf::Texture> texture = imageFile(path, std::nullopt);
+            if (!texture)
+                return false;
+            const std::string key = object.name + std::to_string(textureCounter++);
+            size = sf::Vector2f(texture->getSize());
+            assets.registerTexture(key, texture);
+            sprite = std::make_shared<sf::Sprite>();
+            assets.sprites[key] = sprite;
+            sprite->setTexture(*assets.textures.at(key));
+        }
 
-    for (const TmxObjectGroup& group : map.objectGroups) {
-        for (const TmxObject& object : group.objects) {
-            const sf::Vector2f position = objectPosition(group, object);
-            int playerId = -1;
-            sf::Vector2f size(0.f, 0.f);
-            sf::Vector2f facing(0.f, 0.f);
-            float fullAngle = 0.f;
-            std::shared_ptr<sf::Sprite> sprite;
-
-            for (const TmxProperty& property : object.properties) {
-                const std::string& name = property.name;
-                double number = 0.0;
-                if (name == "PlayerID" && tmxReadNumber(property.value, -1.0, -1.0, true, number) == TmxNumber::Ok) {
-                    playerId = -1;  // written out as "not set"
-                } else if (const NumberProperty* row = numberProperty(name)) {
-                    if (!readNumber(object, property, *row, number))
-                        return false;
-                    if (name == "PlayerID")
-                        playerId = static_cast<int>(number);
-                    else if (name == "FacingX")
-                        facing.x = static_cast<float>(number);
-                    else if (name == "FacingY")
-                        facing.y = static_cast<float>(number);
-                    else if (name == "Fullangle")
-                        fullAngle = static_cast<float>(number);
-                } else if (name == "Texture") {
-                    // A second "Texture" replaces the first.
-                    const std::string path = assets.assetPath + property.value;
-                    std::shared_ptr<sf::Texture> texture = imageFile(path, std::nullopt);
-                    if (!texture)
-                        return false;
-                    const std::string key = object.name + std::to_string(textureCounter++);
-                    size = sf::Vector2f(texture->getSize());
-                    assets.registerTexture(key, texture);
-                    sprite = std::make_shared<sf::Sprite>();
-                    assets.sprites[key] = sprite;
-                    sprite->setTexture(*assets.textures.at(key));
-                }
+        switch (thing.kind) {
+        case MapThing::Kind::Player:
+            if (!thing.inMatch)
+                break;
+            assert(sprite && "the reader refuses a player of the match without a texture");
+            factory.createPlayer(position, size, thing.playerId, playerSpeed, backgroundCount,
+                                 std::make_shared<sf::Sprite>(*sprite), thing.handling);
+            break;
+        case MapThing::Kind::Blocker:
+            factory.createBlocker(position,
+                                  sf::Vector2f(static_cast<float>(object.width), static_cast<float>(object.height)),
+                                  thing.stopsBullets);
+            break;
+        case MapThing::Kind::Spawner:
+            if (thing.timing.rampTime == 0.f && thing.timing.minShotInterval < thing.timing.shotInterval) {
+                Debug::log<AssetManager>("Map " + mapFile + ": spawner object " + quoted(object.name) + " at "
+                                             + std::to_string(object.x) + ", " + std::to_string(object.y)
+                                             + " has a MinShotInterval but no RampTime, so it keeps firing every "
+                                             + number(thing.timing.shotInterval) + " s",
+                                         LogLevel::Warning);
             }
-
-            if (object.type == "Player") {
-                if (playerId == -1) {
-                    Debug::log<AssetManager>("Player ID not set for player!", LogLevel::Error);
-                    failure = describe(object) + " is a Player without a PlayerID";
-                    return false;
-                }
-                const TmxObject*& holder = playerHolding[playerId];
-                if (holder != nullptr)
-                    return fail(describe(object) + " has PlayerID " + std::to_string(playerId) + ", which "
-                                + describe(*holder) + " already has; every Player needs its own PlayerID from 0 to "
-                                + std::to_string(maxPlayerId));
-                holder = &object;
-                if (static_cast<std::uint32_t>(playerId) >= players)
-                    continue;
-                if (!sprite)
-                    return fail("player object " + quoted(object.name) + " has no \"Texture\" property");
-                PlayerHandling handling;
-                std::string error;
-                if (!readPlayerHandling(object, handling, error))
-                    return fail(error);
-                factory.createPlayer(position, size, playerId, playerSpeed, backgroundCount,
-                                     std::make_shared<sf::Sprite>(*sprite), handling);
-            } else if (object.type == "Blocker") {
-                bool stopsBullets = false;
-                std::string error;
-                if (!readStopsBullets(object, stopsBullets, error))
-                    return fail(error);
-                factory.createBlocker(position,
-                                      sf::Vector2f(static_cast<float>(object.width), static_cast<float>(object.height)),
-                                      stopsBullets);
-            } else if (object.type == "Spawner") {
-                SpawnerTiming timing;
-                std::string error;
-                if (!readSpawnerTiming(object, timing, error))
-                    return fail(error);
-                if (timing.rampTime == 0.f && timing.minShotInterval < timing.shotInterval) {
-                    Debug::log<AssetManager>("Map " + mapFile + ": spawner object " + quoted(object.name) + " at "
-                                                 + std::to_string(object.x) + ", " + std::to_string(object.y)
-                                                 + " has a MinShotInterval but no RampTime, so it keeps firing every "
-                                                 + number(timing.shotInterval) + " s",
-                                             LogLevel::Warning);
-                }
-                factory.createSpawner(position, facing, fullAngle, timing);
-            }
+            factory.createSpawner(position, sf::Vector2f(thing.facingX, thing.facingY), thing.fullAngle, thing.timing);
+            break;
+        case MapThing::Kind::Other:
+            break;
         }
     }
     return true;

@@ -6,6 +6,7 @@
 #include "objects/GameObjectManager.hpp"
 #include "states/ButtonStyle.hpp"
 #include "states/GameStateManager.hpp"
+#include "states/StateName.hpp"
 #include "ui/BitmapButton.hpp"
 #include "ui/Gui.hpp"
 
@@ -24,7 +25,7 @@ bool CreditsState::init(Game*)
     styleButton(back);
     back->setPosition(50.f, 50.f);
     back->setSize(194.f, 96.f);
-    const auto toMainMenu = [] { GameStateManager::instance()->changeState("MainMenuState"); };
+    const auto toMainMenu = [] { GameStateManager::instance()->changeState(StateName::mainMenu); };
     back->onPress = toMainMenu;
     gui->add(back, "");
     gui->setBackAction(toMainMenu);

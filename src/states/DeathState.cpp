@@ -14,6 +14,7 @@
 #include "states/GameStateManager.hpp"
 #include "states/MatchSummary.hpp"
 #include "states/PlayState.hpp"
+#include "states/StateName.hpp"
 #include "ui/BitmapButton.hpp"
 #include "ui/Gui.hpp"
 #include "ui/Label.hpp"
@@ -183,7 +184,7 @@ bool DeathState::init(Game*)
     const bool replayable = states->playState->lastReplay != nullptr;
     const float firstX = replayable ? 617.f : 740.f;
     gui->add(makeButton("retryTexture", "retryTextureHover", firstX, buttonY,
-                        [states] { states->changeState("PlayState"); }),
+                        [states] { states->changeState(StateName::play); }),
              "");
     if (replayable) {
         message = centred(makeText("", 24, recordColour, false), 1000.f, 30.f);
@@ -194,13 +195,13 @@ bool DeathState::init(Game*)
                                                                     states->playState->lastReplayFile.empty()
                                                                         ? "of the last match"
                                                                         : states->playState->lastReplayFile,
-                                                                    "DeathState", why))
+                                                                    StateName::death, why))
                                     message->setText("The replay cannot be shown: " + why);
                             }),
                  "");
         gui->add(message, "");
     }
-    const auto toMainMenu = [states] { states->changeState("MainMenuState"); };
+    const auto toMainMenu = [states] { states->changeState(StateName::mainMenu); };
     gui->add(makeButton("menuTexture", "menuTextureHover", firstX + (replayable ? 492.f : 246.f), buttonY, toMainMenu),
              "");
     // Escape, or B on a gamepad, leads to the main menu as the button does.

@@ -10,6 +10,7 @@
 #include "states/PauseState.hpp"
 #include "states/PlayState.hpp"
 #include "states/ReplaysState.hpp"
+#include "states/StateName.hpp"
 
 GameStateManager* GameStateManager::instance()
 {
@@ -30,24 +31,24 @@ GameStateManager::GameStateManager()
     Debug::log<GameStateManager>("Constructed", LogLevel::Info);
 }
 
+std::array<GameStateManager::Named, 8> GameStateManager::named() const
+{
+    return {{{StateName::play, playState},
+             {StateName::mainMenu, mainMenuState},
+             {StateName::death, deathState},
+             {StateName::pause, pauseState},
+             {StateName::options, optionsState},
+             {StateName::credits, creditsState},
+             {StateName::mapSelect, mapSelectState},
+             {StateName::replays, replaysState}}};
+}
+
 std::shared_ptr<GameState> GameStateManager::find(const std::string& name) const
 {
-    if (name == "PlayState")
-        return playState;
-    if (name == "MainMenuState")
-        return mainMenuState;
-    if (name == "DeathState")
-        return deathState;
-    if (name == "PauseState")
-        return pauseState;
-    if (name == "OptionsState")
-        return optionsState;
-    if (name == "CreditsState")
-        return creditsState;
-    if (name == "MapSelectState")
-        return mapSelectState;
-    if (name == "ReplaysState")
-        return replaysState;
+    for (const Named& entry : named()) {
+        if (name == entry.name)
+            return entry.state;
+    }
     return nullptr;
 }
 
@@ -82,21 +83,9 @@ std::string GameStateManager::currentStateName() const
 {
     if (!current)
         return "";
-    if (current == playState)
-        return "PlayState";
-    if (current == mainMenuState)
-        return "MainMenuState";
-    if (current == deathState)
-        return "DeathState";
-    if (current == pauseState)
-        return "PauseState";
-    if (current == creditsState)
-        return "CreditsState";
-    if (current == optionsState)
-        return "OptionsState";
-    if (current == mapSelectState)
-        return "MapSelectState";
-    if (current == replaysState)
-        return "ReplaysState";
+    for (const Named& entry : named()) {
+        if (entry.state == current)
+            return entry.name;
+    }
     return "";
 }

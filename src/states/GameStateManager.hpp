@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -14,7 +15,8 @@ class PauseState;
 class PlayState;
 class ReplaysState;
 
-// Owns one instance of every state and switches between them by name.
+// Owns one instance of every state and switches between them by name (the
+// names are in StateName).
 class GameStateManager {
 public:
     static GameStateManager* instance();
@@ -42,6 +44,14 @@ public:
     Game* game = nullptr;
 
 private:
+    struct Named {
+        const char* name;
+        std::shared_ptr<GameState> state;
+    };
+
     GameStateManager();
+    // Every state under its name (see StateName): the one table both
+    // directions of the lookup read.
+    std::array<Named, 8> named() const;
     std::shared_ptr<GameState> find(const std::string& name) const;
 };

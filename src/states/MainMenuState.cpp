@@ -6,6 +6,7 @@
 #include "states/ButtonStyle.hpp"
 #include "states/GameStateManager.hpp"
 #include "states/MapSelectState.hpp"
+#include "states/StateName.hpp"
 #include "ui/BitmapButton.hpp"
 #include "ui/Gui.hpp"
 
@@ -23,17 +24,17 @@ bool MainMenuState::init(Game*)
 
     GameStateManager* states = GameStateManager::instance();
     auto play = makeButton("playTexture", "playTextureHover", buttonX, 450.f, [states] {
-        states->changeState(MapSelectState::offersChoice() ? "MapSelectState" : "PlayState");
+        states->changeState(MapSelectState::offersChoice() ? StateName::mapSelect : StateName::play);
     });
     auto options = makeButton("optionsTexture", "optionsTextureHover", buttonX, 600.f,
-                              [states] { states->changeState("OptionsState"); });
+                              [states] { states->changeState(StateName::options); });
     auto credits = makeButton("creditsTexture", "creditsTextureHover", buttonX, 750.f,
-                              [states] { states->changeState("CreditsState"); });
+                              [states] { states->changeState(StateName::credits); });
     auto quit = makeButton("quitTexture", "quitTextureHover", buttonX, 900.f, [] { QuitRequest::raise(); });
 
     // The column holds four; the kept matches are a corner's business.
     auto replays = makeButton("replaysTexture", "replaysTextureHover", replaysX, 50.f,
-                              [states] { states->changeState("ReplaysState"); });
+                              [states] { states->changeState(StateName::replays); });
 
     gui->add(play, "");
     gui->add(quit, "");

@@ -10,6 +10,7 @@
 #include "states/ButtonStyle.hpp"
 #include "states/GameStateManager.hpp"
 #include "states/MatchSummary.hpp"
+#include "states/StateName.hpp"
 #include "ui/BitmapButton.hpp"
 #include "ui/Gui.hpp"
 #include "ui/Label.hpp"
@@ -262,7 +263,7 @@ void MapSelectState::showPage(std::size_t number, const std::string& focusFile, 
     heading->setPosition(0.f, 140.f);
     gui->add(heading, "");
 
-    const auto toMainMenu = [] { GameStateManager::instance()->changeState("MainMenuState"); };
+    const auto toMainMenu = [] { GameStateManager::instance()->changeState(StateName::mainMenu); };
     gui->add(makeButton("backTexture", "backTextureHover", 50.f, 50.f, toMainMenu), "");
     gui->setBackAction(toMainMenu);
 
@@ -306,7 +307,7 @@ void MapSelectState::choose(std::size_t index)
         return;
     }
     SettingsManager::instance()->map = card.preview.file;
-    GameStateManager::instance()->changeState("PlayState");
+    GameStateManager::instance()->changeState(StateName::play);
 }
 
 bool MapSelectState::init(Game*)

@@ -14,6 +14,7 @@
 #include "states/ButtonStyle.hpp"
 #include "states/GameStateManager.hpp"
 #include "states/KeyCapText.hpp"
+#include "states/StateName.hpp"
 #include "ui/BitmapButton.hpp"
 #include "ui/ButtonRenderer.hpp"
 #include "ui/CheckBox.hpp"
@@ -351,7 +352,7 @@ std::shared_ptr<ui::BitmapButton> makeBackButton()
     styleButton(back);
     back->setSize(194.f, 96.f);
     back->setPosition(50.f, 50.f);
-    back->onPress = [] { GameStateManager::instance()->changeState("MainMenuState"); };
+    back->onPress = [] { GameStateManager::instance()->changeState(StateName::mainMenu); };
     return back;
 }
 
@@ -694,7 +695,7 @@ bool OptionsState::init(Game*)
     gui->add(message, "");
     gui->add(makeVersusRow(checkBoxRenderer), "");
     showPlannedGamepads();
-    gui->setBackAction([] { GameStateManager::instance()->changeState("MainMenuState"); });
+    gui->setBackAction([] { GameStateManager::instance()->changeState(StateName::mainMenu); });
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "states/ButtonStyle.hpp"
 #include "states/GameStateManager.hpp"
 #include "states/PlayState.hpp"
+#include "states/StateName.hpp"
 #include "ui/BitmapButton.hpp"
 #include "ui/Gui.hpp"
 #include "ui/Label.hpp"
@@ -56,7 +57,7 @@ bool PauseState::init(Game*)
     gui->add(makeButton("menuTexture", "menuTextureHover", 986.f, buttonY,
                         [states] {
                             states->playState->leave();
-                            states->changeState("MainMenuState");
+                            states->changeState(StateName::mainMenu);
                         }),
              "");
     gui->add(makeButton("quitGameTexture", "quitGameTextureHover", 863.f, quitY,
@@ -82,7 +83,7 @@ void PauseState::update(float)
 
 void PauseState::carryOn()
 {
-    GameStateManager::instance()->resumeState("PlayState");
+    GameStateManager::instance()->resumeState(StateName::play);
 }
 
 void PauseState::quitting()

@@ -22,6 +22,7 @@
 #include "scene/GuiTextureFile.hpp"
 #include "scene/MapScene.hpp"
 #include "states/GameStateManager.hpp"
+#include "states/StateName.hpp"
 #include "ui/Gui.hpp"
 #include "ui/Label.hpp"
 #include "ui/Picture.hpp"
@@ -276,7 +277,7 @@ bool PlayState::watchReplay(std::shared_ptr<const Replay> replay, const std::str
         watch.reset();
         return false;
     }
-    states.changeState("PlayState");
+    states.changeState(StateName::play);
     if (!watchError.empty()) {
         why = "it does not fit its map any more (" + watchError + ")";
         stopWatching();
@@ -489,7 +490,7 @@ void PlayState::update(float deltaTime)
     if (counting()) {
         refreshHud();
         if (!watch && (pauseKey.pressed() || escapeKey.pressed())) {
-            GameStateManager::instance()->changeState("PauseState");
+            GameStateManager::instance()->changeState(StateName::pause);
             return;
         }
         updateCountdown(deltaTime);
@@ -518,7 +519,7 @@ void PlayState::update(float deltaTime)
         const bool paused = pauseKey.pressed();
         const bool escaped = escapeKey.pressed();
         if (!watch && (paused || escaped))
-            GameStateManager::instance()->changeState("PauseState");
+            GameStateManager::instance()->changeState(StateName::pause);
         return;
     }
     // The frame of the last hit is drawn, and the field stays in view a moment.
@@ -532,7 +533,7 @@ void PlayState::update(float deltaTime)
     }
     sinceAllDown += deltaTime;
     if (sinceAllDown >= resultsDelay)
-        GameStateManager::instance()->changeState("DeathState");
+        GameStateManager::instance()->changeState(StateName::death);
 }
 
 void PlayState::leave()

@@ -7,6 +7,7 @@
 #include "states/GameStateManager.hpp"
 #include "states/MatchSummary.hpp"
 #include "states/PlayState.hpp"
+#include "states/StateName.hpp"
 #include "ui/BitmapButton.hpp"
 #include "ui/Gui.hpp"
 #include "ui/Label.hpp"
@@ -124,7 +125,7 @@ void ReplaysState::build()
     heading->setPosition(0.f, 120.f);
     gui->add(heading, "");
 
-    const auto toMainMenu = [] { GameStateManager::instance()->changeState("MainMenuState"); };
+    const auto toMainMenu = [] { GameStateManager::instance()->changeState(StateName::mainMenu); };
     auto back = makeButton("backTexture", "backTextureHover", 50.f, 50.f, toMainMenu);
     gui->add(back, "");
     gui->setBackAction(toMainMenu);
@@ -215,11 +216,11 @@ void ReplaysState::watch(std::size_t index)
     auto replay = std::make_shared<Replay>();
     std::string why;
     if (library.load(entry.file, assets.mapPath, assets.assetPath, *replay, why) != ReplayFile::Status::Ok
-        || !GameStateManager::instance()->playState->watchReplay(replay, library.folder + entry.file, "ReplaysState",
-                                                                 why)) {
+        || !GameStateManager::instance()->playState->watchReplay(replay, library.folder + entry.file,
+                                                                 StateName::replays, why)) {
         // Back here (the list is read again) with the reason.
-        if (GameStateManager::instance()->currentStateName() != "ReplaysState")
-            GameStateManager::instance()->changeState("ReplaysState");
+        if (GameStateManager::instance()->currentStateName() != StateName::replays)
+            GameStateManager::instance()->changeState(StateName::replays);
         message->setText("This replay cannot be played: " + why);
     }
 }

@@ -86,21 +86,28 @@ wait_results
 
 # The main menu's Replays (top right) lists it; Return plays the first row.
 hold_key Escape 0.3
-sleep 1
+wait_until 10 shot_compares "$E2E_TMP/gameover.png" "$E2E_TMP/menu.png" 1920x280+0+0 -gt 20000 \
+  || fail "Escape on the results did not lead to the main menu ($DIFF)"
 click $((1676 + 97)) $((50 + 48))
-sleep 1.5
+wait_until 10 shot_compares "$E2E_TMP/menu.png" "$E2E_TMP/list.png" 1920x1080+0+0 -gt 20000 \
+  || fail "Replays did not open the list ($DIFF)"
+sleep 0.5
 screenshot "$E2E_TMP/list.png"
 hold_key Return 0.15
-sleep 0.5
-hold_key Right 0.15
-sleep 0.3
-hold_key Right 0.15
+# The bar at the bottom shows once the replay runs; each Right then changes
+# the speed it names (1x, 2x, 4x).
+wait_until 10 shot_compares "$E2E_TMP/list.png" "$E2E_TMP/speed.png" 1320x48+300+1022 -gt 5000 \
+  || fail "Return on the list did not start the replay ($DIFF)"
+for _ in 1 2; do
+  cp "$E2E_TMP/speed.png" "$E2E_TMP/speed-before.png"
+  hold_key Right 0.15
+  wait_until 10 shot_compares "$E2E_TMP/speed-before.png" "$E2E_TMP/speed.png" 80x48+1330+1022 -gt 50 \
+    || fail "Right did not change the replay's speed ($DIFF)"
+done
 wait_replay_end
 hold_key Escape 0.3
-sleep 1
-screenshot "$E2E_TMP/list-again.png"
-back="$(differing_pixels "$E2E_TMP/list.png" "$E2E_TMP/list-again.png" 1920x1080+0+0)"
-[ "${back%% *}" -lt 20000 ] || fail "Escape did not lead back to the Replays list ($back pixels differ)"
+wait_until 10 shot_compares "$E2E_TMP/list.png" "$E2E_TMP/list-again.png" 1920x1080+0+0 -lt 20000 \
+  || fail "Escape did not lead back to the Replays list ($DIFF pixels differ)"
 hold_key Escape 0.3
 sleep 1
 click $((863 + 97)) $((900 + 48))

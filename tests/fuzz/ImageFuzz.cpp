@@ -1,6 +1,7 @@
 // Fuzz target "image": decodeImage on arbitrary file contents. A decoded
 // image must be within the size limit; a refusal must say why.
 
+#include "FuzzHarness.hpp"
 #include "assets/ImageDecoder.hpp"
 
 #include <SFML/Graphics/Image.hpp>
@@ -17,15 +18,9 @@
 
 namespace {
 
-namespace fs = std::filesystem;
+using fuzz::check;
 
-void check(bool condition, const char* what)
-{
-    if (!condition) {
-        std::fprintf(stderr, "image fuzz: broken invariant: %s\n", what);
-        std::abort();
-    }
-}
+namespace fs = std::filesystem;
 
 const fs::path& file()
 {

@@ -6,6 +6,7 @@
 // actions up, left, down, right, deflect, dash), then fps, width, height,
 // fullscreen, players, volume and the four useController flags.
 
+#include "FuzzHarness.hpp"
 #include "core/InputNames.hpp"
 #include "core/SettingsManager.hpp"
 
@@ -22,30 +23,9 @@
 
 namespace {
 
+using fuzz::check;
+
 namespace fs = std::filesystem;
-
-void check(bool condition, const char* what)
-{
-    if (!condition) {
-        std::fprintf(stderr, "keynames fuzz: broken invariant: %s\n", what);
-        std::abort();
-    }
-}
-
-const fs::path& folder()
-{
-    static const fs::path path = [] {
-        const fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        fs::path made = base / ("korvath-keynames-fuzz-" + std::to_string(::getpid()));
-        fs::create_directories(made);
-        std::atexit([] {
-            std::error_code ignored;
-            fs::remove_all(folder(), ignored);
-        });
-        return made;
-    }();
-    return path;
-}
 
 const char* const players[] = {"player1", "player2", "player3", "player4"};
 const char* const actions[] = {"up", "left", "down", "right", "deflect", "dash"};
@@ -96,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ++next;
     }
 
-    const fs::path path = folder() / "settings.txt";
+    const fs::path path = fuzz::scratchFolder("keynames") / "settings.txt";
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out << text;

@@ -2,6 +2,7 @@
 // must read back frame by frame and encode to the very same bytes; nothing
 // it is given may make it crash, hang or allocate beyond the file's size.
 
+#include "FuzzHarness.hpp"
 #include "gameplay/ReplayFile.hpp"
 #include "gameplay/ReplayFrameReader.hpp"
 
@@ -13,13 +14,7 @@
 
 namespace {
 
-void check(bool condition, const char* what)
-{
-    if (!condition) {
-        std::fprintf(stderr, "replay fuzz: broken invariant: %s\n", what);
-        std::abort();
-    }
-}
+using fuzz::check;
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 // the first column and so becomes a comment; and a value ending in CR loses
 // that CR, since the reader drops a CR before each LF.
 
+#include "FuzzHarness.hpp"
 #include "core/SettingsFile.hpp"
 
 #include <unistd.h>
@@ -24,31 +25,9 @@
 
 namespace {
 
+using fuzz::check;
+
 namespace fs = std::filesystem;
-
-void check(bool condition, const char* what)
-{
-    if (!condition) {
-        std::fprintf(stderr, "settings fuzz: broken invariant: %s\n", what);
-        std::abort();
-    }
-}
-
-// On tmpfs where there is one: fsync there costs nothing.
-const fs::path& folder()
-{
-    static const fs::path path = [] {
-        const fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        fs::path made = base / ("korvath-settings-fuzz-" + std::to_string(::getpid()));
-        fs::create_directories(made);
-        std::atexit([] {
-            std::error_code ignored;
-            fs::remove_all(folder(), ignored);
-        });
-        return made;
-    }();
-    return path;
-}
 
 std::string slurp(const fs::path& path)
 {
@@ -101,7 +80,7 @@ void checkParseLine(const SettingsFile& file, const std::string& line)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    const fs::path path = folder() / "settings.txt";
+    const fs::path path = fuzz::scratchFolder("settings") / "settings.txt";
     spill(path, bytes);
 
     SettingsFile first;

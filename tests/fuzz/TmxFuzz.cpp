@@ -6,6 +6,8 @@
 // Input: the map text, then optionally more files separated by NUL bytes;
 // each file the parser asks for (tileset or template) gets the next one.
 
+#include "FuzzHarness.hpp"
+#include "assets/MapReader.hpp"
 #include "assets/tmx/TmxNumbers.hpp"
 #include "assets/tmx/TmxParser.hpp"
 #include "render/TilePlacement.hpp"
@@ -23,25 +25,7 @@
 
 namespace {
 
-void check(bool condition, const char* what)
-{
-    if (!condition) {
-        std::fprintf(stderr, "tmx fuzz: broken invariant: %s\n", what);
-        std::abort();
-    }
-}
-
-std::vector<std::string> splitAtNul(const std::uint8_t* data, std::size_t size)
-{
-    std::vector<std::string> parts(1);
-    for (std::size_t i = 0; i < size; ++i) {
-        if (data[i] == 0)
-            parts.emplace_back();
-        else
-            parts.back() += static_cast<char>(data[i]);
-    }
-    return parts;
-}
+using fuzz::check;
 
 // The image sizes a tileset texture could have: tiny, the shipped tileset's
 // and the decoder's limit.
@@ -60,7 +44,7 @@ void interpret(const TmxMap& map)
             const std::uint32_t gid = tmxGid(raw);
             if (gid == 0 || tw <= 0 || th <= 0)
                 continue;
-            const TmxTileset* tileset = MapLoader::findTileset(map.tilesets, gid);
+            const TmxTileset* tileset = MapReader::findTileset(map.tilesets, gid);
             if (!tileset)
                 continue;
             check(static_cast<std::uint32_t>(tileset->firstGid) <= gid, "tileset starts above the gid");
@@ -107,16 +91,8 @@ void interpret(const TmxMap& map)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::vector<std::string> parts = splitAtNul(data, size);
-    std::size_t served = 1;
-    const TmxFileReader reader = [&parts, &served](const std::string&, std::string& text, std::string& why) {
-        if (served >= parts.size()) {
-            why = "no more parts";
-            return false;
-        }
-        text = parts[served++];
-        return true;
-    };
+    const std::vector<std::string> parts = fuzz::splitAtNul(data, size);
+    const TmxFileReader reader = fuzz::ServedParts(parts);
     const TmxMap map = parseTmx(parts[0].c_str(), "maps/", reader);
     if (map.error.empty()) {
         check(map.tileWidth >= 1 && map.tileHeight >= 1, "a map without an error has no tile size");

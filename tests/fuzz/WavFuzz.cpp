@@ -4,6 +4,7 @@
 // must describe a format the check allows, declare no more samples than the
 // file holds, and deliver no more than it declares.
 
+#include "FuzzHarness.hpp"
 #include "assets/WavCheck.hpp"
 
 #include <SFML/Audio/InputSoundFile.hpp>
@@ -23,18 +24,12 @@
 
 namespace {
 
+using fuzz::check;
+
 namespace fs = std::filesystem;
 
 constexpr unsigned maxChannels = 8;
 constexpr unsigned maxSampleRate = 384000;
-
-void check(bool condition, const char* what)
-{
-    if (!condition) {
-        std::fprintf(stderr, "wav fuzz: broken invariant: %s\n", what);
-        std::abort();
-    }
-}
 
 const fs::path& file()
 {

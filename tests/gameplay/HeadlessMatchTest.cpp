@@ -1,6 +1,6 @@
 #include "support/HeadlessMatch.hpp"
 #include "app/Game.hpp"
-#include "scene/MapLoader.hpp"
+#include "assets/MapReader.hpp"
 #include "assets/tmx/TmxParser.hpp"
 #include "core/GameRandom.hpp"
 #include "gameplay/BulletFamily.hpp"
@@ -16,6 +16,7 @@
 #include "objects/GameObjectManager.hpp"
 #include "physics/BoxCollisionComponent.hpp"
 #include "physics/RigidBodyComponent.hpp"
+#include "scene/MapLoader.hpp"
 #include "support/Registries.hpp"
 
 #include <gtest/gtest.h>
@@ -790,7 +791,7 @@ TEST_F(Match, ShippedArenaDrawsNoBulletOverItsInnerBlocks)
                 continue;
             bool stops = false;
             std::string error;
-            ASSERT_TRUE(MapLoader::readStopsBullets(object, stops, error)) << error;
+            ASSERT_TRUE(MapReader::readStopsBullets(object, stops, error)) << error;
             covering += stops ? 1 : 0;
             if (!isWall(object))
                 inner.emplace_back(static_cast<float>(object.x), static_cast<float>(object.y),

@@ -1,6 +1,7 @@
 #include "assets/AssetManager.hpp"
 #include "scene/MapLoader.hpp"
 
+#include "assets/MapReader.hpp"
 #include "core/SettingsManager.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/SpawnerController.hpp"
@@ -519,7 +520,7 @@ TEST_F(MapLoad, EveryFailureIsReportedAndStopsTheLoad)
     }
 }
 
-TEST_F(MapLoad, WhatWasBuiltBeforeAFailureStays)
+TEST_F(MapLoad, AFaultOfTheTextLoadsNothingAndOneOfTheImagesKeepsWhatCameBefore)
 {
     // The tileset registered before the missing one stays; no layer is built.
     EXPECT_FALSE(load(mapXml(tilesetXml(1, "floor", "tiles.png") + tilesetXml(65, "gone", "missing.png")
@@ -527,15 +528,18 @@ TEST_F(MapLoad, WhatWasBuiltBeforeAFailureStays)
     EXPECT_EQ(assets.textures.count("floor"), 1u);
     EXPECT_TRUE(objects.objects.empty());
 
-    // Layers and earlier objects stay when a later object fails.
+    // A fault in the map's own text (here a player without a PlayerID) is
+    // found before anything is loaded: no texture, layer or object, and the
+    // refusal is the only line.
     resetRegistries();
-    EXPECT_FALSE(load(mapXml(tilesetXml(1, "floor", "tiles.png") + layerXml("Background", 2, 1, "1,1")
+    log.clear();
+    EXPECT_FALSE(load(mapXml(tilesetXml(1, "rock", "tiles.png") + layerXml("Background", 2, 1, "1,1")
                              + groupXml("o",
                                         objectXml("Wall", "Blocker", "0", "0", {}, " width=\"32\" height=\"32\"")
                                             + objectXml("Hero", "Player", "0", "0")))));
-    ASSERT_EQ(objects.objects.size(), 2u);
-    EXPECT_EQ(objects.objects[0]->name, "Background");
-    EXPECT_EQ(objects.objects[1]->name, "Blocker");
+    EXPECT_TRUE(objects.objects.empty());
+    EXPECT_EQ(assets.textures.count("rock"), 0u);
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"[ERROR][AssetManager]Player ID not set for player!"});
 }
 
 TEST_F(MapLoad, HiddenObjectGroupIsBuiltLikeAnyOther)
@@ -575,8 +579,8 @@ std::string tileObjects(int count)
 // beyond it builds nothing at all.
 TEST_F(MapLoad, WhatAMatchDrawsIsBoundedBeforeAnythingIsBuilt)
 {
-    ASSERT_EQ(MapLoader::maxDrawnTiles, 16384u);
-    ASSERT_EQ(MapLoader::maxTileObjects, 2048u);
+    ASSERT_EQ(MapReader::maxDrawnTiles, 16384u);
+    ASSERT_EQ(MapReader::maxTileObjects, 2048u);
     const std::string prefix = "[ERROR][AssetManager]Invalid map " + mapFile + ": ";
     const std::string floor = tilesetXml(1, "floor", "tiles.png");
     struct Case {

@@ -1,5 +1,7 @@
 #include "scene/MapLoader.hpp"
 
+#include "assets/MapReader.hpp"
+
 #include <SFML/Graphics/Transform.hpp>
 
 #include <gtest/gtest.h>
@@ -31,7 +33,7 @@ TEST(MapLoaderTileset, LastTilesetNotAboveTheGidIsUsed)
                           {129, "props"}, {100000, "props"}, {0, nullptr}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.gid);
-        const TmxTileset* found = MapLoader::findTileset(tilesets, c.gid);
+        const TmxTileset* found = MapReader::findTileset(tilesets, c.gid);
         if (!c.name) {
             EXPECT_EQ(found, nullptr);
         } else {
@@ -45,9 +47,9 @@ TEST(MapLoaderTileset, ScanStopsAtTheFirstTilesetAboveTheGid)
 {
     // Out of order: the scan stops at 100 and never sees the later 10.
     const std::vector<TmxTileset> tilesets = {tileset(1, "a"), tileset(100, "b"), tileset(10, "c")};
-    EXPECT_EQ(MapLoader::findTileset(tilesets, 50)->name, "a");
-    EXPECT_EQ(MapLoader::findTileset({tileset(5, "late")}, 3), nullptr);
-    EXPECT_EQ(MapLoader::findTileset({}, 3), nullptr);
+    EXPECT_EQ(MapReader::findTileset(tilesets, 50)->name, "a");
+    EXPECT_EQ(MapReader::findTileset({tileset(5, "late")}, 3), nullptr);
+    EXPECT_EQ(MapReader::findTileset({}, 3), nullptr);
 }
 
 TEST(MapLoaderTileRect, TilesAreCutRowByRow)
@@ -139,7 +141,7 @@ TEST(MapLoaderPlayerHandling, WithoutPropertiesTheShipKeepsTheForceAndDampingFee
     PlayerHandling handling;
     handling.tight = true;  // overwritten: the result does not depend on what was there
     std::string error;
-    ASSERT_TRUE(MapLoader::readPlayerHandling(playerWith({{"PlayerID", "0"}, {"Texture", "Player/black.png"}}),
+    ASSERT_TRUE(MapReader::readPlayerHandling(playerWith({{"PlayerID", "0"}, {"Texture", "Player/black.png"}}),
                                               handling, error));
     EXPECT_FALSE(handling.tight);
     EXPECT_EQ(error, "");
@@ -149,7 +151,7 @@ TEST(MapLoaderPlayerHandling, AnyPropertyTurnsTightHandlingOnAndTheOthersKeepThe
 {
     PlayerHandling handling;
     std::string error;
-    ASSERT_TRUE(MapLoader::readPlayerHandling(
+    ASSERT_TRUE(MapReader::readPlayerHandling(
         playerWith({{"TopSpeed", "600"}, {"Acceleration", "0.1"}, {"StopTime", "0.05"}}), handling, error))
         << error;
     EXPECT_TRUE(handling.tight);
@@ -157,15 +159,15 @@ TEST(MapLoaderPlayerHandling, AnyPropertyTurnsTightHandlingOnAndTheOthersKeepThe
     EXPECT_EQ(handling.acceleration, 0.1f);
     EXPECT_EQ(handling.stopTime, 0.05f);
 
-    ASSERT_TRUE(MapLoader::readPlayerHandling(playerWith({{"StopTime", "0"}}), handling, error)) << error;
+    ASSERT_TRUE(MapReader::readPlayerHandling(playerWith({{"StopTime", "0"}}), handling, error)) << error;
     EXPECT_TRUE(handling.tight);
     EXPECT_EQ(handling.topSpeed, 520.f);
     EXPECT_EQ(handling.acceleration, 0.08f);
     EXPECT_EQ(handling.stopTime, 0.f);
     // The limits themselves are allowed.
-    ASSERT_TRUE(MapLoader::readPlayerHandling(playerWith({{"TopSpeed", "50"}, {"Acceleration", "5"}}), handling, error))
+    ASSERT_TRUE(MapReader::readPlayerHandling(playerWith({{"TopSpeed", "50"}, {"Acceleration", "5"}}), handling, error))
         << error;
-    ASSERT_TRUE(MapLoader::readPlayerHandling(playerWith({{"TopSpeed", "5000"}}), handling, error)) << error;
+    ASSERT_TRUE(MapReader::readPlayerHandling(playerWith({{"TopSpeed", "5000"}}), handling, error)) << error;
 }
 
 TEST(MapLoaderPlayerHandling, BadValuesAreRefusedNamingObjectPropertyValueAndRange)
@@ -189,7 +191,7 @@ TEST(MapLoaderPlayerHandling, BadValuesAreRefusedNamingObjectPropertyValueAndRan
         PlayerHandling handling;
         handling.topSpeed = 7.f;
         std::string error;
-        EXPECT_FALSE(MapLoader::readPlayerHandling(playerWith({c.property}), handling, error));
+        EXPECT_FALSE(MapReader::readPlayerHandling(playerWith({c.property}), handling, error));
         EXPECT_EQ(error, c.error);
         EXPECT_EQ(handling.topSpeed, 7.f);  // untouched on failure
     }
@@ -200,7 +202,7 @@ TEST(MapLoaderSpawnerTiming, AbsentPropertiesKeepTheTenSecondRhythm)
     SpawnerTiming timing;
     timing.shotInterval = 1.f;  // overwritten: the result does not depend on what was there
     std::string error;
-    ASSERT_TRUE(MapLoader::readSpawnerTiming(spawnerWith({{"FacingX", "0"}, {"Fullangle", "90"}}), timing, error));
+    ASSERT_TRUE(MapReader::readSpawnerTiming(spawnerWith({{"FacingX", "0"}, {"Fullangle", "90"}}), timing, error));
     EXPECT_EQ(timing.shotInterval, 10.f);
     EXPECT_EQ(timing.minShotInterval, 10.f);
     EXPECT_EQ(timing.rampTime, 0.f);
@@ -214,7 +216,7 @@ TEST(MapLoaderSpawnerTiming, PropertiesAreReadAndTheFloorDefaultsToTheInterval)
 {
     SpawnerTiming timing;
     std::string error;
-    ASSERT_TRUE(MapLoader::readSpawnerTiming(spawnerWith({{"ShotInterval", "1.5"},
+    ASSERT_TRUE(MapReader::readSpawnerTiming(spawnerWith({{"ShotInterval", "1.5"},
                                                           {"MinShotInterval", "0.35"},
                                                           {"RampTime", "35"},
                                                           {"SwitchInterval", "8"},
@@ -228,16 +230,16 @@ TEST(MapLoaderSpawnerTiming, PropertiesAreReadAndTheFloorDefaultsToTheInterval)
     EXPECT_EQ(timing.startDelay, 5.f);
     EXPECT_TRUE(timing.launchFromRest);
 
-    ASSERT_TRUE(MapLoader::readSpawnerTiming(spawnerWith({{"ShotInterval", "2"}}), timing, error));
+    ASSERT_TRUE(MapReader::readSpawnerTiming(spawnerWith({{"ShotInterval", "2"}}), timing, error));
     EXPECT_EQ(timing.shotInterval, 2.f);
     EXPECT_EQ(timing.minShotInterval, 2.f);
     // The limits themselves are allowed; the floor may equal the interval.
-    ASSERT_TRUE(MapLoader::readSpawnerTiming(
+    ASSERT_TRUE(MapReader::readSpawnerTiming(
         spawnerWith({{"ShotInterval", "0.1"}, {"MinShotInterval", "0.1"}, {"RampTime", "3600"}, {"StartDelay", "0"}}),
         timing, error))
         << error;
     ASSERT_TRUE(
-        MapLoader::readSpawnerTiming(spawnerWith({{"ShotInterval", "600"}, {"SwitchInterval", "0.5"}}), timing, error))
+        MapReader::readSpawnerTiming(spawnerWith({{"ShotInterval", "600"}, {"SwitchInterval", "0.5"}}), timing, error))
         << error;
 }
 
@@ -276,7 +278,7 @@ TEST(MapLoaderSpawnerTiming, BadValuesAreRefusedNamingObjectPropertyValueAndRang
         SpawnerTiming timing;
         timing.shotInterval = 7.f;
         std::string error;
-        EXPECT_FALSE(MapLoader::readSpawnerTiming(spawnerWith(c.properties), timing, error));
+        EXPECT_FALSE(MapReader::readSpawnerTiming(spawnerWith(c.properties), timing, error));
         EXPECT_EQ(error, c.error);
         EXPECT_EQ(timing.shotInterval, 7.f);  // untouched on failure
     }
@@ -311,7 +313,7 @@ TEST(MapLoaderStopsBullets, ReadsTrueAndFalseAndRefusesTheRest)
         SCOPED_TRACE(c.properties.empty() ? std::string("none") : c.properties.back().value);
         bool stops = !c.stops;
         std::string error;
-        EXPECT_EQ(MapLoader::readStopsBullets(object, stops, error), c.ok);
+        EXPECT_EQ(MapReader::readStopsBullets(object, stops, error), c.ok);
         if (c.ok) {
             EXPECT_EQ(stops, c.stops);
             EXPECT_EQ(error, "");

@@ -1,6 +1,7 @@
 #include "support/HeadlessMatch.hpp"
 
 #include "app/Game.hpp"
+#include "assets/MapReader.hpp"
 #include "assets/tmx/TmxMap.hpp"
 #include "assets/tmx/TmxNumbers.hpp"
 #include "core/SettingsManager.hpp"
@@ -177,7 +178,7 @@ bool HeadlessMatch::addMap(const TmxMap& map, int playerCount, std::string& erro
             float fullAngle = 0.f;
             for (const TmxProperty& property : object.properties) {
                 // The map loader's own ranges.
-                const MapLoader::NumberProperty* row = MapLoader::numberProperty(property.name);
+                const MapReader::NumberProperty* row = MapReader::numberProperty(property.name);
                 if (!row)
                     continue;
                 double number = 0.0;
@@ -197,7 +198,7 @@ bool HeadlessMatch::addMap(const TmxMap& map, int playerCount, std::string& erro
             }
             if (object.type == "Player") {
                 PlayerHandling handling;
-                if (!MapLoader::readPlayerHandling(object, handling, error))
+                if (!MapReader::readPlayerHandling(object, handling, error))
                     return false;
                 if (playerId >= 0 && playerId < playerCount) {
                     if (bots != BotLevel::None)
@@ -209,13 +210,13 @@ bool HeadlessMatch::addMap(const TmxMap& map, int playerCount, std::string& erro
                 }
             } else if (object.type == "Blocker") {
                 bool stopsBullets = false;
-                if (!MapLoader::readStopsBullets(object, stopsBullets, error))
+                if (!MapReader::readStopsBullets(object, stopsBullets, error))
                     return false;
                 addBlocker(position, sf::Vector2f(static_cast<float>(object.width), static_cast<float>(object.height)),
                            stopsBullets);
             } else if (object.type == "Spawner") {
                 SpawnerTiming timing;
-                if (!MapLoader::readSpawnerTiming(object, timing, error))
+                if (!MapReader::readSpawnerTiming(object, timing, error))
                     return false;
                 addSpawner(position, facing, fullAngle, timing);
             }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/BotLevel.hpp"
-#include "gameplay/PlayerHandling.hpp"
-#include "gameplay/SpawnerTiming.hpp"
+#include "core/PlayerHandling.hpp"
+#include "core/SpawnerTiming.hpp"
 #include "support/ScriptedDevices.hpp"
 #include "support/ScriptedMover.hpp"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gameplay/SpawnerTiming.hpp"
+#include "core/SpawnerTiming.hpp"
 #include "support/ScriptedMover.hpp"
 
 #include <SFML/System/Vector2.hpp>

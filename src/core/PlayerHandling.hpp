@@ -3,7 +3,7 @@
 // How a ship answers its controls. By default (tight false) it is pushed by a
 // force every step and slowed by the physics' damping, as the game always
 // did. A map turns tight handling on through a Player object's properties
-// (MapLoader::readPlayerHandling): the ship then reaches topSpeed within
+// (MapReader::readPlayerHandling): the ship then reaches topSpeed within
 // `acceleration` seconds, stops within `stopTime` seconds when let go, and
 // dashes from a standstill in the way it faces, untouchable for the dash.
 struct PlayerHandling {

@@ -3,7 +3,7 @@
 // When a spawner fires and switches patterns. The defaults are the arena's
 // original rhythm: one shot and one pattern switch every 10 s, no ramp, no
 // delay. Maps set the fields through a Spawner object's properties
-// (MapLoader::readSpawnerTiming); the limits below are what a map may ask for.
+// (MapReader::readSpawnerTiming); the limits below are what a map may ask for.
 struct SpawnerTiming {
     float shotInterval = 10.f;     // seconds between shots at the start
     float minShotInterval = 10.f;  // seconds, the floor the ramp ends on; not above shotInterval
