@@ -87,10 +87,10 @@ std::unique_ptr<Box2dScene> buildBox2d(Arena& arena, int bulletCount)
         const auto& box = static_cast<const BoxCollisionComponent&>(*body->colliders.front());
         b2BodyDef def;
         def.type = b2_staticBody;
-        def.position = metres(box.position + box.size * 0.5f);
+        def.position = metres(box.position() + box.size() * 0.5f);
         b2Body* b = scene->world.CreateBody(&def);
         b2PolygonShape shape;
-        shape.SetAsBox(box.size.x / 2.f / pixelsPerMetre, box.size.y / 2.f / pixelsPerMetre);
+        shape.SetAsBox(box.size().x / 2.f / pixelsPerMetre, box.size().y / 2.f / pixelsPerMetre);
         b2FixtureDef fixture;
         fixture.shape = &shape;
         fixture.filter.categoryBits = blockerBit;
@@ -117,14 +117,15 @@ std::unique_ptr<Box2dScene> buildBox2d(Arena& arena, int bulletCount)
     for (const auto& player : arena.players) {
         auto body = player->getComponent<RigidBodyComponent>();
         const auto& circle = static_cast<const CircleCollisionComponent&>(*body->colliders.front());
-        b2Body* b = addCircle(circle.position, circle.radius, body->mass(), playerBit, bulletBit | blockerBit, false);
+        b2Body* b = addCircle(circle.position(), circle.radius(), body->mass(), playerBit, bulletBit | blockerBit,
+                              false);
         scene->players.push_back(b);
         scene->playerStarts.push_back(b->GetPosition());
     }
     for (int i = 0; i < bulletCount; ++i) {
         auto body = arena.bullets[static_cast<std::size_t>(i)]->getComponent<RigidBodyComponent>();
         const auto& circle = static_cast<const CircleCollisionComponent&>(*body->colliders.front());
-        b2Body* b = addCircle(circle.position, circle.radius, body->mass(), bulletBit, playerBit, true);
+        b2Body* b = addCircle(circle.position(), circle.radius(), body->mass(), bulletBit, playerBit, true);
         b->SetLinearVelocity(metres(body->velocity()));
         scene->bullets.push_back(b);
         scene->bulletStarts.push_back(b->GetPosition());

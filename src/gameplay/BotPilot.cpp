@@ -193,7 +193,7 @@ void BotPilot::respawn()
 
 void BotPilot::cacheScene()
 {
-    radius = circle->radius;
+    radius = circle->radius();
     const GameObjectManager& objects = *GameObjectManager::instance();
     sight.watch(objects.bullets);
     bulletRadius = sight.radius;
@@ -211,7 +211,7 @@ void BotPilot::cacheScene()
         const sf::Vector2f at = object->getPosition();
         const sf::Vector2f grow(radius, radius);
         blockers.push_back(object.get());
-        blockerBoxes.push_back({at - grow, at + box->size + grow});
+        blockerBoxes.push_back({at - grow, at + box->size() + grow});
     }
     walls.clear();
     walls.reserve(blockerBoxes.size());

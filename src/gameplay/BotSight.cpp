@@ -50,7 +50,7 @@ void BotSight::watch(const std::vector<std::shared_ptr<GameObject>>& pool)
     }
     if (!pool.empty()) {
         if (const auto circle = pool.front()->getComponent<CircleCollisionComponent>())
-            radius = circle->radius;
+            radius = circle->radius();
     }
 }
 

@@ -30,7 +30,7 @@ bool DeflectComponent::init()
     }
     circle = collider.get();
     score = points.get();
-    radius = radiusFactor * circle->radius;
+    radius = radiusFactor * circle->radius();
     shots = &objects.shotTable<ProjectileController>();
     return true;
 }
@@ -79,7 +79,7 @@ sf::Vector2f DeflectComponent::turned(sf::Vector2f velocity, sf::Vector2f offset
 
 sf::Vector2f DeflectComponent::centre() const
 {
-    return circle->position + sf::Vector2f(circle->radius, circle->radius);
+    return circle->position() + sf::Vector2f(circle->radius(), circle->radius());
 }
 
 void DeflectComponent::turnBulletsInReach()
@@ -95,7 +95,7 @@ void DeflectComponent::turnBulletsInReach()
         if (projectile.owner == playerId || !projectile.circle || !projectile.rigidBody)
             continue;
         const CircleCollisionComponent& bullet = *projectile.circle;
-        const sf::Vector2f offset = bullet.position + sf::Vector2f(bullet.radius, bullet.radius) - ship;
+        const sf::Vector2f offset = bullet.position() + sf::Vector2f(bullet.radius(), bullet.radius()) - ship;
         if (offset.x * offset.x + offset.y * offset.y > reachSquared)
             continue;
         // A bullet launched from rest has no speed yet: its course is its force's.

@@ -85,11 +85,11 @@ void GrazeComponent::update(float)
         return;
     inPlay.clear();
     for (Ship& ship : ships) {
-        if (!ship.object->isActive() || ship.circle->muted)
+        if (!ship.object->isActive() || ship.circle->muted())
             continue;
-        const float r = ship.circle->radius;
+        const float r = ship.circle->radius();
         inPlay.push_back(
-            {&ship, ship.circle->position + sf::Vector2f(r, r), static_cast<std::uint8_t>(1u << ship.playerId)});
+            {&ship, ship.circle->position() + sf::Vector2f(r, r), static_cast<std::uint8_t>(1u << ship.playerId)});
     }
     if (inPlay.empty())
         return;
@@ -101,7 +101,7 @@ void GrazeComponent::update(float)
         if (!projectile.circle)
             continue;
         const CircleCollisionComponent& bullet = *projectile.circle;
-        const sf::Vector2f centre = bullet.position + sf::Vector2f(bullet.radius, bullet.radius);
+        const sf::Vector2f centre = bullet.position() + sf::Vector2f(bullet.radius(), bullet.radius());
         for (const Near& near : inPlay) {
             Ship& ship = *near.ship;
             if (projectile.owned() && (projectile.owner == ship.playerId || !versus))
@@ -111,8 +111,8 @@ void GrazeComponent::update(float)
             if (!wasInside && (std::fabs(offset.x) > farAway || std::fabs(offset.y) > farAway))
                 continue;
             // The hit distance of the physics' test, plus the margin.
-            const float shipRadius = ship.circle->radius;
-            const float ring = std::sqrt(shipRadius * shipRadius + bullet.radius * bullet.radius) + margin;
+            const float shipRadius = ship.circle->radius();
+            const float ring = std::sqrt(shipRadius * shipRadius + bullet.radius() * bullet.radius()) + margin;
             if (offset.x * offset.x + offset.y * offset.y < ring * ring) {
                 projectile.grazeInside |= near.bit;
                 continue;

@@ -34,7 +34,7 @@ bool ProjectileController::init()
     objects = GameObjectManager::instance();
     if (const auto collider = gameObject->getComponent<CircleCollisionComponent>()) {
         circle = collider.get();
-        radius = collider->radius;
+        radius = collider->radius();
     }
     const auto spriteComponent = gameObject->getComponent<SpriteComponent>();
     sprite = spriteComponent.get();
@@ -66,7 +66,7 @@ bool ProjectileController::launch(float x, float y)
     if (owner != noOwner) {
         owner = noOwner;
         if (circle)
-            circle->muted = false;
+            circle->setMuted(false);
     }
     return true;
 }
@@ -83,7 +83,7 @@ void ProjectileController::deflect(sf::Vector2f newVelocity, float forceFactor, 
     rigidBody->addForce(direction * (speed * forceFactor));
     owner = player;
     if (circle)
-        circle->muted = true;
+        circle->setMuted(true);
     // The long looks turn onto the new course.
     showAs(family);
 }

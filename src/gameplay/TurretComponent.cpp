@@ -107,8 +107,8 @@ void TurretComponent::placeFor(sf::Vector2f centre, sf::Vector2f& position, sf::
     consider(centre.y, {centre.x, 0.f}, {0.f, 1.f});
     consider(field.y - centre.y, {centre.x, field.y}, {0.f, -1.f});
     for (const BoxCollisionComponent* box : walls) {
-        const sf::Vector2f low = box->position;
-        const sf::Vector2f high = box->position + box->size;
+        const sf::Vector2f low = box->position();
+        const sf::Vector2f high = box->position() + box->size();
         const sf::Vector2f nearest(std::clamp(centre.x, low.x, high.x), std::clamp(centre.y, low.y, high.y));
         const sf::Vector2f out = centre - nearest;
         const float distance = length(out);
@@ -130,7 +130,7 @@ void TurretComponent::place(Turret& turret)
     const VersusComponent::Ship* ship = versus->ship(turret.playerId);
     sf::Vector2f centre = turret.ship->getPosition();
     if (ship && ship->circle)
-        centre = ship->circle->position + sf::Vector2f(ship->circle->radius, ship->circle->radius);
+        centre = ship->circle->position() + sf::Vector2f(ship->circle->radius(), ship->circle->radius());
     placeFor(centre, turret.position, turret.wall);
     turret.aim = turret.wall;
     turret.placed = true;
@@ -191,9 +191,9 @@ void TurretComponent::moveShots(float deltaTime)
         }
         const Circle circle{p - sf::Vector2f(shotRadius, shotRadius), shotRadius};
         for (const VersusComponent::Ship& target : versus->ships) {
-            if (target.playerId == shot.owner || !target.object->isActive() || target.circle->muted)
+            if (target.playerId == shot.owner || !target.object->isActive() || target.circle->muted())
                 continue;
-            if (!PhysicsManager::circlesTouch(circle, Circle{target.circle->position, target.circle->radius}))
+            if (!PhysicsManager::circlesTouch(circle, Circle{target.circle->position(), target.circle->radius()}))
                 continue;
             if (harmful)
                 versus->knockOut(target, shot.owner, true);

@@ -68,11 +68,11 @@ void VersusComponent::update(float)
         const auto& projectile = *static_cast<const ProjectileController*>(shot.projectile);
         if (!projectile.owned() || !projectile.circle)
             continue;
-        const Circle bullet{projectile.circle->position, projectile.circle->radius};
+        const Circle bullet{projectile.circle->position(), projectile.circle->radius()};
         for (const Ship& target : ships) {
-            if (target.playerId == projectile.owner || !target.object->isActive() || target.circle->muted)
+            if (target.playerId == projectile.owner || !target.object->isActive() || target.circle->muted())
                 continue;
-            if (PhysicsManager::circlesTouch(bullet, Circle{target.circle->position, target.circle->radius}))
+            if (PhysicsManager::circlesTouch(bullet, Circle{target.circle->position(), target.circle->radius()}))
                 knockOut(target, projectile.owner, false);
         }
     }

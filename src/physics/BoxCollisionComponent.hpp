@@ -9,9 +9,6 @@ public:
     BoxCollisionComponent(bool muted, float width, float height, std::shared_ptr<GameObject> gameObject,
                           std::shared_ptr<RigidBodyComponent> body);
 
-    void setPosition(sf::Vector2f point) override;
-    void move(sf::Vector2f delta) override;
-
-    sf::Vector2f position;
-    sf::Vector2f size;
+    sf::Vector2f size() const { return store.colliderExtents[handle]; }  // width, height
+    void setSize(sf::Vector2f value) { store.colliderExtents[handle] = value; }
 };

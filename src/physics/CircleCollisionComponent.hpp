@@ -8,9 +8,6 @@ public:
     CircleCollisionComponent(bool muted, std::shared_ptr<GameObject> gameObject,
                              std::shared_ptr<RigidBodyComponent> body, float radius);
 
-    void setPosition(sf::Vector2f point) override;
-    void move(sf::Vector2f delta) override;
-
-    sf::Vector2f position;
-    float radius;
+    float radius() const { return store.colliderExtents[handle].x; }
+    void setRadius(float value) { store.colliderExtents[handle].x = value; }
 };

@@ -28,14 +28,15 @@ struct BoxCircleHit {
     sf::Vector2f normal;  // from the box towards the circle's centre
 };
 
-BoxCircleHit testBoxCircle(const BoxCollisionComponent& box, const Circle& circle)
+// The box's top-left corner and size.
+BoxCircleHit testBoxCircle(sf::Vector2f corner, sf::Vector2f size, const Circle& circle)
 {
-    const float left = box.position.x;
-    const float top = box.position.y;
+    const float left = corner.x;
+    const float top = corner.y;
     const float r = circle.radius;
     const sf::Vector2f centre(circle.position.x + r, circle.position.y + r);
-    const float qx = left > centre.x ? left : std::min(left + box.size.x, centre.x);
-    const float qy = top > centre.y ? top : std::min(top + box.size.y, centre.y);
+    const float qx = left > centre.x ? left : std::min(left + size.x, centre.x);
+    const float qy = top > centre.y ? top : std::min(top + size.y, centre.y);
     const sf::Vector2f d = centre - sf::Vector2f(qx, qy);
     const float distanceSquared = d.x * d.x + d.y * d.y;
 
@@ -50,12 +51,6 @@ BoxCircleHit testBoxCircle(const BoxCollisionComponent& box, const Circle& circl
         result.normal = {d.x > 0.f ? 1.f : -1.f, 0.f};
     result.penetration = r - std::sqrt(distanceSquared);
     return result;
-}
-
-Circle circleOf(const CollisionComponent& collider)
-{
-    const auto& circle = static_cast<const CircleCollisionComponent&>(collider);
-    return Circle{circle.position, circle.radius};
 }
 
 // Whether a blocker (flags tB) stops a player (flags tP): exactly when the
@@ -83,10 +78,10 @@ float along(sf::Vector2f v, int axis)
     return axis == 0 ? v.x : v.y;
 }
 
-BlockerStop stopBefore(const BoxCollisionComponent& box, sf::Vector2f centre, float radius, sf::Vector2f delta)
+BlockerStop stopBefore(sf::Vector2f corner, sf::Vector2f size, sf::Vector2f centre, float radius, sf::Vector2f delta)
 {
-    const sf::Vector2f low = box.position;
-    const sf::Vector2f high = box.position + box.size;
+    const sf::Vector2f low = corner;
+    const sf::Vector2f high = corner + size;
     BlockerStop none;
     // A centre already in the box is left to the contact's push-out.
     if (centre.x >= low.x && centre.x <= high.x && centre.y >= low.y && centre.y <= high.y)
@@ -127,13 +122,6 @@ BlockerStop stopBefore(const BoxCollisionComponent& box, sf::Vector2f centre, fl
     // A circle already within a radius of the face does not move on.
     stop.time = std::max((stop.target - along(centre, axis)) / d, 0.f);
     return stop;
-}
-
-void moveBody(RigidBodyComponent& body, sf::Vector2f delta)
-{
-    body.gameObject->move(delta);
-    for (const auto& collider : body.colliders)
-        collider->move(delta);
 }
 
 // No object has every bit set: the flags of no row.
@@ -203,6 +191,53 @@ std::uint32_t PhysicsManager::makeBody(float bounciness, float mass)
     inverseMasses[handle] = mass == 0.f ? std::numeric_limits<float>::infinity() : 1.f / mass;
     bouncinesses[handle] = bounciness;
     return handle;
+}
+
+std::uint32_t PhysicsManager::makeCollider(sf::Vector2f corner, sf::Vector2f extent, bool muted)
+{
+    std::uint32_t handle;
+    if (!freeColliders.empty()) {
+        handle = freeColliders.back();
+        freeColliders.pop_back();
+    } else {
+        handle = static_cast<std::uint32_t>(colliderPositions.size());
+        colliderPositions.emplace_back();
+        colliderExtents.emplace_back();
+        colliderOffsets.emplace_back();
+        colliderMutes.emplace_back();
+    }
+    colliderPositions[handle] = corner;
+    colliderExtents[handle] = extent;
+    colliderOffsets[handle] = {0.f, 0.f};
+    colliderMutes[handle] = muted ? 1 : 0;
+    return handle;
+}
+
+void PhysicsManager::freeCollider(std::uint32_t handle)
+{
+    freeColliders.push_back(handle);
+}
+
+void PhysicsManager::placeColliders(const RigidBodyComponent& body, sf::Vector2f point)
+{
+    // The indexed collider, when it is still the only one: the list itself
+    // and the component are heap blocks of their own.
+    if (body.soleCollider != noCollider && body.colliders.size() == 1) {
+        const std::uint32_t c = body.soleCollider;
+        colliderPositions[c] = point + colliderOffsets[c];
+        return;
+    }
+    for (const auto& collider : body.colliders) {
+        const std::uint32_t c = collider->handle;
+        colliderPositions[c] = point + colliderOffsets[c];
+    }
+}
+
+void PhysicsManager::moveBody(RigidBodyComponent& body, sf::Vector2f delta)
+{
+    body.gameObject->move(delta);
+    for (const auto& collider : body.colliders)
+        colliderPositions[collider->handle] += delta;
 }
 
 void PhysicsManager::freeBody(std::uint32_t handle)
@@ -333,9 +368,9 @@ void PhysicsManager::indexBodies()
     for (std::size_t i = 0; i < count; ++i) {
         RigidBodyComponent& body = *bodies[i];
         GameObject& object = *body.gameObject;
-        Slot slot{&body, body.handle, &object, nullptr, object.flags, false, noSlot};
+        Slot slot{&body, body.handle, &object, noCollider, object.flags, false, noSlot};
         if (body.colliders.size() == 1 && body.colliders.front()->shape == CollisionComponent::Shape::Circle)
-            slot.circle = static_cast<CircleCollisionComponent*>(body.colliders.front().get());
+            slot.circle = body.colliders.front()->handle;
         // An object can tell one body only: the later one passes the news on.
         const auto* earlier = dynamic_cast<const RigidBodyComponent*>(object.activityWatcher);
         if (earlier && earlier->registry == this && earlier->registrySlot < i
@@ -343,10 +378,11 @@ void PhysicsManager::indexBodies()
             slot.sharing = earlier->registrySlot;
         body.registry = this;
         body.registrySlot = i;
+        body.soleCollider = body.colliders.size() == 1 ? body.colliders.front()->handle : noCollider;
         object.activityWatcher = &body;
 
         const int flags = object.flags;
-        slot.freeFlying = slot.circle && !(flags & (ObjectFlag::Player | ObjectFlag::Blocker));
+        slot.freeFlying = slot.circle != noCollider && !(flags & (ObjectFlag::Player | ObjectFlag::Blocker));
         if (!slot.freeFlying)
             restBits[i / 64] |= std::uint64_t{1} << (i % 64);
         if (object.isActive())
@@ -356,8 +392,7 @@ void PhysicsManager::indexBodies()
         if (flags & ObjectFlag::Blocker) {
             for (const auto& collider : body.colliders) {
                 if (collider->shape == CollisionComponent::Shape::Box)
-                    blockerBoxes.push_back(
-                        BlockerBox{&body, &object, flags, static_cast<const BoxCollisionComponent*>(collider.get())});
+                    blockerBoxes.push_back(BlockerBox{&body, &object, flags, collider->handle});
             }
         }
         slots.push_back(slot);
@@ -368,10 +403,10 @@ void PhysicsManager::readPlayers()
 {
     testsFlags = noFlags;
     for (PlayerBody& player : playerBodies) {
-        if (!player.circle)
+        if (player.circle == noCollider)
             continue;
-        player.shape = circleOf(*player.circle);
-        player.muted = player.circle->muted;
+        player.shape = circleAt(player.circle);
+        player.muted = mutedAt(player.circle);
         player.mass = masses[bodies[player.index]->handle];
     }
 }
@@ -396,9 +431,9 @@ void PhysicsManager::setActiveBit(std::size_t slot, bool active)
 
 void PhysicsManager::prefetchSlot(std::size_t i) const
 {
-    // A bullet's object and collider are heap blocks of their own; with a
-    // large pool in flight they are not in the nearer caches (its velocity
-    // and forces are in the arrays, read in order). The slots ahead are asked
+    // A bullet's object is a heap block of its own; with a large pool in
+    // flight it is not in the nearer caches (its velocity, forces and
+    // collider are in the arrays, read in order). The slots ahead are asked
     // for. Loads only: nothing the step decides depends on it.
     constexpr std::size_t slotAhead = 16;
     if (i + slotAhead < slots.size()) {
@@ -407,7 +442,6 @@ void PhysicsManager::prefetchSlot(std::size_t i) const
         // The transform's position and its two dirty flags, which a move writes.
         for (std::size_t line = 0; line < sizeof(sf::Transformable) + 64; line += 64)
             __builtin_prefetch(object + line);
-        __builtin_prefetch(slot.circle);
     }
 }
 
@@ -436,12 +470,12 @@ void PhysicsManager::detect(float dt)
             const int tA = slot.flags;
             if (tA & ObjectFlag::Player) {
                 playerRow(i, tA);
-            } else if (slot.circle) {
-                circleRow(bodies[i], slot.handle, tA, *slot.circle, laterPlayer);
+            } else if (slot.circle != noCollider) {
+                circleRow(bodies[i], slot.handle, tA, slot.circle, laterPlayer);
                 if (slot.freeFlying) {
                     const sf::Vector2f delta = advance(slot.handle, dt);
                     slot.object->move(delta);
-                    slot.circle->move(delta);
+                    colliderPositions[slot.circle] += delta;
                 }
             } else {
                 for (std::size_t p = laterPlayer; p < playerCount; ++p) {
@@ -474,7 +508,7 @@ void PhysicsManager::playerRow(std::size_t i, int tA)
     }
 }
 void PhysicsManager::circleRow(const std::shared_ptr<RigidBodyComponent>& bodyA, std::uint32_t handleA, int tA,
-                               const CircleCollisionComponent& circleA, std::size_t firstPlayer)
+                               std::uint32_t circleA, std::size_t firstPlayer)
 {
     // The row of a body with one circle, a bullet's, against the later
     // players: testPair's decisions for that case, with A's collider read
@@ -483,7 +517,7 @@ void PhysicsManager::circleRow(const std::shared_ptr<RigidBodyComponent>& bodyA,
     // What the kinds decide is worked out once per step for each kind of row.
     if (tA != testsFlags)
         decideTests(tA);
-    const Circle p = circleOf(circleA);
+    const Circle p = circleAt(circleA);
     const std::size_t playerCount = playerBodies.size();
     for (std::size_t k = firstPlayer; k < playerCount; ++k) {
         const PlayerBody& player = playerBodies[k];
@@ -495,7 +529,7 @@ void PhysicsManager::circleRow(const std::shared_ptr<RigidBodyComponent>& bodyA,
         }
         if (player.test == PlayerTest::Massless && masses[handleA] == 0.f)
             continue;
-        if (circlesTouch(p, player.shape) && !(circleA.muted || player.muted))
+        if (circlesTouch(p, player.shape) && !(mutedAt(circleA) || player.muted))
             bodyA->onCollision(bodies[player.index]);
     }
 }
@@ -506,7 +540,7 @@ void PhysicsManager::decideTests(int tA)
     for (PlayerBody& player : playerBodies) {
         const int tB = player.flags;
         const int same = tA & tB & kindBits;
-        if (!player.circle)
+        if (player.circle == noCollider)
             player.test = PlayerTest::Pair;
         else if (same == ObjectFlag::Player || same == ObjectFlag::Bullet || same == ObjectFlag::Blocker)
             player.test = PlayerTest::None;
@@ -533,17 +567,18 @@ void PhysicsManager::testPair(const std::shared_ptr<RigidBodyComponent>& bodyA, 
         const CollisionComponent& cA = *colliderA;
         for (const auto& colliderB : b.colliders) {
             const CollisionComponent& cB = *colliderB;
-            const bool muted = cA.muted || cB.muted;
+            const bool muted = mutedAt(cA.handle) || mutedAt(cB.handle);
             if (((tA | tB) & playerAndBullet) == playerAndBullet) {
                 // Player and bullet: a touch is reported, never resolved.
                 if (cA.shape != CollisionComponent::Shape::Circle || cB.shape != CollisionComponent::Shape::Circle)
                     continue;
-                if (circlesTouch(circleOf(cA), circleOf(cB)) && !muted)
+                if (circlesTouch(circleAt(cA.handle), circleAt(cB.handle)) && !muted)
                     a.onCollision(bodyB);
             } else if ((tB & ObjectFlag::Blocker) && (tA & ObjectFlag::Player)) {
                 if (cA.shape != CollisionComponent::Shape::Circle || cB.shape != CollisionComponent::Shape::Box)
                     continue;
-                const BoxCircleHit hit = testBoxCircle(static_cast<const BoxCollisionComponent&>(cB), circleOf(cA));
+                const BoxCircleHit hit = testBoxCircle(colliderPositions[cB.handle], colliderExtents[cB.handle],
+                                                       circleAt(cA.handle));
                 if (hit.hit && !muted) {
                     contacts.push_back(
                         std::make_shared<CollisionData>(CollisionData{bodyA, bodyB, hit.penetration, hit.normal}));
@@ -552,7 +587,8 @@ void PhysicsManager::testPair(const std::shared_ptr<RigidBodyComponent>& bodyA, 
             } else if ((tA & ObjectFlag::Blocker) && (tB & ObjectFlag::Player)) {
                 if (cA.shape != CollisionComponent::Shape::Box || cB.shape != CollisionComponent::Shape::Circle)
                     continue;
-                const BoxCircleHit hit = testBoxCircle(static_cast<const BoxCollisionComponent&>(cA), circleOf(cB));
+                const BoxCircleHit hit = testBoxCircle(colliderPositions[cA.handle], colliderExtents[cA.handle],
+                                                       circleAt(cB.handle));
                 if (hit.hit && !muted) {
                     // The contact normal points from B's collider towards A's.
                     contacts.push_back(
@@ -609,30 +645,33 @@ void PhysicsManager::integrateRest(float dt)
                 player = &playerBodies[nextPlayer];
             sf::Vector2f delta = advance(body.handle, dt);
             // Bullets need no check: they only ever meet players.
-            if (player && player->circle && !blockerBoxes.empty())
-                delta = stopAtBlockers(body, player->flags, *player->circle, delta);
+            if (player && player->circle != noCollider && !blockerBoxes.empty())
+                delta = stopAtBlockers(body, player->flags, player->circle, delta);
             moveBody(body, delta);
         }
     }
 }
 
-sf::Vector2f PhysicsManager::stopAtBlockers(RigidBodyComponent& body, int flags, const CircleCollisionComponent& circle,
+sf::Vector2f PhysicsManager::stopAtBlockers(RigidBodyComponent& body, int flags, std::uint32_t circle,
                                             sf::Vector2f delta)
 {
     // One step can carry a body further than a wall is thick, and the contact
     // of the next step only sees where it ended up: a centre inside a box is
     // pushed out sideways, or on through the far face.
-    if (circle.muted || (delta.x == 0.f && delta.y == 0.f))
+    if (mutedAt(circle) || (delta.x == 0.f && delta.y == 0.f))
         return delta;
-    const float r = circle.radius;
-    const sf::Vector2f centre(circle.position.x + r, circle.position.y + r);
+    const Circle shape = circleAt(circle);
+    const float r = shape.radius;
+    const sf::Vector2f centre(shape.position.x + r, shape.position.y + r);
     BlockerStop first;
     for (const BlockerBox& blocker : blockerBoxes) {
-        if (blocker.box->muted || !blocker.object->isActive() || blocker.body == &body || !blocks(flags, blocker.flags))
+        if (mutedAt(blocker.box) || !blocker.object->isActive() || blocker.body == &body
+            || !blocks(flags, blocker.flags))
             continue;
         if (masses[body.handle] == 0.f && masses[blocker.body->handle] == 0.f)
             continue;
-        const BlockerStop stop = stopBefore(*blocker.box, centre, r, delta);
+        const BlockerStop stop = stopBefore(colliderPositions[blocker.box], colliderExtents[blocker.box], centre, r,
+                                            delta);
         if (stop.time < first.time)
             first = stop;
     }

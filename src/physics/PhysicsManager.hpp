@@ -35,10 +35,11 @@ class RigidBodyComponent;
 // the step reads or moves it, so the result is that of integrating it after
 // the contacts are resolved, and the bullet is read from memory once.
 //
-// Every body's state (velocity, forces, mass) lives here in flat arrays, one
-// slot per body from its construction to its destruction (see
-// RigidBodyComponent::handle), so the step reads it from contiguous memory
-// and not from the components. Freed slots are taken again by new bodies.
+// Every body's state (velocity, forces, mass) and every collider's geometry
+// and muting live here in flat arrays, one slot per body or collider from its
+// construction to its destruction (see RigidBodyComponent::handle and
+// CollisionComponent::handle), so the step reads them from contiguous memory
+// and not from the components. Freed slots are taken again by new ones.
 //
 // A move never carries the centre of a player's circle into a blocker's box:
 // a move that would is cut short where the circle meets the box's face, and
@@ -85,6 +86,9 @@ public:
 private:
     PhysicsManager() = default;
     friend class RigidBodyComponent;
+    friend class CollisionComponent;
+    friend class CircleCollisionComponent;
+    friend class BoxCollisionComponent;
     // A slot for a new body, at rest and without forces; its number.
     std::uint32_t makeBody(float bounciness, float mass);
     void freeBody(std::uint32_t handle);
@@ -99,6 +103,25 @@ private:
     std::vector<float> inverseMasses;
     std::vector<float> bouncinesses;
     std::vector<std::uint32_t> freeHandles;
+
+    // A slot for a new collider; its number.
+    std::uint32_t makeCollider(sf::Vector2f corner, sf::Vector2f extent, bool muted);
+    void freeCollider(std::uint32_t handle);
+
+    // By collider handle: the stored corner, the extent (a box's size, a
+    // circle's radius in x), the offset and the muting.
+    std::vector<sf::Vector2f> colliderPositions;
+    std::vector<sf::Vector2f> colliderExtents;
+    std::vector<sf::Vector2f> colliderOffsets;
+    std::vector<unsigned char> colliderMutes;
+    std::vector<std::uint32_t> freeColliders;
+
+    Circle circleAt(std::uint32_t collider) const { return {colliderPositions[collider], colliderExtents[collider].x}; }
+    bool mutedAt(std::uint32_t collider) const { return colliderMutes[collider] != 0; }
+    // Puts each of the body's colliders at point plus its offset.
+    void placeColliders(const RigidBodyComponent& body, sf::Vector2f point);
+    // Moves the body's object and each of its colliders by delta.
+    void moveBody(RigidBodyComponent& body, sf::Vector2f delta);
 
     // A body's new acceleration and velocity from its forces (the step forces
     // used up); returns the move it makes in dt.
@@ -119,17 +142,18 @@ private:
     void playerRow(std::size_t i, int tA);
     // The later players of a row whose body has exactly one collider, a circle.
     void circleRow(const std::shared_ptr<RigidBodyComponent>& bodyA, std::uint32_t handleA, int tA,
-                   const CircleCollisionComponent& circleA, std::size_t firstPlayer);
+                   std::uint32_t circleA, std::size_t firstPlayer);
     void resolve();
     // Every active body not integrated during detect, in list order.
     void integrateRest(float dt);
     // The part of `delta` that a player body (flags, its one circle) can move
     // before its centre would enter a blocker's box; when cut short, the
     // body's velocity into that box's face is taken out as a contact would.
-    sf::Vector2f stopAtBlockers(RigidBodyComponent& body, int flags, const CircleCollisionComponent& circle,
-                                sf::Vector2f delta);
+    sf::Vector2f stopAtBlockers(RigidBodyComponent& body, int flags, std::uint32_t circle, sf::Vector2f delta);
     void prefetchSlot(std::size_t i) const;
 
+    // No collider's handle (CollisionComponent::noHandle).
+    static constexpr std::uint32_t noCollider = static_cast<std::uint32_t>(-1);
     float stepDamping = 0.95f;  // dampingFor the length of the step being taken
 
     // What the step keeps of each body of the indexed list, by list position.
@@ -137,8 +161,9 @@ private:
         RigidBodyComponent* body;
         std::uint32_t handle;  // the body's
         GameObject* object;
-        // Its one collider when it has exactly one and that is a circle.
-        CircleCollisionComponent* circle;
+        // Its one collider's handle when it has exactly one and that is a
+        // circle, noCollider otherwise.
+        std::uint32_t circle;
         int flags;            // the object's, kept here so a row need not read the object for them
         bool freeFlying;      // no player or blocker bit and one circle: integrated in its row
         std::size_t sharing;  // an earlier slot with the same object, or none
@@ -163,7 +188,7 @@ private:
         std::size_t index;  // into bodies
         const GameObject* object;
         int flags;
-        const CircleCollisionComponent* circle;  // its one collider, when that is a circle
+        std::uint32_t circle;  // its one collider's handle, when that is a circle; noCollider otherwise
         // The circle, its muting and the body's mass as the step began: the
         // detection changes none of them, and a bullet's row reads them here.
         Circle shape;
@@ -180,7 +205,7 @@ private:
         const RigidBodyComponent* body;
         const GameObject* object;
         int flags;
-        const BoxCollisionComponent* box;
+        std::uint32_t box;  // the collider's handle
     };
     std::vector<BlockerBox> blockerBoxes;
 };

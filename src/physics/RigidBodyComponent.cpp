@@ -12,6 +12,7 @@
 RigidBodyComponent::RigidBodyComponent(std::shared_ptr<GameObject> gameObject, float bounciness, float mass)
     : Component(std::move(gameObject))
     , handle(PhysicsManager::instance()->makeBody(bounciness, mass))
+    , soleCollider(CollisionComponent::noHandle)
     , store(*PhysicsManager::instance())
 {
 }
@@ -31,40 +32,17 @@ void RigidBodyComponent::activeChanged(bool active)
 
 void RigidBodyComponent::update(float)
 {
-    const sf::Vector2f position = gameObject->getPosition();
-    for (const auto& collider : colliders)
-        collider->setPosition(position);
+    store.placeColliders(*this, gameObject->getPosition());
 }
 
 void RigidBodyComponent::respawn()
 {
-    for (const auto& collider : colliders)
-        collider->setPosition(gameObject->spawnPosition);
+    store.placeColliders(*this, gameObject->spawnPosition);
     clearForces();
     clearStepForces();
     setAcceleration({0.f, 0.f});
     setVelocity({0.f, 0.f});
     untouchable = false;
-}
-
-sf::Vector2f RigidBodyComponent::velocity() const
-{
-    return store.velocities[handle];
-}
-
-void RigidBodyComponent::setVelocity(sf::Vector2f value)
-{
-    store.velocities[handle] = value;
-}
-
-sf::Vector2f RigidBodyComponent::acceleration() const
-{
-    return store.accelerations[handle];
-}
-
-void RigidBodyComponent::setAcceleration(sf::Vector2f value)
-{
-    store.accelerations[handle] = value;
 }
 
 void RigidBodyComponent::addForce(sf::Vector2f force)
@@ -77,16 +55,6 @@ void RigidBodyComponent::clearForces()
 {
     store.forceSums[handle] = {0.f, 0.f};
     store.forceCounts[handle] = 0;
-}
-
-sf::Vector2f RigidBodyComponent::forceSum() const
-{
-    return store.forceSums[handle];
-}
-
-std::size_t RigidBodyComponent::forceCount() const
-{
-    return store.forceCounts[handle];
 }
 
 void RigidBodyComponent::addStepForce(sf::Vector2f force)
@@ -104,29 +72,10 @@ void RigidBodyComponent::reserveStepForces(std::size_t count)
     store.stepForceLists[handle].reserve(count);
 }
 
-const std::vector<sf::Vector2f>& RigidBodyComponent::stepForces() const
-{
-    return store.stepForceLists[handle];
-}
-
-float RigidBodyComponent::bounciness() const
-{
-    return store.bouncinesses[handle];
-}
-
-float RigidBodyComponent::mass() const
-{
-    return store.masses[handle];
-}
-
-float RigidBodyComponent::inverseMass() const
-{
-    return store.inverseMasses[handle];
-}
-
 void RigidBodyComponent::release()
 {
     colliders.clear();
+    soleCollider = CollisionComponent::noHandle;
 }
 
 bool RigidBodyComponent::contactBegins(const RigidBodyComponent* other, std::uint64_t step)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "objects/Component.hpp"
+#include "physics/PhysicsManager.hpp"
 
 #include <SFML/System/Vector2.hpp>
 
@@ -11,7 +12,6 @@
 #include <vector>
 
 class CollisionComponent;
-class PhysicsManager;
 
 // Mass, forces and velocity of one object; owns the object's colliders and
 // keeps them on the object's position. Units: pixels, seconds.
@@ -42,26 +42,26 @@ public:
     // previous physics step (PhysicsManager::stepCount) is not logged again.
     void onCollision(const std::shared_ptr<RigidBodyComponent>& other);
 
-    sf::Vector2f velocity() const;  // pixels per second
-    void setVelocity(sf::Vector2f value);
+    sf::Vector2f velocity() const { return store.velocities[handle]; }  // pixels per second
+    void setVelocity(sf::Vector2f value) { store.velocities[handle] = value; }
     // The last step's, from its forces; set only to bring a body to rest.
-    sf::Vector2f acceleration() const;
-    void setAcceleration(sf::Vector2f value);
+    sf::Vector2f acceleration() const { return store.accelerations[handle]; }
+    void setAcceleration(sf::Vector2f value) { store.accelerations[handle] = value; }
     // Persistent forces, summed in the order they are added and applied
     // every step until cleared.
     void addForce(sf::Vector2f force);
     void clearForces();
-    sf::Vector2f forceSum() const;
-    std::size_t forceCount() const;
+    sf::Vector2f forceSum() const { return store.forceSums[handle]; }
+    std::size_t forceCount() const { return store.forceCounts[handle]; }
     // Forces for the next step only, added after the persistent ones in this
     // order; the step empties the list.
     void addStepForce(sf::Vector2f force);
     void clearStepForces();
     void reserveStepForces(std::size_t count);
-    const std::vector<sf::Vector2f>& stepForces() const;
-    float bounciness() const;
-    float mass() const;
-    float inverseMass() const;
+    const std::vector<sf::Vector2f>& stepForces() const { return store.stepForceLists[handle]; }
+    float bounciness() const { return store.bouncinesses[handle]; }
+    float mass() const { return store.masses[handle]; }
+    float inverseMass() const { return store.inverseMasses[handle]; }
     // A player's body that bullets pass through (a ship shielded or in the
     // first moments of a dash): the touch is logged, nothing else happens.
     bool untouchable = false;
@@ -74,6 +74,11 @@ public:
     // body's activity is kept. Its own, not to be set elsewhere.
     PhysicsManager* registry = nullptr;
     std::size_t registrySlot = 0;
+    // Also set when indexed: the handle of the body's one collider when it has
+    // exactly one (CollisionComponent::noHandle otherwise), so placing it
+    // needs no walk of the list: the list is fixed once the body is
+    // registered. Its own, not to be set elsewhere.
+    std::uint32_t soleCollider;
 
 private:
     PhysicsManager& store;

@@ -254,12 +254,12 @@ protected:
             return "spawner controller facing " + vec(spawner->direction) + " full angle " + number(spawner->fullAngle)
                 + " half angle " + number(spawner->halfAngle);
         if (const auto* body = dynamic_cast<const RigidBodyComponent*>(&component))
-            return "rigid body mass " + number(body->mass()) + " bounciness " + number(body->bounciness()) + " colliders "
-                + std::to_string(body->colliders.size());
+            return "rigid body mass " + number(body->mass()) + " bounciness " + number(body->bounciness())
+                + " colliders " + std::to_string(body->colliders.size());
         if (const auto* box = dynamic_cast<const BoxCollisionComponent*>(&component))
-            return "box at " + vec(box->position) + " size " + vec(box->size);
+            return "box at " + vec(box->position()) + " size " + vec(box->size());
         if (const auto* circle = dynamic_cast<const CircleCollisionComponent*>(&component))
-            return "circle at " + vec(circle->position) + " radius " + number(circle->radius);
+            return "circle at " + vec(circle->position()) + " radius " + number(circle->radius());
         if (dynamic_cast<const ScoreComponent*>(&component))
             return "score";
         return std::string("component ") + typeid(component).name();
@@ -1375,7 +1375,7 @@ TEST_F(TiledMaps, TileObjectsKeepTheirMeaningAndSitAboveTheLayerBeforeThem)
         if (object->name == "Blocker" && object->getPosition() == sf::Vector2f(904.f, 368.f)) {
             const auto box = object->getComponent<BoxCollisionComponent>();
             ASSERT_TRUE(box);
-            EXPECT_EQ(box->size, sf::Vector2f(96.f, 32.f));
+            EXPECT_EQ(box->size(), sf::Vector2f(96.f, 32.f));
             crate = true;
         }
     }

@@ -55,7 +55,7 @@ struct Match {
 bool within(sf::Vector2f centre, const GameObject& blocker, float margin)
 {
     const sf::Vector2f low = blocker.getPosition() - sf::Vector2f(margin, margin);
-    const sf::Vector2f size = blocker.getComponent<BoxCollisionComponent>()->size;
+    const sf::Vector2f size = blocker.getComponent<BoxCollisionComponent>()->size();
     const sf::Vector2f high = blocker.getPosition() + size + sf::Vector2f(margin, margin);
     return centre.x >= low.x && centre.x <= high.x && centre.y >= low.y && centre.y <= high.y;
 }

@@ -131,7 +131,7 @@ TEST_F(Deflect, ABulletAimedAtAParryingShipIsTurnedAwayAndNeverHitsIt)
     EXPECT_NEAR(std::fabs(body.velocity().y), 1.25f * 317.f, 10.f);
     const auto& projectile = *bullet.getComponent<ProjectileController>();
     EXPECT_EQ(projectile.owner, 0);
-    EXPECT_TRUE(projectile.circle->muted);
+    EXPECT_TRUE(projectile.circle->muted());
     EXPECT_EQ(ship->getComponent<ScoreComponent>()->deflects, 1);
 }
 
@@ -257,7 +257,7 @@ TEST_F(Deflect, ALaunchGivesADeflectedBulletBackToTheSpawners)
     ASSERT_TRUE(projectile.owned());
     ASSERT_TRUE(projectile.launch(0.f, 1.f));
     EXPECT_FALSE(projectile.owned());
-    EXPECT_FALSE(projectile.circle->muted);
+    EXPECT_FALSE(projectile.circle->muted());
     ASSERT_EQ(bullet.getComponent<RigidBodyComponent>()->forceCount(), 1u);
     EXPECT_EQ(bullet.getComponent<RigidBodyComponent>()->forceSum(), sf::Vector2f(0.f, 1000.f));
 }

@@ -88,7 +88,7 @@ TEST_F(Match, PlayerRunningIntoAWallIsStoppedAtItsFace)
     EXPECT_LT(centre, 600.f - 16.f + 4.f);
     EXPECT_TRUE(runner->isActive());
     EXPECT_NEAR(wall->getPosition().x, 600.f, 1e-3f);
-    EXPECT_EQ(wall->getComponent<BoxCollisionComponent>()->position, wall->getPosition());
+    EXPECT_EQ(wall->getComponent<BoxCollisionComponent>()->position(), wall->getPosition());
     // Without a wall in the way the same push carries a player far beyond it.
     EXPECT_GT(free->getPosition().x, 1500.f);
 }

@@ -216,7 +216,7 @@ TEST_F(ObjectModel, RespawnRestoresTheStartingCondition)
     // A match that went on for a while.
     object->setPosition(5.f, 6.f);
     object->setRotation(45.f);
-    circle->position = {7.f, 8.f};
+    circle->setPosition({7.f, 8.f});
     body->addForce({1.f, 0.f});
     body->addStepForce({0.f, 1.f});
     body->setAcceleration({2.f, 3.f});
@@ -228,7 +228,7 @@ TEST_F(ObjectModel, RespawnRestoresTheStartingCondition)
     EXPECT_TRUE(object->isActive());
     EXPECT_EQ(object->getPosition(), spawn);
     EXPECT_EQ(object->getRotation(), 0.f);
-    EXPECT_EQ(circle->position, spawn);
+    EXPECT_EQ(circle->position(), spawn);
     EXPECT_EQ(body->forceCount(), 0u);
     EXPECT_TRUE(body->stepForces().empty());
     EXPECT_EQ(body->acceleration(), sf::Vector2f(0.f, 0.f));

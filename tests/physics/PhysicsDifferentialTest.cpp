@@ -154,8 +154,8 @@ void expectSameBits(sf::Vector2f game, sf::Vector2f reference, const std::string
 sf::Vector2f colliderPosition(const CollisionComponent& collider)
 {
     if (collider.shape == CollisionComponent::Shape::Box)
-        return static_cast<const BoxCollisionComponent&>(collider).position;
-    return static_cast<const CircleCollisionComponent&>(collider).position;
+        return static_cast<const BoxCollisionComponent&>(collider).position();
+    return static_cast<const CircleCollisionComponent&>(collider).position();
 }
 
 std::size_t indexOf(const Scene& scene, const std::shared_ptr<RigidBodyComponent>& body)

@@ -194,7 +194,7 @@ TEST_P(RestingContact, IsPushedOutOnlyByTheCorrectionWhicheverBodyComesFirst)
     const float push = 0.2f * (5.f - 0.01f);
     EXPECT_NEAR(p.object->getPosition().x - start.x, push, 1e-5f);
     EXPECT_EQ(p.object->getPosition().y, start.y);
-    EXPECT_EQ(p.circle->position, p.object->getPosition());
+    EXPECT_EQ(p.circle->position(), p.object->getPosition());
     EXPECT_EQ(p.body->velocity(), sf::Vector2f());
     // The heavy wall moves by about 1e-30 of the correction.
     EXPECT_NEAR(box.object->getPosition().x, 0.f, 1e-20f);
@@ -254,7 +254,7 @@ TEST_F(PhysicsStep, PlayerPushingIntoAWallIsHeldWithASmallOverlapReportedEverySt
         EXPECT_LT(physics.contacts[0]->penetration, 4.f);
     }
     EXPECT_EQ(linesEqualTo(playerBlockerLine), 0u);
-    const float centreX = p.circle->position.x + 16.f;
+    const float centreX = p.circle->position().x + 16.f;
     EXPECT_GT(centreX, 100.f - 16.f);
     EXPECT_LT(centreX, 100.f - 16.f + 4.f);
     EXPECT_EQ(box.object->getPosition(), sf::Vector2f(100.f, 0.f));
@@ -295,10 +295,10 @@ TEST_P(ThinWall, FastMoveStopsAtTheFaceItWouldCross)
     // is the damped velocity itself.
     p.body->addStepForce(c.velocity / (PhysicsManager::dampingFor(1.f) * 4.f));
     physics.step(1.f);
-    const sf::Vector2f centre = p.circle->position + sf::Vector2f(16.f, 16.f);
+    const sf::Vector2f centre = p.circle->position() + sf::Vector2f(16.f, 16.f);
     EXPECT_NEAR(centre.x, c.stopCentre.x, 1e-3f);
     EXPECT_NEAR(centre.y, c.stopCentre.y, 1e-3f);
-    EXPECT_EQ(p.circle->position, p.object->getPosition());
+    EXPECT_EQ(p.circle->position(), p.object->getPosition());
     EXPECT_NEAR(p.body->velocity().x, c.stopVelocity.x, 1e-3f);
     EXPECT_NEAR(p.body->velocity().y, c.stopVelocity.y, 1e-3f);
 }
@@ -375,9 +375,9 @@ TEST_F(PhysicsStep, MutedColliderIsNeitherReportedNorResolved)
 {
     CircleBody p = playerCentredAt({105.f, 50.f}, 10.f);
     BoxBody box = wall({0.f, 0.f}, {100.f, 100.f});
-    CircleBody shot = addCircleBody("Bullet", bullet, p.circle->position, 4.f, 1.f);
-    box.box->muted = true;
-    shot.circle->muted = true;
+    CircleBody shot = addCircleBody("Bullet", bullet, p.circle->position(), 4.f, 1.f);
+    box.box->setMuted(true);
+    shot.circle->setMuted(true);
     const sf::Vector2f start = p.object->getPosition();
     physics.step(dt);
     EXPECT_TRUE(physics.contacts.empty());
@@ -389,7 +389,7 @@ TEST_F(PhysicsStep, MutedColliderIsNeitherReportedNorResolved)
 TEST_F(PhysicsStep, ARowGoesOnAfterItsBodyWasSwitchedOffAndItsContactsStillResolve)
 {
     CircleBody p = playerCentredAt({105.f, 50.f}, 10.f);
-    addCircleBody("Bullet", bullet, p.circle->position, 4.f, 1.f);
+    addCircleBody("Bullet", bullet, p.circle->position(), 4.f, 1.f);
     wall({0.f, 0.f}, {100.f, 100.f});
     const sf::Vector2f start = p.object->getPosition();
     physics.step(dt);
@@ -447,7 +447,7 @@ TEST_F(PhysicsStep, IntegrationSumsForcesDampsAndMovesObjectAndColliders)
     EXPECT_EQ(p.body->acceleration(), acceleration);
     EXPECT_EQ(p.body->velocity(), velocity);
     EXPECT_EQ(p.object->getPosition(), sf::Vector2f(10.f, 20.f) + 0.5f * velocity);
-    EXPECT_EQ(p.circle->position, p.object->getPosition());
+    EXPECT_EQ(p.circle->position(), p.object->getPosition());
     EXPECT_TRUE(p.body->stepForces().empty());
     EXPECT_EQ(p.body->forceCount(), 2u);
 }

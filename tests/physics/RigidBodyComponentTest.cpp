@@ -97,13 +97,13 @@ TEST_F(RigidBodyTest, UpdatePlacesEveryColliderOnTheObjectPlusOffset)
 {
     BoxBody wall = addBoxBody("Blocker", blocker, {10.f, 20.f}, {64.f, 32.f}, 1e30f);
     auto circle = std::make_shared<CircleCollisionComponent>(false, wall.object, wall.body, 5.f);
-    circle->offset = {3.f, -4.f};
+    circle->setOffset({3.f, -4.f});
     wall.body->colliders.push_back(circle);
 
     wall.object->setPosition(300.f, 400.f);
     wall.body->update(123.f);  // dt is not used
-    EXPECT_EQ(wall.box->position, sf::Vector2f(300.f, 400.f));
-    EXPECT_EQ(circle->position, sf::Vector2f(303.f, 396.f));
+    EXPECT_EQ(wall.box->position(), sf::Vector2f(300.f, 400.f));
+    EXPECT_EQ(circle->position(), sf::Vector2f(303.f, 396.f));
 }
 
 TEST_F(RigidBodyTest, CollisionIsLoggedWithBothNames)

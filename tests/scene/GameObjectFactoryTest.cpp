@@ -97,8 +97,8 @@ TEST_F(Factory, PlayerHasItsComponentsInOrderAndIsRegisteredEverywhere)
     EXPECT_EQ(body->inverseMass(), 4.f);
     EXPECT_EQ(body->bounciness(), 0.f);
     const auto circle = player->getComponent<CircleCollisionComponent>();
-    EXPECT_EQ(circle->radius, 24.f);
-    EXPECT_FALSE(circle->muted);
+    EXPECT_EQ(circle->radius(), 24.f);
+    EXPECT_FALSE(circle->muted());
     EXPECT_EQ(circle->body, body);
     ASSERT_EQ(body->colliders.size(), 1u);
     EXPECT_EQ(body->colliders[0], circle);
@@ -147,8 +147,8 @@ TEST_F(Factory, BulletWaitsOffFieldInactiveInThePool)
     EXPECT_EQ(body->mass(), 1.f);
     EXPECT_EQ(body->bounciness(), 0.f);
     const auto circle = bullet->getComponent<CircleCollisionComponent>();
-    EXPECT_EQ(circle->radius, 8.f);
-    EXPECT_EQ(circle->position, sf::Vector2f(-200.f, -200.f));
+    EXPECT_EQ(circle->radius(), 8.f);
+    EXPECT_EQ(circle->position(), sf::Vector2f(-200.f, -200.f));
     ASSERT_EQ(body->colliders.size(), 1u);
     EXPECT_EQ(body->colliders[0], circle);
 
@@ -177,8 +177,8 @@ TEST_F(Factory, BlockerIsAHeavyInvisibleBox)
     const auto box = std::dynamic_pointer_cast<BoxCollisionComponent>(body->colliders[0]);
     ASSERT_TRUE(box);
     EXPECT_EQ(box, blocker->getComponent<BoxCollisionComponent>());
-    EXPECT_EQ(box->size, sf::Vector2f(64.f, 32.f));
-    EXPECT_FALSE(box->muted);
+    EXPECT_EQ(box->size(), sf::Vector2f(64.f, 32.f));
+    EXPECT_FALSE(box->muted());
     EXPECT_EQ(box->body, body);
 
     EXPECT_TRUE(render.renderComponents.empty());

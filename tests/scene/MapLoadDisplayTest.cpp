@@ -241,7 +241,7 @@ TEST_F(MapLoad, OnlyPlayersBelowThePlayerCountAreBuilt)
         EXPECT_EQ(player->getComponent<PlayerController>()->playerId, i);
         EXPECT_EQ(player->getComponent<PlayerController>()->speed, 500.f);
         EXPECT_EQ(player->getPosition(), sf::Vector2f(100.f, 200.f));
-        EXPECT_EQ(player->getComponent<CircleCollisionComponent>()->radius, 24.f);
+        EXPECT_EQ(player->getComponent<CircleCollisionComponent>()->radius(), 24.f);
         // Each player moves a copy of the registered sprite.
         const auto sprite = player->getComponent<SpriteComponent>()->sprite;
         const std::string key = "Hero" + std::to_string(i);
@@ -342,7 +342,7 @@ TEST_F(MapLoad, ObjectTexturesAreKeyedByNameAndCounter)
     // The blocker's box comes from the map object, not from its texture.
     const auto blocker = named("Blocker").at(0);
     EXPECT_EQ(blocker->getPosition(), sf::Vector2f(96.f, 128.f));
-    EXPECT_EQ(blocker->getComponent<BoxCollisionComponent>()->size, sf::Vector2f(64.f, 32.f));
+    EXPECT_EQ(blocker->getComponent<BoxCollisionComponent>()->size(), sf::Vector2f(64.f, 32.f));
 }
 
 TEST_F(MapLoad, FlippedTilesAndSpacedTilesets)

@@ -146,7 +146,7 @@ TEST_F(Registry, ShippedAssetsBuildTheStartUpSceneInOrder)
     EXPECT_EQ(
         bulletSprite->getTextureRect(),
         sf::IntRect(0, 0, static_cast<int>(bulletTexture.getSize().x), static_cast<int>(bulletTexture.getSize().y)));
-    EXPECT_EQ(objects.bullets[0]->getComponent<CircleCollisionComponent>()->radius,
+    EXPECT_EQ(objects.bullets[0]->getComponent<CircleCollisionComponent>()->radius(),
               static_cast<float>(bulletTexture.getSize().x) / 2.f);
 
     // Screens: drawn, never updated, stretched over the field.
@@ -238,7 +238,7 @@ TEST_F(Registry, MissingAndOddAssetsDoNotStopStartUp)
     EXPECT_TRUE(objects.getObject("Gameover"));
 
     EXPECT_EQ(objects.bullets.size(), poolSize);
-    EXPECT_EQ(objects.bullets.back()->getComponent<CircleCollisionComponent>()->radius, 8.f);
+    EXPECT_EQ(objects.bullets.back()->getComponent<CircleCollisionComponent>()->radius(), 8.f);
 
     // Tracks: the plain one opens, the corrupt and missing ones stay silent.
     EXPECT_FLOAT_EQ(assets.music.at("Track00")->getDuration().asSeconds(), 1.f);

@@ -86,9 +86,9 @@ sf::Image shippedImage(const char* relative)
 sf::Vector2f colliderPosition(const CollisionComponent& collider)
 {
     if (const auto* circle = dynamic_cast<const CircleCollisionComponent*>(&collider))
-        return circle->position;
+        return circle->position();
     if (const auto* box = dynamic_cast<const BoxCollisionComponent*>(&collider))
-        return box->position;
+        return box->position();
     ADD_FAILURE() << "unknown collider kind";
     return {};
 }
@@ -259,7 +259,7 @@ TEST_F(Match, SecondMatchStartsFromScratch)
         EXPECT_TRUE(body->stepForces().empty());
         ASSERT_FALSE(body->colliders.empty());
         for (const auto& collider : body->colliders)
-            EXPECT_EQ(colliderPosition(*collider), player->spawnPosition + collider->offset);
+            EXPECT_EQ(colliderPosition(*collider), player->spawnPosition + collider->offset());
         EXPECT_EQ(player->getComponent<SpriteComponent>()->sprite->getPosition(), player->spawnPosition);
         EXPECT_EQ(player->getComponent<PlayerController>()->direction, sf::Vector2f(0.f, 0.f));
         EXPECT_EQ(score(*player).score, 0);

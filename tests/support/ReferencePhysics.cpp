@@ -33,10 +33,10 @@ struct BoxCircle {
 BoxCircle boxCircle(const BoxCollisionComponent& box, const Circle& circle)
 {
     BoxCircle out;
-    const float left = box.position.x;
-    const float top = box.position.y;
-    const float w = box.size.x;
-    const float h = box.size.y;
+    const float left = box.position().x;
+    const float top = box.position().y;
+    const float w = box.size().x;
+    const float h = box.size().y;
     const float r = circle.radius;
     const sf::Vector2f c(circle.position.x + r, circle.position.y + r);
     float qx;
@@ -73,7 +73,7 @@ bool circleCircle(const Circle& p, const Circle& q)
 Circle asCircle(const CollisionComponent& collider)
 {
     const auto& circle = static_cast<const CircleCollisionComponent&>(collider);
-    return Circle{circle.position, circle.radius};
+    return Circle{circle.position(), circle.radius()};
 }
 
 bool isCircle(const CollisionComponent& collider)
@@ -98,10 +98,10 @@ struct Stop {
 Stop stopAtBox(const BoxCollisionComponent& box, sf::Vector2f c, float r, sf::Vector2f d)
 {
     Stop none;
-    const float left = box.position.x;
-    const float top = box.position.y;
-    const float right = box.position.x + box.size.x;
-    const float bottom = box.position.y + box.size.y;
+    const float left = box.position().x;
+    const float top = box.position().y;
+    const float right = box.position().x + box.size().x;
+    const float bottom = box.position().y + box.size().y;
     if (c.x >= left && c.x <= right && c.y >= top && c.y <= bottom)
         return none;
     float enter = 0.f;
@@ -160,7 +160,7 @@ sf::Vector2f stoppedMove(const std::vector<std::shared_ptr<RigidBodyComponent>>&
                          sf::Vector2f delta)
 {
     const int tP = body.gameObject->flags;
-    if (!(tP & 0x04) || body.colliders.size() != 1 || !isCircle(*body.colliders[0]) || body.colliders[0]->muted)
+    if (!(tP & 0x04) || body.colliders.size() != 1 || !isCircle(*body.colliders[0]) || body.colliders[0]->muted())
         return delta;
     if (delta.x == 0.f && delta.y == 0.f)
         return delta;
@@ -182,7 +182,7 @@ sf::Vector2f stoppedMove(const std::vector<std::shared_ptr<RigidBodyComponent>>&
         if (body.mass() == 0.f && other->mass() == 0.f)
             continue;
         for (const auto& collider : other->colliders) {
-            if (!isBox(*collider) || collider->muted)
+            if (!isBox(*collider) || collider->muted())
                 continue;
             const Stop stop = stopAtBox(static_cast<const BoxCollisionComponent&>(*collider), c, r, delta);
             if (stop.found && (!first.found || stop.time < first.time))
@@ -233,7 +233,7 @@ void ReferencePhysics::step(std::vector<std::shared_ptr<RigidBodyComponent>>& bo
                 continue;
             for (const auto& cA : bodyA->colliders) {
                 for (const auto& cB : bodyB->colliders) {
-                    const bool muted = cA->muted || cB->muted;
+                    const bool muted = cA->muted() || cB->muted();
                     if (((tA | tB) & 0x14) == 0x14) {
                         if (!isCircle(*cA) || !isCircle(*cB))
                             continue;

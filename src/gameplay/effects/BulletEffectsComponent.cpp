@@ -56,7 +56,7 @@ bool BulletEffectsComponent::init()
         if (!body || !projectile)
             continue;
         const auto circle = bullet->getComponent<CircleCollisionComponent>();
-        shots.push_back({bullet.get(), body.get(), projectile.get(), circle ? circle->radius : 0.f});
+        shots.push_back({bullet.get(), body.get(), projectile.get(), circle ? circle->radius() : 0.f});
     }
     // One triangle a trail.
     if (trails.capacity() < maxTrails * 3)

@@ -43,8 +43,8 @@ void OwnerRingsComponent::draw(sf::RenderTarget& window)
         const auto& projectile = *static_cast<const ProjectileController*>(shot.projectile);
         if (!projectile.owned() || !projectile.circle)
             continue;
-        const float r = projectile.circle->radius;
-        const sf::Vector2f centre = projectile.circle->position + sf::Vector2f(r, r);
+        const float r = projectile.circle->radius();
+        const sf::Vector2f centre = projectile.circle->position() + sf::Vector2f(r, r);
         const float inner = r + gap;
         mesh.addArc(centre, inner, inner + edge, 0.f, 1.f, OwnerColours::outline, segments);
         mesh.addArc(centre, inner + edge, inner + edge + band, 0.f, 1.f, OwnerColours::of(projectile.owner), segments);
