@@ -68,7 +68,7 @@ bool BotGunner::init()
     sightings.assign(versus->ships.size(), Sighting());
     for (const VersusComponent::Ship& ship : versus->ships) {
         if (ship.circle)
-            shipRadius = ship.circle->radius;
+            shipRadius = ship.circle->radius();
     }
     respawn();
     return true;
