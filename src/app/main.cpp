@@ -55,7 +55,6 @@ int main()
     SettingsManager::instance()->maxHeight = largest.y;
     DisplayCheck::onLoss(saveSettings);
 
-    // Value-initialised: every manager pointer starts null.
     Game game{};
     const int code = game.run();
 #ifdef KORVATH_LEAK_CHECK
