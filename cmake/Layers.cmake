@@ -1,6 +1,8 @@
 # The game's layers under src/, top to bottom. A layer includes only the
 # layers below it; the folders of one entry are siblings and never include
-# each other. cmake/CheckLayers.cmake holds every #include to this list.
+# each other. cmake/CheckLayers.cmake holds every #include to this list, and
+# CMakeLists.txt builds one static library per folder, linked only to the
+# layers below it.
 set(KORVATH_LAYERS
   "app"
   "states"

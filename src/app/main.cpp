@@ -60,7 +60,6 @@ int main()
     // Decoding the screens needs no display: it runs while SFML sets up
     // OpenGL for the window the game below makes.
     StartupScene::instance()->decodeAhead(AssetManager::defaultAssetPath);
-    // Value-initialised: every manager pointer starts null.
     Game game{};
     const int code = game.run();
 #ifdef KORVATH_LEAK_CHECK

@@ -290,6 +290,8 @@ std::optional<SettingsManager::BindingOwner> SettingsManager::findBinding(sf::Ke
 
 bool SettingsManager::usesController(std::size_t index) const
 {
+    // Thrown as callers are promised (see the header): a player index past
+    // the flags is a caller's error, not a setting to make up.
     if (index >= useController.size())
         throw std::out_of_range("invalid vector<bool> subscript");
     return useController[index];
@@ -310,6 +312,8 @@ std::vector<bool> SettingsManager::gamepadPlayers() const
 
 sf::Keyboard::Key& SettingsManager::keyBinding(const std::string& player, const std::string& action)
 {
+    // Thrown as callers are promised (see the header): a name outside the
+    // players and actions is a caller's error, not a setting to make up.
     const auto bindings = keyBindings.find(player);
     if (bindings == keyBindings.end())
         throw std::out_of_range("invalid unordered_map<K, T> key");

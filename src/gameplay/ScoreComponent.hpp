@@ -5,7 +5,8 @@
 // Survival points: one per interval, the interval shrinking every 15 s alive;
 // and the points and tallies of what the ship did: grazes, deflects,
 // knockouts and turret hits. The two kinds of points are kept apart, so the
-// survival count runs as it always did; the HUD and the results show total().
+// survival count follows its own rule whatever else scores; the HUD and the
+// results show total().
 class ScoreComponent : public Component {
 public:
     explicit ScoreComponent(std::shared_ptr<GameObject> gameObject);

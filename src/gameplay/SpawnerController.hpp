@@ -26,7 +26,8 @@ public:
     bool init() override;
     void update(float deltaTime) override;
     // A new match: the start delay and the ramp begin again. The fire and
-    // pattern timers carry over, as they always have.
+    // pattern timers carry over: a retried match goes on from where they
+    // stood when the last one ended.
     void respawn() override;
 
     // Seconds until the next volley as things stand: what is left of the

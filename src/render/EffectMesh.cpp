@@ -5,6 +5,7 @@
 #include <SFML/Graphics/RenderStates.hpp>
 #include <SFML/Graphics/RenderTarget.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -81,4 +82,10 @@ void EffectMesh::draw(sf::RenderTarget& target, const sf::BlendMode& blend) cons
     if (vertices.empty())
         return;
     target.draw(vertices.data(), vertices.size(), sf::Triangles, sf::RenderStates(blend));
+}
+
+sf::Color EffectMesh::withAlpha(sf::Color color, float alpha)
+{
+    color.a = static_cast<sf::Uint8>(std::clamp(alpha, 0.f, 255.f));
+    return color;
 }

@@ -37,6 +37,9 @@ public:
 
     void draw(sf::RenderTarget& target, const sf::BlendMode& blend) const;
 
+    // `color` with its alpha set to `alpha`, clamped to 0..255.
+    static sf::Color withAlpha(sf::Color color, float alpha);
+
 private:
     std::vector<sf::Vertex> vertices;
 };

@@ -3,6 +3,8 @@
 #include "assets/AssetManager.hpp"
 #include "ui/BitmapButton.hpp"
 #include "ui/ButtonRenderer.hpp"
+#include "ui/Label.hpp"
+#include "ui/LabelRenderer.hpp"
 
 #include <utility>
 
@@ -34,4 +36,26 @@ std::shared_ptr<ui::BitmapButton> makeButton(const std::string& image, const std
     button->setSize(buttonWidth, buttonHeight);
     button->onPress = std::move(action);
     return button;
+}
+
+std::shared_ptr<ui::Label> makeText(const std::string& text, unsigned size, sf::Color colour)
+{
+    auto label = ui::Label::create(text);
+    label->getRenderer()->setBackgroundColor(sf::Color::Transparent);
+    label->getRenderer()->setBorderColor(sf::Color::Transparent);
+    label->setTextSize(size);
+    label->setTextColor(colour);
+    label->setHorizontalAlignment(ui::Label::HorizontalAlignment::Center);
+    label->setVerticalAlignment(ui::Label::VerticalAlignment::Center);
+    return label;
+}
+
+std::size_t pageCount(std::size_t count, std::size_t perPage)
+{
+    return count == 0 ? 1 : (count + perPage - 1) / perPage;
+}
+
+std::string pageOf(std::size_t page, std::size_t pages)
+{
+    return "Page " + std::to_string(page + 1) + " of " + std::to_string(pages);
 }

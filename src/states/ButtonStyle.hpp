@@ -1,12 +1,18 @@
 #pragma once
 
+#include <SFML/Graphics/Color.hpp>
+
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
 
 namespace ui {
 class BitmapButton;
-}
+class Label;
+}  // namespace ui
+
+// The screens' shared widget looks.
 
 // Makes every border and background colour of the button transparent in all
 // eight states, so the button shows nothing but its image and hover image.
@@ -16,3 +22,12 @@ void styleButton(const std::shared_ptr<ui::BitmapButton>& button);
 // image, styled as above, 194 x 96 at (x, y), running action when pressed.
 std::shared_ptr<ui::BitmapButton> makeButton(const std::string& image, const std::string& hoverImage, float x, float y,
                                              std::function<void()> action);
+
+// A line of text, centred both ways, on no background and without a border.
+std::shared_ptr<ui::Label> makeText(const std::string& text, unsigned size, sf::Color colour);
+
+// The pages a list of `count` items fills at `perPage` a page; at least one,
+// the empty page that says the list is empty.
+std::size_t pageCount(std::size_t count, std::size_t perPage);
+// "Page 2 of 5", for a page counted from 0.
+std::string pageOf(std::size_t page, std::size_t pages);

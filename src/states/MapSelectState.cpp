@@ -38,18 +38,6 @@ const sf::Color detailColour(190, 200, 215);
 const sf::Color failColour(255, 150, 120);
 const sf::Color recordColour(255, 196, 72);
 
-std::shared_ptr<ui::Label> makeText(const std::string& text, unsigned size, sf::Color colour)
-{
-    auto label = ui::Label::create(text);
-    label->getRenderer()->setBackgroundColor(sf::Color::Transparent);
-    label->getRenderer()->setBorderColor(sf::Color::Transparent);
-    label->setTextSize(size);
-    label->setTextColor(colour);
-    label->setHorizontalAlignment(ui::Label::HorizontalAlignment::Center);
-    label->setVerticalAlignment(ui::Label::VerticalAlignment::Center);
-    return label;
-}
-
 // The hover look: the same picture, brighter.
 sf::Image brighter(const sf::Image& image)
 {
@@ -267,9 +255,9 @@ void MapSelectState::showPage(std::size_t number, const std::string& focusFile, 
     gui->add(makeButton("backTexture", "backTextureHover", 50.f, 50.f, toMainMenu), "");
     gui->setBackAction(toMainMenu);
 
-    const std::size_t pages = (files.size() + cardsPerPage - 1) / cardsPerPage;
+    const std::size_t pages = pageCount(files.size(), cardsPerPage);
     if (pages > 1) {
-        auto counter = makeText("Page " + std::to_string(page + 1) + " of " + std::to_string(pages), 28, detailColour);
+        auto counter = makeText(pageOf(page, pages), 28, detailColour);
         counter->setSize(300.f, 40.f);
         counter->setPosition(screenWidth - 350.f, 70.f);
         gui->add(counter, "");

@@ -31,18 +31,6 @@ const sf::Color deleteColour(60, 24, 28, 235);
 const sf::Color deleteHover(130, 40, 44, 245);
 const sf::Color messageColour(255, 196, 72);
 
-std::shared_ptr<ui::Label> makeText(const std::string& text, unsigned size, sf::Color colour)
-{
-    auto label = ui::Label::create(text);
-    label->getRenderer()->setBackgroundColor(sf::Color::Transparent);
-    label->getRenderer()->setBorderColor(sf::Color::Transparent);
-    label->setTextSize(size);
-    label->setTextColor(colour);
-    label->setHorizontalAlignment(ui::Label::HorizontalAlignment::Center);
-    label->setVerticalAlignment(ui::Label::VerticalAlignment::Center);
-    return label;
-}
-
 // A button drawn from colours alone, with its text.
 std::shared_ptr<ui::BitmapButton> makeTextButton(const std::string& text, sf::Color normal, sf::Color hover,
                                                  sf::Color textColour)
@@ -130,7 +118,7 @@ void ReplaysState::build()
     gui->add(back, "");
     gui->setBackAction(toMainMenu);
 
-    const std::size_t pages = entries.empty() ? 1 : (entries.size() + rowsPerPage - 1) / rowsPerPage;
+    const std::size_t pages = pageCount(entries.size(), rowsPerPage);
     if (page >= pages)
         page = pages - 1;
     std::shared_ptr<ui::BitmapButton> first;
@@ -187,7 +175,7 @@ void ReplaysState::build()
         };
         gui->add(newer, "");
         gui->add(older, "");
-        auto count = makeText("Page " + std::to_string(page + 1) + " of " + std::to_string(pages), 24, textColour);
+        auto count = makeText(pageOf(page, pages), 24, textColour);
         count->setSize(400.f, 56.f);
         count->setPosition((screenWidth - 400.f) / 2.f, y);
         gui->add(count, "");

@@ -75,11 +75,7 @@ protected:
     void reset()
     {
         resetRegistries();
-        assets.textures.clear();
-        assets.guiTextures.clear();
-        assets.sprites.clear();
-        assets.music.clear();
-        assets.replacedTextures.clear();
+        resetCaches();
     }
 
     // The shipped assets, each file a link into the build's runtime folder,

@@ -20,6 +20,7 @@
 #include "render/RenderManager.hpp"
 #include "render/SpriteComponent.hpp"
 #include "support/Registries.hpp"
+#include "support/ScopedSettings.hpp"
 #include "support/StartUp.hpp"
 #include "support/TempDir.hpp"
 #include "support/TmxFixtures.hpp"
@@ -152,8 +153,7 @@ protected:
     void SetUp() override
     {
         resetRegistries();
-        resetAssets();
-        savedPlayers = settings.players;
+        resetCaches();
         settings.players = 4;
         // Built on first use by the players, with a "Constructed" line only the first load would log.
         InputManager::instance();
@@ -163,15 +163,8 @@ protected:
 
     void TearDown() override
     {
-        settings.players = savedPlayers;
         resetRegistries();
-        resetAssets();
-    }
-
-    void resetAssets()
-    {
-        assets.textures.clear();
-        assets.sprites.clear();
+        resetCaches();
     }
 
     fs::path maps() const { return folder.assets() / "Maps"; }
@@ -201,7 +194,7 @@ protected:
     Loaded loadFile(const std::string& name)
     {
         resetRegistries();
-        resetAssets();
+        resetCaches();
         log.clear();
         Loaded result;
         result.ok = buildMapFile("../assets/Maps/" + name);
@@ -316,8 +309,9 @@ protected:
     LogCapture log;
     AssetManager& assets = *AssetManager::instance();
     GameObjectManager& objects = *GameObjectManager::instance();
-    SettingsManager& settings = *SettingsManager::instance();
-    std::uint32_t savedPlayers = 0;
+    // Put back after every case.
+    ScopedSettings scopedSettings;
+    SettingsManager& settings = *scopedSettings;
 };
 
 // --- The shipped map rewritten ----------------------------------------------------------------

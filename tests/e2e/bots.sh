@@ -11,7 +11,6 @@ player3.bot = easy
 player4.bot = easy
 SETTINGS
 start_game
-convert "$E2E_TMP/assets/Screens/Gameover.png" "$E2E_TMP/gameover.png"
 
 # Light text pixels in the rectangle WxH+X+Y of image $1.
 light_pixels() {
@@ -34,14 +33,7 @@ done
 
 # Player 1 stands still and is soon out; the bots fly on until the barrage
 # gets them too.
-diff=""
-for _ in $(seq 1 $((360 * TIME_SCALE))); do
-  sleep 0.5
-  screenshot "$E2E_TMP/now.png"
-  diff="$(differing_pixels "$E2E_TMP/gameover.png" "$E2E_TMP/now.png" 1920x280+0+0)"
-  [ "${diff%% *}" -lt 3000 ] && break
-done
-[ "${diff%% *}" -lt 3000 ] || fail "the results screen did not come ($diff pixels differ from the picture)"
+wait_results 180
 screenshot "$E2E_TMP/results.png"
 hold_key Escape 0.3
 sleep 1

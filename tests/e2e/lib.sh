@@ -57,6 +57,57 @@ set_setting() {
   grep -q "^$1 = $2\$" "$E2E_TMP/config/settings.txt" || fail "could not set $1"
 }
 
+# Replaces the map with a plain 60 x 34 floor (the field is the map, so it
+# covers the screen), one player at (900, 500) and a spawner at ($1, 500)
+# aimed straight at it; $2, if given, holds more spawner properties.
+write_duel_map() {
+  local floor
+  floor="$(perl -e 'print join(",\n", map { join(",", (1) x 60) } 1 .. 34)')"
+  cat >"$E2E_TMP/assets/Maps/topdowntest01.tmx" <<MAP
+<?xml version="1.0" encoding="UTF-8"?>
+<map version="1.8" orientation="orthogonal" renderorder="right-down" width="60" height="34" tilewidth="32" tileheight="32" infinite="0">
+ <tileset firstgid="1" name="tiles" tilewidth="32" tileheight="32">
+  <image source="arena_tiles.png"/>
+ </tileset>
+ <layer name="Background" width="60" height="34">
+  <data encoding="csv">
+$floor
+</data>
+ </layer>
+ <objectgroup name="Objects">
+  <object name="Player" type="Player" x="900" y="500">
+   <properties>
+    <property name="PlayerID" value="0"/>
+    <property name="Texture" value="Player/black.png"/>
+   </properties>
+  </object>
+  <object name="Spawner" type="Spawner" x="$1" y="500">
+   <properties>
+    <property name="FacingX" value="1"/>
+    <property name="FacingY" value="0"/>
+    <property name="Fullangle" value="1"/>${2:-}
+   </properties>
+  </object>
+ </objectgroup>
+</map>
+MAP
+}
+
+# Waits until the results screen shows, at most $1 seconds (20 if not given,
+# stretched by E2E_TIME_SCALE): the panel's top part matches the Gameover
+# picture, which it leaves in $E2E_TMP/gameover.png.
+wait_results() {
+  [ -f "$E2E_TMP/gameover.png" ] || convert "$E2E_TMP/assets/Screens/Gameover.png" "$E2E_TMP/gameover.png"
+  local diff=""
+  for _ in $(seq 1 $((${1:-20} * 2 * TIME_SCALE))); do
+    sleep 0.5
+    screenshot "$E2E_TMP/now.png"
+    diff="$(differing_pixels "$E2E_TMP/gameover.png" "$E2E_TMP/now.png" 1920x280+0+0)"
+    [ "${diff%% *}" -lt 3000 ] && return 0
+  done
+  fail "the results screen did not come ($diff pixels differ from the picture)"
+}
+
 # Starts the game and waits for its window; fails (returns 1) if the game
 # ends first. GAME_FILE_LIMIT, when set, is the game's file-size limit in
 # blocks of 1024 bytes (ulimit -f).

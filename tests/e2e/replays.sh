@@ -7,64 +7,25 @@ source "$(dirname "$0")/lib.sh"
 make_runtime
 set_setting players 1
 # One player and a spawner aimed straight at it: a match of a few seconds.
-floor="$(perl -e 'print join(",\n", map { join(",", (1) x 60) } 1 .. 34)')"
-cat >"$E2E_TMP/assets/Maps/topdowntest01.tmx" <<MAP
-<?xml version="1.0" encoding="UTF-8"?>
-<map version="1.8" orientation="orthogonal" renderorder="right-down" width="60" height="34" tilewidth="32" tileheight="32" infinite="0">
- <tileset firstgid="1" name="tiles" tilewidth="32" tileheight="32">
-  <image source="arena_tiles.png"/>
- </tileset>
- <layer name="Background" width="60" height="34">
-  <data encoding="csv">
-$floor
-</data>
- </layer>
- <objectgroup name="Objects">
-  <object name="Player" type="Player" x="900" y="500">
-   <properties>
-    <property name="PlayerID" value="0"/>
-    <property name="Texture" value="Player/black.png"/>
-   </properties>
-  </object>
-  <object name="Spawner" type="Spawner" x="100" y="500">
-   <properties>
-    <property name="FacingX" value="1"/>
-    <property name="FacingY" value="0"/>
-    <property name="Fullangle" value="1"/>
-    <property name="ShotInterval" value="2"/>
-   </properties>
-  </object>
- </objectgroup>
-</map>
-MAP
+write_duel_map 100 $'\n    <property name="ShotInterval" value="2"/>'
 start_game
-convert "$E2E_TMP/assets/Screens/Gameover.png" "$E2E_TMP/gameover.png"
-
-# Waits until the results screen shows: the panel's top part matches the picture.
-wait_results() {
-  local diff=""
-  for _ in $(seq 1 $((40 * TIME_SCALE))); do
-    sleep 0.5
-    screenshot "$E2E_TMP/now.png"
-    diff="$(differing_pixels "$E2E_TMP/gameover.png" "$E2E_TMP/now.png" 1920x280+0+0)"
-    [ "${diff%% *}" -lt 3000 ] && return 0
-  done
-  fail "the results screen did not come ($diff pixels differ from the picture)"
-}
 
 # The log reaches the file when the game quits: while it runs, the replays
 # folder and the screen tell what happened.
 replay_files() { ls "$E2E_TMP/replays" 2>/dev/null | grep -c '\.kvr$' || true; }
 
 # Waits until the replay has run to its end: the bar's progress reaches the
-# right end of its track (its accent colour there).
+# right end of its track (its accent colour there). The bar is full from the
+# last tenth of a second on, and the replay ends within a frame after that;
+# a second more lets a slow machine draw that frame before the scenario
+# presses Escape.
 wait_replay_end() {
   local colour=""
   for _ in $(seq 1 $((80 * TIME_SCALE))); do
     screenshot "$E2E_TMP/now.png"
     colour="$(pixel "$E2E_TMP/now.png" 1097 1046)"
     read -r r g b <<<"$colour"
-    [ "$r" -lt 140 ] && [ "$g" -gt 190 ] && [ "$b" -gt 220 ] && return 0
+    [ "$r" -lt 140 ] && [ "$g" -gt 190 ] && [ "$b" -gt 220 ] && { sleep "$TIME_SCALE"; return 0; }
     sleep 0.5
   done
   fail "the replay did not reach its end (the track's end is $colour)"

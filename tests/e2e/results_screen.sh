@@ -5,52 +5,11 @@
 source "$(dirname "$0")/lib.sh"
 make_runtime
 set_setting players 1
-# The field is the map, so the map covers the screen (60 x 34 tiles of floor).
-floor="$(perl -e 'print join(",\n", map { join(",", (1) x 60) } 1 .. 34)')"
-cat >"$E2E_TMP/assets/Maps/topdowntest01.tmx" <<MAP
-<?xml version="1.0" encoding="UTF-8"?>
-<map version="1.8" orientation="orthogonal" renderorder="right-down" width="60" height="34" tilewidth="32" tileheight="32" infinite="0">
- <tileset firstgid="1" name="tiles" tilewidth="32" tileheight="32">
-  <image source="arena_tiles.png"/>
- </tileset>
- <layer name="Background" width="60" height="34">
-  <data encoding="csv">
-$floor
-</data>
- </layer>
- <objectgroup name="Objects">
-  <object name="Player" type="Player" x="900" y="500">
-   <properties>
-    <property name="PlayerID" value="0"/>
-    <property name="Texture" value="Player/black.png"/>
-   </properties>
-  </object>
-  <object name="Spawner" type="Spawner" x="700" y="500">
-   <properties>
-    <property name="FacingX" value="1"/>
-    <property name="FacingY" value="0"/>
-    <property name="Fullangle" value="1"/>
-   </properties>
-  </object>
- </objectgroup>
-</map>
-MAP
+# One player and a spawner close by, aimed straight at it.
+write_duel_map 700
 start_game
 screenshot "$E2E_TMP/menu.png"
 # Results: the Gameover picture with the buttons Retry (714, 968), Replay (960, 968) and Main menu (1206, 968).
-convert "$E2E_TMP/assets/Screens/Gameover.png" "$E2E_TMP/gameover.png"
-
-# Waits until the results screen shows: the panel's top part matches the picture.
-wait_results() {
-  local diff=""
-  for _ in $(seq 1 $((40 * TIME_SCALE))); do
-    sleep 0.5
-    screenshot "$E2E_TMP/now.png"
-    diff="$(differing_pixels "$E2E_TMP/gameover.png" "$E2E_TMP/now.png" 1920x280+0+0)"
-    [ "${diff%% *}" -lt 3000 ] && return 0
-  done
-  fail "the results screen did not come ($diff pixels differ from the picture)"
-}
 
 back_in_menu() {
   # The menu's stars drift: a few thousand pixels differ between two shots

@@ -146,27 +146,10 @@ TEST_F(Pilot, AgainstAWallABotSlidesAlongIt)
     }
 }
 
-namespace {
-
-TmxMap shippedArena()
-{
-    const std::string path = KORVATH_SOURCE_DIR "/data/maps/topdowntest01.tmx";
-    std::string text;
-    std::string why;
-    if (!tmxReadFile(path, text, why)) {
-        TmxMap map;
-        map.error = "cannot read " + path + " (" + why + ")";
-        return map;
-    }
-    return parseTmx(text.c_str());
-}
-
-}  // namespace
-
 // Player 1 is a person who presses nothing; the three bots fly around them.
 TEST_F(Pilot, BotsPressOnlyTheirOwnPlayersKeys)
 {
-    const TmxMap map = shippedArena();
+    const TmxMap map = HeadlessMatch::readMap(KORVATH_SOURCE_DIR "/data/maps/topdowntest01.tmx");
     ASSERT_EQ(map.error, "");
     GameRandom::instance()->seed(3);
     HeadlessMatch match;
@@ -249,7 +232,7 @@ namespace {
 
 std::uint64_t fourBots(std::uint64_t botSeed, int& nextRandom)
 {
-    const TmxMap map = shippedArena();
+    const TmxMap map = HeadlessMatch::readMap(KORVATH_SOURCE_DIR "/data/maps/topdowntest01.tmx");
     GameRandom::instance()->seed(5);
     HeadlessMatch match;
     std::string error;

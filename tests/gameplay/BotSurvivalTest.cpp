@@ -25,18 +25,6 @@ constexpr float longestMatch = 150.f;  // seconds: a ship alive then counts as s
 constexpr unsigned seedCount = 20;
 constexpr float shipRadius = 16.f;
 
-TmxMap readMap(const std::string& path)
-{
-    std::string text;
-    std::string why;
-    TmxMap map;
-    if (!tmxReadFile(path, text, why)) {
-        map.error = "cannot read " + path + " (" + why + ")";
-        return map;
-    }
-    return parseTmx(text.c_str(), KORVATH_SOURCE_DIR "/data/maps/", tmxReadFile);
-}
-
 struct Watch {
     // Seconds at a stretch a bot stood against a wall holding a move key:
     // stuck, pushing into it. (Standing there with the keys let go, waiting
@@ -158,7 +146,7 @@ protected:
 // The figures are the README's table.
 TEST_F(BotSurvival, LevelsLastInOrderOnTheShippedArena)
 {
-    const TmxMap map = readMap(KORVATH_SOURCE_DIR "/data/maps/topdowntest01.tmx");
+    const TmxMap map = HeadlessMatch::readMap(KORVATH_SOURCE_DIR "/data/maps/topdowntest01.tmx");
     ASSERT_EQ(map.error, "");
     const Figures standing = survival(map, 4, BotLevel::None);
     const Figures easy = survival(map, 4, BotLevel::Easy);
@@ -183,7 +171,7 @@ TEST_F(BotSurvival, LevelsLastInOrderOnTheShippedArena)
 
 TEST_F(BotSurvival, AHardBotAloneLastsAtLeast45Seconds)
 {
-    const TmxMap map = readMap(KORVATH_SOURCE_DIR "/data/maps/topdowntest01.tmx");
+    const TmxMap map = HeadlessMatch::readMap(KORVATH_SOURCE_DIR "/data/maps/topdowntest01.tmx");
     ASSERT_EQ(map.error, "");
     const Figures alone = survival(map, 1, BotLevel::Hard);
     std::printf("median survival of a hard bot alone, topdowntest01: %.1f s\n", static_cast<double>(alone.median));
@@ -195,7 +183,7 @@ TEST_F(BotSurvival, AHardBotAloneLastsAtLeast45Seconds)
 // The second shipped map, for the README's table: the same order.
 TEST_F(BotSurvival, LevelsLastInOrderOnCrossfire)
 {
-    const TmxMap map = readMap(KORVATH_SOURCE_DIR "/data/maps/crossfire.tmx");
+    const TmxMap map = HeadlessMatch::readMap(KORVATH_SOURCE_DIR "/data/maps/crossfire.tmx");
     ASSERT_EQ(map.error, "");
     const Figures standing = survival(map, 4, BotLevel::None);
     const Figures easy = survival(map, 4, BotLevel::Easy);

@@ -8,6 +8,7 @@
 #include "physics/RigidBodyComponent.hpp"
 #include "support/HeadlessMatch.hpp"
 #include "support/Registries.hpp"
+#include "support/ScopedSettings.hpp"
 
 #include <gtest/gtest.h>
 
@@ -39,28 +40,10 @@ float dot(sf::Vector2f a, sf::Vector2f b)
     return a.x * b.x + a.y * b.y;
 }
 
-// Sends pooled bullet `index` off with its centre at `centre`, moving at
-// `velocity`, its force along the same course, as a spawner's launch would.
-GameObject& fire(HeadlessMatch& match, std::size_t index, sf::Vector2f centre, sf::Vector2f velocity)
-{
-    GameObject& bullet = *match.bullets.at(index);
-    const sf::Vector2f corner = centre - sf::Vector2f(bulletRadius, bulletRadius);
-    bullet.setPosition(corner);
-    auto body = bullet.getComponent<RigidBodyComponent>();
-    bullet.getComponent<ProjectileController>()->launch(velocity.x, velocity.y);
-    body->setVelocity(velocity);
-    body->update(0.f);
-    bullet.setActive(true);
-    return bullet;
-}
-
-// Keeps the versus setting as a case found it.
 class Deflect : public ::testing::Test {
 protected:
-    void TearDown() override { SettingsManager::instance()->versus = versusBefore; }
-
     LogCapture log;
-    bool versusBefore = SettingsManager::instance()->versus;
+    ScopedSettings settings;  // the cases set versus
 };
 
 struct Approach {
@@ -107,7 +90,7 @@ TEST_F(Deflect, ABulletAimedAtAParryingShipIsTurnedAwayAndNeverHitsIt)
     HeadlessMatch match(10);
     auto ship = match.addControlledPlayer({944.f, 684.f}, 0);
     ASSERT_TRUE(match.start());
-    GameObject& bullet = fire(match, 0, {960.f, 300.f}, {0.f, 317.f});
+    GameObject& bullet = match.fire(0, {960.f, 300.f}, {0.f, 317.f});
     const sf::Keyboard::Key deflectKey = HeadlessMatch::controlKeys[0][4];
     // Deflect is pressed once the bullet is within 60 px of the ship's centre.
     match.inputScript = [&](float, ScriptedDevices& keys) {
@@ -140,7 +123,7 @@ TEST_F(Deflect, WithoutAParryTheSameBulletHitsTheShip)
     HeadlessMatch match(10);
     auto ship = match.addControlledPlayer({944.f, 684.f}, 0);
     ASSERT_TRUE(match.start());
-    GameObject& bullet = fire(match, 0, {960.f, 300.f}, {0.f, 317.f});
+    GameObject& bullet = match.fire(0, {960.f, 300.f}, {0.f, 317.f});
     match.run(2.f);
     EXPECT_FALSE(ship->isActive());
     EXPECT_GT(bullet.getPosition().y, 700.f);
@@ -162,7 +145,7 @@ TEST_F(Deflect, APressDuringTheCooldownDoesNothing)
 
     // A bullet in reach, heading for the ship: the press in the cooldown
     // neither reopens the parry nor turns it, and the bullet hits.
-    GameObject& bullet = fire(match, 0, {960.f, 670.f}, {0.f, 317.f});
+    GameObject& bullet = match.fire(0, {960.f, 670.f}, {0.f, 317.f});
     EXPECT_FALSE(deflect.press());
     EXPECT_EQ(deflect.sincePress, since);
     EXPECT_FALSE(deflect.open());
@@ -198,7 +181,7 @@ TEST_F(Deflect, TheOwnerIsNeverHitByItsOwnBullet)
         auto ship = match.addPlayer({944.f, 684.f});
         match.addVersus();
         ASSERT_TRUE(match.start());
-        GameObject& bullet = fire(match, 0, {960.f, 670.f}, {0.f, 317.f});
+        GameObject& bullet = match.fire(0, {960.f, 670.f}, {0.f, 317.f});
         ASSERT_TRUE(ship->getComponent<DeflectComponent>()->press());
         ASSERT_EQ(bullet.getComponent<ProjectileController>()->owner, 0);
         // Sent straight back through its owner: it passes.
@@ -220,7 +203,7 @@ TEST_F(Deflect, VersusDecidesWhetherADeflectedBulletPutsAnotherPlayerOut)
         auto other = match.addPlayer({544.f, 684.f});
         match.addVersus();
         ASSERT_TRUE(match.start());
-        GameObject& bullet = fire(match, 0, {800.f, 700.f}, {317.f, 0.f});
+        GameObject& bullet = match.fire(0, {800.f, 700.f}, {317.f, 0.f});
         DeflectComponent& deflect = *parrying->getComponent<DeflectComponent>();
         const auto& projectile = *bullet.getComponent<ProjectileController>();
         for (int frame = 0; frame < 120 && !projectile.owned(); ++frame) {
@@ -251,7 +234,7 @@ TEST_F(Deflect, ALaunchGivesADeflectedBulletBackToTheSpawners)
     HeadlessMatch match(10);
     auto ship = match.addPlayer({944.f, 684.f});
     ASSERT_TRUE(match.start());
-    GameObject& bullet = fire(match, 0, {960.f, 660.f}, {0.f, 317.f});
+    GameObject& bullet = match.fire(0, {960.f, 660.f}, {0.f, 317.f});
     ASSERT_TRUE(ship->getComponent<DeflectComponent>()->press());
     auto& projectile = *bullet.getComponent<ProjectileController>();
     ASSERT_TRUE(projectile.owned());

@@ -7,6 +7,7 @@
 #include "physics/RigidBodyComponent.hpp"
 #include "support/HeadlessMatch.hpp"
 #include "support/Registries.hpp"
+#include "support/ScopedSettings.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,28 +15,13 @@
 
 namespace {
 
-constexpr float bulletRadius = 11.f;
 // The ship of these cases: its centre is (960, 700).
 const sf::Vector2f shipCorner(944.f, 684.f);
 
-GameObject& fire(HeadlessMatch& match, std::size_t index, sf::Vector2f centre, sf::Vector2f velocity)
-{
-    GameObject& bullet = *match.bullets.at(index);
-    bullet.setPosition(centre - sf::Vector2f(bulletRadius, bulletRadius));
-    auto body = bullet.getComponent<RigidBodyComponent>();
-    bullet.getComponent<ProjectileController>()->launch(velocity.x, velocity.y);
-    body->setVelocity(velocity);
-    body->update(0.f);
-    bullet.setActive(true);
-    return bullet;
-}
-
 class Graze : public ::testing::Test {
 protected:
-    void TearDown() override { SettingsManager::instance()->versus = versusBefore; }
-
     LogCapture log;
-    bool versusBefore = SettingsManager::instance()->versus;
+    ScopedSettings settings;  // the cases set versus
 };
 
 struct Pass {
@@ -63,7 +49,7 @@ TEST_P(GrazePass, ABulletScoresOnceWhenItPassesThroughTheRingWithoutHitting)
     auto ship = match.addPlayer(shipCorner);
     match.addVersus();
     ASSERT_TRUE(match.start());
-    GameObject& bullet = fire(match, 0, {960.f + pass.miss, 400.f}, {0.f, 317.f});
+    GameObject& bullet = match.fire(0, {960.f + pass.miss, 400.f}, {0.f, 317.f});
     match.run(2.f);
     ASSERT_GT(bullet.getPosition().y, 900.f);
     const ScoreComponent& score = *ship->getComponent<ScoreComponent>();
@@ -86,7 +72,7 @@ TEST_F(Graze, ABulletCountsOncePerShipHoweverOftenItCrossesTheRing)
     match.addVersus();
     ASSERT_TRUE(match.start());
     // Between the two ships, 23 px from each centre: a graze of each.
-    GameObject& bullet = fire(match, 0, {983.f, 400.f}, {0.f, 317.f});
+    GameObject& bullet = match.fire(0, {983.f, 400.f}, {0.f, 317.f});
     match.run(2.f);
     EXPECT_EQ(ship->getComponent<ScoreComponent>()->grazes, 1);
     EXPECT_EQ(neighbour->getComponent<ScoreComponent>()->grazes, 1);
@@ -102,7 +88,7 @@ TEST_F(Graze, ABulletCountsOncePerShipHoweverOftenItCrossesTheRing)
     EXPECT_EQ(neighbour->getComponent<ScoreComponent>()->grazes, 1);
     // A new launch is a new bullet.
     projectile.launch(0.f, 1.f);
-    fire(match, 0, {983.f, 400.f}, {0.f, 317.f});
+    match.fire(0, {983.f, 400.f}, {0.f, 317.f});
     match.run(2.f);
     EXPECT_EQ(ship->getComponent<ScoreComponent>()->grazes, 2);
 }
@@ -117,7 +103,7 @@ TEST_F(Graze, OwnBulletsAndHarmlessOnesDoNotGraze)
         auto other = match.addPlayer(shipCorner + sf::Vector2f(46.f, 0.f));
         match.addVersus();
         ASSERT_TRUE(match.start());
-        GameObject& bullet = fire(match, 0, {983.f, 400.f}, {0.f, 317.f});
+        GameObject& bullet = match.fire(0, {983.f, 400.f}, {0.f, 317.f});
         bullet.getComponent<ProjectileController>()->deflect({0.f, 317.f}, 1.f, 0);
         match.run(2.f);
         EXPECT_EQ(owner->getComponent<ScoreComponent>()->grazes, 0);
@@ -149,7 +135,7 @@ TEST_F(Graze, PointsDoubleOnceEveryRampingSpawnerIsAtItsFloor)
     EXPECT_EQ(graze.worth(), GrazeComponent::points);
     match.run(0.2f);
     EXPECT_EQ(graze.worth(), 2 * GrazeComponent::points);
-    fire(match, 0, {984.f, 400.f}, {0.f, 317.f});
+    match.fire(0, {984.f, 400.f}, {0.f, 317.f});
     match.run(2.f);
     EXPECT_EQ(ship->getComponent<ScoreComponent>()->bonus, 2 * GrazeComponent::points);
 }

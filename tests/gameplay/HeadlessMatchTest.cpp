@@ -355,18 +355,6 @@ const std::string fixtures = KORVATH_SOURCE_DIR "/tests/gameplay/fixtures/";
 // Far outside the field, where no bullet reaches: the match runs on.
 const sf::Vector2f parked(-1000.f, -1000.f);
 
-TmxMap readMap(const std::string& path)
-{
-    std::string text;
-    std::string why;
-    TmxMap map;
-    if (!tmxReadFile(path, text, why)) {
-        map.error = "cannot read " + path + " (" + why + ")";
-        return map;
-    }
-    return parseTmx(text.c_str());
-}
-
 }  // namespace
 
 // The arena as it was before its spawners got timing properties: a map
@@ -376,7 +364,7 @@ TmxMap readMap(const std::string& path)
 // change to physics, spawners, projectiles, score or the step.
 TEST_F(Match, ArenaWithoutTimingPropertiesPlaysAsBefore)
 {
-    const TmxMap map = readMap(fixtures + "arena_specified_timing.tmx");
+    const TmxMap map = HeadlessMatch::readMap(fixtures + "arena_specified_timing.tmx");
     ASSERT_EQ(map.error, "");
     GameRandom::instance()->seed(1);
     HeadlessMatch match;
@@ -418,7 +406,7 @@ TmxMap withoutCover(TmxMap map)
 // one player parked outside the field so the match runs on.
 std::vector<int> shippedArenaCurve(unsigned seed, bool cover)
 {
-    const TmxMap shipped = readMap(KORVATH_SOURCE_DIR "/data/maps/topdowntest01.tmx");
+    const TmxMap shipped = HeadlessMatch::readMap(KORVATH_SOURCE_DIR "/data/maps/topdowntest01.tmx");
     const TmxMap map = cover ? shipped : withoutCover(shipped);
     std::string error;
     GameRandom::instance()->seed(seed);
@@ -463,11 +451,7 @@ TEST_F(Match, ShippedMapsOpenQuietly)
 {
     for (const char* file : {"topdowntest01.tmx", "crossfire.tmx"}) {
         SCOPED_TRACE(file);
-        const std::string folder = KORVATH_SOURCE_DIR "/data/maps/";
-        std::string text;
-        std::string why;
-        ASSERT_TRUE(tmxReadFile(folder + file, text, why)) << why;
-        const TmxMap map = parseTmx(text.c_str(), folder, tmxReadFile);
+        const TmxMap map = HeadlessMatch::readMap(KORVATH_SOURCE_DIR "/data/maps/" + std::string(file));
         ASSERT_EQ(map.error, "");
         std::string error;
         GameRandom::instance()->seed(1);
@@ -518,7 +502,7 @@ TEST_F(Match, ShippedArenaCoverTakesItsShare)
         EXPECT_GT(coveredSum - firstHalf, firstHalf) << "seed " << seed;
     }
 
-    const TmxMap map = readMap(KORVATH_SOURCE_DIR "/data/maps/topdowntest01.tmx");
+    const TmxMap map = HeadlessMatch::readMap(KORVATH_SOURCE_DIR "/data/maps/topdowntest01.tmx");
     GameRandom::instance()->seed(1);
     HeadlessMatch match;
     std::string error;
@@ -781,7 +765,7 @@ bool isWall(const TmxObject& object)
 // good share of the barrage.
 TEST_F(Match, ShippedArenaDrawsNoBulletOverItsInnerBlocks)
 {
-    const TmxMap map = readMap(KORVATH_SOURCE_DIR "/data/maps/topdowntest01.tmx");
+    const TmxMap map = HeadlessMatch::readMap(KORVATH_SOURCE_DIR "/data/maps/topdowntest01.tmx");
     ASSERT_EQ(map.error, "");
     std::vector<sf::FloatRect> inner;
     int covering = 0;

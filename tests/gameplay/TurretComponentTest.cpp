@@ -8,28 +8,14 @@
 #include "physics/RigidBodyComponent.hpp"
 #include "support/HeadlessMatch.hpp"
 #include "support/Registries.hpp"
+#include "support/ScopedSettings.hpp"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-constexpr float bulletRadius = 11.f;
-
-void fire(HeadlessMatch& match, std::size_t index, sf::Vector2f centre, sf::Vector2f velocity)
-{
-    GameObject& bullet = *match.bullets.at(index);
-    bullet.setPosition(centre - sf::Vector2f(bulletRadius, bulletRadius));
-    auto body = bullet.getComponent<RigidBodyComponent>();
-    bullet.getComponent<ProjectileController>()->launch(velocity.x, velocity.y);
-    body->setVelocity(velocity);
-    body->update(0.f);
-    bullet.setActive(true);
-}
-
 class Turret : public ::testing::Test {
 protected:
-    void TearDown() override { SettingsManager::instance()->versus = versusBefore; }
-
     // Player 1 at (960, 700), shot down by a bullet from the side; player 2
     // straight above it at (960, 300). No walls: the turret goes on the
     // field's bottom edge, the nearest.
@@ -40,7 +26,7 @@ protected:
         match.addVersus();
         ASSERT_TRUE(match.start());
         turrets = match.versus->getComponent<TurretComponent>().get();
-        fire(match, 0, {800.f, 700.f}, {317.f, 0.f});
+        match.fire(0, {800.f, 700.f}, {317.f, 0.f});
         match.run(1.f);
         ASSERT_FALSE(gunner->isActive());
         ASSERT_TRUE(target->isActive());
@@ -58,7 +44,7 @@ protected:
     }
 
     LogCapture log;
-    bool versusBefore = SettingsManager::instance()->versus;
+    ScopedSettings settings;  // the cases set versus
     std::shared_ptr<GameObject> gunner;
     std::shared_ptr<GameObject> target;
     TurretComponent* turrets = nullptr;

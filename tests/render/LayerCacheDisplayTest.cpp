@@ -14,6 +14,7 @@
 #include "support/ReferenceDrawing.hpp"
 #include "support/Registries.hpp"
 #include "support/ScriptedDevices.hpp"
+#include "support/ShippedMatch.hpp"
 #include "support/StartUp.hpp"
 
 #include <SFML/Graphics/Image.hpp>
@@ -189,19 +190,8 @@ TEST_F(LayerCacheDrawing, LayersThatLetTheClearShowMatchTheTiles)
 // the game draws most, with its background drawn from the cache.
 TEST(LayerCacheMatchDrawing, ShippedMatchFrameMatchesLoneDraws)
 {
-    resetRegistries();
-    const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(std::filesystem::path(KORVATH_GAME_DIR) / "bin");
-    SettingsManager& settings = *SettingsManager::instance();
-    const SettingsManager savedSettings = settings;
-    ASSERT_TRUE(settings.load());
-    settings.players = 4;
-    AssetManager& assets = *AssetManager::instance();
-    ASSERT_TRUE(startUp());
-    for (const auto& object : GameObjectManager::instance()->objects) {
-        for (const auto& component : object->components)
-            ASSERT_TRUE(component->init());
-    }
+    const ShippedMatch match(4);
+    ASSERT_TRUE(match.started);
     for (const auto& object : GameObjectManager::instance()->objects)
         object->setActive((object->flags & ObjectFlag::PlayScene) != 0);
     const auto& bullets = GameObjectManager::instance()->bullets;
@@ -212,14 +202,4 @@ TEST(LayerCacheMatchDrawing, ShippedMatchFrameMatchesLoneDraws)
     Frames frames(1920, 1080);
     EXPECT_TRUE(samePixels(frames.scene(), frames.reference()));
     EXPECT_TRUE(samePixels(frames.scene(), frames.reference())) << "from the cache";
-
-    resetRegistries();
-    assets.textures.clear();
-    assets.guiTextures.clear();
-    assets.sprites.clear();
-    assets.music.clear();
-    assets.replacedTextures.clear();
-    resetInput();
-    settings = savedSettings;
-    std::filesystem::current_path(previous);
 }

@@ -19,6 +19,7 @@
 #include "support/ReferenceDrawing.hpp"
 #include "support/Registries.hpp"
 #include "support/ScriptedDevices.hpp"
+#include "support/ShippedMatch.hpp"
 #include "support/StartUp.hpp"
 
 #include <SFML/Graphics/Image.hpp>
@@ -204,20 +205,8 @@ TEST_F(SpriteBatchDrawing, TransformedFlippedAndTintedSpritesMatchLoneDraws)
 // the frame the game draws most.
 TEST(SpriteBatchMatchDrawing, ShippedMatchFrameMatchesLoneDraws)
 {
-    resetRegistries();
-    const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(std::filesystem::path(KORVATH_GAME_DIR) / "bin");
-    SettingsManager& settings = *SettingsManager::instance();
-    const SettingsManager savedSettings = settings;
-    ASSERT_TRUE(settings.load());
-    settings.players = 4;
-    AssetManager& assets = *AssetManager::instance();
-
-    ASSERT_TRUE(startUp());
-    for (const auto& object : GameObjectManager::instance()->objects) {
-        for (const auto& component : object->components)
-            ASSERT_TRUE(component->init());
-    }
+    const ShippedMatch match(4);
+    ASSERT_TRUE(match.started);
     for (const auto& object : GameObjectManager::instance()->objects) {
         object->setActive(false);
         if ((object->flags & (ObjectFlag::PlayScene | ObjectFlag::Bullet)) == ObjectFlag::PlayScene)
@@ -242,14 +231,4 @@ TEST(SpriteBatchMatchDrawing, ShippedMatchFrameMatchesLoneDraws)
                                      [](sf::RenderTarget& target) { RenderManager::instance()->draw(target); });
     const sf::Image reference = render(1920, 1080, [](sf::RenderTarget& target) { drawEachSprite(target); });
     EXPECT_TRUE(samePixels(batched, reference));
-
-    resetRegistries();
-    assets.textures.clear();
-    assets.guiTextures.clear();
-    assets.sprites.clear();
-    assets.music.clear();
-    assets.replacedTextures.clear();
-    resetInput();
-    settings = savedSettings;
-    std::filesystem::current_path(previous);
 }

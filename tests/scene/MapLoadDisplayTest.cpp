@@ -14,6 +14,7 @@
 #include "render/RenderManager.hpp"
 #include "render/SpriteComponent.hpp"
 #include "support/Registries.hpp"
+#include "support/ScopedSettings.hpp"
 #include "support/StartUp.hpp"
 #include "support/TempDir.hpp"
 
@@ -80,8 +81,7 @@ protected:
     void SetUp() override
     {
         resetRegistries();
-        resetAssets();
-        savedPlayers = settings.players;
+        resetCaches();
         settings.players = 4;
         writePng("assets/Maps/tiles.png", 256, 256);
         writePng("assets/Maps/strip.png", 256, 64);
@@ -93,17 +93,8 @@ protected:
 
     void TearDown() override
     {
-        settings.players = savedPlayers;
         resetRegistries();
-        resetAssets();
-    }
-
-    void resetAssets()
-    {
-        assets.textures.clear();
-        assets.guiTextures.clear();
-        assets.sprites.clear();
-        assets.music.clear();
+        resetCaches();
     }
 
     void writePng(const std::string& relative, unsigned width, unsigned height) const
@@ -144,8 +135,9 @@ protected:
     LogCapture log;
     AssetManager& assets = *AssetManager::instance();
     GameObjectManager& objects = *GameObjectManager::instance();
-    SettingsManager& settings = *SettingsManager::instance();
-    std::uint32_t savedPlayers = 0;
+    // Put back after every case.
+    ScopedSettings scopedSettings;
+    SettingsManager& settings = *scopedSettings;
 };
 
 }  // namespace
@@ -607,7 +599,7 @@ TEST_F(MapLoad, WhatAMatchDrawsIsBoundedBeforeAnythingIsBuilt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         resetRegistries();
-        resetAssets();
+        resetCaches();
         log.clear();
         const bool loaded = load(mapXml(c.body, 128, 128));
         if (c.error.empty()) {

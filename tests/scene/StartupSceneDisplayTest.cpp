@@ -13,6 +13,7 @@
 #include "render/SpriteComponent.hpp"
 #include "scene/StartupScene.hpp"
 #include "support/Registries.hpp"
+#include "support/ScopedSettings.hpp"
 #include "support/StartUp.hpp"
 #include "support/TempDir.hpp"
 #include "support/WavBytes.hpp"
@@ -40,28 +41,17 @@ protected:
     void SetUp() override
     {
         reset();
-        savedVolume = settings.volume;
-        savedPlayers = settings.players;
         log.clear();
     }
 
-    void TearDown() override
-    {
-        settings.volume = savedVolume;
-        settings.players = savedPlayers;
-        reset();
-    }
+    void TearDown() override { reset(); }
 
     void reset()
     {
         // Also breaks the object/component and body/collider cycles, so
         // streams and textures go away.
         resetRegistries();
-        assets.textures.clear();
-        assets.guiTextures.clear();
-        assets.sprites.clear();
-        assets.music.clear();
-        assets.replacedTextures.clear();
+        resetCaches();
     }
 
     void writePng(const TempRuntimeFolder& folder, const std::string& relative, unsigned width, unsigned height)
@@ -90,10 +80,10 @@ protected:
 
     AssetManager& assets = *AssetManager::instance();
     GameObjectManager& objects = *GameObjectManager::instance();
-    SettingsManager& settings = *SettingsManager::instance();
+    // Put back after every case.
+    ScopedSettings scopedSettings;
+    SettingsManager& settings = *scopedSettings;
     LogCapture log;
-    std::uint32_t savedVolume = 0;
-    std::uint32_t savedPlayers = 0;
 };
 
 bool contains(const std::vector<std::shared_ptr<GameObject>>& list, const std::shared_ptr<GameObject>& object)

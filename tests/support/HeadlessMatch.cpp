@@ -4,11 +4,13 @@
 #include "assets/MapReader.hpp"
 #include "assets/tmx/TmxMap.hpp"
 #include "assets/tmx/TmxNumbers.hpp"
+#include "assets/tmx/TmxParser.hpp"
 #include "core/SettingsManager.hpp"
 #include "gameplay/BotPilot.hpp"
 #include "gameplay/MatchPhase.hpp"
 #include "gameplay/MatchRecorder.hpp"
 #include "gameplay/PlayerController.hpp"
+#include "gameplay/ProjectileController.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "gameplay/SpawnerController.hpp"
 #include "input/InputManager.hpp"
@@ -23,6 +25,7 @@
 #include "support/SceneBuilder.hpp"
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <utility>
 
@@ -221,9 +224,34 @@ bool HeadlessMatch::addMap(const TmxMap& map, int playerCount, std::string& erro
     return true;
 }
 
+TmxMap HeadlessMatch::readMap(const std::string& path)
+{
+    std::string text;
+    std::string why;
+    if (!tmxReadFile(path, text, why)) {
+        TmxMap map;
+        map.error = "cannot read " + path + " (" + why + ")";
+        return map;
+    }
+    return parseTmx(text.c_str(), std::filesystem::path(path).parent_path().string() + "/", tmxReadFile);
+}
+
 SpawnerController& HeadlessMatch::spawner(std::size_t index) const
 {
     return *spawners.at(index)->getComponent<SpawnerController>();
+}
+
+GameObject& HeadlessMatch::fire(std::size_t index, sf::Vector2f centre, sf::Vector2f velocity)
+{
+    constexpr float bulletRadius = 11.f;
+    GameObject& bullet = *bullets.at(index);
+    bullet.setPosition(centre - sf::Vector2f(bulletRadius, bulletRadius));
+    auto body = bullet.getComponent<RigidBodyComponent>();
+    bullet.getComponent<ProjectileController>()->launch(velocity.x, velocity.y);
+    body->setVelocity(velocity);
+    body->update(0.f);
+    bullet.setActive(true);
+    return bullet;
 }
 
 bool HeadlessMatch::start()

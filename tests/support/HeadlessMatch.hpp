@@ -70,6 +70,10 @@ public:
     std::shared_ptr<GameObject> addSpawner(sf::Vector2f position, sf::Vector2f facing, float fullAngle,
                                            const SpawnerTiming& timing = SpawnerTiming());
     SpawnerController& spawner(std::size_t index) const;
+    // Sends pooled bullet `index` off with its centre at `centre`, moving at
+    // `velocity` (pixels per second) with its force along the same course, as
+    // a spawner's launch would.
+    GameObject& fire(std::size_t index, sf::Vector2f centre, sf::Vector2f velocity);
     // The blockers and spawners of a parsed map (spawner timing and
     // StopsBullets read as the game's loader reads them), and its players
     // whose id is below `players`, in map order: standing still, or with the
@@ -79,6 +83,9 @@ public:
     // game's loader would refuse.
     bool addMap(const TmxMap& map, int players, std::string& error, bool controlled = false,
                 BotLevel bots = BotLevel::None);
+    // The map file at `path`, parsed as the game parses it (its tilesets and
+    // templates read from beside it); on failure its error says why.
+    static TmxMap readMap(const std::string& path);
 
     // Start-up's component init (once), then the match set-up: everything
     // off, then every play-scene object that is not a bullet respawned.

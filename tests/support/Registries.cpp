@@ -1,5 +1,6 @@
 #include "support/Registries.hpp"
 
+#include "assets/AssetManager.hpp"
 #include "audio/SoundEffects.hpp"
 #include "core/Debug.hpp"
 #include "core/QuitRequest.hpp"
@@ -31,6 +32,16 @@ void resetRegistries()
     states->game = nullptr;
     QuitRequest::clear();
     Debug::capture = observer;
+}
+
+void resetCaches()
+{
+    AssetManager& assets = *AssetManager::instance();
+    assets.textures.clear();
+    assets.guiTextures.clear();
+    assets.sprites.clear();
+    assets.music.clear();
+    assets.replacedTextures.clear();
 }
 
 void releaseObjects(const std::vector<std::shared_ptr<GameObject>>& objects)

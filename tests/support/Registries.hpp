@@ -10,6 +10,9 @@ class GameObject;
 // states and the match phase, a raised quit request, log capture) back to
 // empty, so tests do not depend on their order.
 void resetRegistries();
+// Empties the asset cache (textures, GUI textures, sprites, music and the
+// textures kept alive after a replacement), so the next case loads afresh.
+void resetCaches();
 
 // Releases objects a case built outside the registries (see
 // GameObject::release), so they do not outlive it.

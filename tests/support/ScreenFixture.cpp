@@ -127,11 +127,7 @@ void ScreenTest::releaseScene()
     // The input manager's callbacks point into the players' controllers.
     InputManager::instance()->reset();
     resetRegistries();
-    assets.textures.clear();
-    assets.guiTextures.clear();
-    assets.sprites.clear();
-    assets.music.clear();
-    assets.replacedTextures.clear();
+    resetCaches();
 }
 
 sf::Vector2i ScreenTest::windowPixel(int x, int y) const

@@ -1,5 +1,6 @@
 #include "gameplay/effects/BulletEffectsComponent.hpp"
 
+#include "core/MathConstants.hpp"
 #include "gameplay/BulletFamily.hpp"
 #include "gameplay/ProjectileController.hpp"
 #include "objects/GameObject.hpp"
@@ -17,7 +18,6 @@
 namespace {
 
 constexpr std::uint32_t seed = 0x5a17b3c5u;
-constexpr float twoPi = 6.2831853f;
 constexpr float trailAlpha = 150.f;  // at the bullet; the tail fades to nothing
 // Half the trail's width at the bullet, by family: the small scattered shots
 // leave a thinner one.
@@ -27,12 +27,6 @@ constexpr float minTrailSpeed = 20.f;  // pixels per second; slower bullets leav
 constexpr float sparkReach = 13.f;     // pixels a streak grows to
 constexpr float sparkGlow = 9.f;
 constexpr int sparkGlowSegments = 10;
-
-sf::Color withAlpha(sf::Color colour, float alpha)
-{
-    colour.a = static_cast<sf::Uint8>(std::clamp(alpha, 0.f, 255.f));
-    return colour;
-}
 
 }  // namespace
 
@@ -134,9 +128,9 @@ void BulletEffectsComponent::draw(sf::RenderTarget& window)
         // From just inside the bullet's glow back to a point: every pixel
         // filled shows, which keeps a full pool's trails cheap.
         const sf::Vector2f base = centre - along * (shot.radius * trailStart);
-        trails.addTriangle(sf::Vertex(base + side * half, withAlpha(colour, trailAlpha)),
-                           sf::Vertex(base - side * half, withAlpha(colour, trailAlpha)),
-                           sf::Vertex(base - along * length, withAlpha(colour, 0.f)));
+        trails.addTriangle(sf::Vertex(base + side * half, EffectMesh::withAlpha(colour, trailAlpha)),
+                           sf::Vertex(base - side * half, EffectMesh::withAlpha(colour, trailAlpha)),
+                           sf::Vertex(base - along * length, EffectMesh::withAlpha(colour, 0.f)));
     }
     if (!trails.empty())
         trails.draw(window, sf::BlendAdd);
@@ -148,15 +142,15 @@ void BulletEffectsComponent::draw(sf::RenderTarget& window)
         const float t = spark.age / sparkLife;
         const float left = 1.f - t;
         const sf::Color white(255, 255, 255, static_cast<sf::Uint8>(230.f * left));
-        sparkMesh.addGlow(spark.at, sparkGlow * (0.6f + 0.6f * t), withAlpha(spark.colour, 200.f * left),
-                          withAlpha(spark.colour, 0.f), sparkGlowSegments);
+        sparkMesh.addGlow(spark.at, sparkGlow * (0.6f + 0.6f * t), EffectMesh::withAlpha(spark.colour, 200.f * left),
+                          EffectMesh::withAlpha(spark.colour, 0.f), sparkGlowSegments);
         const float reach = sparkReach * (0.35f + 0.65f * t);
         for (const sf::Vector2f& ray : spark.rays) {
             const sf::Vector2f side(-ray.y, ray.x);
             const sf::Vector2f from = spark.at + ray * (reach * 0.3f);
             const sf::Vector2f to = spark.at + ray * reach;
             sparkMesh.addTriangle(sf::Vertex(from + side, white), sf::Vertex(from - side, white),
-                                  sf::Vertex(to, withAlpha(spark.colour, 0.f)));
+                                  sf::Vertex(to, EffectMesh::withAlpha(spark.colour, 0.f)));
         }
     }
     if (!sparkMesh.empty())

@@ -2,6 +2,7 @@
 
 #include "audio/SoundEffects.hpp"
 #include "core/Debug.hpp"
+#include "core/MathConstants.hpp"
 #include "gameplay/DeflectComponent.hpp"
 #include "gameplay/GrazeComponent.hpp"
 #include "objects/GameObject.hpp"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr float twoPi = 6.2831853f;
 constexpr std::uint32_t seed = 0xdef1ec7u;
 constexpr int ringSegments = 48;
 // The parry ring sits on the deflect radius and fades over the window.
@@ -34,16 +34,11 @@ constexpr float fillAlpha = 210.f;
 constexpr float readyAlpha = 70.f;
 constexpr float sparkDrag = 4.f;  // share of the speed lost per second
 
-sf::Color withAlpha(sf::Color color, float alpha)
-{
-    color.a = static_cast<sf::Uint8>(std::clamp(alpha, 0.f, 255.f));
-    return color;
-}
-
 }  // namespace
 
 DeflectEffectsComponent::DeflectEffectsComponent(int layer, std::shared_ptr<GameObject> gameObject)
     : RenderComponent(layer, std::move(gameObject))
+    , sparks(sparkCount)
     , random(seed)
     // The parry ring and its glow edge; the four arcs twice (track and fill).
     , rings(ringSegments * 4 + arcCount * 2 * 16 * 2)
@@ -84,8 +79,7 @@ unsigned long DeflectEffectsComponent::grazesSoFar() const
 
 void DeflectEffectsComponent::respawn()
 {
-    for (Spark& spark : sparks)
-        spark.life = 0.f;
+    sparks.clear();
     if (deflect) {
         seenDeflects = deflect->deflected;
         seenGrazes = grazesSoFar();
@@ -96,14 +90,12 @@ void DeflectEffectsComponent::spray(sf::Vector2f at, sf::Vector2f away, std::siz
 {
     const float heading = std::atan2(away.y, away.x);
     for (std::size_t i = 0; i < count; ++i) {
-        Spark& spark = sparks[nextSpark];
-        nextSpark = (nextSpark + 1) % sparkCount;
+        SparkPool::Spark& spark = sparks.take();
         // A fan of half a turn about the way out from the ship.
         const float angle = heading + random.between(-0.5f, 0.5f) * twoPi * 0.5f;
         const float v = speed * random.between(0.4f, 1.f);
         spark.position = at;
         spark.velocity = {std::cos(angle) * v, std::sin(angle) * v};
-        spark.age = 0.f;
         spark.life = random.between(0.18f, 0.35f);
         spark.half = random.between(1.f, 2.2f);
         spark.color = i % 2 == 0 ? sf::Color::White : color;
@@ -138,24 +130,12 @@ void DeflectEffectsComponent::update(float deltaTime)
         sounds->play(SoundEffect::Graze);
     }
 
-    const float keep = std::max(0.f, 1.f - sparkDrag * deltaTime);
-    for (Spark& spark : sparks) {
-        if (spark.life <= 0.f)
-            continue;
-        spark.age += deltaTime;
-        if (spark.age >= spark.life) {
-            spark.life = 0.f;
-            continue;
-        }
-        spark.position += spark.velocity * deltaTime;
-        spark.velocity *= keep;
-    }
+    sparks.update(deltaTime, sparkDrag);
 }
 
 std::size_t DeflectEffectsComponent::liveSparks() const
 {
-    return static_cast<std::size_t>(
-        std::count_if(sparks.begin(), sparks.end(), [](const Spark& spark) { return spark.life > 0.f; }));
+    return sparks.live();
 }
 
 float DeflectEffectsComponent::parryGlow() const
@@ -173,9 +153,10 @@ void DeflectEffectsComponent::buildRings(sf::Vector2f centre)
         // Widest when it opens, so the moment of the press reads.
         const float reach = deflect->radius;
         const float width = parryWidth + 2.f * glow;
-        rings.addArc(centre, reach - width, reach, 0.f, 1.f, withAlpha(sf::Color::White, parryAlpha * glow),
+        rings.addArc(centre, reach - width, reach, 0.f, 1.f, EffectMesh::withAlpha(sf::Color::White, parryAlpha * glow),
                      ringSegments);
-        rings.addArc(centre, reach, reach + 2.f, 0.f, 1.f, withAlpha(colours.light, parryAlpha * glow), ringSegments);
+        rings.addArc(centre, reach, reach + 2.f, 0.f, 1.f, EffectMesh::withAlpha(colours.light, parryAlpha * glow),
+                     ringSegments);
     }
     const float inner = radius + arcGap;
     const float outer = inner + arcWidth;
@@ -186,14 +167,15 @@ void DeflectEffectsComponent::buildRings(sf::Vector2f centre)
         const float start = 0.25f * static_cast<float>(i) + (0.25f - arcShare) / 2.f;
         const float done = std::clamp(fill * arcCount - static_cast<float>(i), 0.f, 1.f);
         if (ready) {
-            rings.addArc(centre, inner, outer, start, arcShare, withAlpha(colours.light, readyAlpha), 16);
+            rings.addArc(centre, inner, outer, start, arcShare, EffectMesh::withAlpha(colours.light, readyAlpha), 16);
             continue;
         }
         if (done < 1.f)
             rings.addArc(centre, inner, outer, start + arcShare * done, arcShare * (1.f - done),
-                         withAlpha(colours.light, trackAlpha), 16);
+                         EffectMesh::withAlpha(colours.light, trackAlpha), 16);
         if (done > 0.f)
-            rings.addArc(centre, inner, outer, start, arcShare * done, withAlpha(sf::Color::White, fillAlpha), 16);
+            rings.addArc(centre, inner, outer, start, arcShare * done,
+                         EffectMesh::withAlpha(sf::Color::White, fillAlpha), 16);
     }
 }
 
@@ -204,12 +186,7 @@ void DeflectEffectsComponent::draw(sf::RenderTarget& window)
     buildRings(gameObject->getPosition() + ship->halfSize);
     rings.draw(window, sf::BlendAlpha);
     mesh.clear();
-    for (const Spark& spark : sparks) {
-        if (spark.life <= 0.f)
-            continue;
-        const float left = 1.f - spark.age / spark.life;
-        mesh.addSquare(spark.position, spark.half * (0.5f + 0.5f * left), 45.f, withAlpha(spark.color, 255.f * left));
-    }
+    sparks.addTo(mesh, 0.5f, 0.5f);
     mesh.draw(window, sf::BlendAdd);
 }
 

@@ -4,10 +4,10 @@
 #include "render/EffectMesh.hpp"
 #include "render/EffectRandom.hpp"
 #include "render/RenderComponent.hpp"
+#include "render/SparkPool.hpp"
 
 #include <SFML/System/Vector2.hpp>
 
-#include <array>
 #include <cstddef>
 
 class DeflectComponent;
@@ -45,15 +45,6 @@ public:
     float parryGlow() const;
 
 private:
-    struct Spark {
-        sf::Vector2f position;
-        sf::Vector2f velocity;  // pixels per second
-        float age = 0.f;        // seconds
-        float life = 0.f;       // seconds; 0 for a free slot
-        float half = 0.f;       // pixels
-        sf::Color color;
-    };
-
     void spray(sf::Vector2f at, sf::Vector2f away, std::size_t count, sf::Color color, float speed);
     void buildRings(sf::Vector2f centre);
     // This ship's grazes counted so far; 0 without the grazes.
@@ -67,8 +58,7 @@ private:
     float radius = 16.f;  // pixels, the larger half side of the sprite
     unsigned long seenDeflects = 0;
     unsigned long seenGrazes = 0;
-    std::array<Spark, sparkCount> sparks;
-    std::size_t nextSpark = 0;
+    SparkPool sparks;
     EffectRandom random;
     EffectMesh rings;
     EffectMesh mesh;

@@ -31,12 +31,6 @@ constexpr float chargeGlow = 18.f;   // pixels
 constexpr float warningWidth = 1.f;  // half of the line's width, pixels
 constexpr int aimingPattern = 3;
 
-sf::Color withAlpha(sf::Color colour, float alpha)
-{
-    colour.a = static_cast<sf::Uint8>(std::clamp(alpha, 0.f, 255.f));
-    return colour;
-}
-
 }  // namespace
 
 MuzzleFlashComponent::MuzzleFlashComponent(int layer, std::shared_ptr<GameObject> gameObject)
@@ -152,10 +146,10 @@ void MuzzleFlashComponent::draw(sf::RenderTarget& window)
     const float charged = charge();
     if (charged > 0.f) {
         const sf::Color colour = bulletFamilyColour(bulletFamilyOf(controller->pattern));
-        mesh.addGlow(mouth, chargeGlow * (0.5f + 0.5f * charged), withAlpha(colour, 120.f * charged),
-                     withAlpha(colour, 0.f), glowSegments);
+        mesh.addGlow(mouth, chargeGlow * (0.5f + 0.5f * charged), EffectMesh::withAlpha(colour, 120.f * charged),
+                     EffectMesh::withAlpha(colour, 0.f), glowSegments);
         const float radius = ringFrom + (ringTo - ringFrom) * charged;
-        mesh.addArc(mouth, radius, radius + ringWidth, 0.f, 1.f, withAlpha(colour, 90.f + 150.f * charged),
+        mesh.addArc(mouth, radius, radius + ringWidth, 0.f, 1.f, EffectMesh::withAlpha(colour, 90.f + 150.f * charged),
                     ringSegments);
         sf::Vector2f from;
         sf::Vector2f along;
@@ -163,8 +157,8 @@ void MuzzleFlashComponent::draw(sf::RenderTarget& window)
         if (warning(from, along, length)) {
             const sf::Vector2f side(-along.y * warningWidth, along.x * warningWidth);
             const sf::Vector2f to = from + along * length;
-            const sf::Color near = withAlpha(colour, 70.f + 130.f * charged);
-            const sf::Color far = withAlpha(colour, 0.f);
+            const sf::Color near = EffectMesh::withAlpha(colour, 70.f + 130.f * charged);
+            const sf::Color far = EffectMesh::withAlpha(colour, 0.f);
             mesh.addTriangle(sf::Vertex(from + side, near), sf::Vertex(from - side, near), sf::Vertex(to + side, far));
             mesh.addTriangle(sf::Vertex(from - side, near), sf::Vertex(to - side, far), sf::Vertex(to + side, far));
         }

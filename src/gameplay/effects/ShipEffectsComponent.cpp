@@ -54,12 +54,6 @@ constexpr float flameWidth = 4.5f;
 constexpr float dashFlame = 1.8f;
 constexpr float dashFlameTime = 0.25f;
 
-sf::Color withAlpha(sf::Color color, float alpha)
-{
-    color.a = static_cast<sf::Uint8>(std::clamp(alpha, 0.f, 255.f));
-    return color;
-}
-
 }  // namespace
 
 ShipEffectsComponent::ShipEffectsComponent(int layer, std::shared_ptr<GameObject> gameObject)
@@ -105,7 +99,7 @@ void ShipEffectsComponent::respawn()
 void ShipEffectsComponent::setShipAlpha(float alpha)
 {
     if (ship && ship->sprite)
-        ship->sprite->setColor(withAlpha(sf::Color::White, alpha));
+        ship->sprite->setColor(EffectMesh::withAlpha(sf::Color::White, alpha));
 }
 
 void ShipEffectsComponent::update(float deltaTime)
@@ -205,18 +199,19 @@ void ShipEffectsComponent::buildRing(sf::Vector2f centre)
     const float outer = inner + ringWidth;
     const float fill = ringFill();
     if (fill < 1.f) {
-        ring.addArc(centre, inner, outer, fill, 1.f - fill, withAlpha(colours.light, trackAlpha), ringSegments);
-        ring.addArc(centre, inner, outer, 0.f, fill, withAlpha(colours.light, fillAlpha), ringSegments);
+        ring.addArc(centre, inner, outer, fill, 1.f - fill, EffectMesh::withAlpha(colours.light, trackAlpha),
+                    ringSegments);
+        ring.addArc(centre, inner, outer, 0.f, fill, EffectMesh::withAlpha(colours.light, fillAlpha), ringSegments);
         return;
     }
     const float ready = controller->timeSinceDash - controller->dashCooldown;
     const float ease = std::clamp(1.f - ready / readyEase, 0.f, 1.f);
-    ring.addArc(centre, inner, outer, 0.f, 1.f, withAlpha(colours.light, readyAlpha + (fillAlpha - readyAlpha) * ease),
-                ringSegments);
+    ring.addArc(centre, inner, outer, 0.f, 1.f,
+                EffectMesh::withAlpha(colours.light, readyAlpha + (fillAlpha - readyAlpha) * ease), ringSegments);
     if (sinceReady < readyFlashTime) {
         const float flash = 1.f - sinceReady / readyFlashTime;
         ring.addArc(centre, inner - 1.f, outer + readyFlashWidth * flash, 0.f, 1.f,
-                    withAlpha(sf::Color::White, 255.f * flash), ringSegments);
+                    EffectMesh::withAlpha(sf::Color::White, 255.f * flash), ringSegments);
     }
 }
 
@@ -236,7 +231,7 @@ void ShipEffectsComponent::buildFlame(sf::Vector2f centre, float degrees)
     const sf::Color cool(60, 140, 255, 0);
     flameMesh.addTriangle(sf::Vertex(base + side * flameWidth, hot), sf::Vertex(base - side * flameWidth, hot),
                           sf::Vertex(tip, cool));
-    flameMesh.addGlow(base, flameWidth * 1.6f, withAlpha(sf::Color(150, 200, 255), 120.f * flame),
+    flameMesh.addGlow(base, flameWidth * 1.6f, EffectMesh::withAlpha(sf::Color(150, 200, 255), 120.f * flame),
                       sf::Color(60, 140, 255, 0), 10);
 }
 
@@ -254,7 +249,7 @@ void ShipEffectsComponent::draw(sf::RenderTarget& window)
         if (!ghost.shown)
             continue;
         const float alpha = ghost.bright ? untouchableGhostAlpha : ghostAlpha;
-        ghost.sprite.setColor(withAlpha(colours.light, alpha * (1.f - ghost.age / ghostLife)));
+        ghost.sprite.setColor(EffectMesh::withAlpha(colours.light, alpha * (1.f - ghost.age / ghostLife)));
         window.draw(ghost.sprite);
     }
 

@@ -2,6 +2,7 @@
 
 #include "audio/SoundEffects.hpp"
 #include "core/Debug.hpp"
+#include "core/MathConstants.hpp"
 #include "gameplay/TurretComponent.hpp"
 #include "gameplay/effects/OwnerColours.hpp"
 #include "objects/GameObject.hpp"
@@ -15,19 +16,12 @@
 
 namespace {
 
-constexpr float twoPi = 6.2831853f;
 constexpr std::uint32_t seed = 0x7a2e7u;
 constexpr int domeSegments = 20;
 constexpr int shotSegments = 16;
 constexpr std::size_t maxTurrets = 4;
 const sf::Color dome(24, 30, 42, 240);
 const sf::Color core(255, 255, 255, 250);
-
-sf::Color withAlpha(sf::Color color, float alpha)
-{
-    color.a = static_cast<sf::Uint8>(std::clamp(alpha, 0.f, 255.f));
-    return color;
-}
 
 // The turn (0 straight up, clockwise) of a direction on screen.
 float turnOf(sf::Vector2f direction)
@@ -40,6 +34,7 @@ float turnOf(sf::Vector2f direction)
 
 TurretEffectsComponent::TurretEffectsComponent(int layer, std::shared_ptr<GameObject> gameObject)
     : RenderComponent(layer, std::move(gameObject))
+    , sparks(sparkCount)
     , random(seed)
     // A turret: dome, rim, reload arc (two triangles a segment), barrel (four
     // triangles); a shot: three rings; a spark: a square.
@@ -64,8 +59,7 @@ bool TurretEffectsComponent::init()
 
 void TurretEffectsComponent::respawn()
 {
-    for (Spark& spark : sparks)
-        spark.life = 0.f;
+    sparks.clear();
     if (turrets) {
         seenFired = turrets->fired;
         seenBursts = turrets->bursts;
@@ -83,35 +77,21 @@ void TurretEffectsComponent::update(float deltaTime)
     for (; seenBursts != turrets->bursts; ++seenBursts) {
         const TurretComponent::Burst& burst = turrets->recentBursts[seenBursts % TurretComponent::recentCount];
         for (std::size_t i = 0; i < sparksPerBurst; ++i) {
-            Spark& spark = sparks[nextSpark];
-            nextSpark = (nextSpark + 1) % sparkCount;
+            SparkPool::Spark& spark = sparks.take();
             const float angle = random.between(0.f, twoPi);
             const float speed = random.between(60.f, 200.f);
             spark.position = burst.position;
             spark.velocity = {std::cos(angle) * speed, std::sin(angle) * speed};
-            spark.age = 0.f;
             spark.life = random.between(0.2f, 0.45f);
             spark.color = i % 2 == 0 ? sf::Color::White : OwnerColours::of(burst.owner);
         }
     }
-    const float keep = std::max(0.f, 1.f - 3.f * deltaTime);
-    for (Spark& spark : sparks) {
-        if (spark.life <= 0.f)
-            continue;
-        spark.age += deltaTime;
-        if (spark.age >= spark.life) {
-            spark.life = 0.f;
-            continue;
-        }
-        spark.position += spark.velocity * deltaTime;
-        spark.velocity *= keep;
-    }
+    sparks.update(deltaTime, 3.f);
 }
 
 std::size_t TurretEffectsComponent::liveSparks() const
 {
-    return static_cast<std::size_t>(
-        std::count_if(sparks.begin(), sparks.end(), [](const Spark& spark) { return spark.life > 0.f; }));
+    return sparks.live();
 }
 
 void TurretEffectsComponent::draw(sf::RenderTarget& window)
@@ -141,8 +121,8 @@ void TurretEffectsComponent::draw(sf::RenderTarget& window)
         // Reloading: an arc round the dome that fills; ready: none.
         const float loaded = std::clamp(turret.sinceShot / TurretComponent::reload, 0.f, 1.f);
         if (loaded < 1.f)
-            mesh.addArc(base, size + 2.f, size + 4.f, facing - 0.25f, 0.5f * loaded, withAlpha(colour, 200.f),
-                        domeSegments);
+            mesh.addArc(base, size + 2.f, size + 4.f, facing - 0.25f, 0.5f * loaded,
+                        EffectMesh::withAlpha(colour, 200.f), domeSegments);
     }
     const float r = TurretComponent::shotRadius;
     for (const TurretComponent::Shot& shot : turrets->shots) {
@@ -152,12 +132,7 @@ void TurretEffectsComponent::draw(sf::RenderTarget& window)
         mesh.addArc(shot.position, r - 3.f, r, 0.f, 1.f, OwnerColours::of(shot.owner), shotSegments);
         mesh.addArc(shot.position, 0.f, r - 3.f, 0.f, 1.f, core, shotSegments);
     }
-    for (const Spark& spark : sparks) {
-        if (spark.life <= 0.f)
-            continue;
-        const float left = 1.f - spark.age / spark.life;
-        mesh.addSquare(spark.position, 1.f + 1.5f * left, 45.f, withAlpha(spark.color, 255.f * left));
-    }
+    sparks.addTo(mesh, 1.f, 1.5f);
     mesh.draw(window, sf::BlendAlpha);
 }
 

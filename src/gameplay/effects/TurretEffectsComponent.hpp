@@ -3,10 +3,10 @@
 #include "render/EffectMesh.hpp"
 #include "render/EffectRandom.hpp"
 #include "render/RenderComponent.hpp"
+#include "render/SparkPool.hpp"
 
 #include <SFML/System/Vector2.hpp>
 
-#include <array>
 #include <cstddef>
 
 class SoundEffects;
@@ -35,20 +35,11 @@ public:
     std::size_t liveSparks() const;
 
 private:
-    struct Spark {
-        sf::Vector2f position;
-        sf::Vector2f velocity;
-        float age = 0.f;
-        float life = 0.f;  // seconds; 0 for a free slot
-        sf::Color color;
-    };
-
     TurretComponent* turrets = nullptr;
     SoundEffects* sounds = nullptr;
     unsigned long seenFired = 0;
     unsigned long seenBursts = 0;
-    std::array<Spark, sparkCount> sparks;
-    std::size_t nextSpark = 0;
+    SparkPool sparks;
     EffectRandom random;
     EffectMesh mesh;
 };
