@@ -113,6 +113,21 @@ BotPilot::Skill BotPilot::skillOf(BotLevel level)
     return {0.05f, 0.8f, 0.15f, 0.f, 0.f};
 }
 
+BotPilot::Handling BotPilot::Handling::of(const PlayerHandling& handling)
+{
+    if (!handling.tight)
+        return Handling();
+    Handling tight;
+    tight.topSpeed = handling.topSpeed;
+    // A steady change of speed over those seconds lags a ship as much as a
+    // smooth one of half that time constant; starting and stopping averaged.
+    tight.response = std::max(0.25f * (handling.acceleration + handling.stopTime), 0.005f);
+    tight.dashKick = 0.f;
+    tight.dashTime = PlayerHandling::dashTime;
+    tight.dashSpeed = PlayerHandling::dashSpeed;
+    return tight;
+}
+
 BotPilot::BotPilot(std::shared_ptr<GameObject> gameObject)
     : Component(std::move(gameObject))
     , keyboard(InputManager::instance()->bots)
@@ -132,6 +147,7 @@ bool BotPilot::init()
                              LogLevel::Error);
         return false;
     }
+    handling = Handling::of(controller->handling);
     return true;
 }
 
@@ -431,14 +447,21 @@ void BotPilot::buildPath(int candidate, Path& path, float& lost, float& overshoo
         dash = candidate > directionCount;
     }
     const sf::Vector2f target = heading * handling.topSpeed;
-    // A dash kicks the velocity, which then fades as any other.
+    // A dash kicks the velocity, which then fades as any other; a tight
+    // dash holds its speed, then goes on at top speed along the keys.
     const sf::Vector2f start = dash ? velocity + heading * handling.dashKick : velocity;
+    const bool heldDash = dash && handling.dashTime > 0.f;
     lost = 0.f;
     overshoot = 0.f;
     path[0] = centre;
     sf::Vector2f planned = centre;
     for (int j = 1; j <= samples; ++j) {
-        const sf::Vector2f next = centre + start * drift[j] + target * steer[j];
+        const float t = times[j];
+        const sf::Vector2f next = heldDash ? centre
+                + heading
+                    * (handling.dashSpeed * std::min(t, handling.dashTime)
+                       + handling.topSpeed * std::max(0.f, t - handling.dashTime))
+                                           : centre + start * drift[j] + target * steer[j];
         const sf::Vector2f step = next - planned;
         planned = next;
         path[j] = clip(path[j - 1] + step, path[j - 1], overshoot);
@@ -478,7 +501,7 @@ float BotPilot::onCourse(const Threat& threat, sf::Vector2f end) const
     return lineCost * (1.f - std::sqrt(line) / touch);
 }
 
-float BotPilot::danger(const Path& path, bool& hit) const
+float BotPilot::danger(const Path& path, float untouchable, bool& hit) const
 {
     const float touch = radius + bulletRadius + hitMargin;
     const float touchSquared = touch * touch;
@@ -526,6 +549,12 @@ float BotPilot::danger(const Path& path, bool& hit) const
             const float t = std::min(times[j], threat.until);
             const sf::Vector2f after = path[j] - (threat.at + threat.velocity * t);
             const float afterSquared = dot(after, after);
+            if (times[j] <= untouchable) {
+                // Passing through the ship then does it no harm.
+                beforeSquared = afterSquared;
+                before = after;
+                continue;
+            }
             // A piece whose ends are both further than it is long from the
             // bullet cannot come near: no need to find its nearest point.
             const float ends = std::min(beforeSquared, afterSquared);
@@ -619,7 +648,7 @@ int BotPilot::choose()
     for (int candidate = 0; candidate <= directionCount; ++candidate) {
         buildPath(candidate, path, lost, overshoot);
         bool hit = false;
-        const float score = danger(path, hit) + preference(candidate, path, lost, overshoot);
+        const float score = danger(path, 0.f, hit) + preference(candidate, path, lost, overshoot);
         if (score < bestScore) {
             best = candidate;
             bestScore = score;
@@ -631,7 +660,7 @@ int BotPilot::choose()
     for (int candidate = directionCount + 1; candidate < candidateCount; ++candidate) {
         buildPath(candidate, path, lost, overshoot);
         bool hit = false;
-        const float score = danger(path, hit) + preference(candidate, path, lost, overshoot);
+        const float score = danger(path, handling.dashTime, hit) + preference(candidate, path, lost, overshoot);
         if (score < bestScore) {
             best = candidate;
             bestScore = score;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/BotLevel.hpp"
+#include "core/PlayerHandling.hpp"
 #include "objects/Component.hpp"
 
 #include <SFML/System/Vector2.hpp>
@@ -49,14 +50,22 @@ public:
     };
     static Skill skillOf(BotLevel level);
 
-    // What the pilot expects of its ship: by default the force-and-damping
-    // handling (a push of 500 on a quarter-kilogram ship, 0.95 damping per
-    // 1/60 s, a dash of 30000 for one 1/60 s step).
+    // What the pilot expects of its ship, from the handling its controller
+    // has. The force-and-damping feel (a push of 500 on a quarter-kilogram
+    // ship, 0.95 damping per 1/60 s, a dash of 30000 for one 1/60 s step) by
+    // default; a map's tight handling reaches and leaves its top speed in a
+    // few hundredths of a second, and dashes at a fixed speed for a fixed
+    // time, untouchable all the while.
     struct Handling {
         float topSpeed = 633.f;   // pixels per second
         float response = 0.325f;  // seconds: time constant of reaching a new velocity, or stopping
         float dashKick = 2000.f;  // pixels per second a dash adds, fading as the ship slows
-        float dashDistance() const { return dashKick * response; }
+        // Tight handling's dash: its speed for dashTime seconds, then top speed
+        // along the keys; 0 for the kick above.
+        float dashTime = 0.f;
+        float dashSpeed = 0.f;
+        float dashDistance() const { return dashTime > 0.f ? dashSpeed * dashTime : dashKick * response; }
+        static Handling of(const PlayerHandling& handling);
     };
 
     // Candidate moves: 0 stands still, 1..8 fly up, up-right, right and so on
@@ -66,7 +75,8 @@ public:
 
     explicit BotPilot(std::shared_ptr<GameObject> gameObject);
 
-    // Finds the player's controller and the ship's circle. False without them.
+    // Finds the player's controller and the ship's circle, and takes the
+    // handling the controller has. False without them.
     bool init() override;
     // A new match: reads the player's bot level, claims its keys and caches
     // the scene (bullet pool, blockers, other ships); a person's ship keeps
@@ -101,8 +111,10 @@ private:
     };
     static constexpr int samples = 6;  // points along each candidate's path
     // The most bullets weighed in one look, nearest passes first: in a dense
-    // barrage the far ones cannot change the choice, and the look's cost stays bounded.
-    static constexpr std::size_t mostThreats = 32;
+    // barrage the far ones cannot change the choice, and the look's cost
+    // stays bounded. Sixteen keep four bots' look at 2000 bullets well within
+    // a frame's share, and the levels last in the same order as with more.
+    static constexpr std::size_t mostThreats = 16;
     static constexpr std::size_t queueSize = 64;
     using Path = std::array<sf::Vector2f, samples + 1>;
 
@@ -120,7 +132,8 @@ private:
     void buildPath(int candidate, Path& path, float& lost, float& overshoot) const;
     sf::Vector2f clip(sf::Vector2f to, sf::Vector2f from, float& overshoot) const;
     static sf::Vector2f outOf(const Box& box, sf::Vector2f to, sf::Vector2f from);
-    float danger(const Path& path, bool& hit) const;
+    // `untouchable`: seconds from now during which bullets pass through the ship.
+    float danger(const Path& path, float untouchable, bool& hit) const;
     float onCourse(const Threat& threat, sf::Vector2f end) const;
     float crowd(const Threat& threat, sf::Vector2f end) const;
     float preference(int candidate, const Path& path, float lost, float overshoot) const;

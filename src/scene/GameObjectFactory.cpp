@@ -2,6 +2,7 @@
 
 #include "audio/AudioComponent.hpp"
 #include "core/Debug.hpp"
+#include "gameplay/BotGunner.hpp"
 #include "gameplay/BotPilot.hpp"
 #include "gameplay/DeflectComponent.hpp"
 #include "gameplay/GrazeComponent.hpp"
@@ -241,11 +242,13 @@ void GameObjectFactory::createVersus()
     auto versus = std::make_shared<VersusComponent>(object);
     auto grazes = std::make_shared<GrazeComponent>(object);
     auto turrets = std::make_shared<TurretComponent>(object);
+    auto gunners = std::make_shared<BotGunner>(object);
     auto rings = std::make_shared<OwnerRingsComponent>(RenderLayer::ownerRings, object);
     auto turretLooks = std::make_shared<TurretEffectsComponent>(RenderLayer::ownerRings, object);
     object->addComponent(versus);
     object->addComponent(grazes);
     object->addComponent(turrets);
+    object->addComponent(gunners);
     object->addComponent(rings);
     object->addComponent(turretLooks);
 

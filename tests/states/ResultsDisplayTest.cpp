@@ -1,10 +1,14 @@
 #include "audio/AudioComponent.hpp"
+#include "core/BotLevel.hpp"
+#include "core/SettingsManager.hpp"
 #include "display/GuiContext.hpp"
 #include "gameplay/MatchRecorder.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/RecordBook.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "gameplay/SpawnerController.hpp"
+#include "input/BotKeyboard.hpp"
+#include "input/InputManager.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "objects/ObjectFlag.hpp"
@@ -321,6 +325,44 @@ TEST_F(Screens, EscapeOnTheMainMenuClosesTheGameButNotTheEscapeThatLedThere)
     devices.press(sf::Keyboard::Escape);
     runFrames(1);
     EXPECT_FALSE(game.window.isOpen());
+}
+
+// Bots wait out the count as people do: their ships stand and their keys
+// stay up (a dash would skip the count for everyone), and they fly once
+// it is over.
+TEST_F(Screens, BotsWaitOutTheCount)
+{
+    settings.players = 2;
+    settings.bots = {BotLevel::None, BotLevel::Hard, BotLevel::None, BotLevel::None};
+    enter("PlayState");
+    ASSERT_TRUE(states.playState->counting());
+    ASSERT_EQ(players().size(), 2u);
+    const GameObject& bot = *players()[1];
+    const int botPlayer = bot.getComponent<PlayerController>()->playerId;
+    const sf::Vector2f start = bot.getPosition();
+    const BotKeyboard& keys = InputManager::instance()->bots;
+    std::vector<std::string> seen;
+    // The real frame loop, its clock included: the count takes its three seconds.
+    for (int frame = 0; frame < 2000 && states.playState->counting(); ++frame) {
+        runFrames(1);
+        for (const char* number : {"3", "2", "1"}) {
+            if (shows(number) && (seen.empty() || seen.back() != number))
+                seen.push_back(number);
+        }
+        EXPECT_EQ(bot.getPosition(), start);
+        for (std::size_t action = 0; action < BotKeyboard::actionCount; ++action)
+            EXPECT_FALSE(keys.holding(botPlayer, action)) << SettingsManager::actionNames[action];
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"3", "2", "1"}));
+    ASSERT_FALSE(states.playState->counting());
+    // Within a few seconds of play the bot has pressed a key.
+    bool pressed = false;
+    for (int frame = 0; frame < 1000 && !pressed; ++frame) {
+        runFrames(1);
+        for (std::size_t action = 0; action < BotKeyboard::actionCount; ++action)
+            pressed = pressed || keys.holding(botPlayer, action);
+    }
+    EXPECT_TRUE(pressed);
 }
 
 // A match opens with 3-2-1-GO while the field stands still; GO shields every

@@ -136,9 +136,10 @@ std::shared_ptr<GameObject> HeadlessMatch::addControlledPlayer(sf::Vector2f posi
     return player;
 }
 
-std::shared_ptr<GameObject> HeadlessMatch::addBotPlayer(sf::Vector2f position, int playerId, BotLevel level)
+std::shared_ptr<GameObject> HeadlessMatch::addBotPlayer(sf::Vector2f position, int playerId, BotLevel level,
+                                                        const PlayerHandling& handling)
 {
-    auto player = addControlledPlayer(position, playerId);
+    auto player = addControlledPlayer(position, playerId, handling);
     auto pilot = std::make_shared<BotPilot>(player);
     pilot->field = field;
     player->components.insert(player->components.begin() + 1, pilot);
@@ -199,11 +200,14 @@ bool HeadlessMatch::addMap(const TmxMap& map, int playerCount, std::string& erro
                     fullAngle = static_cast<float>(number);
             }
             if (object.type == "Player") {
+                PlayerHandling handling;
+                if (!MapReader::readPlayerHandling(object, handling, error))
+                    return false;
                 if (playerId >= 0 && playerId < playerCount) {
                     if (bots != BotLevel::None)
-                        addBotPlayer(position, playerId, bots);
+                        addBotPlayer(position, playerId, bots, handling);
                     else if (controlled)
-                        addControlledPlayer(position, playerId);
+                        addControlledPlayer(position, playerId, handling);
                     else
                         addPlayer(position);
                 }

@@ -60,7 +60,8 @@ public:
     // A controlled player with the game's pilot after its controller, as the
     // factory builds players; the settings make it a bot of `level` (None: a
     // person's ship, whose pilot does nothing).
-    std::shared_ptr<GameObject> addBotPlayer(sf::Vector2f position, int playerId, BotLevel level);
+    std::shared_ptr<GameObject> addBotPlayer(sf::Vector2f position, int playerId, BotLevel level,
+                                             const PlayerHandling& handling = PlayerHandling());
     std::shared_ptr<GameObject> addBlocker(sf::Vector2f position, sf::Vector2f size, bool stopsBullets = false);
     // The game's "Versus" object (deflected bullets against other ships,
     // grazes, turrets); left out unless added, as it is an object the hash
@@ -76,7 +77,8 @@ public:
     GameObject& fire(std::size_t index, sf::Vector2f centre, sf::Vector2f velocity);
     // The blockers and spawners of a parsed map (spawner timing and
     // StopsBullets read as the game's loader reads them), and its players
-    // whose id is below `players`, in map order: standing still, or with the
+    // whose id is below `players`, in map order (with the handling the
+    // map's Player objects give, as the loader reads it): standing still, or with the
     // game's controller on the keyboard (`controlled`, keys as
     // addControlledPlayer), or flown by bots of level `bots` (addBotPlayer)
     // when one is given. False, with `error` saying why, for a property the

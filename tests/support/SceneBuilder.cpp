@@ -1,5 +1,6 @@
 #include "support/SceneBuilder.hpp"
 
+#include "gameplay/BotGunner.hpp"
 #include "gameplay/DeflectComponent.hpp"
 #include "gameplay/GrazeComponent.hpp"
 #include "gameplay/ProjectileController.hpp"
@@ -75,6 +76,7 @@ std::shared_ptr<GameObject> buildVersus()
     object->addComponent(std::make_shared<VersusComponent>(object));
     object->addComponent(std::make_shared<GrazeComponent>(object));
     object->addComponent(std::make_shared<TurretComponent>(object));
+    object->addComponent(std::make_shared<BotGunner>(object));
     GameObjectManager::instance()->add(object);
     UpdateManager::instance()->add(object);
     return object;
