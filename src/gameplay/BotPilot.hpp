@@ -2,6 +2,7 @@
 
 #include "core/BotLevel.hpp"
 #include "core/PlayerHandling.hpp"
+#include "core/SceneSize.hpp"
 #include "objects/Component.hpp"
 
 #include <SFML/System/Vector2.hpp>
@@ -88,7 +89,7 @@ public:
     void reseed(std::uint64_t value);
 
     BotLevel level = BotLevel::None;
-    sf::Vector2f field{1920.f, 1080.f};  // the map's size in pixels: bullets leave it, ships stay in it
+    sf::Vector2f field{sceneWidth, sceneHeight};  // the map's size in pixels: bullets leave it, ships stay in it
     Handling handling;
     std::uint64_t seed = 0;  // the seed of this match's random numbers
     int flying = 0;          // the candidate whose keys are held now

@@ -1,6 +1,7 @@
 #include "gameplay/ProjectileController.hpp"
 
 #include "core/Debug.hpp"
+#include "core/MathConstants.hpp"
 #include "gameplay/VectorMath.hpp"
 #include "objects/CoverGrid.hpp"
 #include "objects/GameObject.hpp"
@@ -99,8 +100,9 @@ void ProjectileController::showAs(BulletFamily value)
     }
     // Round shots need no turn; the cells draw the long ones pointing right.
     const bool alongCourse = value == BulletFamily::Sweep || value == BulletFamily::Aimed;
-    const float degrees = alongCourse ? static_cast<float>(std::atan2(direction.y, direction.x) * 180.0 / 3.14159265)
-                                      : 0.f;
+    const float degrees = alongCourse
+        ? static_cast<float>(std::atan2(direction.y, direction.x) * 360.0 / static_cast<double>(twoPi))
+        : 0.f;
     gameObject->setRotation(degrees);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/SceneSize.hpp"
 #include "objects/Component.hpp"
 
 #include <SFML/System/Vector2.hpp>
@@ -77,7 +78,7 @@ public:
     unsigned long bursts = 0;
     static constexpr std::size_t recentCount = 8;
     std::array<Burst, recentCount> recentBursts{};
-    sf::Vector2f field{1920.f, 1080.f};
+    sf::Vector2f field{sceneWidth, sceneHeight};
 
 private:
     void place(Turret& turret);

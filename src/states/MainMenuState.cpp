@@ -1,6 +1,7 @@
 #include "states/MainMenuState.hpp"
 
 #include "core/QuitRequest.hpp"
+#include "core/SceneSize.hpp"
 #include "display/GuiContext.hpp"
 #include "objects/ObjectFlag.hpp"
 #include "states/ButtonStyle.hpp"
@@ -12,7 +13,7 @@
 
 namespace {
 constexpr float buttonX = 863.f;
-constexpr float replaysX = 1920.f - 50.f - 194.f;
+constexpr float replaysX = sceneWidth - 50.f - 194.f;
 }  // namespace
 
 bool MainMenuState::init(Game*)

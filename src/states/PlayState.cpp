@@ -19,6 +19,7 @@
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "objects/ObjectFlag.hpp"
+#include "render/SpriteComponent.hpp"
 #include "scene/GuiTextureFile.hpp"
 #include "scene/MapScene.hpp"
 #include "states/GameStateManager.hpp"
@@ -328,6 +329,10 @@ void PlayState::startCountdown()
     skipKeys.clear();
     SettingsManager& settings = *SettingsManager::instance();
     for (const auto& player : GameObjectManager::instance()->players) {
+        // Nothing updates during the count: each ship is drawn where its
+        // first update puts it, so it does not jump at GO.
+        if (const auto sprite = player->getComponent<SpriteComponent>())
+            sprite->update(0.f);
         const auto controller = player->getComponent<PlayerController>();
         if (!controller)
             continue;

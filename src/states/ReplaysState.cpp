@@ -1,6 +1,7 @@
 #include "states/ReplaysState.hpp"
 
 #include "assets/AssetManager.hpp"
+#include "core/SceneSize.hpp"
 #include "display/GuiContext.hpp"
 #include "objects/ObjectFlag.hpp"
 #include "states/ButtonStyle.hpp"
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr float screenWidth = 1920.f;
+constexpr float screenWidth = sceneWidth;
 constexpr float rowLeft = 260.f;
 constexpr float rowWidth = 1180.f;
 constexpr float deleteWidth = 170.f;
@@ -103,7 +104,7 @@ void ReplaysState::build()
     gui->removeAllWidgets();
 
     auto veil = ui::Label::create();
-    veil->setSize(screenWidth, 1080.f);
+    veil->setSize(screenWidth, sceneHeight);
     veil->getRenderer()->setBackgroundColor(sf::Color(4, 6, 12, 215));
     veil->getRenderer()->setBorderColor(sf::Color::Transparent);
     gui->add(veil, "");

@@ -30,7 +30,7 @@ perl -0pi -e "s{(<objectgroup[^>]*>)}{\$1\n$streams}" "$map"
 grep -q 'name="Onto"' "$map" || fail "could not add the spawners"
 start_game
 click $((863 + 97)) $((450 + 48))
-skip_count
+wait_count_out
 
 # Deflect (Q) tapped for about four seconds: a parry every 1.7 s, each
 # turning the bullets in reach.

@@ -222,18 +222,36 @@ hold_key() {
   xdotool keyup "$1"
 }
 
-# After Play: skips the count before the match with player 1's dash (which
-# does not dash then) and waits out the 2 s shield, during which the ships
-# blink.
-start_match() {
-  skip_count
-  sleep 2.3
+# Pixels of the count's colour (its numbers and GO) in the middle of the
+# frame $1, where the count stands over the field.
+count_pixels() {
+  convert "$1" -crop 800x360+560+360 +repage "$E2E_TMP/count-band.png"
+  local differ
+  differ="$(compare -metric AE -fuzz 10% "$E2E_TMP/count-band.png" \( -size 800x360 "xc:rgb(255,228,150)" \) null: 2>&1)"
+  awk -v n="$differ" 'BEGIN { printf "%d", 800 * 360 - n }'
+}
+count_shows() {
+  screenshot "$E2E_TMP/count.png"
+  [ "$(count_pixels "$E2E_TMP/count.png")" -gt 2000 ]
+}
+count_gone() {
+  screenshot "$E2E_TMP/count.png"
+  [ "$(count_pixels "$E2E_TMP/count.png")" -lt 300 ]
 }
 
-# After Play: skips the count before the match with player 1's dash.
-skip_count() {
-  sleep 0.3
-  hold_key Shift_L 0.2
+# After Play: waits for the count to show and to run out, GO included. Its
+# skip key is a dash once the count is over, and a slow machine cannot tell
+# when that is, so nothing is pressed.
+wait_count_out() {
+  wait_until 20 count_shows || fail "the count before the match did not show"
+  wait_until 10 count_gone || fail "the count before the match did not end"
+}
+
+# After Play: the count and the 2 s shield after GO, during which the ships
+# blink.
+start_match() {
+  wait_count_out
+  sleep $((2 * TIME_SCALE))
 }
 
 # Ends the game from a running match: Escape pauses it, the pause screen's

@@ -260,7 +260,9 @@ TEST_F(Match, SecondMatchStartsFromScratch)
         ASSERT_FALSE(body->colliders.empty());
         for (const auto& collider : body->colliders)
             EXPECT_EQ(colliderPosition(*collider), player->spawnPosition + collider->offset());
-        EXPECT_EQ(player->getComponent<SpriteComponent>()->sprite->getPosition(), player->spawnPosition);
+        // Drawn on the spawn point through the count, as its first update puts it.
+        const auto& sprite = *player->getComponent<SpriteComponent>();
+        EXPECT_EQ(sprite.sprite->getPosition(), player->spawnPosition + sprite.halfSize);
         EXPECT_EQ(player->getComponent<PlayerController>()->direction, sf::Vector2f(0.f, 0.f));
         EXPECT_EQ(score(*player).score, 0);
         EXPECT_EQ(score(*player).aliveTime, 0.f);
