@@ -2,7 +2,6 @@
 
 #include "core/Debug.hpp"
 
-#include <GL/glx.h>
 #include <X11/Xlib.h>
 #include <unistd.h>
 
@@ -63,9 +62,13 @@ bool DisplayCheck::check(std::string& error)
         error = "cannot open the X display \"" + name + "\": no X server there, or it refused the connection";
         return false;
     }
+    // Asked of the server in the X protocol: glXQueryExtension would load and
+    // set up the GL driver for this connection, which SFML then does again
+    // for its own.
+    int opcode = 0;
     int errorBase = 0;
     int eventBase = 0;
-    const bool hasGlx = glXQueryExtension(display, &errorBase, &eventBase);
+    const bool hasGlx = XQueryExtension(display, "GLX", &opcode, &eventBase, &errorBase);
     const int screen = DefaultScreen(display);
     screenSize = {static_cast<unsigned>(DisplayWidth(display, screen)),
                   static_cast<unsigned>(DisplayHeight(display, screen))};

@@ -3,7 +3,9 @@
 #include "app/InstanceLock.hpp"
 #include "app/RuntimeFolder.hpp"
 #include "app/SignalWatch.hpp"
+#include "assets/AssetManager.hpp"
 #include "core/SettingsManager.hpp"
+#include "scene/StartupScene.hpp"
 
 #include <iostream>
 #include <string>
@@ -55,6 +57,9 @@ int main()
     SettingsManager::instance()->maxHeight = largest.y;
     DisplayCheck::onLoss(saveSettings);
 
+    // Decoding the screens needs no display: it runs while SFML sets up
+    // OpenGL for the window the game below makes.
+    StartupScene::instance()->decodeAhead(AssetManager::defaultAssetPath);
     Game game{};
     const int code = game.run();
 #ifdef KORVATH_LEAK_CHECK

@@ -26,6 +26,11 @@ void AssetManager::init(Game* value)
 {
     Debug::log<AssetManager>("Initializing", LogLevel::Info);
     game = value;
+    keepLargeBlocksMapped();
+}
+
+void AssetManager::keepLargeBlocksMapped()
+{
     // Decoded pictures are large and short-lived. A fixed threshold keeps
     // every block that size in a mapping of its own, given back when freed;
     // glibc's own threshold rises once the first one is freed, and the later

@@ -29,6 +29,10 @@ public:
     // Logs "Initializing" and keeps `game`; start-up then builds the
     // start-up scene, which loads the files through the calls below.
     void init(Game* game);
+    // Makes the C library give every large block (a decoded picture) back to
+    // the system when it is freed; init does it, and so does whatever
+    // decodes pictures before init.
+    static void keepLargeBlocksMapped();
 
     // Uploads `picture` (decodeTextureFile of assetPath + file) and registers
     // its texture and a sprite showing it, both under `name`.
@@ -45,7 +49,9 @@ public:
     // Throws std::out_of_range for a name that was never registered.
     std::shared_ptr<ui::Texture> getGuiTexture(const std::string& name) const;
 
-    std::string assetPath = "../assets/";
+    // Where the runtime folder keeps the assets, seen from bin/.
+    static constexpr const char* defaultAssetPath = "../assets/";
+    std::string assetPath = defaultAssetPath;
     std::string mapPath = assetPath + "Maps/";
     std::unordered_map<std::string, std::shared_ptr<sf::Texture>> textures;
     std::unordered_map<std::string, std::shared_ptr<ui::Texture>> guiTextures;

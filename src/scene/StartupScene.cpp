@@ -16,6 +16,7 @@
 #include <future>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -105,16 +106,31 @@ StartupScene* StartupScene::instance()
     return &scene;
 }
 
+void StartupScene::decodeAhead(const std::string& assetPath)
+{
+    AssetManager::keepLargeBlocksMapped();
+    screensAhead.clear();
+    screensAheadPath = assetPath;
+    for (const Screen& screen : screens)
+        screensAhead.push_back(std::async(std::launch::async, decodeTextureFile, assetPath + screen.file));
+}
+
 bool StartupScene::build(AssetManager& assets)
 {
     GameObjectFactory factory;
 
     // The screens are by far the largest pictures: they are decoded on
-    // threads of their own while the bullet pool is built, then uploaded, and
-    // a failure logged, in their order, just as if loaded one by one.
+    // threads of their own (from decodeAhead, or from here while the bullet
+    // pool is built), then uploaded, and a failure logged, in their order,
+    // just as if loaded one by one.
     std::vector<std::future<DecodedPicture>> screenPictures;
-    for (const Screen& screen : screens)
-        screenPictures.push_back(std::async(std::launch::async, decodeTextureFile, assets.assetPath + screen.file));
+    if (!screensAhead.empty() && screensAheadPath == assets.assetPath)
+        screenPictures = std::move(screensAhead);
+    screensAhead.clear();
+    if (screenPictures.empty()) {
+        for (const Screen& screen : screens)
+            screenPictures.push_back(std::async(std::launch::async, decodeTextureFile, assets.assetPath + screen.file));
+    }
 
     // A picture or track that fails to load does not stop the game: it stays
     // registered, empty or silent, and the reason goes to the log.

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "assets/TextureFile.hpp"
+
+#include <future>
 #include <memory>
+#include <string>
+#include <vector>
 
 class AssetManager;
 class AudioComponent;
@@ -14,6 +19,13 @@ class StartupScene {
 public:
     static StartupScene* instance();
 
+    // Starts decoding the full-screen pictures under `assetPath` on threads
+    // of their own, so that they are ready when build() uploads them: the
+    // window and its OpenGL context take a long time to come up, and
+    // decoding needs neither. Logs nothing; build() logs any failure in its
+    // place, as if it had decoded them itself.
+    void decodeAhead(const std::string& assetPath);
+
     // Loads the files into `assets` and builds the objects, in an order that
     // fixes the objects' ids and the registries' order. False only when the
     // map cannot be loaded (after its ERROR lines); what was built stays.
@@ -23,4 +35,9 @@ public:
 
 private:
     StartupScene() = default;
+    // decodeAhead's work and the folder it read from; build() takes it when
+    // that is the asset registry's folder, and decodes the screens itself
+    // otherwise.
+    std::vector<std::future<DecodedPicture>> screensAhead;
+    std::string screensAheadPath;
 };

@@ -14,21 +14,11 @@ start_game
 # folder and the screen tell what happened.
 replay_files() { ls "$E2E_TMP/replays" 2>/dev/null | grep -c '\.kvr$' || true; }
 
-# Waits until the replay has run to its end: the bar's progress reaches the
-# right end of its track (its accent colour there). The bar is full from the
-# last tenth of a second on, and the replay ends within a frame after that;
-# a second more lets a slow machine draw that frame before the scenario
-# presses Escape.
+# Waits until the replay has run to its end: the bar's hint says "The end"
+# instead of the keys it names while the replay runs (as in watching.png).
 wait_replay_end() {
-  local colour=""
-  for _ in $(seq 1 $((80 * TIME_SCALE))); do
-    screenshot "$E2E_TMP/now.png"
-    colour="$(pixel "$E2E_TMP/now.png" 1097 1046)"
-    read -r r g b <<<"$colour"
-    [ "$r" -lt 140 ] && [ "$g" -gt 190 ] && [ "$b" -gt 220 ] && { sleep "$TIME_SCALE"; return 0; }
-    sleep 0.5
-  done
-  fail "the replay did not reach its end (the track's end is $colour)"
+  wait_until 40 shot_compares "$E2E_TMP/watching.png" "$E2E_TMP/now.png" 200x48+1415+1022 -gt 150 \
+    || fail "the replay did not reach its end ($DIFF pixels of the bar's hint changed)"
 }
 
 click_play

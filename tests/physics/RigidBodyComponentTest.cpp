@@ -3,6 +3,7 @@
 #include "objects/ObjectFlag.hpp"
 #include "physics/BoxCollisionComponent.hpp"
 #include "physics/CircleCollisionComponent.hpp"
+#include "physics/PhysicsManager.hpp"
 #include "support/Registries.hpp"
 #include "support/SceneBuilder.hpp"
 
@@ -104,6 +105,32 @@ TEST_F(RigidBodyTest, UpdatePlacesEveryColliderOnTheObjectPlusOffset)
     wall.body->update(123.f);  // dt is not used
     EXPECT_EQ(wall.box->position(), sf::Vector2f(300.f, 400.f));
     EXPECT_EQ(circle->position(), sf::Vector2f(303.f, 396.f));
+}
+
+TEST_F(RigidBodyTest, AnIndexedBodyPlacesItsColliderAndOnesAddedLater)
+{
+    // The step indexes the body with its one collider; placing it then goes
+    // by that collider's handle, until the body has another collider or none.
+    CircleBody ship = addCircleBody("Player", player, {10.f, 20.f}, 5.f, 0.25f);
+    PhysicsManager::instance()->step(1.f / 120.f);
+    ship.object->setPosition(50.f, 60.f);
+    ship.body->update(0.f);
+    EXPECT_EQ(ship.circle->position(), sf::Vector2f(50.f, 60.f));
+
+    auto box = std::make_shared<BoxCollisionComponent>(false, 8.f, 8.f, ship.object, ship.body);
+    box->setOffset({1.f, 2.f});
+    ship.body->colliders.push_back(box);
+    ship.object->setPosition(70.f, 80.f);
+    ship.body->update(0.f);
+    EXPECT_EQ(ship.circle->position(), sf::Vector2f(70.f, 80.f));
+    EXPECT_EQ(box->position(), sf::Vector2f(71.f, 82.f));
+
+    // Released, it places nothing: its colliders are gone.
+    ship.body->release();
+    ship.object->setPosition(90.f, 90.f);
+    ship.body->update(0.f);
+    EXPECT_EQ(ship.circle->position(), sf::Vector2f(70.f, 80.f));
+    EXPECT_EQ(box->position(), sf::Vector2f(71.f, 82.f));
 }
 
 TEST_F(RigidBodyTest, CollisionIsLoggedWithBothNames)

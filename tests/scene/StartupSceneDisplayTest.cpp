@@ -11,6 +11,7 @@
 #include "physics/RigidBodyComponent.hpp"
 #include "render/RenderManager.hpp"
 #include "render/SpriteComponent.hpp"
+#include "scene/StartupScene.hpp"
 #include "support/Registries.hpp"
 #include "support/ScopedSettings.hpp"
 #include "support/StartUp.hpp"
@@ -259,6 +260,29 @@ TEST_F(Registry, MissingAndOddAssetsDoNotStopStartUp)
     // Without the number badges the ships fly without them.
     EXPECT_TRUE(anyLineContains(warnings, "../assets/Player/markers.png"));
     EXPECT_EQ(warnings.size(), 5u + 39u + 4u + SoundEffects::effectCount);
+}
+
+TEST_F(Registry, ScreensDecodedAheadAreUsedOnlyFromTheRegistrysOwnFolder)
+{
+    // The main menu's picture differs between the two folders; start-up
+    // uploads the one of the registry's folder whichever was decoded ahead.
+    for (const char* ahead : {"../assets/", "../elsewhere/"}) {
+        SCOPED_TRACE(ahead);
+        TempRuntimeFolder folder;
+        writePng(folder, "assets/Screens/Mainscreen.png", 1280, 720);
+        writePng(folder, "elsewhere/Screens/Mainscreen.png", 640, 360);
+        writePng(folder, "assets/Projectile/projectile.png", 16, 16);
+        folder.writeFile("assets/Maps/topdowntest01.tmx",
+                         "<map width=\"1\" height=\"1\" tilewidth=\"32\" tileheight=\"32\"></map>");
+        StartupScene::instance()->decodeAhead(ahead);
+        ASSERT_TRUE(startUp());
+        EXPECT_EQ(assets.textures.at("Mainmenu")->getSize(), sf::Vector2u(1280, 720));
+        EXPECT_EQ(assets.sprites.at("Mainmenu")->getScale(), sf::Vector2f(1.5f, 1.5f));
+        // A missing screen is reported at start-up as without decoding ahead.
+        EXPECT_TRUE(anyLineContains(linesAt("[WARNING][AssetManager]"), "../assets/Screens/Gameover.png"));
+        reset();
+        log.clear();
+    }
 }
 
 TEST_F(Registry, MissingMapStopsStartUp)
