@@ -189,11 +189,24 @@ bool ControlsState::init(Game*)
                      promptTop, 60.f),
              "");
     anyPress.arm();
+    // A key tapped between two frames shows only among the window's events:
+    // the GUI hands over the next fresh one (Escape and a click included).
+    gui->captureKey(
+        [this](sf::Keyboard::Key) {
+            goOn();
+            return true;
+        },
+        [this] { goOn(); });
     return true;
 }
 
 void ControlsState::update(float)
 {
     if (anyPress.pressed())
-        GameStateManager::instance()->changeState(next);
+        goOn();
+}
+
+void ControlsState::goOn()
+{
+    GameStateManager::instance()->changeState(next);
 }

@@ -34,5 +34,7 @@ public:
     std::string next = StateName::mainMenu;
 
 private:
+    void goOn();
+
     AnyPressWatch anyPress;
 };

@@ -95,6 +95,16 @@ TEST_F(Controls, TheCardComesBeforeTheFirstMatchOfTheRunOnly)
     EXPECT_EQ(current(), "MainMenuState");
 }
 
+// A key tapped between two frames, which no frame sees held, still goes on.
+TEST_F(Controls, AKeyTappedBetweenFramesGoesOn)
+{
+    enter("MainMenuState");
+    clickCentre(*menuButton(playIndex));
+    ASSERT_EQ(current(), "ControlsState");
+    key(sf::Keyboard::X);
+    EXPECT_EQ(current(), "PlayState");
+}
+
 // The map choice leads through the card too, the first time.
 TEST_F(Controls, ChoosingAMapShowsTheCardBeforeTheFirstMatch)
 {
