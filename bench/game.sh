@@ -87,7 +87,7 @@ game_sample() {
 }
 
 # A match of binary $1 for $2 seconds: prints "fps cpu_ms_per_frame peak_kB".
-# Play is clicked on the menu; the match runs from 2 s after the click.
+# Play is clicked on the menu; the match is sampled from 4.5 s after the click.
 game_match() {
   game_open "$1" || return 1
   local window=""
@@ -100,7 +100,14 @@ game_match() {
   xdotool mousemove --window "$window" 960 498
   sleep 0.2
   xdotool mousemove --window "$window" 960 498 click 1
-  sleep 2
+  # Builds since the controls card show it before the first match: a key no
+  # player uses goes on (older builds ignore it in the match); the sample
+  # starts after the 3-2-1 count, when the barrage is under way.
+  sleep 0.5
+  xdotool keydown --window "$window" space
+  sleep 0.15
+  xdotool keyup --window "$window" space
+  sleep 4
   local a b
   a="$(game_sample)"
   sleep "$2"
