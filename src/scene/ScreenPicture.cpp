@@ -5,6 +5,7 @@
 #include "core/Debug.hpp"
 #include "objects/GameObject.hpp"
 
+#include <algorithm>
 #include <utility>
 
 ScreenPicture::ScreenPicture(std::shared_ptr<GameObject> gameObject, std::string name, std::string file,
@@ -19,22 +20,40 @@ ScreenPicture::ScreenPicture(std::shared_ptr<GameObject> gameObject, std::string
     this->gameObject->activityWatcher = this;
 }
 
+std::vector<ScreenPicture*> ScreenPicture::hidden;
+
 ScreenPicture::~ScreenPicture()
 {
+    forget();
     if (gameObject && gameObject->activityWatcher == this)
         gameObject->activityWatcher = nullptr;
 }
 
 void ScreenPicture::activeChanged(bool active)
 {
-    if (active && current == State::Released) {
-        load();
-    } else if (!active && current == State::Held) {
+    if (active) {
+        forget();
+        if (current == State::Released)
+            load();
+    } else if (current == State::Held) {
+        hidden.push_back(this);
+    }
+}
+
+void ScreenPicture::releaseHidden()
+{
+    for (ScreenPicture* picture : hidden) {
         // Assigning an empty texture deletes the old one's pixels; the sprite
         // keeps pointing at the same object and its cut, for the next show.
-        *texture = sf::Texture();
-        current = State::Released;
+        *picture->texture = sf::Texture();
+        picture->current = State::Released;
     }
+    hidden.clear();
+}
+
+void ScreenPicture::forget()
+{
+    hidden.erase(std::remove(hidden.begin(), hidden.end(), this), hidden.end());
 }
 
 void ScreenPicture::load()

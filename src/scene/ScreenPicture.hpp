@@ -7,12 +7,15 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 // Keeps a full-screen picture (menu, results, credits, options) in its
 // texture only while its screen is shown: each is a 1920 x 1080 texture, 8 MB
 // in the software GL's memory, and one screen shows at a time. The screen
 // object's activityWatcher: showing the object decodes and uploads the file
-// again, hiding it empties the texture. Start-up checks the file (there,
+// again; hiding it empties the texture once the screen change is done
+// (releaseHidden), so a screen that hides and shows its picture again while it
+// builds itself (every menu does) keeps it. Start-up checks the file (there,
 // readable, a PNG of a sane size, complete chunks), so most faults are still
 // reported then; a file that fails to decode when shown is reported then, with
 // a WARNING naming it, and stays empty from then on.
@@ -31,11 +34,18 @@ public:
     ~ScreenPicture() override;
 
     void activeChanged(bool active) override;
+    // Empties the textures of the pictures hidden since the last call. The
+    // state manager calls it once a screen has been entered.
+    static void releaseHidden();
 
     State state() const { return current; }
 
 private:
     void load();
+    void forget();
+
+    // Held, but their objects are switched off.
+    static std::vector<ScreenPicture*> hidden;
 
     std::string name;
     std::string file;

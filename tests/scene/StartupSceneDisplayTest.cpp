@@ -306,7 +306,18 @@ TEST_F(Registry, ScreenPicturesAreInTheirTexturesOnlyWhileShown)
             const sf::Image shown = texture.copyToImage();
             for (const sf::Vector2u at : {sf::Vector2u(0, 0), image.getSize() / 2u})
                 EXPECT_EQ(shown.getPixel(at.x, at.y).toInteger(), image.getPixel(at.x, at.y).toInteger());
+            // Hidden and shown again within one screen change: the same
+            // texture, not loaded again.
+            const unsigned handle = texture.getNativeHandle();
             screen->setActive(false);
+            screen->setActive(true);
+            ScreenPicture::releaseHidden();
+            EXPECT_EQ(texture.getNativeHandle(), handle);
+            EXPECT_EQ(picture->state(), ScreenPicture::State::Held);
+            // Hidden: kept until the change is done, then let go.
+            screen->setActive(false);
+            EXPECT_EQ(texture.getSize(), image.getSize());
+            ScreenPicture::releaseHidden();
             EXPECT_EQ(picture->state(), ScreenPicture::State::Released);
             EXPECT_EQ(texture.getSize(), sf::Vector2u(0, 0));
         }
@@ -348,6 +359,7 @@ TEST_F(Registry, AScreenPictureThatFailsWhenShownIsReportedThenOnceAndShowsNothi
         for (int show = 0; show < 2; ++show) {
             screen->setActive(true);
             screen->setActive(false);
+            ScreenPicture::releaseHidden();
         }
         const auto warnings = linesAt("[WARNING][AssetManager]");
         ASSERT_EQ(warnings.size(), startUpWarnings.size() + 1);
