@@ -103,6 +103,9 @@ const char* const jukeboxOrder[] = {"Track04", "Track03", "Track02", "Track01", 
 // leaves every effect silent.
 void loadSoundEffects(AssetManager& assets);
 
+// Every GUI image decoded, in the table's order.
+std::vector<DecodedPicture> decodeGuiImages(const std::string& assetPath);
+
 // Registers an empty texture and its sprite under the screen's name, cut to
 // the picture's size so the screen is scaled before it is loaded; a file that
 // fails the check is reported now, as a picture failing to load, and left
@@ -122,6 +125,7 @@ void StartupScene::decodeAhead(const std::string& assetPath)
     AssetManager::keepLargeBlocksMapped();
     screenAheadPath = assetPath;
     screenAhead = std::async(std::launch::async, decodeTextureFile, assetPath + firstScreen.file);
+    guiAhead = std::async(std::launch::async, decodeGuiImages, assetPath);
 }
 
 bool StartupScene::build(AssetManager& assets)
@@ -139,6 +143,14 @@ bool StartupScene::build(AssetManager& assets)
         screenAhead.get();
     if (!firstPicture.valid())
         firstPicture = std::async(std::launch::async, decodeTextureFile, assets.assetPath + firstScreen.file);
+    // The GUI's images likewise, all on one thread: each is small.
+    std::future<std::vector<DecodedPicture>> guiPictures;
+    if (guiAhead.valid() && screenAheadPath == assets.assetPath)
+        guiPictures = std::move(guiAhead);
+    if (guiAhead.valid())
+        guiAhead.get();
+    if (!guiPictures.valid())
+        guiPictures = std::async(std::launch::async, decodeGuiImages, assets.assetPath);
 
     // A picture or track that fails to load does not stop the game: it stays
     // registered, empty or silent, and the reason goes to the log.
@@ -189,11 +201,12 @@ bool StartupScene::build(AssetManager& assets)
                                                              assets.textures.at(screen.name), sprite, state));
     }
 
-    for (const NamedFile& image : guiImages) {
+    std::vector<DecodedPicture> decodedGui = guiPictures.get();
+    for (std::size_t i = 0; i < std::size(guiImages); ++i) {
         auto texture = std::make_shared<ui::Texture>();
         std::string error;
-        loadGuiTexture(*texture, assets.assetPath + image.file, error);
-        assets.addGuiTexture(image.name, texture, error);
+        loadGuiTexture(*texture, decodedGui[i], assets.assetPath + guiImages[i].file, error);
+        assets.addGuiTexture(guiImages[i].name, texture, error);
     }
 
     const bool withSound = AudioDevice::available();
@@ -219,6 +232,15 @@ bool StartupScene::build(AssetManager& assets)
 }
 
 namespace {
+
+std::vector<DecodedPicture> decodeGuiImages(const std::string& assetPath)
+{
+    std::vector<DecodedPicture> pictures;
+    pictures.reserve(std::size(guiImages));
+    for (const NamedFile& image : guiImages)
+        pictures.push_back(decodeTextureFile(assetPath + image.file));
+    return pictures;
+}
 
 std::shared_ptr<sf::Sprite> checkScreenFile(AssetManager& assets, const Screen& screen, bool& usable)
 {

@@ -20,11 +20,11 @@ class StartupScene {
 public:
     static StartupScene* instance();
 
-    // Starts decoding the main menu's full-screen picture under `assetPath`
-    // on a thread of its own, so that it is ready when build() uploads it:
-    // the window and its OpenGL context take a long time to come up, and
-    // decoding needs neither. Logs nothing; build() logs any failure in its
-    // place, as if it had decoded it itself.
+    // Starts decoding the main menu's full-screen picture and the GUI's
+    // images under `assetPath` on threads of their own, so that they are
+    // ready when build() uploads them: the window and its OpenGL context take
+    // a long time to come up, and decoding needs neither. Logs nothing;
+    // build() logs any failure in its place, as if it had decoded them itself.
     void decodeAhead(const std::string& assetPath);
 
     // Loads the files into `assets` and builds the objects, in an order that
@@ -37,8 +37,9 @@ public:
 private:
     StartupScene() = default;
     // decodeAhead's work and the folder it read from; build() takes it when
-    // that is the asset registry's folder, and decodes the picture itself
+    // that is the asset registry's folder, and decodes the pictures itself
     // otherwise.
     std::future<DecodedPicture> screenAhead;
+    std::future<std::vector<DecodedPicture>> guiAhead;
     std::string screenAheadPath;
 };
