@@ -126,6 +126,26 @@ TEST_F(Screens, ResultsShowTheMapsBestBesideTheMatchAndANewRecord)
     EXPECT_TRUE(shows("Player 1 wins"));
 }
 
+// A bot's figures are on its row, but only people set the map's records.
+TEST_F(Screens, OnlyPeopleSetRecords)
+{
+    *RecordBook::instance() = RecordBook();
+    settings.bots[1] = BotLevel::Hard;
+    finishWith(12, 14.04f, 31, 27.5f);  // the bot did better
+    EXPECT_TRUE(shows("NEW RECORD"));
+    EXPECT_TRUE(shows("31"));
+    EXPECT_NE(folder->readFile("records.txt").find("topdowntest01.tmx = 14.04 12 none\n"), std::string::npos)
+        << folder->readFile("records.txt");
+
+    settings.bots[0] = BotLevel::Easy;
+    enter("MainMenuState");
+    finishWith(50, 60.f, 40, 50.f);  // bots only
+    EXPECT_FALSE(shows("NEW RECORD"));
+    EXPECT_TRUE(shows("MAP BEST"));
+    EXPECT_NE(folder->readFile("records.txt").find("topdowntest01.tmx = 14.04 12 none\n"), std::string::npos)
+        << folder->readFile("records.txt");
+}
+
 TEST_F(Screens, ASoloResultSaysHowLongThePlayerLivedAndWhichMedal)
 {
     MatchSummary& summary = states.playState->summary;
