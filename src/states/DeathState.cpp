@@ -3,7 +3,6 @@
 #include "assets/AssetManager.hpp"
 #include "audio/AudioComponent.hpp"
 #include "audio/SoundEffects.hpp"
-#include "core/SceneSize.hpp"
 #include "display/GuiContext.hpp"
 #include "gameplay/RecordBook.hpp"
 #include "objects/GameObject.hpp"
@@ -42,30 +41,10 @@ const sf::Color dimText(150, 165, 185);
 const sf::Color winnerColour(255, 196, 72);
 const sf::Color recordColour(96, 226, 255);
 
-std::shared_ptr<ui::Label> makeText(const std::string& value, unsigned size, sf::Color colour, bool bold)
-{
-    auto label = ui::Label::create(value);
-    label->getRenderer()->setBackgroundColor(sf::Color::Transparent);
-    label->getRenderer()->setBorderColor(sf::Color::Transparent);
-    label->setTextSize(size);
-    label->setTextColor(colour);
-    label->setBold(bold);
-    return label;
-}
-
 std::shared_ptr<ui::Label> rightAligned(std::shared_ptr<ui::Label> label, float right, float y)
 {
     label->setHorizontalAlignment(ui::Label::HorizontalAlignment::Right);
     label->setPosition(right, y);
-    return label;
-}
-
-std::shared_ptr<ui::Label> centred(std::shared_ptr<ui::Label> label, float y, float height)
-{
-    label->setSize(sceneWidth, height);
-    label->setPosition(0.f, y);
-    label->setHorizontalAlignment(ui::Label::HorizontalAlignment::Center);
-    label->setVerticalAlignment(ui::Label::VerticalAlignment::Center);
     return label;
 }
 
@@ -176,12 +155,14 @@ bool DeathState::init(Game*)
     if (summary.recorded)
         addBestRow(*gui, summary);
 
-    gui->add(centred(makeText(solo ? summary.soloText() : summary.winnerText(), 46, winnerColour, true), 775.f, 80.f),
-             "");
-    gui->add(centred(makeText("Match length " + formatSeconds(summary.seconds) + "  \u00b7  " + summary.bulletText(),
-                              22, dimText, false),
-                     1030.f, 40.f),
-             "");
+    gui->add(
+        acrossScene(makeText(solo ? summary.soloText() : summary.winnerText(), 46, winnerColour, true), 775.f, 80.f),
+        "");
+    gui->add(
+        acrossScene(makeText("Match length " + formatSeconds(summary.seconds) + "  \u00b7  " + summary.bulletText(), 22,
+                             dimText, false),
+                    1030.f, 40.f),
+        "");
 
     // Retry, Replay (this match again, when it was recorded) and Main menu.
     const bool replayable = states->playState->lastReplay != nullptr;
@@ -190,7 +171,7 @@ bool DeathState::init(Game*)
                         [states] { states->changeState(StateName::play); }),
              "");
     if (replayable) {
-        message = centred(makeText("", 24, recordColour, false), 1000.f, 30.f);
+        message = acrossScene(makeText("", 24, recordColour, false), 1000.f, 30.f);
         gui->add(makeButton("replayTexture", "replayTextureHover", firstX + 246.f, buttonY,
                             [this, states] {
                                 std::string why;

@@ -9,6 +9,7 @@
 #include "objects/GameObject.hpp"
 #include "render/EffectMesh.hpp"
 #include "scene/GuiTextureFile.hpp"
+#include "states/ButtonStyle.hpp"
 #include "ui/Gui.hpp"
 #include "ui/Label.hpp"
 #include "ui/Picture.hpp"
@@ -80,14 +81,10 @@ std::shared_ptr<ui::Picture> makePortrait(std::size_t slot)
 std::shared_ptr<ui::Label> makeCard(std::size_t slot, const ui::Picture& portrait)
 {
     const float portraitHeight = portrait.getSize().y;
-    auto card = ui::Label::create();
-    card->setSize(cardWidth, cardHeight);
-    card->setPosition(onRight(slot) ? screenWidth - cardWidth : 0.f,
-                      atBottom(slot) ? screenHeight - portraitHeight - cardHeight : portraitHeight);
-    card->getRenderer()->setBackgroundColor(cardColour);
-    card->getRenderer()->setBorderColor(EffectMesh::withAlpha(OwnerColours::of(static_cast<int>(slot)), cardEdgeAlpha));
-    card->getRenderer()->setBorders(ui::Borders(2.f));
-    return card;
+    const sf::Vector2f at(onRight(slot) ? screenWidth - cardWidth : 0.f,
+                          atBottom(slot) ? screenHeight - portraitHeight - cardHeight : portraitHeight);
+    return makePanel(at, {cardWidth, cardHeight}, cardColour,
+                     EffectMesh::withAlpha(OwnerColours::of(static_cast<int>(slot)), cardEdgeAlpha));
 }
 
 // A line of the card: left-aligned on a left corner, right-aligned on a right one.

@@ -103,16 +103,8 @@ void ReplaysState::build()
     const std::shared_ptr<ui::Gui> gui = GuiContext::instance()->gui;
     gui->removeAllWidgets();
 
-    auto veil = ui::Label::create();
-    veil->setSize(screenWidth, sceneHeight);
-    veil->getRenderer()->setBackgroundColor(sf::Color(4, 6, 12, 215));
-    veil->getRenderer()->setBorderColor(sf::Color::Transparent);
-    gui->add(veil, "");
-    auto heading = makeText("Replays", 64, sf::Color::White);
-    heading->setBold(true);
-    heading->setSize(screenWidth, 100.f);
-    heading->setPosition(0.f, 120.f);
-    gui->add(heading, "");
+    gui->add(makeVeil(sf::Color(4, 6, 12, 215)), "");
+    gui->add(acrossScene(makeText("Replays", 64, sf::Color::White, true), 120.f, 100.f), "");
 
     const auto toMainMenu = [] { GameStateManager::instance()->changeState(StateName::mainMenu); };
     auto back = makeButton("backTexture", "backTextureHover", 50.f, 50.f, toMainMenu);
@@ -147,10 +139,9 @@ void ReplaysState::build()
             gui->setFocus(remove);
     }
     if (entries.empty()) {
-        auto none = makeText("No replays yet: every match you play is kept here", 30, textColour);
-        none->setSize(screenWidth, 80.f);
-        none->setPosition(0.f, 450.f);
-        gui->add(none, "");
+        gui->add(
+            acrossScene(makeText("No replays yet: every match you play is kept here", 30, textColour), 450.f, 80.f),
+            "");
     }
     if (pages > 1) {
         const float y = firstRowY + static_cast<float>(rowsPerPage) * (rowHeight + rowGap) + 10.f;
@@ -181,11 +172,11 @@ void ReplaysState::build()
         count->setPosition((screenWidth - 400.f) / 2.f, y);
         gui->add(count, "");
     }
-    message = makeText(
-        confirming < entries.size() ? "Press Delete again to remove this replay for good; anything else keeps it" : "",
-        26, messageColour);
-    message->setSize(screenWidth, 60.f);
-    message->setPosition(0.f, 990.f);
+    message = acrossScene(makeText(confirming < entries.size()
+                                       ? "Press Delete again to remove this replay for good; anything else keeps it"
+                                       : "",
+                                   26, messageColour),
+                          990.f, 60.f);
     gui->add(message, "");
     if (first && confirming >= entries.size())
         gui->setFocus(first);
