@@ -50,16 +50,9 @@ std::size_t shipsUnder(sf::Vector2f at)
 
 std::shared_ptr<ui::Label> makeTitle(sf::Vector2f at)
 {
-    auto label = ui::Label::create("Paused");
+    auto label = makeText("Paused", 96, sf::Color::White, true);
     label->setSize(panelSize.x, titleHeight);
     label->setPosition(at.x, at.y + titleTop);
-    label->getRenderer()->setBackgroundColor(sf::Color::Transparent);
-    label->getRenderer()->setBorderColor(sf::Color::Transparent);
-    label->setHorizontalAlignment(ui::Label::HorizontalAlignment::Center);
-    label->setVerticalAlignment(ui::Label::VerticalAlignment::Center);
-    label->setTextSize(96);
-    label->setBold(true);
-    label->setTextColor(sf::Color::White);
     return label;
 }
 
