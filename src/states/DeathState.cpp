@@ -35,6 +35,7 @@ constexpr float rowHeight = 88.f;
 constexpr float bestRowY = 724.f;
 constexpr float portraitSize = 72.f;
 constexpr float buttonY = 920.f;
+constexpr float buttonStep = 246.f;  // a button's width and the gap to the next
 constexpr std::size_t maxRows = 4;
 const sf::Color text(236, 242, 250);
 const sf::Color dimText(150, 165, 185);
@@ -164,33 +165,42 @@ bool DeathState::init(Game*)
                     1030.f, 40.f),
         "");
 
-    // Retry, Replay (this match again, when it was recorded) and Main menu.
+    addButtons(*gui);
+    return true;
+}
+
+void DeathState::addButtons(ui::Gui& gui)
+{
+    // Retry, Replay (this match again, when it was recorded) and Main menu,
+    // side by side in the middle.
+    GameStateManager* states = GameStateManager::instance();
     const bool replayable = states->playState->lastReplay != nullptr;
     const float firstX = replayable ? 617.f : 740.f;
-    gui->add(makeButton("retryTexture", "retryTextureHover", firstX, buttonY,
-                        [states] { states->changeState(StateName::play); }),
-             "");
+    gui.add(makeButton("retryTexture", "retryTextureHover", firstX, buttonY,
+                       [states] { states->changeState(StateName::play); }),
+            "");
     if (replayable) {
         message = acrossScene(makeText("", 24, recordColour, false), 1000.f, 30.f);
-        gui->add(makeButton("replayTexture", "replayTextureHover", firstX + 246.f, buttonY,
-                            [this, states] {
-                                std::string why;
-                                if (!states->playState->watchReplay(states->playState->lastReplay,
-                                                                    states->playState->lastReplayFile.empty()
-                                                                        ? "of the last match"
-                                                                        : states->playState->lastReplayFile,
-                                                                    StateName::death, why))
-                                    message->setText("The replay cannot be shown: " + why);
-                            }),
-                 "");
-        gui->add(message, "");
+        gui.add(makeButton("replayTexture", "replayTextureHover", firstX + buttonStep, buttonY,
+                           [this] { watchLastMatch(); }),
+                "");
+        gui.add(message, "");
     }
     const auto toMainMenu = [states] { states->changeState(StateName::mainMenu); };
-    gui->add(makeButton("menuTexture", "menuTextureHover", firstX + (replayable ? 492.f : 246.f), buttonY, toMainMenu),
-             "");
+    gui.add(makeButton("menuTexture", "menuTextureHover", firstX + (replayable ? 2.f : 1.f) * buttonStep, buttonY,
+                       toMainMenu),
+            "");
     // Escape, or B on a gamepad, leads to the main menu as the button does.
-    gui->setBackAction(toMainMenu);
-    return true;
+    gui.setBackAction(toMainMenu);
+}
+
+void DeathState::watchLastMatch()
+{
+    PlayState& play = *GameStateManager::instance()->playState;
+    std::string why;
+    if (!play.watchReplay(play.lastReplay, play.lastReplayFile.empty() ? "of the last match" : play.lastReplayFile,
+                          StateName::death, why))
+        message->setText("The replay cannot be shown: " + why);
 }
 
 void DeathState::update(float)
