@@ -26,15 +26,13 @@ void styleButton(const std::shared_ptr<ui::BitmapButton>& button)
 std::shared_ptr<ui::BitmapButton> makeButton(const std::string& image, const std::string& hoverImage, float x, float y,
                                              std::function<void()> action)
 {
-    constexpr float buttonWidth = 194.f;
-    constexpr float buttonHeight = 96.f;
     AssetManager* assets = AssetManager::instance();
     auto button = ui::BitmapButton::create("");
     button->setImage(assets->getGuiTexture(image));
     button->setHoverImage(assets->getGuiTexture(hoverImage));
     styleButton(button);
     button->setPosition(x, y);
-    button->setSize(buttonWidth, buttonHeight);
+    button->setSize(screenButtonWidth, screenButtonHeight);
     button->onPress = std::move(action);
     return button;
 }

@@ -19,8 +19,13 @@ class Label;
 // eight states, so the button shows nothing but its image and hover image.
 void styleButton(const std::shared_ptr<ui::BitmapButton>& button);
 
+// The size of a screen button, in scene pixels.
+constexpr float screenButtonWidth = 194.f;
+constexpr float screenButtonHeight = 96.f;
+
 // A screen button: empty text, the named GUI textures as image and hover
-// image, styled as above, 194 x 96 at (x, y), running action when pressed.
+// image, styled as above, of the size above at (x, y), running action when
+// pressed.
 std::shared_ptr<ui::BitmapButton> makeButton(const std::string& image, const std::string& hoverImage, float x, float y,
                                              std::function<void()> action);
 
