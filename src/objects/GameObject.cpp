@@ -1,5 +1,7 @@
 #include "objects/GameObject.hpp"
 
+#include "objects/UpdateManager.hpp"
+
 #include <utility>
 
 int GameObject::nextId = 0;
@@ -26,6 +28,17 @@ GameObject::GameObject(std::string name, int flags, sf::Vector2f position)
 void GameObject::addComponent(std::shared_ptr<Component> component)
 {
     components.push_back(std::move(component));
+}
+
+void GameObject::setActive(bool value)
+{
+    if (value == active)
+        return;
+    active = value;
+    if (updateList)
+        updateList->activeChanged(*this);
+    if (activityWatcher)
+        activityWatcher->activeChanged(value);
 }
 
 void GameObject::respawn()

@@ -5,9 +5,12 @@
 #include <SFML/Graphics/Transformable.hpp>
 #include <SFML/System/Vector2.hpp>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
+
+class UpdateManager;
 
 // A named, transformable entity with kind flags, an active switch and an
 // ordered list of components. Objects live from start-up to exit; scenes are
@@ -19,15 +22,9 @@ public:
     GameObject(std::string name, int flags, sf::Vector2f position);
 
     void addComponent(std::shared_ptr<Component> component);
-    // A change of the switch is passed on to the watcher, if any.
-    void setActive(bool value)
-    {
-        if (value == active)
-            return;
-        active = value;
-        if (activityWatcher)
-            activityWatcher->activeChanged(value);
-    }
+    // A change of the switch is passed on to the update list that holds the
+    // object, if any, and to the watcher, if any.
+    void setActive(bool value);
     // Inline: the physics and draw passes ask it for every object every frame.
     bool isActive() const { return active; }
 
@@ -57,6 +54,11 @@ public:
     // physics keeps its list of moving bodies by it), or none. A watcher
     // unsets itself before it goes.
     Component* activityWatcher = nullptr;
+    // The update list's entry of the object, set by the list itself when it
+    // takes the object (see UpdateManager); the list keeps a copy of the
+    // switch by entry, so its pass need not read the object to skip it.
+    UpdateManager* updateList = nullptr;
+    std::size_t updateEntry = 0;
 
 private:
     static int nextId;
