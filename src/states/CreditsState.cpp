@@ -6,6 +6,7 @@
 #include "states/ButtonStyle.hpp"
 #include "states/GameStateManager.hpp"
 #include "states/StateName.hpp"
+#include "ui/BitmapButton.hpp"
 #include "ui/Gui.hpp"
 
 bool CreditsState::init(Game*)
