@@ -1,7 +1,5 @@
 #include "objects/GameObject.hpp"
 
-#include "objects/UpdateManager.hpp"
-
 #include <utility>
 
 int GameObject::nextId = 0;
@@ -15,6 +13,7 @@ GameObject::GameObject(std::string name, int flags)
     , flags(flags)
     , name(std::move(name))
 {
+    switches.push_back(0);
     components.reserve(reservedComponents);
 }
 
@@ -28,17 +27,6 @@ GameObject::GameObject(std::string name, int flags, sf::Vector2f position)
 void GameObject::addComponent(std::shared_ptr<Component> component)
 {
     components.push_back(std::move(component));
-}
-
-void GameObject::setActive(bool value)
-{
-    if (value == active)
-        return;
-    active = value;
-    if (updateList)
-        updateList->activeChanged(*this);
-    if (activityWatcher)
-        activityWatcher->activeChanged(value);
 }
 
 void GameObject::respawn()

@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-class UpdateManager;
-
 // A named, transformable entity with kind flags, an active switch and an
 // ordered list of components. Objects live from start-up to exit; scenes are
 // switched by activating and deactivating them.
@@ -22,11 +20,22 @@ public:
     GameObject(std::string name, int flags, sf::Vector2f position);
 
     void addComponent(std::shared_ptr<Component> component);
-    // A change of the switch is passed on to the update list that holds the
-    // object, if any, and to the watcher, if any.
-    void setActive(bool value);
+    // A change of the switch is passed on to the watcher, if any.
+    void setActive(bool value)
+    {
+        unsigned char& active = switches[static_cast<std::size_t>(id)];
+        if (value == (active != 0))
+            return;
+        active = value ? 1 : 0;
+        if (activityWatcher)
+            activityWatcher->activeChanged(value);
+    }
     // Inline: the physics and draw passes ask it for every object every frame.
-    bool isActive() const { return active; }
+    bool isActive() const { return activeAt(id); }
+    // The active switch of the object with this id. Every object's switch is
+    // kept in one flat array by id, so a pass over many objects (the update
+    // list, the bullet pool) skips the idle ones without reading them.
+    static bool activeAt(int objectId) { return switches[static_cast<std::size_t>(objectId)] != 0; }
 
     // The first component whose dynamic type is T or derives from T, or empty.
     template <class T> std::shared_ptr<T> getComponent() const
@@ -54,14 +63,11 @@ public:
     // physics keeps its list of moving bodies by it), or none. A watcher
     // unsets itself before it goes.
     Component* activityWatcher = nullptr;
-    // The update list's entry of the object, set by the list itself when it
-    // takes the object (see UpdateManager); the list keeps a copy of the
-    // switch by entry, so its pass need not read the object to skip it.
-    UpdateManager* updateList = nullptr;
-    std::size_t updateEntry = 0;
 
 private:
     static int nextId;
-    // Private so that every change passes setActive and reaches the watcher.
-    bool active = false;
+    // By id, one for every object made so far (ids are never taken again):
+    // 1 for active. Private so that every change passes setActive and
+    // reaches the watcher.
+    inline static std::vector<unsigned char> switches;
 };

@@ -20,35 +20,21 @@ UpdateManager::UpdateManager()
 
 void UpdateManager::add(std::shared_ptr<GameObject> object)
 {
+    ids.push_back(object->id);
     objects.push_back(std::move(object));
-    link(objects.size() - 1);
 }
 
-void UpdateManager::link(std::size_t entry)
+bool UpdateManager::activeEntry(std::size_t entry) const
 {
-    GameObject& object = *objects[entry];
-    activity.push_back(object.isActive() ? 1 : 0);
-    sameObject.push_back(object.updateList == this ? object.updateEntry : noEntry);
-    object.updateList = this;
-    object.updateEntry = entry;
-}
-
-void UpdateManager::activeChanged(const GameObject& object)
-{
-    const unsigned char active = object.isActive() ? 1 : 0;
-    for (std::size_t entry = object.updateEntry; entry != noEntry; entry = sameObject[entry])
-        activity[entry] = active;
+    return GameObject::activeAt(ids[entry]);
 }
 
 void UpdateManager::clear()
 {
-    for (const auto& object : objects) {
-        object->updateList = nullptr;
+    for (const auto& object : objects)
         object->release();
-    }
     objects.clear();
-    activity.clear();
-    sameObject.clear();
+    ids.clear();
 }
 
 void UpdateManager::prefetchAhead(std::size_t entry) const
@@ -63,14 +49,14 @@ void UpdateManager::prefetchAhead(std::size_t entry) const
     constexpr std::size_t listAhead = 16;
     constexpr std::size_t componentsAhead = 8;
     const std::size_t count = objects.size();
-    if (entry + objectAhead < count && activity[entry + objectAhead]) {
+    if (entry + objectAhead < count && activeEntry(entry + objectAhead)) {
         const GameObject* object = objects[entry + objectAhead].get();
         __builtin_prefetch(&object->components);
         __builtin_prefetch(object);
     }
-    if (entry + listAhead < count && activity[entry + listAhead])
+    if (entry + listAhead < count && activeEntry(entry + listAhead))
         __builtin_prefetch(objects[entry + listAhead]->components.data());
-    if (entry + componentsAhead < count && activity[entry + componentsAhead]) {
+    if (entry + componentsAhead < count && activeEntry(entry + componentsAhead)) {
         // Two lines of each: a component's update reads past its first.
         for (const auto& component : objects[entry + componentsAhead]->components) {
             const char* block = reinterpret_cast<const char*>(component.get());
@@ -83,11 +69,11 @@ void UpdateManager::prefetchAhead(std::size_t entry) const
 void UpdateManager::update(float deltaTime)
 {
     // Indexed walk: the list never grows during the pass, and an object
-    // activated earlier in this pass is updated when its turn comes (the
-    // array is read at each entry's turn).
+    // activated earlier in this pass is updated when its turn comes (its
+    // switch is read at its turn).
     const std::size_t count = objects.size();
     for (std::size_t i = 0; i < count; ++i) {
-        if (!activity[i])
+        if (!activeEntry(i))
             continue;
         prefetchAhead(i);
         for (const auto& component : objects[i]->components)
@@ -97,14 +83,11 @@ void UpdateManager::update(float deltaTime)
 
 void UpdateManager::remove(const std::unordered_set<const GameObject*>& gone)
 {
-    for (const auto& object : objects)
-        object->updateList = nullptr;
     objects.erase(
         std::remove_if(objects.begin(), objects.end(),
                        [&gone](const std::shared_ptr<GameObject>& object) { return gone.count(object.get()) != 0; }),
         objects.end());
-    activity.clear();
-    sameObject.clear();
-    for (std::size_t entry = 0; entry < objects.size(); ++entry)
-        link(entry);
+    ids.clear();
+    for (const auto& object : objects)
+        ids.push_back(object->id);
 }

@@ -3,7 +3,6 @@
 #include "assets/AssetManager.hpp"
 #include "audio/AudioComponent.hpp"
 #include "audio/SoundEffects.hpp"
-#include "core/SceneSize.hpp"
 #include "display/GuiContext.hpp"
 #include "gameplay/RecordBook.hpp"
 #include "objects/GameObject.hpp"
@@ -36,36 +35,17 @@ constexpr float rowHeight = 88.f;
 constexpr float bestRowY = 724.f;
 constexpr float portraitSize = 72.f;
 constexpr float buttonY = 920.f;
+constexpr float buttonStep = 246.f;  // a button's width and the gap to the next
 constexpr std::size_t maxRows = 4;
 const sf::Color text(236, 242, 250);
 const sf::Color dimText(150, 165, 185);
 const sf::Color winnerColour(255, 196, 72);
 const sf::Color recordColour(96, 226, 255);
 
-std::shared_ptr<ui::Label> makeText(const std::string& value, unsigned size, sf::Color colour, bool bold)
-{
-    auto label = ui::Label::create(value);
-    label->getRenderer()->setBackgroundColor(sf::Color::Transparent);
-    label->getRenderer()->setBorderColor(sf::Color::Transparent);
-    label->setTextSize(size);
-    label->setTextColor(colour);
-    label->setBold(bold);
-    return label;
-}
-
 std::shared_ptr<ui::Label> rightAligned(std::shared_ptr<ui::Label> label, float right, float y)
 {
     label->setHorizontalAlignment(ui::Label::HorizontalAlignment::Right);
     label->setPosition(right, y);
-    return label;
-}
-
-std::shared_ptr<ui::Label> centred(std::shared_ptr<ui::Label> label, float y, float height)
-{
-    label->setSize(sceneWidth, height);
-    label->setPosition(0.f, y);
-    label->setHorizontalAlignment(ui::Label::HorizontalAlignment::Center);
-    label->setVerticalAlignment(ui::Label::VerticalAlignment::Center);
     return label;
 }
 
@@ -180,40 +160,51 @@ bool DeathState::init(Game*)
     if (summary.recorded)
         addBestRow(*gui, summary);
 
-    gui->add(centred(makeText(solo ? summary.soloText() : summary.winnerText(), 46, winnerColour, true), 775.f, 80.f),
-             "");
-    gui->add(centred(makeText("Match length " + formatSeconds(summary.seconds) + "  \u00b7  " + summary.bulletText(),
-                              22, dimText, false),
-                     1030.f, 40.f),
-             "");
+    gui->add(
+        acrossScene(makeText(solo ? summary.soloText() : summary.winnerText(), 46, winnerColour, true), 775.f, 80.f),
+        "");
+    gui->add(
+        acrossScene(makeText("Match length " + formatSeconds(summary.seconds) + "  \u00b7  " + summary.bulletText(), 22,
+                             dimText, false),
+                    1030.f, 40.f),
+        "");
 
-    // Retry, Replay (this match again, when it was recorded) and Main menu.
+    addButtons(*gui);
+    return true;
+}
+
+void DeathState::addButtons(ui::Gui& gui)
+{
+    // Retry, Replay (this match again, when it was recorded) and Main menu,
+    // side by side in the middle.
+    GameStateManager* states = GameStateManager::instance();
     const bool replayable = states->playState->lastReplay != nullptr;
     const float firstX = replayable ? 617.f : 740.f;
-    gui->add(makeButton("retryTexture", "retryTextureHover", firstX, buttonY,
-                        [states] { states->changeState(StateName::play); }),
-             "");
+    gui.add(makeButton("retryTexture", "retryTextureHover", firstX, buttonY,
+                       [states] { states->changeState(StateName::play); }),
+            "");
     if (replayable) {
-        message = centred(makeText("", 24, recordColour, false), 1000.f, 30.f);
-        gui->add(makeButton("replayTexture", "replayTextureHover", firstX + 246.f, buttonY,
-                            [this, states] {
-                                std::string why;
-                                if (!states->playState->watchReplay(states->playState->lastReplay,
-                                                                    states->playState->lastReplayFile.empty()
-                                                                        ? "of the last match"
-                                                                        : states->playState->lastReplayFile,
-                                                                    StateName::death, why))
-                                    message->setText("The replay cannot be shown: " + why);
-                            }),
-                 "");
-        gui->add(message, "");
+        message = acrossScene(makeText("", 24, recordColour, false), 1000.f, 30.f);
+        gui.add(makeButton("replayTexture", "replayTextureHover", firstX + buttonStep, buttonY,
+                           [this] { watchLastMatch(); }),
+                "");
+        gui.add(message, "");
     }
     const auto toMainMenu = [states] { states->changeState(StateName::mainMenu); };
-    gui->add(makeButton("menuTexture", "menuTextureHover", firstX + (replayable ? 492.f : 246.f), buttonY, toMainMenu),
-             "");
+    gui.add(makeButton("menuTexture", "menuTextureHover", firstX + (replayable ? 2.f : 1.f) * buttonStep, buttonY,
+                       toMainMenu),
+            "");
     // Escape, or B on a gamepad, leads to the main menu as the button does.
-    gui->setBackAction(toMainMenu);
-    return true;
+    gui.setBackAction(toMainMenu);
+}
+
+void DeathState::watchLastMatch()
+{
+    PlayState& play = *GameStateManager::instance()->playState;
+    std::string why;
+    if (!play.watchReplay(play.lastReplay, play.lastReplayFile.empty() ? "of the last match" : play.lastReplayFile,
+                          StateName::death, why))
+        message->setText("The replay cannot be shown: " + why);
 }
 
 void DeathState::update(float)

@@ -40,30 +40,6 @@ protected:
     const std::vector<std::shared_ptr<GameObject>>& players() const { return GameObjectManager::instance()->players; }
     static ScoreComponent& score(const GameObject& player) { return *player.getComponent<ScoreComponent>(); }
 
-    std::vector<std::string> texts() const
-    {
-        std::vector<std::string> found;
-        for (const auto& widget : gui->getWidgets()) {
-            if (const auto label = std::dynamic_pointer_cast<ui::Label>(widget))
-                found.push_back(label->getText());
-        }
-        return found;
-    }
-    bool shows(const std::string& text) const
-    {
-        const auto all = texts();
-        return std::find(all.begin(), all.end(), text) != all.end();
-    }
-    std::vector<std::shared_ptr<ui::BitmapButton>> buttons() const
-    {
-        std::vector<std::shared_ptr<ui::BitmapButton>> found;
-        for (const auto& widget : gui->getWidgets()) {
-            if (auto button = std::dynamic_pointer_cast<ui::BitmapButton>(widget))
-                found.push_back(button);
-        }
-        return found;
-    }
-
     // Both players out with the given scores and times, then the frames
     // until the results screen.
     void finishWith(int first, float firstAlive, int second, float secondAlive)
