@@ -7,7 +7,11 @@ start_game
 screenshot "$E2E_TMP/menu.png"
 click $((863 + 97)) $((750 + 48))
 hover 1000 20
-screenshot "$E2E_TMP/credits.png"
+# The menu's stars drift: a few thousand pixels differ between two shots of
+# the menu, most of the frame between the menu and any other screen. A screen
+# opens with its picture, which may take a slow machine a moment to decode.
+wait_until 10 shot_compares "$E2E_TMP/menu.png" "$E2E_TMP/credits.png" 1920x1080+0+0 -gt 20000 \
+  || fail "Credits did not open ($DIFF pixels differ from the menu)"
 
 convert "$E2E_TMP/assets/Screens/Credits.png" -resize '1920x1080!' "$E2E_TMP/expected.png"
 # Blank out the back button and the focus outline around it in both, then
@@ -22,11 +26,8 @@ button="$(differing_pixels "$E2E_TMP/expected.png" "$E2E_TMP/credits.png" 194x96
 
 click $((50 + 97)) $((50 + 48))
 hover 1000 20
-screenshot "$E2E_TMP/menu-again.png"
-again="$(differing_pixels "$E2E_TMP/menu.png" "$E2E_TMP/menu-again.png" 1920x1080+0+0)"
-# The menu's stars drift between the two shots: a few thousand pixels move,
-# while any other screen differs in most of the frame.
-[ "${again%% *}" -lt 20000 ] || fail "back did not return to the main menu ($again)"
+wait_until 10 shot_compares "$E2E_TMP/menu.png" "$E2E_TMP/menu-again.png" 1920x1080+0+0 -lt 20000 \
+  || fail "back did not return to the main menu ($DIFF pixels differ)"
 
 click $((863 + 97)) $((900 + 48))
 wait_exit 20; code="$EXIT_CODE"
