@@ -89,7 +89,7 @@ void DeflectComponent::turnBulletsInReach()
     const sf::Vector2f ship = centre();
     const float reachSquared = radius * radius;
     for (const GameObjectManager::PooledShot& shot : *shots) {
-        if (!shot.bullet->isActive() || !shot.projectile)
+        if (!GameObject::activeAt(shot.id) || !shot.projectile)
             continue;
         auto& projectile = *static_cast<ProjectileController*>(shot.projectile);
         if (projectile.owner == playerId || !projectile.circle || !projectile.rigidBody)

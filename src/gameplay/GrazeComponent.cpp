@@ -8,6 +8,7 @@
 #include "objects/GameObject.hpp"
 #include "objects/ObjectFlag.hpp"
 #include "physics/CircleCollisionComponent.hpp"
+#include "physics/PhysicsManager.hpp"
 
 #include <cmath>
 #include <utility>
@@ -25,6 +26,7 @@ constexpr float farAway = 64.f;
 GrazeComponent::GrazeComponent(std::shared_ptr<GameObject> gameObject)
     : Component(std::move(gameObject))
     , objects(*GameObjectManager::instance())
+    , physics(*PhysicsManager::instance())
 {
 }
 
@@ -89,19 +91,30 @@ void GrazeComponent::update(float)
             continue;
         const float r = ship.circle->radius();
         inPlay.push_back(
-            {&ship, ship.circle->position() + sf::Vector2f(r, r), static_cast<std::uint8_t>(1u << ship.playerId)});
+            {&ship, ship.circle->position() + sf::Vector2f(r, r), r, static_cast<std::uint8_t>(1u << ship.playerId)});
     }
     if (inPlay.empty())
         return;
     const bool versus = SettingsManager::instance()->versus;
-    for (const GameObjectManager::PooledShot& shot : *shots) {
-        if (!shot.bullet->isActive() || !shot.projectile)
+    // The switches, the table and the circles are flat arrays; a bullet's
+    // controller is a heap block of its own, asked for a few bullets ahead.
+    constexpr std::size_t ahead = 8;
+    const std::vector<GameObjectManager::PooledShot>& table = *shots;
+    const std::size_t count = table.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + ahead < count && GameObject::activeAt(table[i + ahead].id)) {
+            const char* block = reinterpret_cast<const char*>(table[i + ahead].projectile);
+            __builtin_prefetch(block);
+            __builtin_prefetch(block + 64);
+        }
+        const GameObjectManager::PooledShot& shot = table[i];
+        if (!GameObject::activeAt(shot.id) || !shot.projectile)
             continue;
         auto& projectile = *static_cast<ProjectileController*>(shot.projectile);
         if (!projectile.circle)
             continue;
-        const CircleCollisionComponent& bullet = *projectile.circle;
-        const sf::Vector2f centre = bullet.position() + sf::Vector2f(bullet.radius(), bullet.radius());
+        const Circle bullet = physics.circleAt(projectile.circleHandle);
+        const sf::Vector2f centre = bullet.position + sf::Vector2f(bullet.radius, bullet.radius);
         for (const Near& near : inPlay) {
             Ship& ship = *near.ship;
             if (projectile.owned() && (projectile.owner == ship.playerId || !versus))
@@ -111,8 +124,7 @@ void GrazeComponent::update(float)
             if (!wasInside && (std::fabs(offset.x) > farAway || std::fabs(offset.y) > farAway))
                 continue;
             // The hit distance of the physics' test, plus the margin.
-            const float shipRadius = ship.circle->radius();
-            const float ring = std::sqrt(shipRadius * shipRadius + bullet.radius() * bullet.radius()) + margin;
+            const float ring = std::sqrt(near.radius * near.radius + bullet.radius * bullet.radius) + margin;
             if (offset.x * offset.x + offset.y * offset.y < ring * ring) {
                 projectile.grazeInside |= near.bit;
                 continue;

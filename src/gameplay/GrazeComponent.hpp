@@ -10,6 +10,7 @@
 #include <vector>
 
 class CircleCollisionComponent;
+class PhysicsManager;
 class ScoreComponent;
 class SpawnerController;
 
@@ -57,10 +58,12 @@ private:
     struct Near {
         Ship* ship;
         sf::Vector2f centre;
+        float radius;
         std::uint8_t bit;
     };
 
     GameObjectManager& objects;
+    const PhysicsManager& physics;
     const std::vector<GameObjectManager::PooledShot>* shots = nullptr;
     std::vector<const SpawnerController*> spawners;
     std::vector<Near> inPlay;  // this frame's ships in play; room taken by init

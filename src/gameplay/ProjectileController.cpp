@@ -20,6 +20,7 @@
 ProjectileController::ProjectileController(std::shared_ptr<GameObject> gameObject, float speed, sf::Vector2f direction,
                                            sf::Vector2f bounds)
     : ControllerComponent(std::move(gameObject), direction, speed)
+    , circleHandle(CollisionComponent::noHandle)
     , bounds(bounds)
 {
 }
@@ -35,7 +36,9 @@ bool ProjectileController::init()
     objects = GameObjectManager::instance();
     if (const auto collider = gameObject->getComponent<CircleCollisionComponent>()) {
         circle = collider.get();
+        circleHandle = collider->handle;
         radius = collider->radius();
+        GameObjectManager::instance()->coverBulletsOf(radius);
     }
     const auto spriteComponent = gameObject->getComponent<SpriteComponent>();
     sprite = spriteComponent.get();
@@ -110,35 +113,26 @@ bool ProjectileController::touchesCover(sf::Vector2f centre, sf::Vector2f& point
 {
     // The boxes near the centre, in list order, so the first touched is the
     // first of the whole list; a larger bullet than the grid reaches tests all.
-    const std::vector<GameObjectManager::Cover>& boxes = objects->bulletCover();
-    if (radius > CoverGrid::reach) {
-        for (std::uint32_t i = 0; i < boxes.size(); ++i) {
-            if (touches(boxes[i], centre, point))
-                return true;
-        }
-        return false;
-    }
-    for (const std::uint32_t i : objects->coverGrid().near(centre)) {
-        if (touches(boxes[i], centre, point))
+    const CoverGrid& grid = objects->coverGrid();
+    for (const CoverGrid::Box& box : radius > grid.reach() ? grid.all() : grid.near(centre)) {
+        if (touches(box, centre, point))
             return true;
     }
     return false;
 }
 
-bool ProjectileController::touches(const GameObjectManager::Cover& cover, sf::Vector2f centre,
-                                   sf::Vector2f& point) const
+bool ProjectileController::touches(const CoverGrid::Box& box, sf::Vector2f centre, sf::Vector2f& point) const
 {
-    const sf::FloatRect& box = cover.box;
     // Most boxes are far off on one axis: two comparisons settle them.
-    if (centre.x + radius <= box.left || centre.x - radius >= box.left + box.width || centre.y + radius <= box.top
-        || centre.y - radius >= box.top + box.height)
+    if (centre.x + radius <= box.left || centre.x - radius >= box.right || centre.y + radius <= box.top
+        || centre.y - radius >= box.bottom)
         return false;
-    const float qx = std::min(std::max(centre.x, box.left), box.left + box.width);
-    const float qy = std::min(std::max(centre.y, box.top), box.top + box.height);
+    const float qx = std::min(std::max(centre.x, box.left), box.right);
+    const float qy = std::min(std::max(centre.y, box.top), box.bottom);
     const float dx = centre.x - qx;
     const float dy = centre.y - qy;
     // The touch of the physics step's box-circle test.
-    if (radius * radius > dx * dx + dy * dy && cover.object->isActive()) {
+    if (radius * radius > dx * dx + dy * dy && objects->bulletCover()[box.index].object->isActive()) {
         point = {qx, qy};
         return true;
     }

@@ -2,6 +2,7 @@
 
 #include "gameplay/BulletFamily.hpp"
 #include "objects/ControllerComponent.hpp"
+#include "objects/CoverGrid.hpp"
 #include "objects/GameObjectManager.hpp"
 
 #include <SFML/Graphics/Rect.hpp>
@@ -46,6 +47,9 @@ public:
     std::uint8_t grazeInside = 0;
     std::uint8_t grazeScored = 0;
     CircleCollisionComponent* circle = nullptr;  // the bullet's collider, found by init
+    // The collider's handle (CollisionComponent::noHandle without one), so a
+    // pass over the pool reads its circle from the physics' arrays.
+    std::uint32_t circleHandle;
 
     // Gives the bullet its family's look: its cell of the bullet image (when
     // the sprite's texture holds one cell per family side by side) and, for
@@ -68,8 +72,8 @@ private:
     // Whether the circle centred on `centre` touches an active cover box; the
     // nearest point of the first such box goes to `point`.
     bool touchesCover(sf::Vector2f centre, sf::Vector2f& point) const;
-    // The same for one box.
-    bool touches(const GameObjectManager::Cover& cover, sf::Vector2f centre, sf::Vector2f& point) const;
+    // The same for one box of the grid.
+    bool touches(const CoverGrid::Box& box, sf::Vector2f centre, sf::Vector2f& point) const;
 
     const GameObjectManager* objects = nullptr;  // the registry, from init
     SpriteComponent* sprite = nullptr;

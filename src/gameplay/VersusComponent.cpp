@@ -63,7 +63,7 @@ void VersusComponent::update(float)
     if (!shots || !SettingsManager::instance()->versus)
         return;
     for (const GameObjectManager::PooledShot& shot : *shots) {
-        if (!shot.bullet->isActive() || !shot.projectile)
+        if (!GameObject::activeAt(shot.id) || !shot.projectile)
             continue;
         const auto& projectile = *static_cast<const ProjectileController*>(shot.projectile);
         if (!projectile.owned() || !projectile.circle)

@@ -8,23 +8,48 @@
 
 // A uniform grid over a map's static boxes, so a point is tested against the
 // boxes near it and not every box: each cell lists, in ascending order, the
-// boxes that come within `reach` of it. A circle of radius up to reach whose
-// centre is in a cell can touch only boxes of that cell's list, met in the
-// order of the box list.
+// boxes that come within `reach` of it, built for the largest radius the
+// queries have. A circle of radius up to reach whose centre is in a cell can
+// touch only boxes of that cell's list, met in the order of the box list.
+// The lists lie one after the other in one array, each box as its edges.
 class CoverGrid {
 public:
-    static constexpr float cellSize = 64.f;  // pixels
-    static constexpr float reach = 48.f;     // pixels: the largest radius a query may have
+    static constexpr float cellSize = 32.f;  // pixels
 
-    void build(const std::vector<sf::FloatRect>& boxes);
-    // The boxes that may come within reach of `point`, by index into the
-    // list built from; every box for a point outside the grid.
-    const std::vector<std::uint32_t>& near(sf::Vector2f point) const;
+    // A box as a query reads it: its edges (right = left + width, bottom =
+    // top + height) and its index in the list the grid was built from.
+    struct Box {
+        float left;
+        float top;
+        float right;
+        float bottom;
+        std::uint32_t index;
+    };
+    // A run of boxes, in ascending index.
+    struct Boxes {
+        const Box* first = nullptr;
+        const Box* last = nullptr;
+        const Box* begin() const { return first; }
+        const Box* end() const { return last; }
+        bool empty() const { return first == last; }
+    };
+
+    // `reach`: the largest radius a query may have, in pixels.
+    void build(const std::vector<sf::FloatRect>& boxes, float reach);
+    float reach() const { return reachPixels; }
+    // The boxes that may come within reach of `point`; every box for a point
+    // outside the grid.
+    Boxes near(sf::Vector2f point) const;
+    // Every box, in list order.
+    Boxes all() const;
 
 private:
     sf::Vector2f origin;
     int columns = 0;
     int rows = 0;
-    std::vector<std::vector<std::uint32_t>> cells;
-    std::vector<std::uint32_t> every;
+    float reachPixels = 0.f;
+    // Cell c's boxes are entries[starts[c]] up to entries[starts[c + 1]];
+    // every box follows the last cell's, from entries[starts[cells]].
+    std::vector<std::uint32_t> starts;
+    std::vector<Box> entries;
 };

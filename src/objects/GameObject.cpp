@@ -13,6 +13,7 @@ GameObject::GameObject(std::string name, int flags)
     , flags(flags)
     , name(std::move(name))
 {
+    switches.push_back(0);
     components.reserve(reservedComponents);
 }
 

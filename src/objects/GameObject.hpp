@@ -5,6 +5,7 @@
 #include <SFML/Graphics/Transformable.hpp>
 #include <SFML/System/Vector2.hpp>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,14 +23,19 @@ public:
     // A change of the switch is passed on to the watcher, if any.
     void setActive(bool value)
     {
-        if (value == active)
+        unsigned char& active = switches[static_cast<std::size_t>(id)];
+        if (value == (active != 0))
             return;
-        active = value;
+        active = value ? 1 : 0;
         if (activityWatcher)
             activityWatcher->activeChanged(value);
     }
     // Inline: the physics and draw passes ask it for every object every frame.
-    bool isActive() const { return active; }
+    bool isActive() const { return activeAt(id); }
+    // The active switch of the object with this id. Every object's switch is
+    // kept in one flat array by id, so a pass over many objects (the update
+    // list, the bullet pool) skips the idle ones without reading them.
+    static bool activeAt(int objectId) { return switches[static_cast<std::size_t>(objectId)] != 0; }
 
     // The first component whose dynamic type is T or derives from T, or empty.
     template <class T> std::shared_ptr<T> getComponent() const
@@ -60,6 +66,8 @@ public:
 
 private:
     static int nextId;
-    // Private so that every change passes setActive and reaches the watcher.
-    bool active = false;
+    // By id, one for every object made so far (ids are never taken again):
+    // 1 for active. Private so that every change passes setActive and
+    // reaches the watcher.
+    inline static std::vector<unsigned char> switches;
 };

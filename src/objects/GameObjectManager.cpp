@@ -37,6 +37,7 @@ void GameObjectManager::clear()
     players.clear();
     bullets.clear();
     cover.clear();
+    bulletReach = 0.f;
     buildGrid();
     shots.clear();
     nextBullet = 0;
@@ -62,13 +63,21 @@ void GameObjectManager::addCover(const GameObject* object, sf::FloatRect box)
     buildGrid();
 }
 
+void GameObjectManager::coverBulletsOf(float radius)
+{
+    if (!(radius > bulletReach))
+        return;
+    bulletReach = radius;
+    buildGrid();
+}
+
 void GameObjectManager::buildGrid()
 {
     // At a map's loading or unloading only: a few dozen boxes.
     std::vector<sf::FloatRect> boxes;
     for (const Cover& box : cover)
         boxes.push_back(box.box);
-    grid.build(boxes);
+    grid.build(boxes, bulletReach);
 }
 
 bool GameObjectManager::shotsMatchPool() const

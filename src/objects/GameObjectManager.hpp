@@ -40,6 +40,7 @@ public:
     struct PooledShot {
         GameObject* bullet = nullptr;
         Component* projectile = nullptr;
+        int id = 0;  // the bullet's, for GameObject::activeAt without reading the bullet
     };
     // The pool as firing needs it, by slot, with each bullet's first component
     // of class Projectile: one table for every spawner, rebuilt when the pool
@@ -50,7 +51,7 @@ public:
             shots.clear();
             shots.reserve(bullets.size());
             for (const auto& bullet : bullets)
-                shots.push_back({bullet.get(), bullet->getComponent<Projectile>().get()});
+                shots.push_back({bullet.get(), bullet->getComponent<Projectile>().get(), bullet->id});
         }
         return shots;
     }
@@ -68,8 +69,12 @@ public:
     // Adds a box of cover; the grid over them is built again.
     void addCover(const GameObject* object, sf::FloatRect box);
     const std::vector<Cover>& bulletCover() const { return cover; }
-    // The grid over the cover boxes, by index into bulletCover.
+    // The grid over the cover boxes, by index into bulletCover, built for the
+    // largest bullet radius made known here (none: reach 0).
     const CoverGrid& coverGrid() const { return grid; }
+    // A bullet of this radius tests cover: the grid is built again when it
+    // is larger than every radius before it. At start-up, not for a frame.
+    void coverBulletsOf(float radius);
     unsigned int nextBullet = 0;
     // Bullets handed out by takeBullet since start-up (or clear), that is, bullets fired.
     unsigned long long bulletsTaken = 0;
@@ -82,4 +87,5 @@ private:
     void buildGrid();
     std::vector<Cover> cover;
     CoverGrid grid;
+    float bulletReach = 0.f;  // pixels: the largest radius given to coverBulletsOf
 };

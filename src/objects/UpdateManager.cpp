@@ -6,40 +6,6 @@
 #include <algorithm>
 #include <utility>
 
-namespace {
-
-// Inlined where it is called: a call of a function that only prefetches has
-// no effect the compiler must keep, and it may drop the call.
-[[gnu::always_inline]] inline void prefetchAhead(const std::vector<std::shared_ptr<GameObject>>& objects, std::size_t i)
-{
-    // Each object, its component list and each component are heap blocks of
-    // their own: with a large pool in flight they come from memory, one
-    // after the other. They are asked for ahead, each level once the one
-    // before it is likely in: the object first, then its list, then the
-    // components. Loads only: nothing the pass does depends on it.
-    constexpr std::size_t objectAhead = 24;
-    constexpr std::size_t listAhead = 16;
-    constexpr std::size_t componentsAhead = 8;
-    const std::size_t count = objects.size();
-    if (i + objectAhead < count) {
-        const GameObject* object = objects[i + objectAhead].get();
-        __builtin_prefetch(&object->components);
-        __builtin_prefetch(object);
-    }
-    if (i + listAhead < count)
-        __builtin_prefetch(objects[i + listAhead]->components.data());
-    if (i + componentsAhead < count) {
-        // Two lines of each: a component's update reads past its first.
-        for (const auto& component : objects[i + componentsAhead]->components) {
-            const char* block = reinterpret_cast<const char*>(component.get());
-            __builtin_prefetch(block);
-            __builtin_prefetch(block + 64);
-        }
-    }
-}
-
-}  // namespace
-
 UpdateManager* UpdateManager::instance()
 {
     static UpdateManager manager;
@@ -54,7 +20,13 @@ UpdateManager::UpdateManager()
 
 void UpdateManager::add(std::shared_ptr<GameObject> object)
 {
+    ids.push_back(object->id);
     objects.push_back(std::move(object));
+}
+
+bool UpdateManager::activeEntry(std::size_t entry) const
+{
+    return GameObject::activeAt(ids[entry]);
 }
 
 void UpdateManager::clear()
@@ -62,18 +34,49 @@ void UpdateManager::clear()
     for (const auto& object : objects)
         object->release();
     objects.clear();
+    ids.clear();
+}
+
+void UpdateManager::prefetchAhead(std::size_t entry) const
+{
+    // Each object, its component list and each component are heap blocks of
+    // their own: with a large pool in flight they come from memory, one
+    // after the other. Those of active entries are asked for ahead, each
+    // level once the one before it is likely in: the object first, then its
+    // list, then the components. Loads only: nothing the pass does depends
+    // on it.
+    constexpr std::size_t objectAhead = 24;
+    constexpr std::size_t listAhead = 16;
+    constexpr std::size_t componentsAhead = 8;
+    const std::size_t count = objects.size();
+    if (entry + objectAhead < count && activeEntry(entry + objectAhead)) {
+        const GameObject* object = objects[entry + objectAhead].get();
+        __builtin_prefetch(&object->components);
+        __builtin_prefetch(object);
+    }
+    if (entry + listAhead < count && activeEntry(entry + listAhead))
+        __builtin_prefetch(objects[entry + listAhead]->components.data());
+    if (entry + componentsAhead < count && activeEntry(entry + componentsAhead)) {
+        // Two lines of each: a component's update reads past its first.
+        for (const auto& component : objects[entry + componentsAhead]->components) {
+            const char* block = reinterpret_cast<const char*>(component.get());
+            __builtin_prefetch(block);
+            __builtin_prefetch(block + 64);
+        }
+    }
 }
 
 void UpdateManager::update(float deltaTime)
 {
     // Indexed walk: the list never grows during the pass, and an object
-    // activated earlier in this pass is updated when its turn comes.
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        prefetchAhead(objects, i);
-        GameObject& object = *objects[i];
-        if (!object.isActive())
+    // activated earlier in this pass is updated when its turn comes (its
+    // switch is read at its turn).
+    const std::size_t count = objects.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!activeEntry(i))
             continue;
-        for (const auto& component : object.components)
+        prefetchAhead(i);
+        for (const auto& component : objects[i]->components)
             component->update(deltaTime);
     }
 }
@@ -84,4 +87,7 @@ void UpdateManager::remove(const std::unordered_set<const GameObject*>& gone)
         std::remove_if(objects.begin(), objects.end(),
                        [&gone](const std::shared_ptr<GameObject>& object) { return gone.count(object.get()) != 0; }),
         objects.end());
+    ids.clear();
+    for (const auto& object : objects)
+        ids.push_back(object->id);
 }

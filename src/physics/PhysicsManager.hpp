@@ -71,6 +71,9 @@ public:
     // touch when the sum of their squared radii exceeds the squared distance
     // of their centres. Also the game's test for hits it decides itself.
     static bool circlesTouch(const Circle& p, const Circle& q);
+    // The circle of the collider with this handle (a circle's), read from
+    // the arrays: for passes over many bullets.
+    Circle circleAt(std::uint32_t collider) const { return {colliderPositions[collider], colliderExtents[collider].x}; }
 
     // Drops the bodies of these objects (a map being unloaded) and the
     // contacts of the last step, without releasing them.
@@ -116,7 +119,6 @@ private:
     std::vector<unsigned char> colliderMutes;
     std::vector<std::uint32_t> freeColliders;
 
-    Circle circleAt(std::uint32_t collider) const { return {colliderPositions[collider], colliderExtents[collider].x}; }
     bool mutedAt(std::uint32_t collider) const { return colliderMutes[collider] != 0; }
     // Puts each of the body's colliders at point plus its offset.
     void placeColliders(const RigidBodyComponent& body, sf::Vector2f point);

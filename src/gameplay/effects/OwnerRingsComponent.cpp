@@ -38,7 +38,7 @@ void OwnerRingsComponent::draw(sf::RenderTarget& window)
     for (const GameObjectManager::PooledShot& shot : *shots) {
         if (shown == maxRings)
             break;
-        if (!shot.bullet->isActive() || !shot.projectile)
+        if (!GameObject::activeAt(shot.id) || !shot.projectile)
             continue;
         const auto& projectile = *static_cast<const ProjectileController*>(shot.projectile);
         if (!projectile.owned() || !projectile.circle)
