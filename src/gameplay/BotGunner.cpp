@@ -18,14 +18,6 @@
 
 namespace {
 
-// Key order of the bindings (SettingsManager::actionNames).
-constexpr std::size_t upKey = 0;
-constexpr std::size_t leftKey = 1;
-constexpr std::size_t downKey = 2;
-constexpr std::size_t rightKey = 3;
-constexpr std::size_t deflectKey = 4;
-constexpr std::size_t dashKey = 5;
-
 constexpr int headingCount = 8;
 // The aims the move keys give, clockwise from up (y points down): what the
 // controller makes of one key or two.
@@ -37,11 +29,6 @@ const sf::Vector2f headings[headingCount] = {
 constexpr float settled = 0.999f;
 // A ship that moved further than this between two looks was placed anew.
 constexpr float jumpDistance = 150.f;
-
-float dot(sf::Vector2f a, sf::Vector2f b)
-{
-    return a.x * b.x + a.y * b.y;
-}
 
 }  // namespace
 
@@ -128,17 +115,7 @@ float BotGunner::miss(sf::Vector2f muzzle, int heading, sf::Vector2f at, sf::Vec
 {
     const sf::Vector2f shot = headings[heading - 1] * TurretComponent::shotSpeed;
     // The shot's flight until it leaves the field.
-    const sf::Vector2f field = turrets->field;
-    float flight = std::numeric_limits<float>::max();
-    if (shot.x > 0.f)
-        flight = std::min(flight, (field.x - muzzle.x) / shot.x);
-    else if (shot.x < 0.f)
-        flight = std::min(flight, -muzzle.x / shot.x);
-    if (shot.y > 0.f)
-        flight = std::min(flight, (field.y - muzzle.y) / shot.y);
-    else if (shot.y < 0.f)
-        flight = std::min(flight, -muzzle.y / shot.y);
-    flight = std::max(flight, 0.f);
+    const float flight = timeInField(muzzle, shot, turrets->field, std::numeric_limits<float>::max());
     // Nearest pass of the ship relative to the shot.
     const sf::Vector2f apart = at - muzzle;
     const sf::Vector2f closing = velocity - shot;
@@ -151,17 +128,14 @@ float BotGunner::miss(sf::Vector2f muzzle, int heading, sf::Vector2f at, sf::Vec
 void BotGunner::holdHeading(const Gunner& gunner, int heading)
 {
     const sf::Vector2f aim = heading > 0 ? headings[heading - 1] : sf::Vector2f(0.f, 0.f);
-    keyboard.hold(gunner.player, upKey, aim.y < -0.1f);
-    keyboard.hold(gunner.player, leftKey, aim.x < -0.1f);
-    keyboard.hold(gunner.player, downKey, aim.y > 0.1f);
-    keyboard.hold(gunner.player, rightKey, aim.x > 0.1f);
+    keyboard.holdMove(gunner.player, aim);
 }
 
 void BotGunner::letGo(Gunner& gunner)
 {
     holdHeading(gunner, 0);
-    keyboard.hold(gunner.player, deflectKey, false);
-    keyboard.hold(gunner.player, dashKey, false);
+    keyboard.hold(gunner.player, BotKeyboard::deflectKey, false);
+    keyboard.hold(gunner.player, BotKeyboard::dashKey, false);
     gunner.heading = 0;
     gunner.dashDown = false;
     gunner.waited = 0.f;
@@ -183,7 +157,7 @@ void BotGunner::aim(Gunner& gunner, std::size_t turretIndex, float deltaTime)
     // A dash press is held until the controller has taken it.
     if (gunner.dashDown && turret.controller->turretTriggers != gunner.triggersAtPress) {
         gunner.dashDown = false;
-        keyboard.hold(gunner.player, dashKey, false);
+        keyboard.hold(gunner.player, BotKeyboard::dashKey, false);
     }
 
     // The nearest ship still in play, seen from the turret.
@@ -230,7 +204,7 @@ void BotGunner::aim(Gunner& gunner, std::size_t turretIndex, float deltaTime)
     if (bestMiss < onTarget || gunner.waited >= patience) {
         gunner.dashDown = true;
         gunner.triggersAtPress = turret.controller->turretTriggers;
-        keyboard.hold(gunner.player, dashKey, true);
+        keyboard.hold(gunner.player, BotKeyboard::dashKey, true);
         gunner.waited = 0.f;
     }
 }

@@ -5,6 +5,7 @@
 #include "gameplay/BotSight.hpp"
 #include "gameplay/DeflectComponent.hpp"
 #include "gameplay/PlayerController.hpp"
+#include "gameplay/VectorMath.hpp"
 #include "input/BotKeyboard.hpp"
 #include "input/InputManager.hpp"
 #include "objects/GameObject.hpp"
@@ -20,14 +21,6 @@
 #include <utility>
 
 namespace {
-
-// Key order of the bindings (SettingsManager::actionNames).
-constexpr std::size_t upKey = 0;
-constexpr std::size_t leftKey = 1;
-constexpr std::size_t downKey = 2;
-constexpr std::size_t rightKey = 3;
-constexpr std::size_t deflectKey = 4;
-constexpr std::size_t dashKey = 5;
 
 constexpr float diagonal = 0.70710678f;
 // Candidate directions 1..8, clockwise from up (y points down).
@@ -65,11 +58,6 @@ constexpr float parryLead = 0.12f;
 constexpr float thinkInterval = 1.f / 60.f;  // seconds between two looks at the field
 constexpr float thinkSlack = 1e-4f;          // seconds: two steps of 1/120 s make a look
 
-float dot(sf::Vector2f a, sf::Vector2f b)
-{
-    return a.x * b.x + a.y * b.y;
-}
-
 // Squared distance from the origin to the segment from a to b.
 float segmentDistanceSquared(sf::Vector2f a, sf::Vector2f b)
 {
@@ -79,22 +67,6 @@ float segmentDistanceSquared(sf::Vector2f a, sf::Vector2f b)
     t = std::clamp(t, 0.f, 1.f);
     const sf::Vector2f closest = a + ab * t;
     return dot(closest, closest);
-}
-
-// Seconds until a point at `at` moving with `velocity` leaves [0, size], or
-// `limit` if it stays that long.
-float timeInField(sf::Vector2f at, sf::Vector2f velocity, sf::Vector2f size, float limit)
-{
-    float until = limit;
-    if (velocity.x > 0.f)
-        until = std::min(until, (size.x - at.x) / velocity.x);
-    else if (velocity.x < 0.f)
-        until = std::min(until, -at.x / velocity.x);
-    if (velocity.y > 0.f)
-        until = std::min(until, (size.y - at.y) / velocity.y);
-    else if (velocity.y < 0.f)
-        until = std::min(until, -at.y / velocity.y);
-    return std::max(until, 0.f);
 }
 
 }  // namespace
@@ -702,10 +674,7 @@ void BotPilot::press(int choice)
     sf::Vector2f heading(0.f, 0.f);
     if (direction > 0)
         heading = directions[direction - 1];
-    keyboard.hold(player, upKey, heading.y < -0.1f);
-    keyboard.hold(player, leftKey, heading.x < -0.1f);
-    keyboard.hold(player, downKey, heading.y > 0.1f);
-    keyboard.hold(player, rightKey, heading.x > 0.1f);
+    keyboard.holdMove(player, heading);
     keysSteady = direction == before ? keysSteady + 1 : 0;
     flying = choice;
 
@@ -716,7 +685,7 @@ void BotPilot::press(int choice)
     } else if (choice > directionCount && keysSteady >= 2 && dashReady()) {
         dashDown = true;
     }
-    keyboard.hold(player, dashKey, dashDown);
+    keyboard.hold(player, BotKeyboard::dashKey, dashDown);
 }
 
 bool BotPilot::parryWanted() const
@@ -739,5 +708,5 @@ void BotPilot::pressDeflect(bool wanted)
 {
     // One press per parry: the key goes up again at the next look.
     deflectDown = !deflectDown && wanted;
-    keyboard.hold(player, deflectKey, deflectDown);
+    keyboard.hold(player, BotKeyboard::deflectKey, deflectDown);
 }

@@ -2,6 +2,7 @@
 
 #include "core/MathConstants.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -30,4 +31,18 @@ sf::Vector2f rotateDegrees(sf::Vector2f v, float angleDegrees)
     const float c = static_cast<float>(std::cos(static_cast<double>(radians)));
     const float s = static_cast<float>(std::sin(static_cast<double>(radians)));
     return {v.x * c - v.y * s, v.y * c + v.x * s};
+}
+
+float timeInField(sf::Vector2f at, sf::Vector2f velocity, sf::Vector2f size, float limit)
+{
+    float until = limit;
+    if (velocity.x > 0.f)
+        until = std::min(until, (size.x - at.x) / velocity.x);
+    else if (velocity.x < 0.f)
+        until = std::min(until, -at.x / velocity.x);
+    if (velocity.y > 0.f)
+        until = std::min(until, (size.y - at.y) / velocity.y);
+    else if (velocity.y < 0.f)
+        until = std::min(until, -at.y / velocity.y);
+    return std::max(until, 0.f);
 }

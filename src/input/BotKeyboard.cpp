@@ -45,6 +45,14 @@ void BotKeyboard::hold(int player, std::size_t action, bool down)
         held[index][action] = down;
 }
 
+void BotKeyboard::holdMove(int player, sf::Vector2f heading)
+{
+    hold(player, upKey, heading.y < -0.1f);
+    hold(player, leftKey, heading.x < -0.1f);
+    hold(player, downKey, heading.y > 0.1f);
+    hold(player, rightKey, heading.x > 0.1f);
+}
+
 bool BotKeyboard::holding(int player, std::size_t action) const
 {
     if (player < 0 || static_cast<std::size_t>(player) >= maxPlayers || action >= actionCount)

@@ -2,6 +2,7 @@
 
 #include "input/InputDevices.hpp"
 
+#include <SFML/System/Vector2.hpp>
 #include <SFML/Window/Keyboard.hpp>
 
 #include <array>
@@ -15,7 +16,14 @@
 class BotKeyboard : public InputDevices {
 public:
     static constexpr std::size_t maxPlayers = 4;
-    // up, left, down, right, deflect, dash: the order of the key bindings.
+    // up, left, down, right, deflect, dash: the order of the key bindings
+    // (SettingsManager::actionNames).
+    static constexpr std::size_t upKey = 0;
+    static constexpr std::size_t leftKey = 1;
+    static constexpr std::size_t downKey = 2;
+    static constexpr std::size_t rightKey = 3;
+    static constexpr std::size_t deflectKey = 4;
+    static constexpr std::size_t dashKey = 5;
     static constexpr std::size_t actionCount = 6;
     using Keys = std::array<sf::Keyboard::Key, actionCount>;
 
@@ -29,6 +37,10 @@ public:
     bool claim(int player, const Keys& keys);
     // Holds or lets go one action key of `player`; nothing for keys it has not claimed.
     void hold(int player, std::size_t action, bool down);
+    // Holds the move keys that steer along `heading` (y pointing down): each
+    // component beyond 0.1 either way holds its key, so a diagonal holds two
+    // and (0, 0) lets all four go.
+    void holdMove(int player, sf::Vector2f heading);
     bool holding(int player, std::size_t action) const;
     // Every key let go and unclaimed: the keyboard speaks for itself again.
     void clear();

@@ -1,6 +1,7 @@
 #include "states/ButtonStyle.hpp"
 
 #include "assets/AssetManager.hpp"
+#include "core/SceneSize.hpp"
 #include "ui/BitmapButton.hpp"
 #include "ui/ButtonRenderer.hpp"
 #include "ui/Label.hpp"
@@ -25,29 +26,57 @@ void styleButton(const std::shared_ptr<ui::BitmapButton>& button)
 std::shared_ptr<ui::BitmapButton> makeButton(const std::string& image, const std::string& hoverImage, float x, float y,
                                              std::function<void()> action)
 {
-    constexpr float buttonWidth = 194.f;
-    constexpr float buttonHeight = 96.f;
     AssetManager* assets = AssetManager::instance();
     auto button = ui::BitmapButton::create("");
     button->setImage(assets->getGuiTexture(image));
     button->setHoverImage(assets->getGuiTexture(hoverImage));
     styleButton(button);
     button->setPosition(x, y);
-    button->setSize(buttonWidth, buttonHeight);
+    button->setSize(screenButtonWidth, screenButtonHeight);
     button->onPress = std::move(action);
     return button;
 }
 
-std::shared_ptr<ui::Label> makeText(const std::string& text, unsigned size, sf::Color colour)
+std::shared_ptr<ui::Label> makeText(const std::string& text, unsigned size, sf::Color colour, bool bold)
 {
     auto label = ui::Label::create(text);
     label->getRenderer()->setBackgroundColor(sf::Color::Transparent);
     label->getRenderer()->setBorderColor(sf::Color::Transparent);
     label->setTextSize(size);
     label->setTextColor(colour);
+    label->setBold(bold);
     label->setHorizontalAlignment(ui::Label::HorizontalAlignment::Center);
     label->setVerticalAlignment(ui::Label::VerticalAlignment::Center);
     return label;
+}
+
+std::shared_ptr<ui::Label> acrossScene(std::shared_ptr<ui::Label> label, float y, float height)
+{
+    label->setSize(sceneWidth, height);
+    label->setPosition(0.f, y);
+    label->setHorizontalAlignment(ui::Label::HorizontalAlignment::Center);
+    label->setVerticalAlignment(ui::Label::VerticalAlignment::Center);
+    return label;
+}
+
+std::shared_ptr<ui::Label> makePanel(sf::Vector2f at, sf::Vector2f size, sf::Color fill, sf::Color edge)
+{
+    auto panel = ui::Label::create();
+    panel->setPosition(at);
+    panel->setSize(size);
+    panel->getRenderer()->setBackgroundColor(fill);
+    panel->getRenderer()->setBorderColor(edge);
+    panel->getRenderer()->setBorders(ui::Borders(2.f));
+    return panel;
+}
+
+std::shared_ptr<ui::Label> makeVeil(sf::Color colour)
+{
+    auto veil = ui::Label::create();
+    veil->setSize(sceneWidth, sceneHeight);
+    veil->getRenderer()->setBackgroundColor(colour);
+    veil->getRenderer()->setBorderColor(sf::Color::Transparent);
+    return veil;
 }
 
 std::size_t pageCount(std::size_t count, std::size_t perPage)

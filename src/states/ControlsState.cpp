@@ -7,6 +7,7 @@
 #include "display/GuiContext.hpp"
 #include "gameplay/effects/OwnerColours.hpp"
 #include "objects/ObjectFlag.hpp"
+#include "states/ButtonStyle.hpp"
 #include "states/GameStateManager.hpp"
 #include "states/KeyCapText.hpp"
 #include "ui/Gui.hpp"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr float screenWidth = sceneWidth;
 // The card over the menu's picture, a column per player in it.
 const sf::Vector2f cardAt(160.f, 70.f);
 const sf::Vector2f cardSize(1600.f, 940.f);
@@ -38,37 +38,6 @@ const sf::Color dimText(160, 174, 196);
 const sf::Color keyText(255, 255, 255);
 const sf::Color ruleColour(120, 226, 255);
 const sf::Color promptColour(255, 228, 150);
-
-std::shared_ptr<ui::Label> makeText(const std::string& text, unsigned size, sf::Color colour, bool bold)
-{
-    auto label = ui::Label::create(text);
-    label->getRenderer()->setBackgroundColor(sf::Color::Transparent);
-    label->getRenderer()->setBorderColor(sf::Color::Transparent);
-    label->setTextSize(size);
-    label->setTextColor(colour);
-    label->setBold(bold);
-    return label;
-}
-
-std::shared_ptr<ui::Label> makeBox(sf::Vector2f at, sf::Vector2f size, sf::Color fill, sf::Color edge)
-{
-    auto box = ui::Label::create();
-    box->setPosition(at);
-    box->setSize(size);
-    box->getRenderer()->setBackgroundColor(fill);
-    box->getRenderer()->setBorderColor(edge);
-    box->getRenderer()->setBorders(ui::Borders(2.f));
-    return box;
-}
-
-std::shared_ptr<ui::Label> centred(std::shared_ptr<ui::Label> label, float y, float height)
-{
-    label->setSize(screenWidth, height);
-    label->setPosition(0.f, y);
-    label->setHorizontalAlignment(ui::Label::HorizontalAlignment::Center);
-    label->setVerticalAlignment(ui::Label::VerticalAlignment::Center);
-    return label;
-}
 
 // A move key: the arrow keys as arrows, every other key as its key cap on
 // the options screen shows it, so four fit on a line.
@@ -93,7 +62,7 @@ void addColumn(ui::Gui& gui, std::size_t index, float x)
     const sf::Color colour = OwnerColours::of(static_cast<int>(index));
     sf::Color edge = colour;
     edge.a = 150;
-    gui.add(makeBox({x, columnTop}, {columnWidth, columnHeight}, columnColour, edge), "");
+    gui.add(makePanel({x, columnTop}, {columnWidth, columnHeight}, columnColour, edge), "");
     const std::vector<std::string> lines = ControlsState::playerLines(index);
     auto name = makeText("P" + std::to_string(index + 1), 44, colour, true);
     name->setPosition(x + columnPadding, columnTop + 12.f);
@@ -166,13 +135,13 @@ bool ControlsState::init(Game*)
     showOnly(ObjectFlag::MenuScene);
     const std::shared_ptr<ui::Gui> gui = GuiContext::instance()->gui;
     gui->removeAllWidgets();
-    gui->add(makeBox(cardAt, cardSize, cardColour, cardEdge), "");
-    gui->add(centred(makeText("How to play", 60, keyText, true), cardAt.y + 20.f, 90.f), "");
+    gui->add(makePanel(cardAt, cardSize, cardColour, cardEdge), "");
+    gui->add(acrossScene(makeText("How to play", 60, keyText, true), cardAt.y + 20.f, 90.f), "");
 
     const std::size_t players = std::clamp<std::size_t>(SettingsManager::instance()->players, 1, 4);
     const float width = static_cast<float>(players) * columnWidth + static_cast<float>(players - 1) * columnGap;
     for (std::size_t i = 0; i < players; ++i)
-        addColumn(*gui, i, (screenWidth - width) / 2.f + static_cast<float>(i) * (columnWidth + columnGap));
+        addColumn(*gui, i, (sceneWidth - width) / 2.f + static_cast<float>(i) * (columnWidth + columnGap));
 
     addRule(*gui, rulesTop, "DASH",
             "A burst the way you steer (or face): bullets pass through you at its start.\n"
@@ -183,10 +152,10 @@ bool ControlsState::init(Game*)
     addRule(*gui, rulesTop + 2.f * (ruleHeight + 12.f), "SURVIVE",
             "Every moment alive scores, faster the longer you last; one bullet puts you out.\n"
             "P, Escape or a pad's Start pauses.");
-    gui->add(centred(makeText(next == StateName::play ? "Press any key or button to start"
-                                                      : "Press any key or button to go back",
-                              32, promptColour, true),
-                     promptTop, 60.f),
+    gui->add(acrossScene(makeText(next == StateName::play ? "Press any key or button to start"
+                                                          : "Press any key or button to go back",
+                                  32, promptColour, true),
+                         promptTop, 60.f),
              "");
     anyPress.arm();
     // A key tapped between two frames shows only among the window's events:

@@ -1,6 +1,5 @@
 #include "states/CreditsState.hpp"
 
-#include "assets/AssetManager.hpp"
 #include "display/GuiContext.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
@@ -18,16 +17,8 @@ bool CreditsState::init(Game*)
     if (auto credits = GameObjectManager::instance()->getObject("Credits"))
         credits->setActive(true);
 
-    AssetManager* assets = AssetManager::instance();
-    auto back = ui::BitmapButton::create("");
-    back->setImage(assets->getGuiTexture("backTexture"));
-    back->setHoverImage(assets->getGuiTexture("backTextureHover"));
-    styleButton(back);
-    back->setPosition(50.f, 50.f);
-    back->setSize(194.f, 96.f);
     const auto toMainMenu = [] { GameStateManager::instance()->changeState(StateName::mainMenu); };
-    back->onPress = toMainMenu;
-    gui->add(back, "");
+    gui->add(makeButton("backTexture", "backTextureHover", 50.f, 50.f, toMainMenu), "");
     gui->setBackAction(toMainMenu);
     return true;
 }

@@ -3,7 +3,6 @@
 #include "assets/AssetManager.hpp"
 #include "audio/AudioComponent.hpp"
 #include "audio/SoundEffects.hpp"
-#include "core/SceneSize.hpp"
 #include "display/GuiContext.hpp"
 #include "gameplay/RecordBook.hpp"
 #include "objects/GameObject.hpp"
@@ -28,7 +27,7 @@ namespace {
 
 // The table sits in the panel the "Gameover" picture draws (x 460..1460, y 290..870).
 constexpr float nameX = 620.f;
-constexpr float scoreRight = 1140.f;
+constexpr float scoreRight = 1200.f;
 constexpr float timeRight = 1400.f;
 constexpr float headerY = 312.f;
 constexpr float firstRowY = 362.f;
@@ -36,36 +35,17 @@ constexpr float rowHeight = 88.f;
 constexpr float bestRowY = 724.f;
 constexpr float portraitSize = 72.f;
 constexpr float buttonY = 920.f;
+constexpr float buttonStep = 246.f;  // a button's width and the gap to the next
 constexpr std::size_t maxRows = 4;
 const sf::Color text(236, 242, 250);
 const sf::Color dimText(150, 165, 185);
 const sf::Color winnerColour(255, 196, 72);
 const sf::Color recordColour(96, 226, 255);
 
-std::shared_ptr<ui::Label> makeText(const std::string& value, unsigned size, sf::Color colour, bool bold)
-{
-    auto label = ui::Label::create(value);
-    label->getRenderer()->setBackgroundColor(sf::Color::Transparent);
-    label->getRenderer()->setBorderColor(sf::Color::Transparent);
-    label->setTextSize(size);
-    label->setTextColor(colour);
-    label->setBold(bold);
-    return label;
-}
-
 std::shared_ptr<ui::Label> rightAligned(std::shared_ptr<ui::Label> label, float right, float y)
 {
     label->setHorizontalAlignment(ui::Label::HorizontalAlignment::Right);
     label->setPosition(right, y);
-    return label;
-}
-
-std::shared_ptr<ui::Label> centred(std::shared_ptr<ui::Label> label, float y, float height)
-{
-    label->setSize(sceneWidth, height);
-    label->setPosition(0.f, y);
-    label->setHorizontalAlignment(ui::Label::HorizontalAlignment::Center);
-    label->setVerticalAlignment(ui::Label::VerticalAlignment::Center);
     return label;
 }
 
@@ -97,23 +77,27 @@ void addRow(ui::Gui& gui, const PlayerResult& result, float y, bool solo)
     auto name = makeText("Player " + std::to_string(result.number), 38, colour, true);
     name->setPosition(nameX, y + 8.f);
     gui.add(name, "");
-    // Beside the name, so the line under it has room for the tallies.
-    float tagX = nameX + name->getSize().x + 18.f;
-    if (result.winner && !solo) {
-        auto tag = makeText("WINNER", 20, winnerColour, true);
-        tag->setPosition(tagX, y + 24.f);
+    // Beside the name, so the line under it has room for the tallies; a bot
+    // who wins gets both tags stacked, which keeps them clear of a long score.
+    const float tagX = nameX + name->getSize().x + 18.f;
+    const bool winnerTag = result.winner && !solo;
+    const bool botTag = result.bot != BotLevel::None;
+    const bool stacked = winnerTag && botTag;
+    const unsigned tagSize = stacked ? 18 : 20;
+    if (winnerTag) {
+        auto tag = makeText("WINNER", tagSize, winnerColour, true);
+        tag->setPosition(tagX, y + (stacked ? 10.f : 24.f));
         gui.add(tag, "");
-        tagX += tag->getSize().x + 14.f;
     }
-    if (result.bot != BotLevel::None) {
-        auto tag = makeText(botTitle(result.bot), 20, dimText, true);
-        tag->setPosition(tagX, y + 24.f);
+    if (botTag) {
+        auto tag = makeText(botTitle(result.bot), tagSize, dimText, true);
+        tag->setPosition(tagX, y + (stacked ? 33.f : 24.f));
         gui.add(tag, "");
     }
     auto actions = makeText(actionsText(result), 18, dimText, false);
-    actions->setPosition(nameX + 2.f, y + 60.f);
+    actions->setPosition(nameX + 2.f, y + 62.f);
     gui.add(actions, "");
-    gui.add(rightAligned(makeText(std::to_string(result.score), 44, colour, true), scoreRight, y + 12.f), "");
+    gui.add(rightAligned(makeText(std::to_string(result.score), 44, colour, true), scoreRight, y + 8.f), "");
     gui.add(rightAligned(makeText(formatSeconds(result.secondsAlive), 32, colour, false), timeRight, y + 20.f), "");
 }
 
@@ -176,40 +160,51 @@ bool DeathState::init(Game*)
     if (summary.recorded)
         addBestRow(*gui, summary);
 
-    gui->add(centred(makeText(solo ? summary.soloText() : summary.winnerText(), 46, winnerColour, true), 775.f, 80.f),
-             "");
-    gui->add(centred(makeText("Match length " + formatSeconds(summary.seconds) + "  \u00b7  " + summary.bulletText(),
-                              22, dimText, false),
-                     1030.f, 40.f),
-             "");
+    gui->add(
+        acrossScene(makeText(solo ? summary.soloText() : summary.winnerText(), 46, winnerColour, true), 775.f, 80.f),
+        "");
+    gui->add(
+        acrossScene(makeText("Match length " + formatSeconds(summary.seconds) + "  \u00b7  " + summary.bulletText(), 22,
+                             dimText, false),
+                    1030.f, 40.f),
+        "");
 
-    // Retry, Replay (this match again, when it was recorded) and Main menu.
+    addButtons(*gui);
+    return true;
+}
+
+void DeathState::addButtons(ui::Gui& gui)
+{
+    // Retry, Replay (this match again, when it was recorded) and Main menu,
+    // side by side in the middle.
+    GameStateManager* states = GameStateManager::instance();
     const bool replayable = states->playState->lastReplay != nullptr;
     const float firstX = replayable ? 617.f : 740.f;
-    gui->add(makeButton("retryTexture", "retryTextureHover", firstX, buttonY,
-                        [states] { states->changeState(StateName::play); }),
-             "");
+    gui.add(makeButton("retryTexture", "retryTextureHover", firstX, buttonY,
+                       [states] { states->changeState(StateName::play); }),
+            "");
     if (replayable) {
-        message = centred(makeText("", 24, recordColour, false), 1000.f, 30.f);
-        gui->add(makeButton("replayTexture", "replayTextureHover", firstX + 246.f, buttonY,
-                            [this, states] {
-                                std::string why;
-                                if (!states->playState->watchReplay(states->playState->lastReplay,
-                                                                    states->playState->lastReplayFile.empty()
-                                                                        ? "of the last match"
-                                                                        : states->playState->lastReplayFile,
-                                                                    StateName::death, why))
-                                    message->setText("The replay cannot be shown: " + why);
-                            }),
-                 "");
-        gui->add(message, "");
+        message = acrossScene(makeText("", 24, recordColour, false), 1000.f, 30.f);
+        gui.add(makeButton("replayTexture", "replayTextureHover", firstX + buttonStep, buttonY,
+                           [this] { watchLastMatch(); }),
+                "");
+        gui.add(message, "");
     }
     const auto toMainMenu = [states] { states->changeState(StateName::mainMenu); };
-    gui->add(makeButton("menuTexture", "menuTextureHover", firstX + (replayable ? 492.f : 246.f), buttonY, toMainMenu),
-             "");
+    gui.add(makeButton("menuTexture", "menuTextureHover", firstX + (replayable ? 2.f : 1.f) * buttonStep, buttonY,
+                       toMainMenu),
+            "");
     // Escape, or B on a gamepad, leads to the main menu as the button does.
-    gui->setBackAction(toMainMenu);
-    return true;
+    gui.setBackAction(toMainMenu);
+}
+
+void DeathState::watchLastMatch()
+{
+    PlayState& play = *GameStateManager::instance()->playState;
+    std::string why;
+    if (!play.watchReplay(play.lastReplay, play.lastReplayFile.empty() ? "of the last match" : play.lastReplayFile,
+                          StateName::death, why))
+        message->setText("The replay cannot be shown: " + why);
 }
 
 void DeathState::update(float)

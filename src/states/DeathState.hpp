@@ -5,8 +5,9 @@
 #include <memory>
 
 namespace ui {
+class Gui;
 class Label;
-}
+}  // namespace ui
 
 // The results screen after a match: the "Gameover" picture with each
 // player's score and time survived, the winner, and "Retry" (a new match
@@ -19,5 +20,9 @@ public:
     void update(float deltaTime) override;
 
 private:
+    void addButtons(ui::Gui& gui);
+    // The last match again, or why it cannot be shown under the buttons.
+    void watchLastMatch();
+
     std::shared_ptr<ui::Label> message;  // why a replay could not be shown
 };

@@ -14,7 +14,7 @@
 
 namespace {
 constexpr float buttonX = 863.f;
-constexpr float replaysX = sceneWidth - 50.f - 194.f;
+constexpr float replaysX = sceneWidth - 50.f - screenButtonWidth;
 constexpr float howToPlayX = 50.f;
 }  // namespace
 

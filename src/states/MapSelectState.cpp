@@ -238,19 +238,11 @@ void MapSelectState::showPage(std::size_t number, const std::string& focusFile, 
 
     const std::shared_ptr<ui::Gui> gui = GuiContext::instance()->gui;
     gui->removeAllWidgets();
-    // The cards' own background over the menu's picture.
-    auto veil = ui::Label::create();
-    veil->setSize(screenWidth, sceneHeight);
-    // Opaque: the main menu's logo and words must not show between the cards.
-    veil->getRenderer()->setBackgroundColor(sf::Color(6, 9, 16));
-    veil->getRenderer()->setBorderColor(sf::Color::Transparent);
-    gui->add(veil, "");
+    // The cards' own background over the menu's picture, opaque: the main
+    // menu's logo and words must not show between the cards.
+    gui->add(makeVeil(sf::Color(6, 9, 16)), "");
 
-    auto heading = makeText("Choose the arena", 64, nameColour);
-    heading->setTextStyle(ui::Label::TextStyle::Bold);
-    heading->setSize(screenWidth, 100.f);
-    heading->setPosition(0.f, 140.f);
-    gui->add(heading, "");
+    gui->add(acrossScene(makeText("Choose the arena", 64, nameColour, true), 140.f, 100.f), "");
 
     const auto toMainMenu = [] { GameStateManager::instance()->changeState(StateName::mainMenu); };
     gui->add(makeButton("backTexture", "backTextureHover", 50.f, 50.f, toMainMenu), "");
@@ -273,9 +265,7 @@ void MapSelectState::showPage(std::size_t number, const std::string& focusFile, 
     for (std::size_t i = 0; i < cards.size(); ++i)
         addCard(i);
 
-    message = makeText("", 28, failColour);
-    message->setSize(screenWidth, 40.f);
-    message->setPosition(0.f, 1040.f);
+    message = acrossScene(makeText("", 28, failColour), 1040.f, 40.f);
     gui->add(message, "");
 
     ui::Widget::Ptr focus = cards.empty() ? nullptr : (focusLast ? cards.back().button : cards.front().button);

@@ -9,6 +9,7 @@
 #include "objects/GameObject.hpp"
 #include "render/EffectMesh.hpp"
 #include "scene/GuiTextureFile.hpp"
+#include "states/ButtonStyle.hpp"
 #include "ui/Gui.hpp"
 #include "ui/Label.hpp"
 #include "ui/Picture.hpp"
@@ -80,27 +81,17 @@ std::shared_ptr<ui::Picture> makePortrait(std::size_t slot)
 std::shared_ptr<ui::Label> makeCard(std::size_t slot, const ui::Picture& portrait)
 {
     const float portraitHeight = portrait.getSize().y;
-    auto card = ui::Label::create();
-    card->setSize(cardWidth, cardHeight);
-    card->setPosition(onRight(slot) ? screenWidth - cardWidth : 0.f,
-                      atBottom(slot) ? screenHeight - portraitHeight - cardHeight : portraitHeight);
-    card->getRenderer()->setBackgroundColor(cardColour);
-    card->getRenderer()->setBorderColor(EffectMesh::withAlpha(OwnerColours::of(static_cast<int>(slot)), cardEdgeAlpha));
-    card->getRenderer()->setBorders(ui::Borders(2.f));
-    return card;
+    const sf::Vector2f at(onRight(slot) ? screenWidth - cardWidth : 0.f,
+                          atBottom(slot) ? screenHeight - portraitHeight - cardHeight : portraitHeight);
+    return makePanel(at, {cardWidth, cardHeight}, cardColour,
+                     EffectMesh::withAlpha(OwnerColours::of(static_cast<int>(slot)), cardEdgeAlpha));
 }
 
 // A line of the card: left-aligned on a left corner, right-aligned on a right one.
 std::shared_ptr<ui::Label> makeLine(std::size_t slot, const ui::Label& card, float top, unsigned size, bool bold,
                                     sf::Color colour)
 {
-    auto label = ui::Label::create();
-    label->getRenderer()->setBackgroundColor(sf::Color::Transparent);
-    label->getRenderer()->setBorderColor(sf::Color::Transparent);
-    label->setTextSize(size);
-    label->setBold(bold);
-    label->setTextColor(colour);
-    label->setVerticalAlignment(ui::Label::VerticalAlignment::Center);
+    auto label = makeText("", size, colour, bold);
     const float left = card.getPosition().x;
     if (onRight(slot)) {
         label->setHorizontalAlignment(ui::Label::HorizontalAlignment::Right);
@@ -115,11 +106,7 @@ std::shared_ptr<ui::Label> makeLine(std::size_t slot, const ui::Label& card, flo
 // A smaller word on the name's line, on its inner side: who flies the ship.
 std::shared_ptr<ui::Label> makeBotTag(std::size_t slot, const ui::Label& name, const std::string& text)
 {
-    auto tag = ui::Label::create(text);
-    tag->getRenderer()->setBackgroundColor(sf::Color::Transparent);
-    tag->getRenderer()->setBorderColor(sf::Color::Transparent);
-    tag->setTextSize(botTagSize);
-    tag->setTextColor(sf::Color::White);
+    auto tag = makeText(text, botTagSize, sf::Color::White);
     const sf::Vector2f size = tag->getSize();
     const float nameWidth = name.getSize().x;
     const float x = onRight(slot) ? name.getPosition().x - nameWidth - botTagGap - size.x

@@ -346,14 +346,8 @@ void recreateWindow()
 
 std::shared_ptr<ui::BitmapButton> makeBackButton()
 {
-    auto back = ui::BitmapButton::create("");
-    back->setImage(guiTexture("backTexture"));
-    back->setHoverImage(guiTexture("backTextureHover"));
-    styleButton(back);
-    back->setSize(194.f, 96.f);
-    back->setPosition(50.f, 50.f);
-    back->onPress = [] { GameStateManager::instance()->changeState(StateName::mainMenu); };
-    return back;
+    return makeButton("backTexture", "backTextureHover", 50.f, 50.f,
+                      [] { GameStateManager::instance()->changeState(StateName::mainMenu); });
 }
 
 std::shared_ptr<ui::Group> makeFullscreenRow(const std::shared_ptr<ui::CheckBoxRenderer>& renderer)

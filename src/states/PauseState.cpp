@@ -48,29 +48,11 @@ std::size_t shipsUnder(sf::Vector2f at)
     return count;
 }
 
-std::shared_ptr<ui::Label> makePanel(sf::Vector2f at)
-{
-    auto label = ui::Label::create();
-    label->setSize(panelSize);
-    label->setPosition(at);
-    label->getRenderer()->setBackgroundColor(panelColour);
-    label->getRenderer()->setBorderColor(panelEdge);
-    label->getRenderer()->setBorders(ui::Borders(2.f));
-    return label;
-}
-
 std::shared_ptr<ui::Label> makeTitle(sf::Vector2f at)
 {
-    auto label = ui::Label::create("Paused");
+    auto label = makeText("Paused", 96, sf::Color::White, true);
     label->setSize(panelSize.x, titleHeight);
     label->setPosition(at.x, at.y + titleTop);
-    label->getRenderer()->setBackgroundColor(sf::Color::Transparent);
-    label->getRenderer()->setBorderColor(sf::Color::Transparent);
-    label->setHorizontalAlignment(ui::Label::HorizontalAlignment::Center);
-    label->setVerticalAlignment(ui::Label::VerticalAlignment::Center);
-    label->setTextSize(96);
-    label->setBold(true);
-    label->setTextColor(sf::Color::White);
     return label;
 }
 
@@ -82,7 +64,7 @@ bool PauseState::init(Game*)
     const std::shared_ptr<ui::Gui> gui = GuiContext::instance()->gui;
     GameStateManager* states = GameStateManager::instance();
     const sf::Vector2f at = panelPlace();
-    gui->add(makePanel(at), "");
+    gui->add(makePanel(at, panelSize, panelColour, panelEdge), "");
     gui->add(makeTitle(at), "");
     const sf::Vector2f resume = at + resumeAt;
     const sf::Vector2f menu = at + menuAt;

@@ -19,6 +19,7 @@
 #include "objects/GameObjectManager.hpp"
 #include "objects/ObjectFlag.hpp"
 #include "scene/MapScene.hpp"
+#include "states/ButtonStyle.hpp"
 #include "states/GameStateManager.hpp"
 #include "states/StateName.hpp"
 #include "ui/Gui.hpp"
@@ -32,26 +33,15 @@
 
 namespace {
 
-constexpr float screenWidth = sceneWidth;
-constexpr float screenHeight = sceneHeight;
 const sf::Color countColour(255, 228, 150);
+constexpr float countHeight = 360.f;
 constexpr float longestCountedFrame = 0.1f;  // seconds
 
 // The count over the middle of the field, large enough to read from across
 // the room; the mouse goes through it.
 std::shared_ptr<ui::Label> makeCountLabel()
 {
-    auto label = ui::Label::create();
-    label->setSize(screenWidth, 360.f);
-    label->setPosition(0.f, (screenHeight - 360.f) / 2.f);
-    label->getRenderer()->setBackgroundColor(sf::Color::Transparent);
-    label->getRenderer()->setBorderColor(sf::Color::Transparent);
-    label->setHorizontalAlignment(ui::Label::HorizontalAlignment::Center);
-    label->setVerticalAlignment(ui::Label::VerticalAlignment::Center);
-    label->setTextSize(240);
-    label->setBold(true);
-    label->setTextColor(countColour);
-    return label;
+    return acrossScene(makeText("", 240, countColour, true), (sceneHeight - countHeight) / 2.f, countHeight);
 }
 
 }  // namespace

@@ -17,13 +17,17 @@
 
 namespace {
 
-constexpr float screenWidth = sceneWidth;
 constexpr float rowLeft = 260.f;
 constexpr float rowWidth = 1180.f;
+constexpr float deleteGap = 16.f;  // between a row and its Delete
 constexpr float deleteWidth = 170.f;
 constexpr float rowHeight = 64.f;
 constexpr float rowGap = 14.f;
 constexpr float firstRowY = 250.f;
+// Newer and Older under the rows, the page count between them.
+constexpr float pageButtonWidth = 220.f;
+constexpr float pageCountWidth = 400.f;
+constexpr float pageBarHeight = 56.f;
 const sf::Color rowColour(16, 24, 38, 235);
 const sf::Color rowHover(34, 58, 86, 245);
 const sf::Color textColour(236, 242, 250);
@@ -92,7 +96,7 @@ bool ReplaysState::init(Game*)
     const AssetManager& assets = *AssetManager::instance();
     entries = library.list(assets.mapPath, assets.assetPath);
     page = 0;
-    confirming = static_cast<std::size_t>(-1);
+    confirming = noRow;
     build();
     return true;
 }
@@ -103,16 +107,8 @@ void ReplaysState::build()
     const std::shared_ptr<ui::Gui> gui = GuiContext::instance()->gui;
     gui->removeAllWidgets();
 
-    auto veil = ui::Label::create();
-    veil->setSize(screenWidth, sceneHeight);
-    veil->getRenderer()->setBackgroundColor(sf::Color(4, 6, 12, 215));
-    veil->getRenderer()->setBorderColor(sf::Color::Transparent);
-    gui->add(veil, "");
-    auto heading = makeText("Replays", 64, sf::Color::White);
-    heading->setBold(true);
-    heading->setSize(screenWidth, 100.f);
-    heading->setPosition(0.f, 120.f);
-    gui->add(heading, "");
+    gui->add(makeVeil(sf::Color(4, 6, 12, 215)), "");
+    gui->add(acrossScene(makeText("Replays", 64, sf::Color::White, true), 120.f, 100.f), "");
 
     const auto toMainMenu = [] { GameStateManager::instance()->changeState(StateName::mainMenu); };
     auto back = makeButton("backTexture", "backTextureHover", 50.f, 50.f, toMainMenu);
@@ -125,75 +121,84 @@ void ReplaysState::build()
     std::shared_ptr<ui::BitmapButton> first;
     const std::size_t begin = page * rowsPerPage;
     for (std::size_t i = begin; i < entries.size() && i < begin + rowsPerPage; ++i) {
-        const float y = firstRowY + static_cast<float>(i - begin) * (rowHeight + rowGap);
-        const ReplayLibrary::Entry& entry = entries[i];
-        auto row = makeTextButton(rowText(entry), rowColour, rowHover, entry.playable() ? textColour : brokenText);
-        row->setTextSize(entry.playable() ? 26 : 21);
-        row->setPosition(rowLeft, y);
-        row->setSize(rowWidth, rowHeight);
-        row->onPress = [this, i] { watch(i); };
-        gui->add(row, "");
+        auto row = addRow(*gui, i, firstRowY + static_cast<float>(i - begin) * (rowHeight + rowGap));
         if (!first)
             first = row;
-        const bool asking = confirming == i;
-        auto remove = makeTextButton(asking ? "Really delete?" : "Delete", asking ? deleteHover : deleteColour,
-                                     deleteHover, sf::Color::White);
-        remove->setTextSize(asking ? 20 : 24);
-        remove->setPosition(rowLeft + rowWidth + 16.f, y);
-        remove->setSize(deleteWidth, rowHeight);
-        remove->onPress = [this, i] { askToDelete(i); };
-        gui->add(remove, "");
-        if (asking)
-            gui->setFocus(remove);
     }
     if (entries.empty()) {
-        auto none = makeText("No replays yet: every match you play is kept here", 30, textColour);
-        none->setSize(screenWidth, 80.f);
-        none->setPosition(0.f, 450.f);
-        gui->add(none, "");
+        gui->add(
+            acrossScene(makeText("No replays yet: every match you play is kept here", 30, textColour), 450.f, 80.f),
+            "");
     }
-    if (pages > 1) {
-        const float y = firstRowY + static_cast<float>(rowsPerPage) * (rowHeight + rowGap) + 10.f;
-        auto newer = makeTextButton("\u2190 Newer", rowColour, rowHover, textColour);
-        newer->setPosition(rowLeft, y);
-        newer->setSize(220.f, 56.f);
-        newer->onPress = [this] {
-            if (page > 0) {
-                --page;
-                confirming = static_cast<std::size_t>(-1);
-                build();
-            }
-        };
-        auto older = makeTextButton("Older \u2192", rowColour, rowHover, textColour);
-        older->setPosition(rowLeft + rowWidth + 16.f + deleteWidth - 220.f, y);
-        older->setSize(220.f, 56.f);
-        older->onPress = [this, pages] {
-            if (page + 1 < pages) {
-                ++page;
-                confirming = static_cast<std::size_t>(-1);
-                build();
-            }
-        };
-        gui->add(newer, "");
-        gui->add(older, "");
-        auto count = makeText(pageOf(page, pages), 24, textColour);
-        count->setSize(400.f, 56.f);
-        count->setPosition((screenWidth - 400.f) / 2.f, y);
-        gui->add(count, "");
-    }
-    message = makeText(
-        confirming < entries.size() ? "Press Delete again to remove this replay for good; anything else keeps it" : "",
-        26, messageColour);
-    message->setSize(screenWidth, 60.f);
-    message->setPosition(0.f, 990.f);
+    if (pages > 1)
+        addPageBar(*gui, pages);
+    message = acrossScene(makeText(confirming < entries.size()
+                                       ? "Press Delete again to remove this replay for good; anything else keeps it"
+                                       : "",
+                                   26, messageColour),
+                          990.f, 60.f);
     gui->add(message, "");
     if (first && confirming >= entries.size())
         gui->setFocus(first);
 }
 
+std::shared_ptr<ui::BitmapButton> ReplaysState::addRow(ui::Gui& gui, std::size_t index, float y)
+{
+    const ReplayLibrary::Entry& entry = entries[index];
+    auto row = makeTextButton(rowText(entry), rowColour, rowHover, entry.playable() ? textColour : brokenText);
+    row->setTextSize(entry.playable() ? 26 : 21);
+    row->setPosition(rowLeft, y);
+    row->setSize(rowWidth, rowHeight);
+    row->onPress = [this, index] { watch(index); };
+    gui.add(row, "");
+    const bool asking = confirming == index;
+    auto remove = makeTextButton(asking ? "Really delete?" : "Delete", asking ? deleteHover : deleteColour, deleteHover,
+                                 sf::Color::White);
+    remove->setTextSize(asking ? 20 : 24);
+    remove->setPosition(rowLeft + rowWidth + deleteGap, y);
+    remove->setSize(deleteWidth, rowHeight);
+    remove->onPress = [this, index] { askToDelete(index); };
+    gui.add(remove, "");
+    if (asking)
+        gui.setFocus(remove);
+    return row;
+}
+
+void ReplaysState::addPageBar(ui::Gui& gui, std::size_t pages)
+{
+    const float y = firstRowY + static_cast<float>(rowsPerPage) * (rowHeight + rowGap) + 10.f;
+    auto newer = makeTextButton("\u2190 Newer", rowColour, rowHover, textColour);
+    newer->setPosition(rowLeft, y);
+    newer->setSize(pageButtonWidth, pageBarHeight);
+    newer->onPress = [this] {
+        if (page > 0)
+            showPage(page - 1);
+    };
+    auto older = makeTextButton("Older \u2192", rowColour, rowHover, textColour);
+    older->setPosition(rowLeft + rowWidth + deleteGap + deleteWidth - pageButtonWidth, y);
+    older->setSize(pageButtonWidth, pageBarHeight);
+    older->onPress = [this, pages] {
+        if (page + 1 < pages)
+            showPage(page + 1);
+    };
+    gui.add(newer, "");
+    gui.add(older, "");
+    auto count = makeText(pageOf(page, pages), 24, textColour);
+    count->setSize(pageCountWidth, pageBarHeight);
+    count->setPosition((sceneWidth - pageCountWidth) / 2.f, y);
+    gui.add(count, "");
+}
+
+void ReplaysState::showPage(std::size_t number)
+{
+    page = number;
+    confirming = noRow;
+    build();
+}
+
 void ReplaysState::watch(std::size_t index)
 {
-    confirming = static_cast<std::size_t>(-1);
+    confirming = noRow;
     if (index >= entries.size())
         return;
     const ReplayLibrary::Entry& entry = entries[index];
@@ -223,7 +228,7 @@ void ReplaysState::askToDelete(std::size_t index)
         build();
         return;
     }
-    confirming = static_cast<std::size_t>(-1);
+    confirming = noRow;
     std::string why;
     if (!library.remove(entries[index].file, why)) {
         build();

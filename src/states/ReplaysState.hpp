@@ -10,6 +10,7 @@
 
 namespace ui {
 class BitmapButton;
+class Gui;
 class Label;
 }  // namespace ui
 
@@ -32,12 +33,19 @@ public:
     std::size_t page = 0;
 
 private:
+    static constexpr std::size_t noRow = static_cast<std::size_t>(-1);
+
     void build();
+    // The row of entries[index] at `y` with its Delete button; returns the row.
+    std::shared_ptr<ui::BitmapButton> addRow(ui::Gui& gui, std::size_t index, float y);
+    // Newer, Older and "Page 2 of 5" under the rows.
+    void addPageBar(ui::Gui& gui, std::size_t pages);
+    void showPage(std::size_t number);
     void watch(std::size_t index);
     void askToDelete(std::size_t index);
 
     ReplayLibrary library;
-    // The row whose Delete was pressed once; npos when none.
-    std::size_t confirming = static_cast<std::size_t>(-1);
+    // The row whose Delete was pressed once; noRow when none.
+    std::size_t confirming = noRow;
     std::shared_ptr<ui::Label> message;
 };

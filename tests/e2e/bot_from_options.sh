@@ -6,13 +6,7 @@ source "$(dirname "$0")/lib.sh"
 make_runtime
 set_setting players 2
 start_game
-screenshot "$E2E_TMP/menu.png"
-click $((863 + 97)) $((600 + 48))
-hover 1000 20
-wait_until 10 shot_compares "$E2E_TMP/menu.png" "$E2E_TMP/options.png" 400x300+0+0 -gt 2000 \
-  || fail "Options did not open the options screen ($DIFF)"
-sleep 0.5
-screenshot "$E2E_TMP/options.png"
+open_options
 
 # Player 2's block sits at (1300, 200); Bot is the third button of its
 # choice, (216, 9) 64 x 36 within it. The level choice shows under it: Hard

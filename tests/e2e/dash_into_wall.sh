@@ -11,13 +11,8 @@ under_wall=48x40+824+32
 column=48x984+824+72
 
 for fps in 60 30; do
-  make_runtime
-  set_setting fps "$fps"
   # No spawners: a stray bullet must not end the match.
-  perl -0pi -e 's{\s*<object [^>]*type="Spawner".*?</object>}{}gs' "$E2E_TMP/assets/Maps/topdowntest01.tmx"
-  start_game
-  click_play
-  start_match
+  start_quiet_match "$fps"
   screenshot "$E2E_TMP/before.png"
 
   xdotool keydown w
@@ -43,7 +38,6 @@ for fps in 60 30; do
   quit_from_match
   expect_log "[INFO][PlayerController]Player 1 held key W"
   expect_log "[INFO][PlayerController]Player 1 held key S"
-  [ -z "${E2E_KEEP:-}" ] && rm -rf "$E2E_TMP"
-  E2E_TMP=""
+  drop_runtime
 done
 pass "dash into the wall"

@@ -10,7 +10,7 @@ map="$E2E_TMP/assets/Maps/topdowntest01.tmx"
 # The arena without its spawners, and two of our own above player 1 (whose
 # centre is at 848, 432; a bullet's centre is 11 px right of and below the
 # spawner): one 30 px beside the ship's column, one on it that wakes after 6 s.
-perl -0pi -e 's{\s*<object [^>]*type="Spawner".*?</object>}{}gs' "$map"
+remove_spawners
 spawner() {
   cat <<XML
   <object id="$1" name="$2" type="Spawner" x="$3" y="40" width="32" height="32">

@@ -51,6 +51,21 @@ make_runtime() {
   cp "$SOURCE_DIR/data/config/settings.txt" "$E2E_TMP/config/settings.txt"
 }
 
+# Takes every spawner out of the runtime's shipped arena, so no stray bullet
+# can end a match or cross what the screenshots compare.
+remove_spawners() {
+  local map="$E2E_TMP/assets/Maps/topdowntest01.tmx"
+  perl -0pi -e 's{\s*<object [^>]*type="Spawner".*?</object>}{}gs' "$map"
+  ! grep -q 'type="Spawner"' "$map" || fail "spawners still in the test map"
+}
+
+# Removes the runtime folder (unless E2E_KEEP is set), so a scenario that
+# plays several rounds can lay out a fresh one for the next.
+drop_runtime() {
+  if [ -z "${E2E_KEEP:-}" ]; then rm -rf "$E2E_TMP"; fi
+  E2E_TMP=""
+}
+
 # Sets `key = value` in the runtime's settings file.
 set_setting() {
   sed -i "s|^$1 = .*|$1 = $2|" "$E2E_TMP/config/settings.txt"
@@ -271,6 +286,30 @@ wait_count_out() {
 start_match() {
   wait_count_out
   sleep $((2 * TIME_SCALE))
+}
+
+# A new runtime folder at $1 frames a second, the arena without its
+# spawners, and the game started into a match past its count and shield.
+start_quiet_match() {
+  make_runtime
+  set_setting fps "$1"
+  remove_spawners
+  start_game
+  click_play
+  start_match
+}
+
+# From the main menu, Options (863, 600): waits for the options screen (the
+# top-left corner of its picture holds the back button, the menu's does not)
+# and for its first frames to settle, and leaves it in $E2E_TMP/options.png.
+open_options() {
+  screenshot "$E2E_TMP/menu.png"
+  click $((863 + 97)) $((600 + 48))
+  hover 1000 20
+  wait_until 10 shot_compares "$E2E_TMP/menu.png" "$E2E_TMP/options.png" 400x300+0+0 -gt 2000 \
+    || fail "Options did not open the options screen ($DIFF)"
+  sleep 0.5
+  screenshot "$E2E_TMP/options.png"
 }
 
 # A key tapped: down for 0.15 s, then a moment for the screen to answer.

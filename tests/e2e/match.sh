@@ -3,10 +3,7 @@
 # others), player 1 moves right while "D" is held and stops once it is released.
 source "$(dirname "$0")/lib.sh"
 make_runtime
-# The shipped arena without its spawners, so no stray bullet can end the run
-# or cross the rows the screenshots compare.
-perl -0pi -e 's{\s*<object [^>]*type="Spawner".*?</object>}{}gs' "$E2E_TMP/assets/Maps/topdowntest01.tmx"
-! grep -q 'type="Spawner"' "$E2E_TMP/assets/Maps/topdowntest01.tmx" || fail "spawners still in the test map"
+remove_spawners
 start_game
 click_play
 start_match

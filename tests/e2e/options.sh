@@ -5,15 +5,8 @@
 source "$(dirname "$0")/lib.sh"
 make_runtime
 start_game
-screenshot "$E2E_TMP/menu.png"
-click $((863 + 97)) $((600 + 48))
-hover 1000 20
-# The options picture, not the menu's: the top-left corner holds the back button.
-wait_until 10 shot_compares "$E2E_TMP/menu.png" "$E2E_TMP/options.png" 400x300+0+0 -gt 2000 \
-  || fail "Options did not open the options screen ($DIFF)"
 # Its first frames settled, so later pictures differ only by the clicks.
-sleep 0.5
-screenshot "$E2E_TMP/options.png"
+open_options
 
 # Player 2's block sits at (1300, 200); Gamepad, the second button of its
 # pilot choice, at (110, 9) 100 x 36 within it.

@@ -4,8 +4,7 @@
 # the game running; Main menu leaves the match.
 source "$(dirname "$0")/lib.sh"
 make_runtime
-# The shipped arena without its spawners, so no stray bullet ends the match.
-perl -0pi -e 's{\s*<object [^>]*type="Spawner".*?</object>}{}gs' "$E2E_TMP/assets/Maps/topdowntest01.tmx"
+remove_spawners
 start_game
 screenshot "$E2E_TMP/menu.png"
 click_play

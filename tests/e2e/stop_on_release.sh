@@ -9,13 +9,8 @@ source "$(dirname "$0")/lib.sh"
 row=1000x48+840+408
 
 for fps in 60 30 144; do
-  make_runtime
-  set_setting fps "$fps"
   # No spawners: a stray bullet must not cross the row.
-  perl -0pi -e 's{\s*<object [^>]*type="Spawner".*?</object>}{}gs' "$E2E_TMP/assets/Maps/topdowntest01.tmx"
-  start_game
-  click_play
-  start_match
+  start_quiet_match "$fps"
   screenshot "$E2E_TMP/before.png"
 
   hold_key d 0.4
@@ -31,7 +26,6 @@ for fps in 60 30 144; do
   [ "${still%% *}" -lt 60 ] || fail "at fps $fps player 1 was still moving 0.1 s after the release ($still)"
 
   quit_from_match
-  [ -z "${E2E_KEEP:-}" ] && rm -rf "$E2E_TMP"
-  E2E_TMP=""
+  drop_runtime
 done
 pass "stop on release"

@@ -89,3 +89,29 @@ TEST(RotateDegrees, UsesTheFiveDigitPi)
     EXPECT_EQ(out.x, -1.f);
     EXPECT_NEAR(out.y, 2.5352e-6f, 1e-9f);
 }
+
+// The first edge a moving point reaches ends its time in the field, a
+// standing point stays until the limit, and one already past an edge it is
+// moving away from has no time left.
+TEST(TimeInField, EndsAtTheFirstEdgeReachedOrAtTheLimit)
+{
+    const sf::Vector2f field(1000.f, 500.f);
+    const struct {
+        sf::Vector2f at;
+        sf::Vector2f velocity;
+        float limit;
+        float expected;
+    } cases[] = {
+        {{100.f, 100.f}, {100.f, 0.f}, 60.f, 9.f},    // the right edge
+        {{100.f, 100.f}, {-50.f, 0.f}, 60.f, 2.f},    // the left edge
+        {{100.f, 100.f}, {100.f, 100.f}, 60.f, 4.f},  // the bottom edge first
+        {{100.f, 100.f}, {0.f, -25.f}, 60.f, 4.f},    // the top edge
+        {{100.f, 100.f}, {0.f, 0.f}, 60.f, 60.f},     // standing
+        {{100.f, 100.f}, {100.f, 0.f}, 1.5f, 1.5f},   // stays past the limit
+        {{1200.f, 100.f}, {100.f, 0.f}, 60.f, 0.f},   // beyond the edge it moves away from
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.velocity.x << ", " << c.velocity.y << " limit " << c.limit);
+        EXPECT_FLOAT_EQ(timeInField(c.at, c.velocity, field, c.limit), c.expected);
+    }
+}

@@ -135,3 +135,29 @@ TEST(BotKeyboard, TheInputManagerPollsThePlayersKeysThroughItAndScreensSeeOnlyTh
     EXPECT_FALSE(input.bots.claimed(Key::Up));
     resetRegistries();
 }
+
+// The move keys a heading holds: one per axis it leans along by more than
+// 0.1, so a diagonal holds two and a standstill none.
+TEST(BotKeyboard, AHeadingHoldsTheMoveKeysItLeansTowards)
+{
+    ScriptedDevices hardware;
+    BotKeyboard bots;
+    bots.setBehind(&hardware);
+    ASSERT_TRUE(bots.claim(0, firstKeys));
+    const struct {
+        sf::Vector2f heading;
+        std::vector<Key> held;
+    } cases[] = {
+        {{0.f, -1.f}, {Key::W}},   {{0.7f, 0.7f}, {Key::S, Key::D}},
+        {{-1.f, 0.05f}, {Key::A}}, {{-0.7f, -0.7f}, {Key::W, Key::A}},
+        {{0.f, 0.f}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.heading.x << ", " << c.heading.y);
+        bots.holdMove(0, c.heading);
+        for (const Key key : {Key::W, Key::A, Key::S, Key::D})
+            EXPECT_EQ(bots.isKeyPressed(key), std::count(c.held.begin(), c.held.end(), key) == 1) << key;
+        EXPECT_FALSE(bots.isKeyPressed(Key::Q));
+        EXPECT_FALSE(bots.isKeyPressed(Key::LShift));
+    }
+}

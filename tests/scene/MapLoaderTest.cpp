@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -108,66 +109,56 @@ TEST(MapLoaderTileRect, ImageWithoutAWholeTileIsRefused)
 
 namespace {
 
-TmxObject spawnerWith(std::vector<TmxProperty> properties)
+TmxObject objectWith(const char* type, const char* name, int x, int y, std::vector<TmxProperty> properties)
 {
     TmxObject object;
-    object.name = "North";
-    object.type = "Spawner";
-    object.x = 485;
-    object.y = 5;
+    object.name = name;
+    object.type = type;
+    object.x = x;
+    object.y = y;
     object.properties = std::move(properties);
     return object;
 }
 
-}  // namespace
-
-namespace {
+TmxObject spawnerWith(std::vector<TmxProperty> properties)
+{
+    return objectWith("Spawner", "North", 485, 5, std::move(properties));
+}
 
 TmxObject playerWith(std::vector<TmxProperty> properties)
 {
-    TmxObject object;
-    object.name = "Black";
-    object.type = "Player";
-    object.x = 832;
-    object.y = 416;
-    object.properties = std::move(properties);
-    return object;
+    return objectWith("Player", "Black", 832, 416, std::move(properties));
 }
 
 }  // namespace
 
-TEST(MapLoaderPlayerHandling, WithoutPropertiesTheShipKeepsTheForceAndDampingFeel)
-{
-    PlayerHandling handling;
-    handling.tight = true;  // overwritten: the result does not depend on what was there
-    std::string error;
-    ASSERT_TRUE(MapReader::readPlayerHandling(playerWith({{"PlayerID", "0"}, {"Texture", "Player/black.png"}}),
-                                              handling, error));
-    EXPECT_FALSE(handling.tight);
-    EXPECT_EQ(error, "");
-}
-
+// Without handling properties the ship keeps the force-and-damping feel; any
+// of them turns tight handling on and the others keep their defaults. The
+// limits themselves are allowed. Whatever the handling held before is
+// overwritten.
 TEST(MapLoaderPlayerHandling, AnyPropertyTurnsTightHandlingOnAndTheOthersKeepTheirDefaults)
 {
-    PlayerHandling handling;
-    std::string error;
-    ASSERT_TRUE(MapReader::readPlayerHandling(
-        playerWith({{"TopSpeed", "600"}, {"Acceleration", "0.1"}, {"StopTime", "0.05"}}), handling, error))
-        << error;
-    EXPECT_TRUE(handling.tight);
-    EXPECT_EQ(handling.topSpeed, 600.f);
-    EXPECT_EQ(handling.acceleration, 0.1f);
-    EXPECT_EQ(handling.stopTime, 0.05f);
-
-    ASSERT_TRUE(MapReader::readPlayerHandling(playerWith({{"StopTime", "0"}}), handling, error)) << error;
-    EXPECT_TRUE(handling.tight);
-    EXPECT_EQ(handling.topSpeed, 520.f);
-    EXPECT_EQ(handling.acceleration, 0.08f);
-    EXPECT_EQ(handling.stopTime, 0.f);
-    // The limits themselves are allowed.
-    ASSERT_TRUE(MapReader::readPlayerHandling(playerWith({{"TopSpeed", "50"}, {"Acceleration", "5"}}), handling, error))
-        << error;
-    ASSERT_TRUE(MapReader::readPlayerHandling(playerWith({{"TopSpeed", "5000"}}), handling, error)) << error;
+    const struct {
+        std::vector<TmxProperty> properties;
+        PlayerHandling expected;
+    } cases[] = {
+        {{{"PlayerID", "0"}, {"Texture", "Player/black.png"}}, {false, 520.f, 0.08f, 0.06f}},
+        {{{"TopSpeed", "600"}, {"Acceleration", "0.1"}, {"StopTime", "0.05"}}, {true, 600.f, 0.1f, 0.05f}},
+        {{{"StopTime", "0"}}, {true, 520.f, 0.08f, 0.f}},
+        {{{"TopSpeed", "50"}, {"Acceleration", "5"}}, {true, 50.f, 5.f, 0.06f}},
+        {{{"TopSpeed", "5000"}}, {true, 5000.f, 0.08f, 0.06f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.properties.front().name + " " + c.properties.front().value);
+        PlayerHandling handling{true, 7.f, 3.f, 4.f};
+        std::string error;
+        ASSERT_TRUE(MapReader::readPlayerHandling(playerWith(c.properties), handling, error)) << error;
+        EXPECT_EQ(error, "");
+        EXPECT_EQ(handling.tight, c.expected.tight);
+        EXPECT_EQ(handling.topSpeed, c.expected.topSpeed);
+        EXPECT_EQ(handling.acceleration, c.expected.acceleration);
+        EXPECT_EQ(handling.stopTime, c.expected.stopTime);
+    }
 }
 
 TEST(MapLoaderPlayerHandling, BadValuesAreRefusedNamingObjectPropertyValueAndRange)
@@ -197,50 +188,42 @@ TEST(MapLoaderPlayerHandling, BadValuesAreRefusedNamingObjectPropertyValueAndRan
     }
 }
 
-TEST(MapLoaderSpawnerTiming, AbsentPropertiesKeepTheTenSecondRhythm)
-{
-    SpawnerTiming timing;
-    timing.shotInterval = 1.f;  // overwritten: the result does not depend on what was there
-    std::string error;
-    ASSERT_TRUE(MapReader::readSpawnerTiming(spawnerWith({{"FacingX", "0"}, {"Fullangle", "90"}}), timing, error));
-    EXPECT_EQ(timing.shotInterval, 10.f);
-    EXPECT_EQ(timing.minShotInterval, 10.f);
-    EXPECT_EQ(timing.rampTime, 0.f);
-    EXPECT_EQ(timing.switchInterval, 10.f);
-    EXPECT_EQ(timing.startDelay, 0.f);
-    EXPECT_FALSE(timing.launchFromRest);
-    EXPECT_EQ(error, "");
-}
-
+// Without timing properties a spawner keeps the ten-second rhythm; those
+// given are read, the floor defaulting to the interval, and any of them
+// launches pooled bullets from rest. The limits themselves are allowed, and
+// the floor may equal the interval. Whatever the timing held before is
+// overwritten.
 TEST(MapLoaderSpawnerTiming, PropertiesAreReadAndTheFloorDefaultsToTheInterval)
 {
-    SpawnerTiming timing;
-    std::string error;
-    ASSERT_TRUE(MapReader::readSpawnerTiming(spawnerWith({{"ShotInterval", "1.5"},
-                                                          {"MinShotInterval", "0.35"},
-                                                          {"RampTime", "35"},
-                                                          {"SwitchInterval", "8"},
-                                                          {"StartDelay", "5"}}),
-                                             timing, error))
-        << error;
-    EXPECT_EQ(timing.shotInterval, 1.5f);
-    EXPECT_EQ(timing.minShotInterval, 0.35f);
-    EXPECT_EQ(timing.rampTime, 35.f);
-    EXPECT_EQ(timing.switchInterval, 8.f);
-    EXPECT_EQ(timing.startDelay, 5.f);
-    EXPECT_TRUE(timing.launchFromRest);
-
-    ASSERT_TRUE(MapReader::readSpawnerTiming(spawnerWith({{"ShotInterval", "2"}}), timing, error));
-    EXPECT_EQ(timing.shotInterval, 2.f);
-    EXPECT_EQ(timing.minShotInterval, 2.f);
-    // The limits themselves are allowed; the floor may equal the interval.
-    ASSERT_TRUE(MapReader::readSpawnerTiming(
-        spawnerWith({{"ShotInterval", "0.1"}, {"MinShotInterval", "0.1"}, {"RampTime", "3600"}, {"StartDelay", "0"}}),
-        timing, error))
-        << error;
-    ASSERT_TRUE(
-        MapReader::readSpawnerTiming(spawnerWith({{"ShotInterval", "600"}, {"SwitchInterval", "0.5"}}), timing, error))
-        << error;
+    const struct {
+        std::vector<TmxProperty> properties;
+        SpawnerTiming expected;
+    } cases[] = {
+        {{{"FacingX", "0"}, {"Fullangle", "90"}}, {10.f, 10.f, 0.f, 10.f, 0.f, false}},
+        {{{"ShotInterval", "1.5"},
+          {"MinShotInterval", "0.35"},
+          {"RampTime", "35"},
+          {"SwitchInterval", "8"},
+          {"StartDelay", "5"}},
+         {1.5f, 0.35f, 35.f, 8.f, 5.f, true}},
+        {{{"ShotInterval", "2"}}, {2.f, 2.f, 0.f, 10.f, 0.f, true}},
+        {{{"ShotInterval", "0.1"}, {"MinShotInterval", "0.1"}, {"RampTime", "3600"}, {"StartDelay", "0"}},
+         {0.1f, 0.1f, 3600.f, 10.f, 0.f, true}},
+        {{{"ShotInterval", "600"}, {"SwitchInterval", "0.5"}}, {600.f, 600.f, 0.f, 0.5f, 0.f, true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.properties.front().name + " " + c.properties.front().value);
+        SpawnerTiming timing{1.f, 0.5f, 7.f, 3.f, 9.f, true};
+        std::string error;
+        ASSERT_TRUE(MapReader::readSpawnerTiming(spawnerWith(c.properties), timing, error)) << error;
+        EXPECT_EQ(error, "");
+        EXPECT_EQ(timing.shotInterval, c.expected.shotInterval);
+        EXPECT_EQ(timing.minShotInterval, c.expected.minShotInterval);
+        EXPECT_EQ(timing.rampTime, c.expected.rampTime);
+        EXPECT_EQ(timing.switchInterval, c.expected.switchInterval);
+        EXPECT_EQ(timing.startDelay, c.expected.startDelay);
+        EXPECT_EQ(timing.launchFromRest, c.expected.launchFromRest);
+    }
 }
 
 TEST(MapLoaderSpawnerTiming, BadValuesAreRefusedNamingObjectPropertyValueAndRange)

@@ -27,20 +27,6 @@ protected:
         states.controlsState->shownThisRun = false;
     }
 
-    std::vector<std::string> texts() const
-    {
-        std::vector<std::string> found;
-        for (const auto& widget : gui->getWidgets()) {
-            if (const auto label = std::dynamic_pointer_cast<ui::Label>(widget))
-                found.push_back(label->getText());
-        }
-        return found;
-    }
-    bool shows(const std::string& text) const
-    {
-        const auto all = texts();
-        return std::find(all.begin(), all.end(), text) != all.end();
-    }
     std::shared_ptr<ui::BitmapButton> menuButton(std::size_t index) const
     {
         return std::dynamic_pointer_cast<ui::BitmapButton>(gui->getWidgets().at(index));

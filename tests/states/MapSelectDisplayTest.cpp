@@ -44,15 +44,6 @@ protected:
         return focused ? focused->getSize() : sf::Vector2f();
     }
 
-    bool showsText(const std::string& text) const
-    {
-        for (const auto& widget : gui->getWidgets()) {
-            if (const auto label = std::dynamic_pointer_cast<ui::Label>(widget); label && label->getText() == text)
-                return true;
-        }
-        return false;
-    }
-
     int count(int flag) const
     {
         int n = 0;
@@ -102,14 +93,14 @@ TEST_F(MapSelect, PlayOffersEveryMapWithItsNameAndPreviewTheSettingsMapFocused)
     ASSERT_EQ(current(), "MapSelectState");
     EXPECT_EQ(activeNames(), (std::vector<std::string>{"Mainmenu", "Jukebox", "Starfield"}));
     // Each card shows its map's "name" property, not the file name.
-    EXPECT_TRUE(showsText("Crossfire"));
-    EXPECT_TRUE(showsText("Arena"));
-    EXPECT_FALSE(showsText("topdowntest01"));
+    EXPECT_TRUE(shows("Crossfire"));
+    EXPECT_TRUE(shows("Arena"));
+    EXPECT_FALSE(shows("topdowntest01"));
     // How many spawners and how hard, not the size in pixels: Crossfire's
     // eight spawners end on about 16 shots a second, the arena's ten on 24.
-    EXPECT_TRUE(showsText("8 spawners \u00b7 busy"));
-    EXPECT_TRUE(showsText("10 spawners \u00b7 fierce"));
-    EXPECT_FALSE(showsText("1408 x 960 pixels"));
+    EXPECT_TRUE(shows("8 spawners \u00b7 busy"));
+    EXPECT_TRUE(shows("10 spawners \u00b7 fierce"));
+    EXPECT_FALSE(shows("1408 x 960 pixels"));
     EXPECT_EQ(focusedSize(), arenaCard);
 
     key(sf::Keyboard::Left);
@@ -130,8 +121,8 @@ TEST_F(MapSelect, EachCardShowsItsMapsBestTimeAndMedal)
     records.enter("crossfire.tmx", 80, 64.21f, true);
     play();
     ASSERT_EQ(current(), "MapSelectState");
-    EXPECT_TRUE(showsText("Best 64.2 s \u00b7 silver medal"));
-    EXPECT_TRUE(showsText("No record yet"));  // the arena
+    EXPECT_TRUE(shows("Best 64.2 s \u00b7 silver medal"));
+    EXPECT_TRUE(shows("No record yet"));  // the arena
     records = RecordBook();
 }
 
@@ -181,13 +172,13 @@ TEST_F(MapSelect, AMapThatCannotBeLoadedIsShownSoAndKeepsThePlayedMap)
     folder->writeFile("assets/Maps/broken.tmx", "<map width=\"3\"");
     play();
     ASSERT_EQ(current(), "MapSelectState");
-    EXPECT_TRUE(showsText("cannot be loaded: see logs/Release.log"));
+    EXPECT_TRUE(shows("cannot be loaded: see logs/Release.log"));
     // broken, crossfire, topdowntest01: the broken card is first.
     key(sf::Keyboard::Left);
     key(sf::Keyboard::Left);
     key(sf::Keyboard::Return);
     EXPECT_EQ(current(), "MapSelectState");
-    EXPECT_TRUE(showsText("\"broken\" cannot be played: logs/Release.log says why"));
+    EXPECT_TRUE(shows("\"broken\" cannot be played: logs/Release.log says why"));
     EXPECT_EQ(settings.map, "topdowntest01.tmx");
     EXPECT_EQ(count(ObjectFlag::Spawner), 10);
 }
@@ -204,8 +195,8 @@ TEST_F(MapSelect, APreviewThatRunsOutOfMemoryRefusesItsCardAndTheGameGoesOn)
     MapScene::instance()->previewFault = nullptr;
     Debug::capture = nullptr;
     ASSERT_EQ(current(), "MapSelectState");
-    EXPECT_TRUE(showsText("cannot be loaded: see logs/Release.log"));
-    EXPECT_TRUE(showsText("Arena"));
+    EXPECT_TRUE(shows("cannot be loaded: see logs/Release.log"));
+    EXPECT_TRUE(shows("Arena"));
     EXPECT_NE(std::find_if(lines.begin(), lines.end(),
                            [](const std::string& line) {
                                return line.find("[ERROR][MapScene]Out of memory while drawing the preview of the map "
@@ -231,20 +222,20 @@ TEST_F(MapSelect, ManyMapsArePagedAndTheirPreviewsDrawnOneAFrame)
     key(sf::Keyboard::Return);
     ASSERT_EQ(current(), "MapSelectState");
     // c1 .. c7, crossfire, topdowntest01: the arena is on the second page.
-    EXPECT_TRUE(showsText("Page 2 of 2"));
+    EXPECT_TRUE(shows("Page 2 of 2"));
     EXPECT_EQ(countText("drawing the preview..."), 3);
     EXPECT_EQ(drawPreviews(), 3);
     EXPECT_EQ(countText("drawing the preview..."), 0);
     EXPECT_EQ(focusedSize(), arenaCard);
-    EXPECT_TRUE(showsText("Arena"));
+    EXPECT_TRUE(shows("Arena"));
 
     // Left from the first card of the page is the page button.
     key(sf::Keyboard::Left);
     key(sf::Keyboard::Left);
     key(sf::Keyboard::Left);
     key(sf::Keyboard::Return);
-    EXPECT_TRUE(showsText("Page 1 of 2"));
-    EXPECT_FALSE(showsText("Arena"));
+    EXPECT_TRUE(shows("Page 1 of 2"));
+    EXPECT_FALSE(shows("Arena"));
     EXPECT_EQ(countText("drawing the preview..."), 6);
     const auto choice = std::dynamic_pointer_cast<MapSelectState>(states.current);
     ASSERT_TRUE(choice);
@@ -267,5 +258,5 @@ TEST_F(MapSelect, ALongNameIsCutToItsCard)
     text.replace(text.find(name), name.size(), "value=\"Caf\xc3\xa9s and corridors of the far northern rim\"");
     folder->writeFile("assets/Maps/long.tmx", text);
     play();
-    EXPECT_TRUE(showsText("Caf\xc3\xa9s and corridors of..."));
+    EXPECT_TRUE(shows("Caf\xc3\xa9s and corridors of..."));
 }

@@ -36,26 +36,10 @@ protected:
     void SetUp() override
     {
         ScreenTest::SetUp();
-        game.inputManager = InputManager::instance();
-        game.matchRecorder = MatchRecorder::instance();
-        game.physicsManager = PhysicsManager::instance();
-        game.updateManager = UpdateManager::instance();
-        game.renderManager = RenderManager::instance();
-        game.gameStateManager = &states;
-        game.gui = &GuiContext::instance()->gui;
+        connectGame();
     }
 
     const std::vector<std::shared_ptr<GameObject>>& players() const { return GameObjectManager::instance()->players; }
-
-    std::vector<std::shared_ptr<ui::BitmapButton>> buttons() const
-    {
-        std::vector<std::shared_ptr<ui::BitmapButton>> found;
-        for (const auto& widget : gui->getWidgets()) {
-            if (auto button = std::dynamic_pointer_cast<ui::BitmapButton>(widget))
-                found.push_back(button);
-        }
-        return found;
-    }
 
     // The count is skipped, player 1 flies right for a second, one frame stalls for 0.6 s, the
     // match is paused with P for half a second while the keys change, then

@@ -20,6 +20,7 @@
 #include "ui/ButtonRenderer.hpp"
 #include "ui/Fonts.hpp"
 #include "ui/Gui.hpp"
+#include "ui/Label.hpp"
 #include "ui/Texture.hpp"
 #include "ui/Widget.hpp"
 
@@ -27,6 +28,7 @@
 #include <SFML/System/Sleep.hpp>
 #include <SFML/Window/Event.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -109,7 +111,7 @@ void ScreenTest::TearDown()
     folder.reset();
 }
 
-void ScreenTest::runFrames(int count)
+void ScreenTest::connectGame()
 {
     game.inputManager = InputManager::instance();
     game.matchRecorder = MatchRecorder::instance();
@@ -118,10 +120,41 @@ void ScreenTest::runFrames(int count)
     game.renderManager = RenderManager::instance();
     game.gameStateManager = &states;
     game.gui = &GuiContext::instance()->gui;
+}
+
+void ScreenTest::runFrames(int count)
+{
+    connectGame();
     for (int frame = 0; frame < count; ++frame) {
         sf::sleep(sf::milliseconds(2));
         game.frame();
     }
+}
+
+std::vector<std::string> ScreenTest::texts() const
+{
+    std::vector<std::string> found;
+    for (const auto& widget : gui->getWidgets()) {
+        if (const auto label = std::dynamic_pointer_cast<ui::Label>(widget))
+            found.push_back(label->getText());
+    }
+    return found;
+}
+
+bool ScreenTest::shows(const std::string& text) const
+{
+    const std::vector<std::string> all = texts();
+    return std::find(all.begin(), all.end(), text) != all.end();
+}
+
+std::vector<std::shared_ptr<ui::BitmapButton>> ScreenTest::buttons() const
+{
+    std::vector<std::shared_ptr<ui::BitmapButton>> found;
+    for (const auto& widget : gui->getWidgets()) {
+        if (auto button = std::dynamic_pointer_cast<ui::BitmapButton>(widget))
+            found.push_back(button);
+    }
+    return found;
 }
 
 void ScreenTest::releaseScene()

@@ -66,8 +66,18 @@ protected:
     // player's dash does: the match runs from the next frame.
     void startMatch();
     std::string current() const;
+    // Points the fixture's Game at the process's managers and the GUI, as
+    // the program's start does, so its frame loop runs on them.
+    void connectGame();
     // The real frame loop, on the fixture's window and the managers.
     void runFrames(int count);
+
+    // The texts of the GUI's labels, in the order they were added.
+    std::vector<std::string> texts() const;
+    // Whether one of the GUI's labels shows exactly `text`.
+    bool shows(const std::string& text) const;
+    // The GUI's buttons, in the order they were added.
+    std::vector<std::shared_ptr<ui::BitmapButton>> buttons() const;
 
     std::shared_ptr<GameObject> object(const std::string& name) const;
     // Names of the active objects in registry order.

@@ -75,6 +75,32 @@ float strike(float t, float attack, float decay)
     return std::exp(-(t - attack) / decay);
 }
 
+// One sine partial of a struck sound: its level, pitch in Hz and strike.
+struct Partial {
+    float level;
+    float hz;
+    float attack;  // seconds
+    float decay;   // seconds
+};
+
+// The partials, each struck at 0 s, summed at `t` seconds.
+float struck(const std::vector<Partial>& partials, float t)
+{
+    float value = 0.0f;
+    for (const Partial& partial : partials)
+        value += partial.level * std::sin(twoPi * partial.hz * t) * strike(t, partial.attack, partial.decay);
+    return value;
+}
+
+// A sound of struck partials alone, `seconds` long.
+std::vector<float> chime(float seconds, const std::vector<Partial>& partials)
+{
+    std::vector<float> out(frames(seconds));
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] = struck(partials, secondsAt(i));
+    return out;
+}
+
 // A rush of air: band-passed noise whose centre follows its own swell, so it
 // brightens as it passes and darkens as it leaves, over a low breath.
 std::vector<float> dash()
@@ -217,13 +243,7 @@ std::vector<float> shotScatter()
 // Menu focus moving: a soft, woody tick.
 std::vector<float> menuMove()
 {
-    std::vector<float> out(frames(0.05f));
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        const float t = secondsAt(i);
-        out[i] = std::sin(twoPi * 1900.0f * t) * strike(t, 0.0015f, 0.006f)
-            + 0.6f * std::sin(twoPi * 950.0f * t) * strike(t, 0.0015f, 0.012f);
-    }
-    return out;
+    return chime(0.05f, {{1.0f, 1900.0f, 0.0015f, 0.006f}, {0.6f, 950.0f, 0.0015f, 0.012f}});
 }
 
 // A deflect: a bright metallic ping, two inharmonic partials struck at once,
@@ -233,11 +253,11 @@ std::vector<float> deflect()
     std::vector<float> out(frames(0.22f));
     SynthRandom random(0xDEF1u);
     StateVariableFilter swish;
+    const std::vector<Partial> metal = {
+        {1.0f, 1560.0f, 0.001f, 0.06f}, {0.55f, 2710.0f, 0.001f, 0.035f}, {0.35f, 780.0f, 0.002f, 0.09f}};
     for (std::size_t i = 0; i < out.size(); ++i) {
         const float t = secondsAt(i);
-        const float ping = std::sin(twoPi * 1560.0f * t) * strike(t, 0.001f, 0.06f)
-            + 0.55f * std::sin(twoPi * 2710.0f * t) * strike(t, 0.001f, 0.035f)
-            + 0.35f * std::sin(twoPi * 780.0f * t) * strike(t, 0.002f, 0.09f);
+        const float ping = struck(metal, t);
         if ((i & 15u) == 0)
             swish.setup(900.0f + 5000.0f * std::min(1.0f, t / 0.08f), 0.5f);
         const float air = swish.process(random.bipolar()) * strike(t, 0.004f, 0.04f);
@@ -249,39 +269,23 @@ std::vector<float> deflect()
 // A graze: a soft, short wooden tick, low enough to sit under the shots.
 std::vector<float> graze()
 {
-    std::vector<float> out(frames(0.04f));
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        const float t = secondsAt(i);
-        out[i] = std::sin(twoPi * 2600.0f * t) * strike(t, 0.0008f, 0.004f)
-            + 0.5f * std::sin(twoPi * 1300.0f * t) * strike(t, 0.0008f, 0.008f);
-    }
-    return out;
+    return chime(0.04f, {{1.0f, 2600.0f, 0.0008f, 0.004f}, {0.5f, 1300.0f, 0.0008f, 0.008f}});
 }
 
 // The count before a match, on 3, 2 and 1: a clear, round beep (A5 with a
 // soft octave), short enough to leave a gap before the next number.
 std::vector<float> countdownTick()
 {
-    std::vector<float> out(frames(0.2f));
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        const float t = secondsAt(i);
-        out[i] = std::sin(twoPi * 880.0f * t) * strike(t, 0.004f, 0.07f)
-            + 0.25f * std::sin(twoPi * 1760.0f * t) * strike(t, 0.004f, 0.04f);
-    }
-    return out;
+    return chime(0.2f, {{1.0f, 880.0f, 0.004f, 0.07f}, {0.25f, 1760.0f, 0.004f, 0.04f}});
 }
 
 // GO: the beep an octave up with a fifth over it, held longer and brighter.
 std::vector<float> countdownGo()
 {
-    std::vector<float> out(frames(0.5f));
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        const float t = secondsAt(i);
-        const float body = strike(t, 0.005f, 0.2f);
-        out[i] = std::tanh(1.3f
-                           * (std::sin(twoPi * 1760.0f * t) * body + 0.6f * std::sin(twoPi * 2637.0f * t) * body
-                              + 0.3f * std::sin(twoPi * 880.0f * t) * strike(t, 0.005f, 0.3f)));
-    }
+    std::vector<float> out = chime(
+        0.5f, {{1.0f, 1760.0f, 0.005f, 0.2f}, {0.6f, 2637.0f, 0.005f, 0.2f}, {0.3f, 880.0f, 0.005f, 0.3f}});
+    for (float& sample : out)
+        sample = std::tanh(1.3f * sample);
     return out;
 }
 
