@@ -96,16 +96,8 @@ std::shared_ptr<ui::BitmapButton> makePageButton(const std::string& text, float 
     // The dark glass and cyan rim of the screen's image buttons.
     const auto& renderer = button->getRenderer();
     renderer->setTextColor(sf::Color(220, 235, 245));
-    for (const ui::ButtonState state :
-         {ui::ButtonState::Normal, ui::ButtonState::Down, ui::ButtonState::Disabled, ui::ButtonState::DownDisabled}) {
-        renderer->setBackgroundColor(state, sf::Color(14, 24, 38, 220));
-        renderer->setBorderColor(state, sf::Color(60, 150, 190));
-    }
-    for (const ui::ButtonState state :
-         {ui::ButtonState::Hover, ui::ButtonState::Focused, ui::ButtonState::DownHover, ui::ButtonState::DownFocused}) {
-        renderer->setBackgroundColor(state, sf::Color(28, 52, 76, 235));
-        renderer->setBorderColor(state, sf::Color(255, 214, 64));
-    }
+    colourButton(*renderer, sf::Color(14, 24, 38, 220), sf::Color(60, 150, 190), sf::Color(28, 52, 76, 235),
+                 sf::Color(255, 214, 64));
     button->setSize(pageButtonWidth, pageButtonHeight);
     button->setPosition(x, pageButtonY - pageButtonHeight / 2.f);
     button->onPress = std::move(action);
