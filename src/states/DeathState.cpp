@@ -27,7 +27,7 @@ namespace {
 
 // The table sits in the panel the "Gameover" picture draws (x 460..1460, y 290..870).
 constexpr float nameX = 620.f;
-constexpr float scoreRight = 1140.f;
+constexpr float scoreRight = 1200.f;
 constexpr float timeRight = 1400.f;
 constexpr float headerY = 312.f;
 constexpr float firstRowY = 362.f;
@@ -77,23 +77,27 @@ void addRow(ui::Gui& gui, const PlayerResult& result, float y, bool solo)
     auto name = makeText("Player " + std::to_string(result.number), 38, colour, true);
     name->setPosition(nameX, y + 8.f);
     gui.add(name, "");
-    // Beside the name, so the line under it has room for the tallies.
-    float tagX = nameX + name->getSize().x + 18.f;
-    if (result.winner && !solo) {
-        auto tag = makeText("WINNER", 20, winnerColour, true);
-        tag->setPosition(tagX, y + 24.f);
+    // Beside the name, so the line under it has room for the tallies; a bot
+    // who wins gets both tags stacked, which keeps them clear of a long score.
+    const float tagX = nameX + name->getSize().x + 18.f;
+    const bool winnerTag = result.winner && !solo;
+    const bool botTag = result.bot != BotLevel::None;
+    const bool stacked = winnerTag && botTag;
+    const unsigned tagSize = stacked ? 18 : 20;
+    if (winnerTag) {
+        auto tag = makeText("WINNER", tagSize, winnerColour, true);
+        tag->setPosition(tagX, y + (stacked ? 10.f : 24.f));
         gui.add(tag, "");
-        tagX += tag->getSize().x + 14.f;
     }
-    if (result.bot != BotLevel::None) {
-        auto tag = makeText(botTitle(result.bot), 20, dimText, true);
-        tag->setPosition(tagX, y + 24.f);
+    if (botTag) {
+        auto tag = makeText(botTitle(result.bot), tagSize, dimText, true);
+        tag->setPosition(tagX, y + (stacked ? 33.f : 24.f));
         gui.add(tag, "");
     }
     auto actions = makeText(actionsText(result), 18, dimText, false);
-    actions->setPosition(nameX + 2.f, y + 60.f);
+    actions->setPosition(nameX + 2.f, y + 62.f);
     gui.add(actions, "");
-    gui.add(rightAligned(makeText(std::to_string(result.score), 44, colour, true), scoreRight, y + 12.f), "");
+    gui.add(rightAligned(makeText(std::to_string(result.score), 44, colour, true), scoreRight, y + 8.f), "");
     gui.add(rightAligned(makeText(formatSeconds(result.secondsAlive), 32, colour, false), timeRight, y + 20.f), "");
 }
 

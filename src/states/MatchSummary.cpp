@@ -52,22 +52,26 @@ std::string MatchSummary::bulletText() const
 int MatchSummary::bestScore() const
 {
     int best = 0;
-    for (const PlayerResult& player : players)
-        best = std::max(best, player.score);
+    for (const PlayerResult& player : players) {
+        if (player.bot == BotLevel::None)
+            best = std::max(best, player.score);
+    }
     return best;
 }
 
 float MatchSummary::longestSeconds() const
 {
     float longest = 0.f;
-    for (const PlayerResult& player : players)
-        longest = std::max(longest, player.secondsAlive);
+    for (const PlayerResult& player : players) {
+        if (player.bot == BotLevel::None)
+            longest = std::max(longest, player.secondsAlive);
+    }
     return longest;
 }
 
 std::string MatchSummary::soloText() const
 {
-    const float seconds = longestSeconds();
+    const float seconds = players.empty() ? 0.f : players.front().secondsAlive;
     const Medal medal = RecordBook::medalFor(seconds);
     std::string text = "You lasted " + formatSeconds(seconds) + ": ";
     if (medal != Medal::None)

@@ -40,7 +40,9 @@ public:
     // A solo match: "You lasted 48.3 s: silver medal", or how far the next
     // medal was ("You lasted 12.0 s: bronze at 30 s").
     std::string soloText() const;
-    // The best score and the longest time survived of the match's players.
+    // The best score and the longest time survived of the players flown by
+    // people, the figures a map's records keep: a bot's would set a mark no
+    // person could chase. Zero when only bots played.
     int bestScore() const;
     float longestSeconds() const;
 

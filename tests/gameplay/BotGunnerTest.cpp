@@ -1,5 +1,7 @@
 #include "gameplay/BotGunner.hpp"
 
+#include "core/BotLevel.hpp"
+#include "core/PlayerHandling.hpp"
 #include "core/SettingsManager.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "gameplay/TurretComponent.hpp"
@@ -35,10 +37,11 @@ protected:
     // A bot of `level` (player 1) put out at (960, 700), so its turret sits
     // on the field's bottom edge below, and a person (player 2) standing
     // at `survivor` (its centre). No walls.
-    void setUp(HeadlessMatch& match, BotLevel level, sf::Vector2f survivor)
+    void setUp(HeadlessMatch& match, BotLevel level, sf::Vector2f survivor,
+               const PlayerHandling& handling = PlayerHandling())
     {
         bot = match.addBotPlayer({960.f - shipRadius, 700.f - shipRadius}, 0, level);
-        target = match.addControlledPlayer(survivor - sf::Vector2f(shipRadius, shipRadius), 1);
+        target = match.addControlledPlayer(survivor - sf::Vector2f(shipRadius, shipRadius), 1, handling);
         match.addVersus();
         ASSERT_TRUE(match.start());
         turrets = match.versus->getComponent<TurretComponent>().get();
@@ -105,4 +108,32 @@ TEST_F(Gunner, OffEveryLineItWaitsForOneBeforeFiringAlongTheNearest)
     EXPECT_LT(shot, placedAt + BotGunner::patience + 0.2f);
     // Along the nearer of the two lines: up-right is 15 degrees off, up 30.
     EXPECT_LT(degreesBetween(turrets->shots[0].velocity, {1.f, -1.f}), 1.f);
+}
+
+// A survivor crossing the field steadily: normal and hard bots fire where it
+// will be when the slow shot arrives, an easy bot where it is, and misses.
+TEST_F(Gunner, NormalAndHardBotsLeadAMovingShipAndEasyOnesDoNot)
+{
+    PlayerHandling steady;
+    steady.tight = true;
+    steady.topSpeed = 150.f;
+    const sf::Vector2f turret(960.f, 1080.f - TurretComponent::size);
+    const struct {
+        BotLevel level;
+        bool hits;
+    } cases[] = {{BotLevel::Easy, false}, {BotLevel::Normal, true}, {BotLevel::Hard, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(botTitle(c.level));
+        SettingsManager::instance()->versus = true;
+        HeadlessMatch match(10);
+        // Well left of straight up, heading right across the up line.
+        setUp(match, c.level, turret + sf::Vector2f(-400.f, -520.f), steady);
+        match.inputScript = [](float, ScriptedDevices& keyboard) { keyboard.press(HeadlessMatch::controlKeys[1][3]); };
+        const float shot = firstShot(match, *turrets, placedAt + BotGunner::patience + 1.f);
+        ASSERT_GT(shot, 0.f) << "the bot's turret never fired";
+        // Long enough for the shot to cross the field, too short for a second.
+        match.run(TurretComponent::reload - 0.1f);
+        EXPECT_EQ(!target->isActive(), c.hits);
+        EXPECT_EQ(bot->getComponent<ScoreComponent>()->turretHits, c.hits ? 1 : 0);
+    }
 }

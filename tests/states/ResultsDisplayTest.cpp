@@ -102,6 +102,26 @@ TEST_F(Screens, ResultsShowTheMapsBestBesideTheMatchAndANewRecord)
     EXPECT_TRUE(shows("Player 1 wins"));
 }
 
+// A bot's figures are on its row, but only people set the map's records.
+TEST_F(Screens, OnlyPeopleSetRecords)
+{
+    *RecordBook::instance() = RecordBook();
+    settings.bots[1] = BotLevel::Hard;
+    finishWith(12, 14.04f, 31, 27.5f);  // the bot did better
+    EXPECT_TRUE(shows("NEW RECORD"));
+    EXPECT_TRUE(shows("31"));
+    EXPECT_NE(folder->readFile("records.txt").find("topdowntest01.tmx = 14.04 12 none\n"), std::string::npos)
+        << folder->readFile("records.txt");
+
+    settings.bots[0] = BotLevel::Easy;
+    enter("MainMenuState");
+    finishWith(50, 60.f, 40, 50.f);  // bots only
+    EXPECT_FALSE(shows("NEW RECORD"));
+    EXPECT_TRUE(shows("MAP BEST"));
+    EXPECT_NE(folder->readFile("records.txt").find("topdowntest01.tmx = 14.04 12 none\n"), std::string::npos)
+        << folder->readFile("records.txt");
+}
+
 TEST_F(Screens, ASoloResultSaysHowLongThePlayerLivedAndWhichMedal)
 {
     MatchSummary& summary = states.playState->summary;
@@ -448,15 +468,20 @@ TEST_F(Screens, ThePausePanelLeavesEveryShipInView)
     }
 }
 
-// In a long, busy match "NEW RECORD" overlaps no other text of the results
-// and stays on the panel: a medal's name beside "MAP BEST" leaves room for it.
-TEST_F(Screens, NewRecordOverlapsNoOtherText)
+// In a long, busy match no text of the results runs into another, and
+// "NEW RECORD" stays on the panel: a medal's name beside "MAP BEST" leaves
+// room for it, and a bot who wins keeps its tags clear of a five-digit score.
+TEST_F(Screens, ResultsTextsOverlapNothing)
 {
     const struct {
         const char* name;
         std::size_t players;
         Medal medal;
-    } cases[] = {{"alone, with a medal", 1, Medal::Silver}, {"four, no medal", 4, Medal::None}};
+        std::size_t bot;  // the player flown by a bot
+        int score;        // the first player's; each next one a point more
+    } cases[] = {{"alone, with a medal", 1, Medal::Silver, 2, 4321},
+                 {"four, no medal", 4, Medal::None, 2, 4321},
+                 {"four, a bot wins with five digits", 4, Medal::None, 3, 45210}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         MatchSummary& summary = states.playState->summary;
@@ -465,18 +490,18 @@ TEST_F(Screens, NewRecordOverlapsNoOtherText)
             PlayerResult result;
             result.number = static_cast<int>(i) + 1;
             // A long, busy match.
-            result.score = 4321 + static_cast<int>(i);
+            result.score = c.score + static_cast<int>(i);
             result.secondsAlive = 312.5f;
             result.grazes = 345;
             result.deflects = 67;
-            result.knockouts = 8;
-            result.turretHits = 9;
-            result.bot = i == 2 ? BotLevel::Normal : BotLevel::None;
+            result.knockouts = 18;
+            result.turretHits = 19;
+            result.bot = i == c.bot ? BotLevel::Normal : BotLevel::None;
             summary.players.push_back(result);
         }
         summary.markWinners();
         summary.recorded = true;
-        summary.best.bestScore = 4324;
+        summary.best.bestScore = c.score + 3;
         summary.best.longestSeconds = 312.5f;
         summary.best.medal = c.medal;
         summary.broken.score = true;
@@ -509,9 +534,10 @@ TEST_F(Screens, NewRecordOverlapsNoOtherText)
         ASSERT_NE(tag, labels.end());
         // Inside the panel the results picture draws (x 460 to 1460).
         EXPECT_GE((*tag)->getAbsolutePosition().x, 470.f);
-        for (const auto& label : labels) {
-            if (label != *tag) {
-                EXPECT_FALSE(inked(**tag).intersects(inked(*label))) << "\"" << label->getText() << "\"";
+        for (std::size_t a = 0; a < labels.size(); ++a) {
+            for (std::size_t b = a + 1; b < labels.size(); ++b) {
+                EXPECT_FALSE(inked(*labels[a]).intersects(inked(*labels[b])))
+                    << "\"" << labels[a]->getText() << "\" and \"" << labels[b]->getText() << "\"";
             }
         }
     }
