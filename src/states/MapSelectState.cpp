@@ -213,19 +213,7 @@ void MapSelectState::showPage(std::size_t number, const std::string& focusFile, 
     // Another page: the previews of the one before go, so a page is all that is held.
     if (number != page || cards.size() != end - first) {
         page = number;
-        cards.clear();
-        const sf::Image blank = placeholder();
-        const sf::Image blankHover = brighter(blank);
-        for (std::size_t i = first; i < end; ++i) {
-            Card card;
-            card.preview.file = files[i];
-            card.preview.title = MapList::title(files[i], "");
-            card.image = std::make_shared<ui::Texture>();
-            card.image->loadFromImage(blank);
-            card.hoverImage = std::make_shared<ui::Texture>();
-            card.hoverImage->loadFromImage(blankHover);
-            cards.push_back(std::move(card));
-        }
+        makeCards(first, end);
     }
 
     const std::shared_ptr<ui::Gui> gui = GuiContext::instance()->gui;
@@ -266,6 +254,23 @@ void MapSelectState::showPage(std::size_t number, const std::string& focusFile, 
             focus = card.button;
     if (focus)
         gui->setFocus(focus);
+}
+
+void MapSelectState::makeCards(std::size_t first, std::size_t end)
+{
+    cards.clear();
+    const sf::Image blank = placeholder();
+    const sf::Image blankHover = brighter(blank);
+    for (std::size_t i = first; i < end; ++i) {
+        Card card;
+        card.preview.file = files[i];
+        card.preview.title = MapList::title(files[i], "");
+        card.image = std::make_shared<ui::Texture>();
+        card.image->loadFromImage(blank);
+        card.hoverImage = std::make_shared<ui::Texture>();
+        card.hoverImage->loadFromImage(blankHover);
+        cards.push_back(std::move(card));
+    }
 }
 
 void MapSelectState::choose(std::size_t index)
