@@ -27,6 +27,9 @@ const sf::Vector2f headings[headingCount] = {
 };
 // How closely the turret's aim must match the keys' before it fires.
 constexpr float settled = 0.999f;
+// Pixels a predicted pass must gain from one look to the next to count as
+// still closing; less is the noise of the ship's measured motion.
+constexpr float closingStep = 0.25f;
 // A ship that moved further than this between two looks was placed anew.
 constexpr float jumpDistance = 150.f;
 
@@ -193,7 +196,10 @@ void BotGunner::aim(Gunner& gunner, std::size_t turretIndex, float deltaTime)
             best = heading;
         }
     }
+    // Closer than at the last look along the same line: better to wait.
+    const bool closing = best == gunner.heading && bestMiss < gunner.lastMiss - closingStep;
     gunner.heading = best;
+    gunner.lastMiss = bestMiss;
     holdHeading(gunner, best);
 
     const bool reloaded = turret.sinceShot >= TurretComponent::reload;
@@ -201,7 +207,7 @@ void BotGunner::aim(Gunner& gunner, std::size_t turretIndex, float deltaTime)
     const bool aimed = dot(turret.aim, headings[best - 1]) > settled;
     if (!reloaded || !aimed || gunner.dashDown)
         return;
-    if (bestMiss < onTarget || gunner.waited >= patience) {
+    if ((bestMiss < onTarget && !closing) || gunner.waited >= patience) {
         gunner.dashDown = true;
         gunner.triggersAtPress = turret.controller->turretTriggers;
         keyboard.hold(gunner.player, BotKeyboard::dashKey, true);

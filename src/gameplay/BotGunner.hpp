@@ -27,7 +27,9 @@ class VersusComponent;
 class BotGunner : public Component {
 public:
     // A predicted pass this close (pixels between the shot's and the
-    // ship's centres) is worth a shot.
+    // ship's centres) is worth a shot, once it has stopped getting closer:
+    // a ship coming up to a line is shot at its nearest, not as it enters
+    // (36 px out, a shot would miss).
     static constexpr float onTarget = 36.f;
     // Seconds a reloaded turret waits for such a line before it fires along
     // the best line it has, to keep the survivors moving.
@@ -48,6 +50,7 @@ public:
         bool active = false;    // a bot's turret, placed: its keys are the gunner's
         int heading = 0;        // 1..8: the aim the keys hold, clockwise from up; 0 none
         float waited = 0.f;     // seconds reloaded without a shot
+        float lastMiss = 0.f;   // pixels: the predicted pass along `heading` at the last look
         bool dashDown = false;  // until the controller has taken the press
         unsigned long triggersAtPress = 0;
     };
