@@ -4,6 +4,7 @@
 #include "app/RuntimeFolder.hpp"
 #include "app/SignalWatch.hpp"
 #include "assets/AssetManager.hpp"
+#include "audio/AudioDevice.hpp"
 #include "core/SettingsManager.hpp"
 #include "scene/StartupScene.hpp"
 
@@ -57,9 +58,10 @@ int main()
     SettingsManager::instance()->maxHeight = largest.y;
     DisplayCheck::onLoss(saveSettings);
 
-    // Decoding the screens needs no display: it runs while SFML sets up
-    // OpenGL for the window the game below makes.
+    // Decoding pictures and opening the sound device need no display: they
+    // run while SFML sets up OpenGL for the window the game below makes.
     StartupScene::instance()->decodeAhead(AssetManager::defaultAssetPath);
+    AudioDevice::probeAhead();
     Game game{};
     const int code = game.run();
 #ifdef KORVATH_LEAK_CHECK

@@ -4,6 +4,8 @@
 
 #include <AL/alc.h>
 
+#include <future>
+
 namespace {
 
 // SFML opens the default device and makes one context on it; test the same.
@@ -20,12 +22,20 @@ bool probe()
     return usable;
 }
 
+// probeAhead's answer, taken by the first available().
+std::future<bool> probedAhead;
+
 }  // namespace
+
+void AudioDevice::probeAhead()
+{
+    probedAhead = std::async(std::launch::async, probe);
+}
 
 bool AudioDevice::available()
 {
     static const bool found = [] {
-        const bool opened = probe();
+        const bool opened = probedAhead.valid() ? probedAhead.get() : probe();
         if (!opened)
             Debug::log<AudioDevice>("No audio device could be opened (OpenAL found no sound output); the game runs "
                                     "without sound. Check the sound card, or OpenAL's driver choice "

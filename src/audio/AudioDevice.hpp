@@ -9,4 +9,8 @@ public:
     // for SFML to open; the answer is kept for the rest of the run. The first
     // call that finds no device writes one WARNING line.
     static bool available();
+    // Starts that probe on a thread of its own, so it runs while the window
+    // comes up; the first available() takes its answer and logs as if it had
+    // probed itself. Call it at most once, before available().
+    static void probeAhead();
 };

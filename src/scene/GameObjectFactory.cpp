@@ -48,15 +48,15 @@ const sf::Vector2f bulletDirection{0.f, -1.f};
 // Pooled bullets wait off the field until a spawner takes them.
 const sf::Vector2f bulletParking{-200.f, -200.f};
 
-// Scale that stretches a texture over the whole field. A missing or empty
-// texture (its file failed to load) keeps scale 1 instead of an infinite one;
-// it shows nothing either way.
-sf::Vector2f screenScale(const sf::Texture* texture, const sf::Vector2f& fieldSize)
+// Scale that stretches the sprite's cut over the whole field (from the cut: a
+// screen's picture may not be loaded yet). An empty cut (its file failed to
+// load) keeps scale 1 instead of an infinite one; it shows nothing either way.
+sf::Vector2f screenScale(const sf::Sprite& sprite, const sf::Vector2f& fieldSize)
 {
-    const sf::Vector2u size = texture ? texture->getSize() : sf::Vector2u(0, 0);
-    if (size.x == 0 || size.y == 0)
+    const sf::IntRect cut = sprite.getTextureRect();
+    if (cut.width <= 0 || cut.height <= 0)
         return {1.f, 1.f};
-    return {fieldSize.x / static_cast<float>(size.x), fieldSize.y / static_cast<float>(size.y)};
+    return {fieldSize.x / static_cast<float>(cut.width), fieldSize.y / static_cast<float>(cut.height)};
 }
 
 // A missing sprite becomes an empty one, drawn as nothing, so the sprite
@@ -190,20 +190,22 @@ void GameObjectFactory::createLayer(int flags, std::vector<std::shared_ptr<sf::S
         updateManager.add(object);
 }
 
-void GameObjectFactory::createScreen(const std::string& name, int flags, std::shared_ptr<sf::Sprite> sprite,
-                                     const sf::Vector2f& fieldSize)
+std::shared_ptr<GameObject> GameObjectFactory::createScreen(const std::string& name, int flags,
+                                                            std::shared_ptr<sf::Sprite> sprite,
+                                                            const sf::Vector2f& fieldSize)
 {
     auto object = std::make_shared<GameObject>(name, flags, sf::Vector2f(0.f, 0.f));
     auto component = std::make_shared<SpriteComponent>(RenderLayer::screen, object);
     sprite = orEmpty(std::move(sprite));
     component->setSprite(sprite);
-    sprite->setScale(screenScale(sprite->getTexture(), fieldSize));
+    sprite->setScale(screenScale(*sprite, fieldSize));
     sprite->setPosition(fieldSize / 2.f);
     object->addComponent(component);
 
     renderManager.add(component);
     gameObjectManager.add(object);
     object->setOrigin(0.f, 0.f);
+    return object;
 }
 
 std::shared_ptr<AudioComponent> GameObjectFactory::createJukebox(const std::vector<std::shared_ptr<sf::Music>>& tracks)

@@ -13,6 +13,7 @@
 #include <vector>
 
 class AudioComponent;
+class GameObject;
 class GameObjectManager;
 class PhysicsManager;
 class RenderManager;
@@ -45,10 +46,10 @@ public:
     void createLayer(int flags, std::vector<std::shared_ptr<sf::Sprite>> tiles, int renderLayer,
                      std::vector<LayerComponent::Animation> animations = {},
                      std::vector<LayerComponent::AnimatedTile> animatedTiles = {});
-    // A full-screen picture: the sprite stretched over a field of fieldSize
-    // pixels, drawn under everything, never updated.
-    void createScreen(const std::string& name, int flags, std::shared_ptr<sf::Sprite> sprite,
-                      const sf::Vector2f& fieldSize);
+    // A full-screen picture: the sprite (its whole cut) stretched over a
+    // field of fieldSize pixels, drawn under everything, never updated.
+    std::shared_ptr<GameObject> createScreen(const std::string& name, int flags, std::shared_ptr<sf::Sprite> sprite,
+                                             const sf::Vector2f& fieldSize);
     // The music player: the tracks in play-list order, looping, at the
     // settings' volume. The returned component is the one the options
     // screen's slider drives.

@@ -1,16 +1,19 @@
 #include "scene/StartupScene.hpp"
 
 #include "assets/AssetManager.hpp"
+#include "assets/ImageDecoder.hpp"
 #include "assets/TextureFile.hpp"
 #include "audio/AudioComponent.hpp"
 #include "audio/AudioDevice.hpp"
 #include "audio/SoundEffects.hpp"
 #include "core/Debug.hpp"
 #include "core/SceneSize.hpp"
+#include "objects/GameObject.hpp"
 #include "objects/ObjectFlag.hpp"
 #include "scene/GameObjectFactory.hpp"
 #include "scene/GuiTextureFile.hpp"
 #include "scene/MapScene.hpp"
+#include "scene/ScreenPicture.hpp"
 #include "ui/Texture.hpp"
 
 #include <future>
@@ -31,12 +34,16 @@ struct Screen {
     int flags;
 };
 
+// The first is the one the first frame shows: it is decoded ahead and
+// uploaded at start-up. The others are only checked then, and loaded when
+// their screen opens (ScreenPicture).
 const Screen screens[] = {
     {"Mainmenu", "Screens/Mainscreen.png", ObjectFlag::MenuScene},
     {"Gameover", "Screens/Gameover.png", 0},
     {"Credits", "Screens/Credits.png", 0},
     {"Options", "Screens/Options.png", 0},
 };
+const Screen& firstScreen = screens[0];
 
 struct NamedFile {
     const char* name;
@@ -78,8 +85,6 @@ const NamedFile guiImages[] = {
     {"versusLabel", "Labels/Versus.png"},
     {"sliderTrack", "Other/SliderTrack.png"},
     {"sliderThumb", "Other/SliderThumb.png"},
-    {"controllerLabel", "Labels/Controller.png"},
-    {"controllerHoverLabel", "Labels/ControllerHover.png"},
     {"emptyKey", "Other/Key_empty.png"},
     {"emptyButton", "Other/Gamepad_button.png"},
     {"emptyStick", "Other/Gamepad_stick.png"},
@@ -98,6 +103,15 @@ const char* const jukeboxOrder[] = {"Track04", "Track03", "Track02", "Track01", 
 // leaves every effect silent.
 void loadSoundEffects(AssetManager& assets);
 
+// Every GUI image decoded, in the table's order.
+std::vector<DecodedPicture> decodeGuiImages(const std::string& assetPath);
+
+// Registers an empty texture and its sprite under the screen's name, cut to
+// the picture's size so the screen is scaled before it is loaded; a file that
+// fails the check is reported now, as a picture failing to load, and left
+// uncut.
+std::shared_ptr<sf::Sprite> checkScreenFile(AssetManager& assets, const Screen& screen, bool& usable);
+
 }  // namespace
 
 StartupScene* StartupScene::instance()
@@ -109,28 +123,34 @@ StartupScene* StartupScene::instance()
 void StartupScene::decodeAhead(const std::string& assetPath)
 {
     AssetManager::keepLargeBlocksMapped();
-    screensAhead.clear();
-    screensAheadPath = assetPath;
-    for (const Screen& screen : screens)
-        screensAhead.push_back(std::async(std::launch::async, decodeTextureFile, assetPath + screen.file));
+    screenAheadPath = assetPath;
+    screenAhead = std::async(std::launch::async, decodeTextureFile, assetPath + firstScreen.file);
+    guiAhead = std::async(std::launch::async, decodeGuiImages, assetPath);
 }
 
 bool StartupScene::build(AssetManager& assets)
 {
     GameObjectFactory factory;
 
-    // The screens are by far the largest pictures: they are decoded on
-    // threads of their own (from decodeAhead, or from here while the bullet
-    // pool is built), then uploaded, and a failure logged, in their order,
-    // just as if loaded one by one.
-    std::vector<std::future<DecodedPicture>> screenPictures;
-    if (!screensAhead.empty() && screensAheadPath == assets.assetPath)
-        screenPictures = std::move(screensAhead);
-    screensAhead.clear();
-    if (screenPictures.empty()) {
-        for (const Screen& screen : screens)
-            screenPictures.push_back(std::async(std::launch::async, decodeTextureFile, assets.assetPath + screen.file));
-    }
+    // The first screen is by far the largest picture shown at start-up: it is
+    // decoded on a thread of its own (from decodeAhead, or from here while the
+    // bullet pool is built), then uploaded and any failure logged in its
+    // place, just as if loaded in turn.
+    std::future<DecodedPicture> firstPicture;
+    if (screenAhead.valid() && screenAheadPath == assets.assetPath)
+        firstPicture = std::move(screenAhead);
+    if (screenAhead.valid())
+        screenAhead.get();
+    if (!firstPicture.valid())
+        firstPicture = std::async(std::launch::async, decodeTextureFile, assets.assetPath + firstScreen.file);
+    // The GUI's images likewise, all on one thread: each is small.
+    std::future<std::vector<DecodedPicture>> guiPictures;
+    if (guiAhead.valid() && screenAheadPath == assets.assetPath)
+        guiPictures = std::move(guiAhead);
+    if (guiAhead.valid())
+        guiAhead.get();
+    if (!guiPictures.valid())
+        guiPictures = std::async(std::launch::async, decodeGuiImages, assets.assetPath);
 
     // A picture or track that fails to load does not stop the game: it stays
     // registered, empty or silent, and the reason goes to the log.
@@ -164,17 +184,29 @@ bool StartupScene::build(AssetManager& assets)
     for (int i = 0; i < bulletPoolSize; ++i)
         factory.createBullet(bulletSize, fieldSize, std::make_shared<sf::Sprite>(*pooledSprite));
 
-    for (std::size_t i = 0; i < std::size(screens); ++i) {
-        const Screen& screen = screens[i];
-        factory.createScreen(screen.name, screen.flags,
-                             assets.addPicture(screen.name, screen.file, screenPictures[i].get()), fieldSize);
+    for (const Screen& screen : screens) {
+        bool usable = false;
+        std::shared_ptr<sf::Sprite> sprite;
+        if (&screen == &firstScreen) {
+            sprite = assets.addPicture(screen.name, screen.file, firstPicture.get());
+            usable = sprite->getTexture()->getSize().x > 0;
+        } else {
+            sprite = checkScreenFile(assets, screen, usable);
+        }
+        const auto object = factory.createScreen(screen.name, screen.flags, sprite, fieldSize);
+        const ScreenPicture::State state = !usable ? ScreenPicture::State::Broken
+            : &screen == &firstScreen              ? ScreenPicture::State::Held
+                                                   : ScreenPicture::State::Released;
+        object->addComponent(std::make_shared<ScreenPicture>(object, screen.name, assets.assetPath + screen.file,
+                                                             assets.textures.at(screen.name), sprite, state));
     }
 
-    for (const NamedFile& image : guiImages) {
+    std::vector<DecodedPicture> decodedGui = guiPictures.get();
+    for (std::size_t i = 0; i < std::size(guiImages); ++i) {
         auto texture = std::make_shared<ui::Texture>();
         std::string error;
-        loadGuiTexture(*texture, assets.assetPath + image.file, error);
-        assets.addGuiTexture(image.name, texture, error);
+        loadGuiTexture(*texture, decodedGui[i], assets.assetPath + guiImages[i].file, error);
+        assets.addGuiTexture(guiImages[i].name, texture, error);
     }
 
     const bool withSound = AudioDevice::available();
@@ -200,6 +232,31 @@ bool StartupScene::build(AssetManager& assets)
 }
 
 namespace {
+
+std::vector<DecodedPicture> decodeGuiImages(const std::string& assetPath)
+{
+    std::vector<DecodedPicture> pictures;
+    pictures.reserve(std::size(guiImages));
+    for (const NamedFile& image : guiImages)
+        pictures.push_back(decodeTextureFile(assetPath + image.file));
+    return pictures;
+}
+
+std::shared_ptr<sf::Sprite> checkScreenFile(AssetManager& assets, const Screen& screen, bool& usable)
+{
+    auto texture = std::make_shared<sf::Texture>();
+    assets.registerTexture(screen.name, texture);
+    auto sprite = std::make_shared<sf::Sprite>(*texture);
+    assets.sprites[screen.name] = sprite;
+    sf::Vector2u size;
+    std::string error;
+    usable = readImageSize(assets.assetPath + screen.file, size, error);
+    if (usable)
+        sprite->setTextureRect(sf::IntRect(0, 0, static_cast<int>(size.x), static_cast<int>(size.y)));
+    else
+        Debug::log<AssetManager>("Couldn't load " + std::string(screen.name) + ": " + error, LogLevel::Warning);
+    return sprite;
+}
 
 void loadSoundEffects(AssetManager& assets)
 {

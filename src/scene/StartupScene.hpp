@@ -11,7 +11,8 @@ class AssetManager;
 class AudioComponent;
 
 // The objects that live from start-up to exit, built from the files the
-// asset cache loads: the bullet pool, the four full-screen pictures, the
+// asset cache loads: the bullet pool, the four full-screen pictures (each
+// held only while its screen is shown, see ScreenPicture), the
 // jukebox, the chosen map (MapScene), the menu's stars, the hit effects and
 // the versus rules (Versus).
 // The GUI's images and the sound effects are loaded here too.
@@ -19,11 +20,11 @@ class StartupScene {
 public:
     static StartupScene* instance();
 
-    // Starts decoding the full-screen pictures under `assetPath` on threads
-    // of their own, so that they are ready when build() uploads them: the
-    // window and its OpenGL context take a long time to come up, and
-    // decoding needs neither. Logs nothing; build() logs any failure in its
-    // place, as if it had decoded them itself.
+    // Starts decoding the main menu's full-screen picture and the GUI's
+    // images under `assetPath` on threads of their own, so that they are
+    // ready when build() uploads them: the window and its OpenGL context take
+    // a long time to come up, and decoding needs neither. Logs nothing;
+    // build() logs any failure in its place, as if it had decoded them itself.
     void decodeAhead(const std::string& assetPath);
 
     // Loads the files into `assets` and builds the objects, in an order that
@@ -36,8 +37,9 @@ public:
 private:
     StartupScene() = default;
     // decodeAhead's work and the folder it read from; build() takes it when
-    // that is the asset registry's folder, and decodes the screens itself
+    // that is the asset registry's folder, and decodes the pictures itself
     // otherwise.
-    std::vector<std::future<DecodedPicture>> screensAhead;
-    std::string screensAheadPath;
+    std::future<DecodedPicture> screenAhead;
+    std::future<std::vector<DecodedPicture>> guiAhead;
+    std::string screenAheadPath;
 };

@@ -2,6 +2,7 @@
 
 #include "core/Debug.hpp"
 #include "gameplay/MatchPhase.hpp"
+#include "scene/ScreenPicture.hpp"
 #include "states/ControlsState.hpp"
 #include "states/CreditsState.hpp"
 #include "states/DeathState.hpp"
@@ -64,6 +65,8 @@ void GameStateManager::changeState(const std::string& name)
     // Keep the state alive even if its init switches again.
     const std::shared_ptr<GameState> entered = current;
     entered->init(game);
+    // Only now is it known which full-screen pictures the new screen hides.
+    ScreenPicture::releaseHidden();
 }
 
 void GameStateManager::resumeState(const std::string& name)

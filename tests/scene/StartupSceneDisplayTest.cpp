@@ -11,6 +11,7 @@
 #include "physics/RigidBodyComponent.hpp"
 #include "render/RenderManager.hpp"
 #include "render/SpriteComponent.hpp"
+#include "scene/ScreenPicture.hpp"
 #include "scene/StartupScene.hpp"
 #include "support/Registries.hpp"
 #include "support/ScopedSettings.hpp"
@@ -33,6 +34,8 @@
 namespace {
 
 const char* const screenNames[] = {"Mainmenu", "Gameover", "Credits", "Options"};
+const char* const screenFiles[] = {"Screens/Mainscreen.png", "Screens/Gameover.png", "Screens/Credits.png",
+                                   "Screens/Options.png"};
 const char* const jukeboxOrder[] = {"Track04", "Track03", "Track02", "Track01", "Track00"};
 constexpr std::size_t poolSize = 2000;
 
@@ -143,27 +146,40 @@ TEST_F(Registry, ShippedAssetsBuildTheStartUpSceneInOrder)
     // Screens: drawn, never updated, stretched over the field.
     const auto& drawn = RenderManager::instance()->renderComponents;
     const auto& updated = UpdateManager::instance()->objects;
-    for (const char* name : screenNames) {
+    for (const char* const& name : screenNames) {
         SCOPED_TRACE(name);
         const auto screen = objects.getObject(name);
         ASSERT_TRUE(screen);
         EXPECT_EQ(screen->flags, std::string(name) == "Mainmenu" ? 0x1 : 0);
-        ASSERT_EQ(screen->components.size(), 1u);
+        ASSERT_EQ(screen->components.size(), 2u);
         const auto component = screen->getComponent<SpriteComponent>();
         EXPECT_EQ(component->layer, 0);
         EXPECT_EQ(component->sprite, assets.sprites.at(name));
         EXPECT_NE(std::find(drawn.begin(), drawn.end(), component), drawn.end());
         EXPECT_FALSE(contains(updated, screen));
-        const sf::Vector2u size = assets.textures.at(name)->getSize();
-        ASSERT_GT(size.x, 0u);
+        // Only the main menu's picture is uploaded at start-up; the others
+        // wait for their screen, cut to their size already.
+        const auto picture = screen->getComponent<ScreenPicture>();
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(screen->activityWatcher, picture.get());
+        const bool first = std::string(name) == "Mainmenu";
+        EXPECT_EQ(picture->state(), first ? ScreenPicture::State::Held : ScreenPicture::State::Released);
+        EXPECT_EQ(assets.textures.at(name)->getSize().x > 0, first);
+        sf::Vector2u size;
+        std::string sizeError;
+        ASSERT_TRUE(
+            readImageSize(std::string(KORVATH_GAME_DIR "/assets/") + screenFiles[&name - screenNames], size, sizeError))
+            << sizeError;
+        EXPECT_EQ(component->sprite->getTextureRect(),
+                  sf::IntRect(0, 0, static_cast<int>(size.x), static_cast<int>(size.y)));
         EXPECT_EQ(component->sprite->getScale(),
                   sf::Vector2f(1920.f / static_cast<float>(size.x), 1080.f / static_cast<float>(size.y)));
         EXPECT_EQ(component->sprite->getPosition(), sf::Vector2f(960.f, 540.f));
         EXPECT_EQ(component->sprite->getGlobalBounds(), sf::FloatRect(0.f, 0.f, 1920.f, 1080.f));
     }
 
-    // GUI images: all 37 loaded; lookups of unknown names throw.
-    EXPECT_EQ(assets.guiTextures.size(), 39u);
+    // GUI images: all loaded; lookups of unknown names throw.
+    EXPECT_EQ(assets.guiTextures.size(), 37u);
     for (const auto& [name, texture] : assets.guiTextures)
         EXPECT_TRUE(texture->isLoaded()) << name << ": " << texture->getError();
     const auto play = assets.getGuiTexture("playTexture");
@@ -239,7 +255,7 @@ TEST_F(Registry, MissingAndOddAssetsDoNotStopStartUp)
     }
     EXPECT_EQ(objects.getObject("Jukebox")->getComponent<AudioComponent>()->tracks.size(), 5u);
 
-    EXPECT_EQ(assets.guiTextures.size(), 39u);
+    EXPECT_EQ(assets.guiTextures.size(), 37u);
     EXPECT_FALSE(assets.getGuiTexture("playTexture")->isLoaded());
     // No sound effect is there: all stay silent.
     EXPECT_TRUE(assets.soundBuffers.empty());
@@ -259,7 +275,103 @@ TEST_F(Registry, MissingAndOddAssetsDoNotStopStartUp)
               assets.textures.at("Bullet").get());
     // Without the number badges the ships fly without them.
     EXPECT_TRUE(anyLineContains(warnings, "../assets/Player/markers.png"));
-    EXPECT_EQ(warnings.size(), 5u + 39u + 4u + SoundEffects::effectCount);
+    EXPECT_EQ(warnings.size(), 5u + 37u + 4u + SoundEffects::effectCount);
+}
+
+TEST_F(Registry, ScreenPicturesAreInTheirTexturesOnlyWhileShown)
+{
+    TempRuntimeFolder folder;
+    std::filesystem::remove(folder.assets());
+    std::filesystem::create_directory_symlink(KORVATH_GAME_DIR "/assets", folder.assets());
+    ASSERT_TRUE(startUp());
+
+    for (std::size_t i = 0; i < std::size(screenNames); ++i) {
+        SCOPED_TRACE(screenNames[i]);
+        const auto screen = objects.getObject(screenNames[i]);
+        ASSERT_TRUE(screen);
+        const auto picture = screen->getComponent<ScreenPicture>();
+        const sf::Texture& texture = *assets.textures.at(screenNames[i]);
+        const sf::Sprite& sprite = *assets.sprites.at(screenNames[i]);
+        sf::Image image;
+        std::string error;
+        ASSERT_TRUE(decodeImage(std::string(KORVATH_GAME_DIR "/assets/") + screenFiles[i], image, error)) << error;
+        // Shown twice, to see the picture come back after it was let go.
+        for (int show = 0; show < 2; ++show) {
+            screen->setActive(true);
+            EXPECT_EQ(picture->state(), ScreenPicture::State::Held);
+            ASSERT_EQ(texture.getSize(), image.getSize());
+            EXPECT_EQ(sprite.getTexture(), &texture);
+            EXPECT_EQ(sprite.getGlobalBounds(), sf::FloatRect(0.f, 0.f, 1920.f, 1080.f));
+            // The pixels are the file's (a corner and the middle).
+            const sf::Image shown = texture.copyToImage();
+            for (const sf::Vector2u at : {sf::Vector2u(0, 0), image.getSize() / 2u})
+                EXPECT_EQ(shown.getPixel(at.x, at.y).toInteger(), image.getPixel(at.x, at.y).toInteger());
+            // Hidden and shown again within one screen change: the same
+            // texture, not loaded again.
+            const unsigned handle = texture.getNativeHandle();
+            screen->setActive(false);
+            screen->setActive(true);
+            ScreenPicture::releaseHidden();
+            EXPECT_EQ(texture.getNativeHandle(), handle);
+            EXPECT_EQ(picture->state(), ScreenPicture::State::Held);
+            // Hidden: kept until the change is done, then let go.
+            screen->setActive(false);
+            EXPECT_EQ(texture.getSize(), image.getSize());
+            ScreenPicture::releaseHidden();
+            EXPECT_EQ(picture->state(), ScreenPicture::State::Released);
+            EXPECT_EQ(texture.getSize(), sf::Vector2u(0, 0));
+        }
+    }
+    EXPECT_EQ(linesAt("[WARNING]"), std::vector<std::string>{});
+}
+
+TEST_F(Registry, AScreenPictureThatFailsWhenShownIsReportedThenOnceAndShowsNothing)
+{
+    // Each picture passes the start-up check (a PNG of a sane size whose
+    // chunks fit the file) and fails to decode when its screen opens.
+    enum class Fault { BrokenData, RemovedAfterStartUp };
+    for (const Fault fault : {Fault::BrokenData, Fault::RemovedAfterStartUp}) {
+        SCOPED_TRACE(fault == Fault::BrokenData ? "broken data" : "removed after start-up");
+        TempRuntimeFolder folder;
+        writePng(folder, "assets/Screens/Mainscreen.png", 64, 36);
+        writePng(folder, "assets/Screens/Credits.png", 64, 36);
+        writePng(folder, "assets/Projectile/projectile.png", 16, 16);
+        folder.writeFile("assets/Maps/topdowntest01.tmx",
+                         "<map width=\"1\" height=\"1\" tilewidth=\"32\" tileheight=\"32\"></map>");
+        const std::filesystem::path credits = folder.path("assets/Screens/Credits.png");
+        if (fault == Fault::BrokenData) {
+            std::string bytes = folder.readFile("assets/Screens/Credits.png");
+            const std::size_t data = bytes.find("IDAT");
+            ASSERT_NE(data, std::string::npos);
+            // A zlib header naming no known compression method.
+            bytes[data + 4] = 0;
+            bytes[data + 5] = 0;
+            folder.writeFile("assets/Screens/Credits.png", bytes);
+        }
+        ASSERT_TRUE(startUp());
+        const auto startUpWarnings = linesAt("[WARNING][AssetManager]");
+        EXPECT_FALSE(anyLineContains(startUpWarnings, "Credits.png"));
+        if (fault == Fault::RemovedAfterStartUp)
+            std::filesystem::remove(credits);
+
+        const auto screen = objects.getObject("Credits");
+        ASSERT_TRUE(screen);
+        for (int show = 0; show < 2; ++show) {
+            screen->setActive(true);
+            screen->setActive(false);
+            ScreenPicture::releaseHidden();
+        }
+        const auto warnings = linesAt("[WARNING][AssetManager]");
+        ASSERT_EQ(warnings.size(), startUpWarnings.size() + 1);
+        EXPECT_EQ(warnings.back().rfind("[WARNING][AssetManager]Couldn't load Credits: ", 0), 0u) << warnings.back();
+        EXPECT_TRUE(anyLineContains({warnings.back()}, "\"../assets/Screens/Credits.png\""));
+        EXPECT_EQ(screen->getComponent<ScreenPicture>()->state(), ScreenPicture::State::Broken);
+        EXPECT_EQ(assets.textures.at("Credits")->getSize(), sf::Vector2u(0, 0));
+        // Cut to nothing, so the open screen draws no white sheet.
+        EXPECT_EQ(assets.sprites.at("Credits")->getTextureRect(), sf::IntRect());
+        reset();
+        log.clear();
+    }
 }
 
 TEST_F(Registry, ScreensDecodedAheadAreUsedOnlyFromTheRegistrysOwnFolder)

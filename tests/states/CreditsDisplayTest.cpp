@@ -1,6 +1,7 @@
 #include "states/CreditsState.hpp"
 
 #include "objects/GameObject.hpp"
+#include "render/SpriteComponent.hpp"
 #include "support/ScreenFixture.hpp"
 #include "ui/BitmapButton.hpp"
 #include "ui/Gui.hpp"
@@ -73,6 +74,25 @@ TEST_F(Credits, BackReturnsToAFreshMainMenu)
         EXPECT_NE(menuAfter[i], menuBefore[i]) << i;
         EXPECT_TRUE(std::dynamic_pointer_cast<ui::BitmapButton>(menuAfter[i])) << i;
     }
+}
+
+TEST_F(Credits, OnlyTheScreenShownHoldsItsPicture)
+{
+    // Every screen change lets go of the full-screen pictures it hid; the
+    // menu's stays through the menus that show it too.
+    const sf::Texture& menu = *object("Mainmenu")->getComponent<SpriteComponent>()->sprite->getTexture();
+    const sf::Texture& credits = *object("Credits")->getComponent<SpriteComponent>()->sprite->getTexture();
+    enter("MainMenuState");
+    ASSERT_GT(menu.getSize().x, 0u);
+    const unsigned menuHandle = menu.getNativeHandle();
+    enter("MapSelectState");
+    EXPECT_EQ(menu.getNativeHandle(), menuHandle);
+    enter("CreditsState");
+    EXPECT_EQ(menu.getSize(), sf::Vector2u(0, 0));
+    EXPECT_GT(credits.getSize().x, 0u);
+    enter("MainMenuState");
+    EXPECT_GT(menu.getSize().x, 0u);
+    EXPECT_EQ(credits.getSize(), sf::Vector2u(0, 0));
 }
 
 TEST_F(Credits, WithoutACreditsPictureOnlyTheButtonRemains)

@@ -280,8 +280,6 @@ bool writeUi(const std::string& assets, const Fonts& fonts)
     ok = writeLabel(assets + "Labels/VolumeHover.png", 200, "Volume", true, fonts) && ok;
     ok = writeLabel(assets + "Labels/Effects.png", 200, "Effects", false, fonts) && ok;
     ok = writeLabel(assets + "Labels/Versus.png", 200, "Versus", false, fonts) && ok;
-    ok = writeLabel(assets + "Labels/Controller.png", 170, "Controller", false, fonts) && ok;
-    ok = writeLabel(assets + "Labels/ControllerHover.png", 170, "Controller", true, fonts) && ok;
     ok = writeCheckbox(assets + "Other/Checkbox_unchecked.png", false) && ok;
     ok = writeCheckbox(assets + "Other/Checkbox_checked.png", true) && ok;
     ok = writeSliderTrack(assets + "Other/SliderTrack.png") && ok;
