@@ -49,6 +49,7 @@ bool GrazeComponent::init()
     inPlay.clear();
     inPlay.reserve(ships.size());
     shots = &objects.shotTable<ProjectileController>();
+    flights.assign(shots->size(), Flight{});
     spawners.clear();
     for (const auto& object : objects.objects) {
         if (!(object->flags & ObjectFlag::Spawner))
@@ -96,49 +97,67 @@ void GrazeComponent::update(float)
     if (inPlay.empty())
         return;
     const bool versus = SettingsManager::instance()->versus;
-    // The switches, the table and the circles are flat arrays; a bullet's
-    // controller is a heap block of its own, asked for a few bullets ahead.
-    constexpr std::size_t ahead = 8;
+    // The switches, the table, the circles and the flights are flat arrays;
+    // a bullet's controller is a heap block of its own, read only for a
+    // bullet that may be in a ring or is near a ship.
     const std::vector<GameObjectManager::PooledShot>& table = *shots;
     const std::size_t count = table.size();
+    if (flights.size() != count)
+        flights.assign(count, Flight{});  // the pool changed: nothing known
     for (std::size_t i = 0; i < count; ++i) {
-        if (i + ahead < count && GameObject::activeAt(table[i + ahead].id)) {
-            const char* block = reinterpret_cast<const char*>(table[i + ahead].projectile);
-            __builtin_prefetch(block);
-            __builtin_prefetch(block + 64);
-        }
         const GameObjectManager::PooledShot& shot = table[i];
         if (!GameObject::activeAt(shot.id) || !shot.projectile)
             continue;
+        Flight& flight = flights[i];
+        if (flight.id == shot.id && flight.inNoRing && farFromEveryShip(flight.circle))
+            continue;  // what the test below does with such a bullet: nothing
         auto& projectile = *static_cast<ProjectileController*>(shot.projectile);
         if (!projectile.circle)
             continue;
-        const Circle bullet = physics.circleAt(projectile.circleHandle);
-        const sf::Vector2f centre = bullet.position + sf::Vector2f(bullet.radius, bullet.radius);
-        for (const Near& near : inPlay) {
-            Ship& ship = *near.ship;
-            if (projectile.owned() && (projectile.owner == ship.playerId || !versus))
-                continue;
-            const sf::Vector2f offset = centre - near.centre;
-            const bool wasInside = (projectile.grazeInside & near.bit) != 0;
-            if (!wasInside && (std::fabs(offset.x) > farAway || std::fabs(offset.y) > farAway))
-                continue;
-            // The hit distance of the physics' test, plus the margin.
-            const float ring = std::sqrt(near.radius * near.radius + bullet.radius * bullet.radius) + margin;
-            if (offset.x * offset.x + offset.y * offset.y < ring * ring) {
-                projectile.grazeInside |= near.bit;
-                continue;
-            }
-            if (!wasInside)
-                continue;
-            projectile.grazeInside = static_cast<std::uint8_t>(projectile.grazeInside & ~near.bit);
-            if (projectile.grazeScored & near.bit)
-                continue;
-            projectile.grazeScored |= near.bit;
-            ship.score->bonus += worth();
-            ++ship.score->grazes;
-            ship.recent[ship.grazed % recentCount] = centre;
-            ++ship.grazed;
+        test(projectile, versus);
+        flight = {shot.id, projectile.circleHandle, projectile.grazeInside == 0};
+    }
+}
+
+bool GrazeComponent::farFromEveryShip(std::uint32_t circle) const
+{
+    const Circle bullet = physics.circleAt(circle);
+    const sf::Vector2f centre = bullet.position + sf::Vector2f(bullet.radius, bullet.radius);
+    for (const Near& near : inPlay) {
+        const sf::Vector2f offset = centre - near.centre;
+        if (!(std::fabs(offset.x) > farAway || std::fabs(offset.y) > farAway))
+            return false;
+    }
+    return true;
+}
+
+void GrazeComponent::test(ProjectileController& projectile, bool versus)
+{
+    const Circle bullet = physics.circleAt(projectile.circleHandle);
+    const sf::Vector2f centre = bullet.position + sf::Vector2f(bullet.radius, bullet.radius);
+    for (const Near& near : inPlay) {
+        Ship& ship = *near.ship;
+        if (projectile.owned() && (projectile.owner == ship.playerId || !versus))
+            continue;
+        const sf::Vector2f offset = centre - near.centre;
+        const bool wasInside = (projectile.grazeInside & near.bit) != 0;
+        if (!wasInside && (std::fabs(offset.x) > farAway || std::fabs(offset.y) > farAway))
+            continue;
+        // The hit distance of the physics' test, plus the margin.
+        const float ring = std::sqrt(near.radius * near.radius + bullet.radius * bullet.radius) + margin;
+        if (offset.x * offset.x + offset.y * offset.y < ring * ring) {
+            projectile.grazeInside |= near.bit;
+            continue;
         }
+        if (!wasInside)
+            continue;
+        projectile.grazeInside = static_cast<std::uint8_t>(projectile.grazeInside & ~near.bit);
+        if (projectile.grazeScored & near.bit)
+            continue;
+        projectile.grazeScored |= near.bit;
+        ship.score->bonus += worth();
+        ++ship.score->grazes;
+        ship.recent[ship.grazed % recentCount] = centre;
+        ++ship.grazed;
     }
 }

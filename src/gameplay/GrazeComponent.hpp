@@ -7,10 +7,12 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 class CircleCollisionComponent;
 class PhysicsManager;
+class ProjectileController;
 class ScoreComponent;
 class SpawnerController;
 
@@ -55,6 +57,12 @@ public:
     std::vector<Ship> ships;  // in the registry's order
 
 private:
+    // Whether the centre of this bullet's circle is more than farAway off
+    // every ship in play on one axis or the other.
+    bool farFromEveryShip(std::uint32_t circle) const;
+    // The rings of the ships in play against one bullet.
+    void test(ProjectileController& projectile, bool versus);
+
     struct Near {
         Ship* ship;
         sf::Vector2f centre;
@@ -67,4 +75,15 @@ private:
     const std::vector<GameObjectManager::PooledShot>* shots = nullptr;
     std::vector<const SpawnerController*> spawners;
     std::vector<Near> inPlay;  // this frame's ships in play; room taken by init
+    // What the pass learnt of the bullet in each slot of the table when it
+    // last read its controller: a bullet known to be in no ring and far from
+    // every ship is passed over without reading the controller (a heap block
+    // of its own). Valid while `id` is the slot's bullet's; only this pass
+    // puts a bullet into a ring, so "in none" stays true until it does.
+    struct Flight {
+        int id = -1;
+        std::uint32_t circle = 0;  // the bullet's collider handle
+        bool inNoRing = false;
+    };
+    std::vector<Flight> flights;  // by slot of the table; room taken by init
 };

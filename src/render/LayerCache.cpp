@@ -68,6 +68,8 @@ bool LayerCache::drawCovering(RenderComponent& layer, const std::vector<std::sha
         render(layer, tiles, target, clear);
     if (!covers)
         return false;
+    if (copy.holds())
+        return copy.drawOnto(target);
     // One texel to one pixel: the picture was made in the target's pixels.
     const sf::View view = target.getView();
     target.setView(target.getDefaultView());
@@ -79,6 +81,7 @@ bool LayerCache::drawCovering(RenderComponent& layer, const std::vector<std::sha
 void LayerCache::clear()
 {
     picture.reset();
+    copy.clear();
     covers = false;
     cachedLayer = nullptr;
     tileStates.clear();
@@ -115,6 +118,7 @@ void LayerCache::render(RenderComponent& layer, const std::vector<std::shared_pt
         tileStates.push_back(stateOf(*tile));
 
     covers = false;
+    copy.clear();
     if (!picture || picture->getSize() != targetSize) {
         picture = std::make_unique<sf::RenderTexture>();
         if (!picture->create(targetSize.x, targetSize.y)) {
@@ -127,4 +131,6 @@ void LayerCache::render(RenderComponent& layer, const std::vector<std::shared_pt
     layer.draw(*picture);
     picture->display();
     covers = everyPixelOpaque(*picture);
+    if (covers && copy.take(picture->getTexture()))
+        picture.reset();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "render/PictureBlit.hpp"
+
 #include <SFML/Graphics/Color.hpp>
 #include <SFML/Graphics/Rect.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
@@ -24,8 +26,10 @@ class RenderComponent;
 // blending reads the colour below, the same in both. Only the alpha differs
 // where the layer lets the clear show, so the cache is used only when every
 // pixel of it came out opaque; then it is the target's picture exactly, and is
-// copied without blending. Anything less (translucent or missing tiles, a
-// letterboxed view) is drawn the usual way.
+// copied without blending: by a framebuffer blit where the driver has them,
+// which copies pixels without running a fragment program over the screen,
+// else as a quad. Anything less (translucent or missing tiles, a letterboxed
+// view) is drawn the usual way.
 //
 // The picture is rendered again when a tile changes (texture, cut, colour,
 // transform or the list itself), the target's size or view changes, or the
@@ -55,7 +59,10 @@ private:
     void render(RenderComponent& layer, const std::vector<std::shared_ptr<sf::Sprite>>& tiles, sf::RenderTarget& target,
                 sf::Color clear);
 
+    // The layer is drawn into `picture`; a covering one is then kept in
+    // `copy` alone where blits work (one full-screen texture, not two).
     std::unique_ptr<sf::RenderTexture> picture;
+    PictureBlit copy;
     bool covers = false;
     const RenderComponent* cachedLayer = nullptr;
     std::vector<TileState> tileStates;

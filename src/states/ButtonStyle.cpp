@@ -11,15 +11,17 @@
 
 void styleButton(const std::shared_ptr<ui::BitmapButton>& button)
 {
-    const auto renderer = button->getRenderer();
-    const ui::ButtonState states[] = {
-        ui::ButtonState::Normal,      ui::ButtonState::Disabled,  ui::ButtonState::Down,
-        ui::ButtonState::Focused,     ui::ButtonState::Hover,     ui::ButtonState::DownDisabled,
-        ui::ButtonState::DownFocused, ui::ButtonState::DownHover,
-    };
-    for (const ui::ButtonState state : states) {
-        renderer->setBorderColor(state, sf::Color::Transparent);
-        renderer->setBackgroundColor(state, sf::Color::Transparent);
+    colourButton(*button->getRenderer(), sf::Color::Transparent, sf::Color::Transparent, sf::Color::Transparent,
+                 sf::Color::Transparent);
+}
+
+void colourButton(ui::ButtonRenderer& renderer, sf::Color face, sf::Color frame, sf::Color litFace, sf::Color litFrame)
+{
+    for (const ui::ButtonState state : ui::allButtonStates) {
+        const bool lit = state == ui::ButtonState::Hover || state == ui::ButtonState::Focused
+            || state == ui::ButtonState::DownHover || state == ui::ButtonState::DownFocused;
+        renderer.setBackgroundColor(state, lit ? litFace : face);
+        renderer.setBorderColor(state, lit ? litFrame : frame);
     }
 }
 

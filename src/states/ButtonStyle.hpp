@@ -10,6 +10,7 @@
 
 namespace ui {
 class BitmapButton;
+class ButtonRenderer;
 class Label;
 }  // namespace ui
 
@@ -18,6 +19,9 @@ class Label;
 // Makes every border and background colour of the button transparent in all
 // eight states, so the button shows nothing but its image and hover image.
 void styleButton(const std::shared_ptr<ui::BitmapButton>& button);
+// A button drawn in colours: `face` and `frame` at rest, `litFace` and
+// `litFrame` while the mouse is over it or it has the focus, pressed or not.
+void colourButton(ui::ButtonRenderer& renderer, sf::Color face, sf::Color frame, sf::Color litFace, sf::Color litFrame);
 
 // The size of a screen button, in scene pixels.
 constexpr float screenButtonWidth = 194.f;

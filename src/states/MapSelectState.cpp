@@ -96,16 +96,8 @@ std::shared_ptr<ui::BitmapButton> makePageButton(const std::string& text, float 
     // The dark glass and cyan rim of the screen's image buttons.
     const auto& renderer = button->getRenderer();
     renderer->setTextColor(sf::Color(220, 235, 245));
-    for (const ui::ButtonState state :
-         {ui::ButtonState::Normal, ui::ButtonState::Down, ui::ButtonState::Disabled, ui::ButtonState::DownDisabled}) {
-        renderer->setBackgroundColor(state, sf::Color(14, 24, 38, 220));
-        renderer->setBorderColor(state, sf::Color(60, 150, 190));
-    }
-    for (const ui::ButtonState state :
-         {ui::ButtonState::Hover, ui::ButtonState::Focused, ui::ButtonState::DownHover, ui::ButtonState::DownFocused}) {
-        renderer->setBackgroundColor(state, sf::Color(28, 52, 76, 235));
-        renderer->setBorderColor(state, sf::Color(255, 214, 64));
-    }
+    colourButton(*renderer, sf::Color(14, 24, 38, 220), sf::Color(60, 150, 190), sf::Color(28, 52, 76, 235),
+                 sf::Color(255, 214, 64));
     button->setSize(pageButtonWidth, pageButtonHeight);
     button->setPosition(x, pageButtonY - pageButtonHeight / 2.f);
     button->onPress = std::move(action);
@@ -221,19 +213,7 @@ void MapSelectState::showPage(std::size_t number, const std::string& focusFile, 
     // Another page: the previews of the one before go, so a page is all that is held.
     if (number != page || cards.size() != end - first) {
         page = number;
-        cards.clear();
-        const sf::Image blank = placeholder();
-        const sf::Image blankHover = brighter(blank);
-        for (std::size_t i = first; i < end; ++i) {
-            Card card;
-            card.preview.file = files[i];
-            card.preview.title = MapList::title(files[i], "");
-            card.image = std::make_shared<ui::Texture>();
-            card.image->loadFromImage(blank);
-            card.hoverImage = std::make_shared<ui::Texture>();
-            card.hoverImage->loadFromImage(blankHover);
-            cards.push_back(std::move(card));
-        }
+        makeCards(first, end);
     }
 
     const std::shared_ptr<ui::Gui> gui = GuiContext::instance()->gui;
@@ -274,6 +254,23 @@ void MapSelectState::showPage(std::size_t number, const std::string& focusFile, 
             focus = card.button;
     if (focus)
         gui->setFocus(focus);
+}
+
+void MapSelectState::makeCards(std::size_t first, std::size_t end)
+{
+    cards.clear();
+    const sf::Image blank = placeholder();
+    const sf::Image blankHover = brighter(blank);
+    for (std::size_t i = first; i < end; ++i) {
+        Card card;
+        card.preview.file = files[i];
+        card.preview.title = MapList::title(files[i], "");
+        card.image = std::make_shared<ui::Texture>();
+        card.image->loadFromImage(blank);
+        card.hoverImage = std::make_shared<ui::Texture>();
+        card.hoverImage->loadFromImage(blankHover);
+        cards.push_back(std::move(card));
+    }
 }
 
 void MapSelectState::choose(std::size_t index)

@@ -55,6 +55,8 @@ private:
     // Makes the page's cards (each without its preview yet) and its widgets;
     // the focus goes to `focusFile`'s card, else to the first or last one.
     void showPage(std::size_t number, const std::string& focusFile, bool focusLast);
+    // The cards of files[first, end), each with a blank preview until its map is read.
+    void makeCards(std::size_t first, std::size_t end);
     void addCard(std::size_t index);
     // Shows the card's image, size, title and detail as they now are.
     void placeCard(Card& card, std::size_t index) const;

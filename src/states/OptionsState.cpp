@@ -42,8 +42,8 @@ constexpr float boxSize = 32.f;
 constexpr float sliderWidth = 200.f;
 constexpr float keyWidth = 48.f;
 constexpr float keyHeight = 46.f;
-// The strip above the grey tray where the player's controls are chosen.
-constexpr float controllerLabelHeight = 48.f;
+// The strip above the grey tray where the player's pilot is chosen.
+constexpr float pilotChoiceHeight = 48.f;
 
 std::shared_ptr<ui::Texture> guiTexture(const std::string& name)
 {
@@ -87,12 +87,12 @@ struct CapSlot {
     sf::Vector2f position;
 };
 const CapSlot capSlots[] = {
-    {"up", {keyWidth + 15.f, controllerLabelHeight + 10.f}},
-    {"left", {10.f, keyHeight + controllerLabelHeight + 15.f}},
-    {"down", {keyWidth + 15.f, keyHeight + controllerLabelHeight + 15.f}},
-    {"right", {2.f * keyWidth + 20.f, keyHeight + controllerLabelHeight + 15.f}},
-    {"deflect", {4.f * keyWidth - 2.f, keyHeight + controllerLabelHeight + 15.f}},
-    {"dash", {5.f * keyWidth + 20.f, keyHeight + controllerLabelHeight + 15.f}},
+    {"up", {keyWidth + 15.f, pilotChoiceHeight + 10.f}},
+    {"left", {10.f, keyHeight + pilotChoiceHeight + 15.f}},
+    {"down", {keyWidth + 15.f, keyHeight + pilotChoiceHeight + 15.f}},
+    {"right", {2.f * keyWidth + 20.f, keyHeight + pilotChoiceHeight + 15.f}},
+    {"deflect", {4.f * keyWidth - 2.f, keyHeight + pilotChoiceHeight + 15.f}},
+    {"dash", {5.f * keyWidth + 20.f, keyHeight + pilotChoiceHeight + 15.f}},
 };
 
 // Captions under the caps: the four arrows, deflect, dash.
@@ -106,7 +106,7 @@ const CapCaption capCaptions[] = {
     {"Deflect", 4.f * keyWidth - 18.f, 5.f * keyWidth + 14.f},
     {"Dash", 5.f * keyWidth + 16.f, 6.f * keyWidth + 24.f},
 };
-constexpr float captionTop = 2.f * keyHeight + controllerLabelHeight + 20.f;
+constexpr float captionTop = 2.f * keyHeight + pilotChoiceHeight + 20.f;
 constexpr unsigned captionSize = 15;
 const sf::Color captionColor(22, 32, 48);
 
@@ -444,12 +444,7 @@ std::shared_ptr<ui::ButtonRenderer> makeChoiceRenderer(sf::Color face, sf::Color
                                                        sf::Color text)
 {
     auto renderer = std::make_shared<ui::ButtonRenderer>();
-    const ui::ButtonState states[] = {
-        ui::ButtonState::Normal,       ui::ButtonState::Hover,       ui::ButtonState::Down,
-        ui::ButtonState::Disabled,     ui::ButtonState::Focused,     ui::ButtonState::DownHover,
-        ui::ButtonState::DownDisabled, ui::ButtonState::DownFocused,
-    };
-    for (const ui::ButtonState state : states) {
+    for (const ui::ButtonState state : ui::allButtonStates) {
         renderer->setBackgroundColor(state, face);
         renderer->setBorderColor(state, frame);
     }

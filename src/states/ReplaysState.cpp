@@ -43,17 +43,7 @@ std::shared_ptr<ui::BitmapButton> makeTextButton(const std::string& text, sf::Co
     auto button = ui::BitmapButton::create(text);
     button->setTextSize(24);
     const auto renderer = button->getRenderer();
-    const ui::ButtonState states[] = {
-        ui::ButtonState::Normal,      ui::ButtonState::Disabled,  ui::ButtonState::Down,
-        ui::ButtonState::Focused,     ui::ButtonState::Hover,     ui::ButtonState::DownDisabled,
-        ui::ButtonState::DownFocused, ui::ButtonState::DownHover,
-    };
-    for (const ui::ButtonState state : states) {
-        const bool lit = state == ui::ButtonState::Hover || state == ui::ButtonState::Focused
-            || state == ui::ButtonState::DownHover || state == ui::ButtonState::DownFocused;
-        renderer->setBackgroundColor(state, lit ? hover : normal);
-        renderer->setBorderColor(state, sf::Color::Transparent);
-    }
+    colourButton(*renderer, normal, sf::Color::Transparent, hover, sf::Color::Transparent);
     renderer->setTextColor(textColour);
     return button;
 }

@@ -19,6 +19,13 @@ enum class ButtonState { Normal, Hover, Down, Disabled, Focused, DownHover, Down
 
 constexpr std::size_t buttonStateCount = 8;
 
+// Every state, in the enum's order, for styling a button alike in all of them.
+constexpr ButtonState allButtonStates[] = {
+    ButtonState::Normal,  ButtonState::Hover,     ButtonState::Down,         ButtonState::Disabled,
+    ButtonState::Focused, ButtonState::DownHover, ButtonState::DownDisabled, ButtonState::DownFocused,
+};
+static_assert(sizeof allButtonStates / sizeof allButtonStates[0] == buttonStateCount, "a state is missing");
+
 // Background and border colours per state, border widths and text colour.
 // Defaults look like an ordinary toolkit's button: grey face, dark frame.
 // A renderer may be shared by several buttons; they pick up changes on their next draw.

@@ -1,7 +1,8 @@
 // A layer drawn from its cache in place of the clear must give the picture of
 // clearing and drawing every tile: both are rendered under the real OpenGL
 // implementation and compared pixel by pixel, also after the tiles or the
-// view change.
+// view change, into a render texture and into a window (whose rows the
+// driver keeps the other way up, and where the cache is a straight copy).
 
 #include "assets/AssetManager.hpp"
 #include "core/SettingsManager.hpp"
@@ -19,6 +20,7 @@
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
+#include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <SFML/Graphics/View.hpp>
@@ -56,6 +58,41 @@ public:
     }
 
     sf::RenderTexture target;
+};
+
+// The same on a window, read back before it is shown.
+class WindowFrames {
+public:
+    WindowFrames(unsigned w, unsigned h)
+        : target(sf::VideoMode(w, h), "Korvath layer cache test", sf::Style::None)
+    {
+        EXPECT_TRUE(target.isOpen());
+    }
+
+    sf::Image scene()
+    {
+        target.clear(stale);
+        RenderManager::instance()->drawScene(target, clearColour);
+        return shown();
+    }
+    sf::Image reference()
+    {
+        target.clear(clearColour);
+        drawEachSprite(target);
+        return shown();
+    }
+
+    sf::RenderWindow target;
+
+private:
+    sf::Image shown()
+    {
+        sf::Texture copy;
+        EXPECT_TRUE(copy.create(target.getSize().x, target.getSize().y));
+        copy.update(target);
+        target.display();
+        return copy.copyToImage();
+    }
 };
 
 ::testing::AssertionResult samePixels(const sf::Image& drawn, const sf::Image& reference)
@@ -186,6 +223,18 @@ TEST_F(LayerCacheDrawing, LayersThatLetTheClearShowMatchTheTiles)
     EXPECT_TRUE(samePixels(frames.scene(), frames.reference())) << "back to the plain view";
 }
 
+TEST_F(LayerCacheDrawing, CachedLayerOnAWindowMatchesTheTiles)
+{
+    auto layer = addLayer(opaque);
+    WindowFrames frames(64, 48);
+    EXPECT_TRUE(samePixels(frames.scene(), frames.reference())) << "first frame";
+    EXPECT_TRUE(samePixels(frames.scene(), frames.reference())) << "from the cache";
+    EXPECT_TRUE(samePixels(frames.scene(), frames.reference())) << "from the cache, again";
+    layer->tiles[1]->setTextureRect({48, 0, 16, 16});
+    EXPECT_TRUE(samePixels(frames.scene(), frames.reference())) << "a tile re-cut";
+    EXPECT_TRUE(samePixels(frames.scene(), frames.reference())) << "a tile re-cut, from the cache";
+}
+
 // The shipped map in a match with the whole bullet pool in flight: the frame
 // the game draws most, with its background drawn from the cache.
 TEST(LayerCacheMatchDrawing, ShippedMatchFrameMatchesLoneDraws)
@@ -202,4 +251,7 @@ TEST(LayerCacheMatchDrawing, ShippedMatchFrameMatchesLoneDraws)
     Frames frames(1920, 1080);
     EXPECT_TRUE(samePixels(frames.scene(), frames.reference()));
     EXPECT_TRUE(samePixels(frames.scene(), frames.reference())) << "from the cache";
+    WindowFrames window(1920, 1080);
+    EXPECT_TRUE(samePixels(window.scene(), window.reference())) << "on a window";
+    EXPECT_TRUE(samePixels(window.scene(), window.reference())) << "on a window, from the cache";
 }
