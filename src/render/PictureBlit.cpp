@@ -93,7 +93,9 @@ PictureBlit::~PictureBlit()
 bool PictureBlit::take(const sf::Texture& picture)
 {
     clear();
-    TransientContextLock lock;
+    if (!hold)
+        hold = std::make_unique<ContextHold>();
+    ContextHold::TransientContextLock lock;
     const FramebufferCalls& gl = calls();
     const sf::Vector2u pictureSize = picture.getSize();
     if (!gl.available || pictureSize.x == 0 || pictureSize.y == 0)
@@ -179,7 +181,7 @@ void PictureBlit::clear()
 {
     if (texture == 0)
         return;
-    TransientContextLock lock;
+    ContextHold::TransientContextLock lock;
     if (framebuffer != 0 && framebufferContext == sf::Context::getActiveContextId())
         calls().remove(1, &framebuffer);
     const GLuint name = texture;

@@ -4,6 +4,8 @@
 #include <SFML/System/Vector2.hpp>
 #include <SFML/Window/GlResource.hpp>
 
+#include <memory>
+
 namespace sf {
 class RenderTarget;
 class Texture;
@@ -20,7 +22,7 @@ class Texture;
 // pixels, only without that shortcut. Without framebuffer blits (an OpenGL
 // older than 3.0 without the extension) nothing is taken and the caller draws
 // the picture itself.
-class PictureBlit : sf::GlResource {
+class PictureBlit {
 public:
     PictureBlit() = default;
     PictureBlit(const PictureBlit&) = delete;
@@ -40,7 +42,16 @@ public:
     void clear();
 
 private:
+    // Keeps SFML's shared context while a copy is held. Made with the first
+    // copy, not with the cache: a GL resource opens the display, and a cache
+    // that never draws (a headless test, the game before its window) must not.
+    struct ContextHold : sf::GlResource {
+        using sf::GlResource::TransientContextLock;
+    };
+
     bool bindSource();
+
+    std::unique_ptr<ContextHold> hold;
 
     unsigned texture = 0;
     sf::Vector2u size;
