@@ -9,6 +9,7 @@
 #include "core/SettingsManager.hpp"
 #include "core/SfmlErrorLog.hpp"
 #include "display/GuiContext.hpp"
+#include "display/WindowWarmUp.hpp"
 #include "gameplay/MatchRecorder.hpp"
 #include "input/InputManager.hpp"
 #include "objects/Component.hpp"
@@ -86,6 +87,9 @@ bool Game::init()
     GuiContext::createWindow(window, *settingsManager);
     // SFML's own connection now keeps the X server from resetting.
     DisplayCheck::release();
+    // The first frame's drawing set up while the scene loads.
+    WindowWarmUp warmUp;
+    warmUp.start(window);
 
     GuiContext* context = GuiContext::instance();
     gui = &context->gui;
@@ -111,6 +115,7 @@ bool Game::init()
     assetManager->init(this);
     if (!StartupScene::instance()->build(*assetManager))
         return false;
+    warmUp.finish();
 
     for (const auto& object : gameObjectManager->objects) {
         for (const auto& component : object->components) {

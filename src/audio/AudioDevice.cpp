@@ -3,8 +3,10 @@
 #include "core/Debug.hpp"
 
 #include <AL/alc.h>
+#include <SFML/Audio/AlResource.hpp>
 
 #include <future>
+#include <memory>
 
 namespace {
 
@@ -22,14 +24,35 @@ bool probe()
     return usable;
 }
 
-// probeAhead's answer, taken by the first available().
+// While one exists, SFML keeps its device open.
+struct DeviceHold : sf::AlResource { };
+
+// probeAhead's answer, taken by the first available(), and SFML's device that
+// its thread opened after a successful probe.
 std::future<bool> probedAhead;
+std::unique_ptr<DeviceHold> heldAhead;
+
+bool probeAndOpen()
+{
+    const bool usable = probe();
+    if (usable)
+        heldAhead = std::make_unique<DeviceHold>();
+    return usable;
+}
 
 }  // namespace
 
 void AudioDevice::probeAhead()
 {
-    probedAhead = std::async(std::launch::async, probe);
+    probedAhead = std::async(std::launch::async, probeAndOpen);
+}
+
+void AudioDevice::releaseAhead()
+{
+    // The thread may still be opening it when available() was never asked.
+    if (probedAhead.valid())
+        probedAhead.wait();
+    heldAhead.reset();
 }
 
 bool AudioDevice::available()

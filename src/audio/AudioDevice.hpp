@@ -11,6 +11,11 @@ public:
     static bool available();
     // Starts that probe on a thread of its own, so it runs while the window
     // comes up; the first available() takes its answer and logs as if it had
-    // probed itself. Call it at most once, before available().
+    // probed itself. Call it at most once, before available(). When the probe
+    // finds a device, the thread then also opens SFML's own on it (the slow
+    // part of the first sound object), which stays open until releaseAhead().
     static void probeAhead();
+    // Lets go of the device probeAhead() opened for SFML: call it once the
+    // game's own sound objects exist, which keep it open from then on.
+    static void releaseAhead();
 };

@@ -219,6 +219,8 @@ bool StartupScene::build(AssetManager& assets)
     // Without a sound device every effect stays silent, never loaded.
     if (withSound)
         loadSoundEffects(assets);
+    // The tracks and effects keep the sound device open from here on.
+    AudioDevice::releaseAhead();
 
     // The map comes and goes with the map choice; the scene keeps track of it.
     if (!MapScene::instance()->loadChosen())

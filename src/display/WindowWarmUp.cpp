@@ -1,0 +1,67 @@
+#include "display/WindowWarmUp.hpp"
+
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/Texture.hpp>
+#include <SFML/Graphics/Vertex.hpp>
+#include <SFML/OpenGL.hpp>
+
+namespace {
+
+// A side that is not a power of two, as the pictures' sides are: the driver
+// builds other programs for textures whose sides are.
+constexpr unsigned pictureSide = 3;
+
+// Draws `texture` stretched over the rectangle at `corner`.
+void drawPicture(sf::RenderWindow& window, const sf::Texture& texture, sf::Vector2f corner, sf::Vector2f size)
+{
+    sf::Sprite sprite(texture);
+    sprite.setPosition(corner);
+    sprite.setScale(size.x / static_cast<float>(pictureSide), size.y / static_cast<float>(pictureSide));
+    window.draw(sprite);
+}
+
+void drawKinds(sf::RenderWindow& window)
+{
+    if (!window.setActive(true))
+        return;
+    {
+        const sf::View& view = window.getView();
+        const sf::Vector2f corner = view.getCenter() - view.getSize() / 2.f;
+        sf::Texture picture;
+        sf::Texture smoothed;
+        if (picture.create(pictureSide, pictureSide) && smoothed.create(pictureSide, pictureSide)) {
+            smoothed.setSmooth(true);
+            // The menu's full-screen picture, so every rasteriser thread gets its share.
+            drawPicture(window, picture, corner, view.getSize());
+            // The GUI's buttons and pictures.
+            drawPicture(window, smoothed, corner, {64.f, 32.f});
+        }
+        // The stars and effects (added) and the GUI's frames and boxes (blended).
+        const sf::Vertex triangle[] = {sf::Vertex(corner), sf::Vertex(corner + sf::Vector2f(8.f, 0.f)),
+                                       sf::Vertex(corner + sf::Vector2f(0.f, 8.f))};
+        window.draw(triangle, 3, sf::Triangles, sf::RenderStates(sf::BlendAdd));
+        window.draw(triangle, 3, sf::Triangles);
+        window.clear(sf::Color::Black);
+        // The work is done when the driver has run it, not when it was queued.
+        glFinish();
+    }
+    window.setActive(false);
+}
+
+}  // namespace
+
+void WindowWarmUp::start(sf::RenderWindow& target)
+{
+    window = &target;
+    window->setActive(false);
+    drawing = std::async(std::launch::async, drawKinds, std::ref(target));
+}
+
+void WindowWarmUp::finish()
+{
+    if (!drawing.valid())
+        return;
+    drawing.get();
+    window->setActive(true);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <future>
+
+namespace sf {
+class RenderWindow;
+}
+
+// The first frame a new window shows costs several times the frames after
+// it: the GL driver builds its pipeline for each kind of draw the first time
+// it is used (under llvmpipe, programs taken from Mesa's shader cache and
+// linked, or compiled when the cache is cold), and the rasteriser threads
+// touch their memory for the first time. The warm-up draws each kind the
+// first frame uses (a full-window picture, small smoothed pictures, plain and
+// added triangles) once into the window's back buffer, on a thread of its
+// own, while the caller loads the scene. Nothing it draws is ever shown: it
+// clears the buffer, and the first frame clears it again.
+class WindowWarmUp {
+public:
+    WindowWarmUp() = default;
+    WindowWarmUp(const WindowWarmUp&) = delete;
+    WindowWarmUp& operator=(const WindowWarmUp&) = delete;
+    // Waits for the drawing, leaving the window's context with no thread.
+    ~WindowWarmUp() = default;
+
+    // Takes the window's context from the calling thread and starts drawing.
+    // Until finish(), the calling thread must not draw into `window`; its own
+    // texture loads go through SFML's shared context meanwhile.
+    void start(sf::RenderWindow& window);
+    // Waits for the drawing to end and makes the window's context the calling
+    // thread's again. Does nothing when not started.
+    void finish();
+
+private:
+    sf::RenderWindow* window = nullptr;
+    std::future<void> drawing;
+};
