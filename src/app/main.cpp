@@ -58,10 +58,11 @@ int main()
     SettingsManager::instance()->maxHeight = largest.y;
     DisplayCheck::onLoss(saveSettings);
 
-    // Decoding pictures and opening the sound device need no display: they
-    // run while SFML sets up OpenGL for the window the game below makes.
-    StartupScene::instance()->decodeAhead(AssetManager::defaultAssetPath);
+    // Decoding pictures, opening the sound device and loading the sound
+    // effects need no display: they run while SFML sets up OpenGL for the
+    // window the game below makes. The sounds wait for the device.
     AudioDevice::probeAhead();
+    StartupScene::instance()->decodeAhead(AssetManager::defaultAssetPath);
     Game game{};
     const int code = game.run();
 #ifdef KORVATH_LEAK_CHECK

@@ -9,6 +9,8 @@
 
 namespace {
 constexpr int mmapThreshold = 128 * 1024;  // bytes, glibc's initial value
+// The WAVE format tag of uncompressed integer samples.
+constexpr unsigned plainPcm = 1;
 }  // namespace
 
 AssetManager* AssetManager::instance()
@@ -89,8 +91,13 @@ std::shared_ptr<sf::Music> AssetManager::openTrack(const std::string& name, cons
     return stream;
 }
 
-std::shared_ptr<sf::SoundBuffer> AssetManager::loadSound(const std::string& name, const std::string& file)
+std::shared_ptr<sf::SoundBuffer> AssetManager::loadSound(const std::string& name, const std::string& file,
+                                                         std::shared_ptr<sf::SoundBuffer> loaded)
 {
+    if (loaded) {
+        soundBuffers[name] = loaded;
+        return loaded;
+    }
     const std::string path = assetPath + file;
     std::string error;
     if (!checkWavHeader(path, error)) {
@@ -104,6 +111,19 @@ std::shared_ptr<sf::SoundBuffer> AssetManager::loadSound(const std::string& name
         return nullptr;
     }
     soundBuffers[name] = buffer;
+    return buffer;
+}
+
+std::shared_ptr<sf::SoundBuffer> AssetManager::loadPlainSound(const std::string& path)
+{
+    std::string error;
+    WavLayout layout;
+    if (!checkWavHeader(path, error, &layout) || layout.formatTag != plainPcm || layout.channels > 2
+        || layout.dataBytes < layout.channels * layout.bitsPerSample / 8)
+        return nullptr;
+    auto buffer = std::make_shared<sf::SoundBuffer>();
+    if (!buffer->loadFromFile(path))
+        return nullptr;
     return buffer;
 }
 

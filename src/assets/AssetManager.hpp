@@ -43,9 +43,16 @@ public:
     // Opens assetPath + file as a music stream under `name`. Without a sound
     // device no stream is made and the entry is an empty pointer.
     std::shared_ptr<sf::Music> openTrack(const std::string& name, const std::string& file, bool withSound);
-    // Loads assetPath + file as the sound sample `name`; null (no entry) when
-    // it is refused or cannot be decoded.
-    std::shared_ptr<sf::SoundBuffer> loadSound(const std::string& name, const std::string& file);
+    // Loads assetPath + file as the sound sample `name`, or takes `loaded`,
+    // that file as loadPlainSound gave it; null (no entry) when it is refused
+    // or cannot be decoded.
+    std::shared_ptr<sf::SoundBuffer> loadSound(const std::string& name, const std::string& file,
+                                               std::shared_ptr<sf::SoundBuffer> loaded = nullptr);
+    // Loads the file at `path` as a sound sample, on any thread and logging
+    // nothing, when it is one the audio library reads without complaint
+    // (plain PCM, one or two channels, at least one sample); null for any
+    // other, which loadSound then loads and reports in its turn.
+    static std::shared_ptr<sf::SoundBuffer> loadPlainSound(const std::string& path);
     // Throws std::out_of_range for a name that was never registered.
     std::shared_ptr<ui::Texture> getGuiTexture(const std::string& name) const;
 

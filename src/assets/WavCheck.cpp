@@ -31,7 +31,7 @@ bool readAt(std::ifstream& in, std::uint64_t offset, unsigned char* out, std::si
 }
 }  // namespace
 
-bool checkWavHeader(const std::string& file, std::string& error)
+bool checkWavHeader(const std::string& file, std::string& error, WavLayout* layout)
 {
     const std::string where = "music file \"" + file + "\"";
     std::ifstream in(file, std::ios::binary | std::ios::ate);
@@ -54,6 +54,7 @@ bool checkWavHeader(const std::string& file, std::string& error)
     }
 
     bool haveFormat = false;
+    WavLayout read;
     std::uint64_t position = riffHeaderSize;
     while (position + chunkHeaderSize <= fileSize) {
         unsigned char header[chunkHeaderSize];
@@ -76,6 +77,9 @@ bool checkWavHeader(const std::string& file, std::string& error)
                     + std::to_string(available) + " follow";
                 return false;
             }
+            read.dataBytes = size;
+            if (layout)
+                *layout = read;
             return true;
         }
         if (size > available) {
@@ -103,6 +107,9 @@ bool checkWavHeader(const std::string& file, std::string& error)
                 error = where + " has " + std::to_string(bits) + " bits per sample";
                 return false;
             }
+            read.formatTag = readLe16(format);
+            read.channels = channels;
+            read.bitsPerSample = bits;
             haveFormat = true;
         }
         // Chunks are padded to an even size.

@@ -29,7 +29,7 @@ struct DeviceHold : sf::AlResource { };
 
 // probeAhead's answer, taken by the first available(), and SFML's device that
 // its thread opened after a successful probe.
-std::future<bool> probedAhead;
+std::shared_future<bool> probedAhead;
 std::unique_ptr<DeviceHold> heldAhead;
 
 bool probeAndOpen()
@@ -44,7 +44,7 @@ bool probeAndOpen()
 
 void AudioDevice::probeAhead()
 {
-    probedAhead = std::async(std::launch::async, probeAndOpen);
+    probedAhead = std::async(std::launch::async, probeAndOpen).share();
 }
 
 void AudioDevice::releaseAhead()
@@ -53,6 +53,11 @@ void AudioDevice::releaseAhead()
     if (probedAhead.valid())
         probedAhead.wait();
     heldAhead.reset();
+}
+
+bool AudioDevice::foundAhead()
+{
+    return probedAhead.valid() && probedAhead.get();
 }
 
 bool AudioDevice::available()

@@ -18,4 +18,8 @@ public:
     // Lets go of the device probeAhead() opened for SFML: call it once the
     // game's own sound objects exist, which keep it open from then on.
     static void releaseAhead();
+    // Waits for probeAhead()'s answer and gives it without logging anything;
+    // false when probeAhead() was not called. For work that needs SFML's
+    // device and runs ahead on a thread of its own.
+    static bool foundAhead();
 };

@@ -11,13 +11,15 @@ namespace {
 // A side that is not a power of two, as the pictures' sides are: the driver
 // builds other programs for textures whose sides are.
 constexpr unsigned pictureSide = 3;
+// Small, so the rasteriser is soon done with it: the scene's uploads on the
+// loading thread wait for it meanwhile.
+const sf::Vector2f drawnSize(64.f, 32.f);
 
-// Draws `texture` stretched over the rectangle at `corner`.
-void drawPicture(sf::RenderWindow& window, const sf::Texture& texture, sf::Vector2f corner, sf::Vector2f size)
+void drawPicture(sf::RenderWindow& window, const sf::Texture& texture, sf::Vector2f corner)
 {
     sf::Sprite sprite(texture);
     sprite.setPosition(corner);
-    sprite.setScale(size.x / static_cast<float>(pictureSide), size.y / static_cast<float>(pictureSide));
+    sprite.setScale(drawnSize.x / static_cast<float>(pictureSide), drawnSize.y / static_cast<float>(pictureSide));
     window.draw(sprite);
 }
 
@@ -32,10 +34,9 @@ void drawKinds(sf::RenderWindow& window)
         sf::Texture smoothed;
         if (picture.create(pictureSide, pictureSide) && smoothed.create(pictureSide, pictureSide)) {
             smoothed.setSmooth(true);
-            // The menu's full-screen picture, so every rasteriser thread gets its share.
-            drawPicture(window, picture, corner, view.getSize());
-            // The GUI's buttons and pictures.
-            drawPicture(window, smoothed, corner, {64.f, 32.f});
+            // The screens' pictures, then the GUI's buttons and images.
+            drawPicture(window, picture, corner);
+            drawPicture(window, smoothed, corner);
         }
         // The stars and effects (added) and the GUI's frames and boxes (blended).
         const sf::Vertex triangle[] = {sf::Vertex(corner), sf::Vertex(corner + sf::Vector2f(8.f, 0.f)),

@@ -8,13 +8,12 @@ class RenderWindow;
 
 // The first frame a new window shows costs several times the frames after
 // it: the GL driver builds its pipeline for each kind of draw the first time
-// it is used (under llvmpipe, programs taken from Mesa's shader cache and
-// linked, or compiled when the cache is cold), and the rasteriser threads
-// touch their memory for the first time. The warm-up draws each kind the
-// first frame uses (a full-window picture, small smoothed pictures, plain and
-// added triangles) once into the window's back buffer, on a thread of its
-// own, while the caller loads the scene. Nothing it draws is ever shown: it
-// clears the buffer, and the first frame clears it again.
+// that window's context makes it (under llvmpipe, programs taken from Mesa's
+// shader cache and linked, or compiled when the cache is cold). The warm-up
+// makes each kind of draw the first frame makes (pictures plain and smoothed,
+// triangles blended and added) once, small, into the window's back buffer,
+// on a thread of its own while the caller loads the scene. Nothing it draws
+// is ever shown: it clears the buffer, and the first frame clears it again.
 class WindowWarmUp {
 public:
     WindowWarmUp() = default;

@@ -16,6 +16,8 @@
 #include "scene/ScreenPicture.hpp"
 #include "ui/Texture.hpp"
 
+#include <SFML/Audio/SoundBuffer.hpp>
+
 #include <future>
 #include <iterator>
 #include <string>
@@ -99,9 +101,14 @@ const NamedFile tracks[] = {
 const char* const jukeboxOrder[] = {"Track04", "Track03", "Track02", "Track01", "Track00"};
 
 // Loads every sound effect and hands it to SoundEffects, at the effects
-// volume. The one place sound effects touch the audio device: skipping it
+// volume, taking those in `loaded` (by kind, null where not loaded ahead) as
+// they are. The one place sound effects touch the audio device: skipping it
 // leaves every effect silent.
-void loadSoundEffects(AssetManager& assets);
+void loadSoundEffects(AssetManager& assets, const std::vector<std::shared_ptr<sf::SoundBuffer>>& loaded);
+
+// The sound effects under `assetPath` that load without complaint, by kind;
+// none without a sound device.
+std::vector<std::shared_ptr<sf::SoundBuffer>> loadSoundsAhead(const std::string& assetPath);
 
 // Every GUI image decoded, in the table's order.
 std::vector<DecodedPicture> decodeGuiImages(const std::string& assetPath);
@@ -126,6 +133,7 @@ void StartupScene::decodeAhead(const std::string& assetPath)
     screenAheadPath = assetPath;
     screenAhead = std::async(std::launch::async, decodeTextureFile, assetPath + firstScreen.file);
     guiAhead = std::async(std::launch::async, decodeGuiImages, assetPath);
+    soundsAhead = std::async(std::launch::async, loadSoundsAhead, assetPath);
 }
 
 bool StartupScene::build(AssetManager& assets)
@@ -209,6 +217,11 @@ bool StartupScene::build(AssetManager& assets)
         assets.addGuiTexture(guiImages[i].name, texture, error);
     }
 
+    std::vector<std::shared_ptr<sf::SoundBuffer>> loadedSounds;
+    if (soundsAhead.valid() && screenAheadPath == assets.assetPath)
+        loadedSounds = soundsAhead.get();
+    if (soundsAhead.valid())
+        soundsAhead.get();
     const bool withSound = AudioDevice::available();
     for (const NamedFile& track : tracks)
         assets.openTrack(track.name, track.file, withSound);
@@ -218,7 +231,7 @@ bool StartupScene::build(AssetManager& assets)
     jukebox = factory.createJukebox(playList);
     // Without a sound device every effect stays silent, never loaded.
     if (withSound)
-        loadSoundEffects(assets);
+        loadSoundEffects(assets, loadedSounds);
     // The tracks and effects keep the sound device open from here on.
     AudioDevice::releaseAhead();
 
@@ -260,15 +273,28 @@ std::shared_ptr<sf::Sprite> checkScreenFile(AssetManager& assets, const Screen& 
     return sprite;
 }
 
-void loadSoundEffects(AssetManager& assets)
+void loadSoundEffects(AssetManager& assets, const std::vector<std::shared_ptr<sf::SoundBuffer>>& loaded)
 {
     SoundEffects& effects = *SoundEffects::instance();
+    std::size_t i = 0;
     for (const SoundEffects::Kind& kind : SoundEffects::kinds()) {
+        std::shared_ptr<sf::SoundBuffer> ahead = i < loaded.size() ? loaded[i] : nullptr;
+        ++i;
         // A sound that is refused or fails to load stays silent.
-        if (const auto buffer = assets.loadSound(kind.name, kind.file))
+        if (const auto buffer = assets.loadSound(kind.name, kind.file, std::move(ahead)))
             effects.attach(kind.effect, buffer);
     }
     effects.applyVolumeSetting();
+}
+
+std::vector<std::shared_ptr<sf::SoundBuffer>> loadSoundsAhead(const std::string& assetPath)
+{
+    std::vector<std::shared_ptr<sf::SoundBuffer>> sounds;
+    if (!AudioDevice::foundAhead())
+        return sounds;
+    for (const SoundEffects::Kind& kind : SoundEffects::kinds())
+        sounds.push_back(AssetManager::loadPlainSound(assetPath + kind.file));
+    return sounds;
 }
 
 }  // namespace

@@ -9,6 +9,9 @@
 
 class AssetManager;
 class AudioComponent;
+namespace sf {
+class SoundBuffer;
+}
 
 // The objects that live from start-up to exit, built from the files the
 // asset cache loads: the bullet pool, the four full-screen pictures (each
@@ -23,8 +26,10 @@ public:
     // Starts decoding the main menu's full-screen picture and the GUI's
     // images under `assetPath` on threads of their own, so that they are
     // ready when build() uploads them: the window and its OpenGL context take
-    // a long time to come up, and decoding needs neither. Logs nothing;
-    // build() logs any failure in its place, as if it had decoded them itself.
+    // a long time to come up, and decoding needs neither. With a sound device
+    // (AudioDevice::probeAhead, called before this) the sound effects that
+    // surely load are loaded on a third. Logs nothing; build() logs any
+    // failure in its place, as if it had loaded them itself.
     void decodeAhead(const std::string& assetPath);
 
     // Loads the files into `assets` and builds the objects, in an order that
@@ -41,5 +46,7 @@ private:
     // otherwise.
     std::future<DecodedPicture> screenAhead;
     std::future<std::vector<DecodedPicture>> guiAhead;
+    // In the order of SoundEffects::kinds(); null where build() loads it itself.
+    std::future<std::vector<std::shared_ptr<sf::SoundBuffer>>> soundsAhead;
     std::string screenAheadPath;
 };

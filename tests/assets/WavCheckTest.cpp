@@ -74,3 +74,18 @@ TEST(WavCheck, MissingFileIsNamed)
     EXPECT_FALSE(checkWavHeader(file, error));
     EXPECT_EQ(error, std::string("cannot open music file \"") + file + "\"");
 }
+
+TEST(WavCheck, ReportsTheFormatOfAnAcceptedFile)
+{
+    TempRuntimeFolder folder;
+    std::string bytes = wavBytes({22050, 2, 8, 0.5f});
+    patchLe16(bytes, wavFormatTagOffset, 3);
+    folder.writeFile("assets/Audio/test.wav", bytes);
+    std::string error;
+    WavLayout layout;
+    ASSERT_TRUE(checkWavHeader(file, error, &layout)) << error;
+    EXPECT_EQ(layout.formatTag, 3u);
+    EXPECT_EQ(layout.channels, 2u);
+    EXPECT_EQ(layout.bitsPerSample, 8u);
+    EXPECT_EQ(layout.dataBytes, 22050u);
+}

@@ -2,6 +2,7 @@
 
 #include "assets/ImageDecoder.hpp"
 #include "audio/AudioComponent.hpp"
+#include "audio/AudioDevice.hpp"
 #include "audio/SoundEffects.hpp"
 #include "core/SettingsManager.hpp"
 #include "objects/GameObject.hpp"
@@ -395,6 +396,59 @@ TEST_F(Registry, ScreensDecodedAheadAreUsedOnlyFromTheRegistrysOwnFolder)
         reset();
         log.clear();
     }
+}
+
+TEST_F(Registry, SoundsLoadedAheadAreTheOnesLoadedInTurn)
+{
+    // A float file and a three-channel one are left to start-up, which
+    // reports them in their turn; every other effect is loaded ahead.
+    struct Loaded {
+        std::vector<std::pair<std::string, sf::Uint64>> samples;  // by effect, in table order
+        std::vector<std::string> warnings;
+    };
+    Loaded results[2];
+    for (const bool ahead : {false, true}) {
+        SCOPED_TRACE(ahead ? "loaded ahead" : "loaded in turn");
+        TempRuntimeFolder folder;
+        writePng(folder, "assets/Projectile/projectile.png", 16, 16);
+        folder.writeFile("assets/Maps/topdowntest01.tmx",
+                         "<map width=\"1\" height=\"1\" tilewidth=\"32\" tileheight=\"32\"></map>");
+        std::filesystem::create_directories(folder.path("assets/Audio/Effects"));
+        // Each effect of another length, so one taken for another shows.
+        std::uint32_t rate = 8000;
+        for (const SoundEffects::Kind& kind : SoundEffects::kinds()) {
+            std::string bytes = wavBytes({rate, kind.effect == SoundEffect::Dash ? 3u : 1u, 16, 0.25f});
+            if (kind.effect == SoundEffect::Hit)
+                patchLe16(bytes, wavFormatTagOffset, 3);
+            folder.writeFile(std::string("assets/") + kind.file, bytes);
+            rate += 100;
+        }
+        if (ahead) {
+            AudioDevice::probeAhead();
+            StartupScene::instance()->decodeAhead("../assets/");
+        }
+        ASSERT_TRUE(startUp());
+        ASSERT_TRUE(AudioDevice::available());
+        Loaded& loaded = results[ahead ? 1 : 0];
+        for (const SoundEffects::Kind& kind : SoundEffects::kinds()) {
+            const auto entry = assets.soundBuffers.find(kind.name);
+            loaded.samples.emplace_back(kind.name,
+                                        entry == assets.soundBuffers.end() ? 0 : entry->second->getSampleCount());
+        }
+        loaded.warnings = linesAt("[WARNING][AssetManager]");
+        reset();
+        log.clear();
+    }
+    EXPECT_EQ(results[1].samples, results[0].samples);
+    EXPECT_EQ(results[1].warnings, results[0].warnings);
+    // Each plain file a quarter of a second of mono samples; the two others not loaded, and said so.
+    sf::Uint64 rate = 8000;
+    for (const auto& [name, count] : results[1].samples) {
+        EXPECT_EQ(count, name == "hit" || name == "dash" ? 0u : rate / 4) << name;
+        rate += 100;
+    }
+    EXPECT_TRUE(anyLineContains(results[1].warnings, "Couldn't load the sound hit: "));
+    EXPECT_TRUE(anyLineContains(results[1].warnings, "Couldn't load the sound dash: "));
 }
 
 TEST_F(Registry, MissingMapStopsStartUp)

@@ -17,6 +17,7 @@ void patchLe32(std::string& bytes, std::size_t offset, std::uint32_t value);
 void patchLe16(std::string& bytes, std::size_t offset, unsigned value);
 
 // Offsets of the fields in what wavBytes writes.
+constexpr std::size_t wavFormatTagOffset = 20;
 constexpr std::size_t wavChannelsOffset = 22;
 constexpr std::size_t wavSampleRateOffset = 24;
 constexpr std::size_t wavBitsOffset = 34;
