@@ -1,6 +1,7 @@
 #include "app/Game.hpp"
 
 #include "app/DisplayCheck.hpp"
+#include "app/HeapSteps.hpp"
 #include "app/SignalWatch.hpp"
 #include "assets/AssetManager.hpp"
 #include "audio/SoundEffects.hpp"
@@ -124,6 +125,7 @@ bool Game::init()
         }
     }
 
+    HeapSteps::running();
     gameStateManager = GameStateManager::instance();
     gameStateManager->game = this;
     gameStateManager->setCurrent(gameStateManager->mainMenuState);

@@ -1,5 +1,6 @@
 #include "app/DisplayCheck.hpp"
 #include "app/Game.hpp"
+#include "app/HeapSteps.hpp"
 #include "app/InstanceLock.hpp"
 #include "app/RuntimeFolder.hpp"
 #include "app/SignalWatch.hpp"
@@ -41,6 +42,7 @@ void saveSettings()
 
 int main()
 {
+    HeapSteps::startUp();
     // Everything below runs before the log exists, so each refusal is one
     // line on standard error.
     std::string error;

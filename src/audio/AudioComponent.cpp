@@ -101,8 +101,11 @@ void AudioComponent::update(float deltaTime)
 
     sf::Music& track = *tracks[current];
     // A track that never opened has no channels; starting it would only make
-    // SFML complain on every frame. Its length of 0 replaces it below.
-    if (track.getStatus() == sf::SoundSource::Stopped && track.getChannelCount() != 0)
+    // SFML complain on every frame. Its length of 0 replaces it below. A
+    // track whose time is already up (the first update's, with no length yet)
+    // is not started only to be stopped at once: that start and stop of its
+    // stream thread cost the first frame about 10 ms and play nothing.
+    if (elapsed < duration && track.getStatus() == sf::SoundSource::Stopped && track.getChannelCount() != 0)
         track.play();
 
     if (elapsed >= duration) {
