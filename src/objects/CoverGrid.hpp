@@ -51,5 +51,9 @@ private:
     // Cell c's boxes are entries[starts[c]] up to entries[starts[c + 1]];
     // every box follows the last cell's, from entries[starts[cells]].
     std::vector<std::uint32_t> starts;
+    // Bit c set when cell c lists a box: most of a map is open floor, and a
+    // point there is settled by this small array (a few cache lines for a
+    // whole map, which stay near) without reading `starts`.
+    std::vector<std::uint64_t> listing;
     std::vector<Box> entries;
 };
