@@ -73,20 +73,6 @@ void CoverGrid::build(const std::vector<sf::FloatRect>& boxes, float reach)
     }
 }
 
-CoverGrid::Boxes CoverGrid::near(sf::Vector2f point) const
-{
-    const float x = (point.x - origin.x) / cellSize;
-    const float y = (point.y - origin.y) / cellSize;
-    // Outside, or not a number: the whole list, as without a grid.
-    if (!(x >= 0.f && y >= 0.f && x < static_cast<float>(columns) && y < static_cast<float>(rows)))
-        return all();
-    const std::size_t cell = static_cast<std::size_t>(y) * static_cast<std::size_t>(columns)
-        + static_cast<std::size_t>(x);
-    if ((listing[cell / 64] >> (cell % 64) & 1) == 0)
-        return {};
-    return {entries.data() + starts[cell], entries.data() + starts[cell + 1]};
-}
-
 CoverGrid::Boxes CoverGrid::all() const
 {
     const std::size_t cells = static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
