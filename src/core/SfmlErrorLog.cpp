@@ -68,6 +68,10 @@ void SfmlErrorLog::finish()
         Debug::log<SfmlErrorLog>(std::to_string(dropped) + " more lines from SFML were not logged", LogLevel::Warning);
         dropped = 0;
     }
+    // Everything owed is written: what comes after is not part of the flood
+    // before, so it gets a fresh second of its own.
+    windowStart = {};
+    linesInWindow = 0;
 }
 
 void SfmlErrorLog::emit(Clock::time_point now)

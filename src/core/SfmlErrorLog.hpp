@@ -39,7 +39,8 @@ public:
     // Takes the time from the caller, so tests can drive the rate limit.
     using Clock = std::chrono::steady_clock;
     void take(const char* text, std::size_t count, Clock::time_point now);
-    // Writes a pending partial line and the count of dropped lines.
+    // Writes a pending partial line and the count of dropped lines; the
+    // next line starts a new second of the rate limit.
     void finish();
 
 protected:

@@ -55,6 +55,21 @@ TEST_F(SfmlErrorLogTest, EachLineBecomesAWarningAndAFloodIsCounted)
     EXPECT_EQ(all.back(), "[WARNING][SfmlErrorLog]Later");
 }
 
+TEST_F(SfmlErrorLogTest, AFinishedFloodDoesNotSilenceWhatComesAfter)
+{
+    SfmlErrorLog errors;
+    const Clock::time_point start{};
+    const std::string one = "An internal OpenAL call failed\n";
+    for (int i = 0; i < 25; ++i)
+        errors.take(one.data(), one.size(), start + std::chrono::milliseconds(i));
+    errors.finish();
+    const std::string next = "Next\n";
+    errors.take(next.data(), next.size(), start + std::chrono::milliseconds(30));
+    const auto logged = messages();
+    ASSERT_FALSE(logged.empty());
+    EXPECT_EQ(logged.back(), "[WARNING][SfmlErrorLog]Next");
+}
+
 TEST_F(SfmlErrorLogTest, PiecesMakeOneLineAndLongLinesAreCut)
 {
     SfmlErrorLog errors;
