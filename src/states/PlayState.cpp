@@ -244,7 +244,7 @@ void PlayState::fadeGo(float deltaTime)
     sinceGo += deltaTime;
     if (sinceGo >= goShown) {
         countLabel->setVisible(false);
-        countLabel->setText("");  // and its face's glyphs go
+        countLabel->setText("");  // and its face goes, with the glyphs
         return;
     }
     sf::Color colour = countColour;

@@ -102,14 +102,16 @@ void Label::updateText(bool newGlyphs)
     const bool newFolder = fontGeneration != Fonts::generation();
     fontGeneration = Fonts::generation();
     rendererVersion = renderer->getVersion();
-    // The old face goes only once the text no longer points into it.
+    // The old face goes only once the text no longer points into it. An
+    // empty text, which has no glyphs to keep, is measured in the shared face.
+    const bool ownGlyphs = ownFace && !string.empty();
     std::unique_ptr<sf::Font> previous;
-    if (!ownFace || newGlyphs || newFolder || !face) {
+    if (!ownGlyphs || newGlyphs || newFolder || !face) {
         previous = std::move(face);
-        if (ownFace)
+        if (ownGlyphs)
             face = Fonts::loadFace(style == TextStyle::Bold);
     }
-    const sf::Font* font = ownFace ? face.get() : style == TextStyle::Bold ? Fonts::bold() : Fonts::regular();
+    const sf::Font* font = ownGlyphs ? face.get() : style == TextStyle::Bold ? Fonts::bold() : Fonts::regular();
     hasFont = font != nullptr;
     textExtent = {};
     if (!hasFont)

@@ -42,9 +42,10 @@ public:
     void setBold(bool bold) { setTextStyle(bold ? TextStyle::Bold : TextStyle::Regular); }
     bool isBold() const { return style == TextStyle::Bold; }
     // Draws in a face of its own (Fonts::loadFace), loaded again whenever the
-    // text, its size or its style changes, in place of the face all labels
-    // share: for a large text shown for a moment (the match's count), whose
-    // glyphs the shared face would keep for the rest of the run.
+    // text, its size or its style changes and let go of while the text is
+    // empty, in place of the face all labels share: for a large text shown
+    // for a moment (the match's count), whose glyphs the shared face would
+    // keep for the rest of the run.
     void setOwnFace(bool own);
 
     void setHorizontalAlignment(HorizontalAlignment alignment);
@@ -87,7 +88,7 @@ private:
     sf::Text text;
     bool hasFont = false;
     bool ownFace = false;
-    std::unique_ptr<sf::Font> face;  // with ownFace, the one `text` is in
+    std::unique_ptr<sf::Font> face;  // with ownFace and a text, the one `text` is in
     sf::Vector2f textExtent;         // width of the widest line, height of all lines
     BoxShape box;
     bool placementDirty = true;
