@@ -284,6 +284,8 @@ void PhysicsManager::reserveIndex(std::size_t count)
     activeBits.reserve(wordsFor(count));
     restBits.reserve(wordsFor(count));
     playerBodies.reserve(count);
+    rowPlayers.reserve(count);
+    touchLanes.reserve(count / laneCount + 1);
     blockerBoxes.reserve(count);
 }
 
@@ -368,7 +370,7 @@ void PhysicsManager::indexBodies()
     for (std::size_t i = 0; i < count; ++i) {
         RigidBodyComponent& body = *bodies[i];
         GameObject& object = *body.gameObject;
-        Slot slot{&body, body.handle, &object, noCollider, object.flags, false, noSlot};
+        Slot slot{&body, body.handle, object.id, noCollider, object.flags, false, noSlot};
         if (body.colliders.size() == 1 && body.colliders.front()->shape == CollisionComponent::Shape::Circle)
             slot.circle = body.colliders.front()->handle;
         // An object can tell one body only: the later one passes the news on.
@@ -388,7 +390,7 @@ void PhysicsManager::indexBodies()
         if (object.isActive())
             activeBits[i / 64] |= std::uint64_t{1} << (i % 64);
         if (flags & ObjectFlag::Player)
-            playerBodies.push_back(PlayerBody{i, &object, flags, slot.circle, {}, false, 0.f, PlayerTest::Pair});
+            playerBodies.push_back(PlayerBody{i, &object, flags, slot.circle, {}, false, 0.f});
         if (flags & ObjectFlag::Blocker) {
             for (const auto& collider : body.colliders) {
                 if (collider->shape == CollisionComponent::Shape::Box)
@@ -401,7 +403,7 @@ void PhysicsManager::indexBodies()
 
 void PhysicsManager::readPlayers()
 {
-    testsFlags = noFlags;
+    rowFlags = noFlags;  // the shapes are new: every row plan is made again
     for (PlayerBody& player : playerBodies) {
         if (player.circle == noCollider)
             continue;
@@ -429,22 +431,6 @@ void PhysicsManager::setActiveBit(std::size_t slot, bool active)
         activeBits[slot / 64] &= ~bit;
 }
 
-void PhysicsManager::prefetchSlot(std::size_t i) const
-{
-    // A bullet's object is a heap block of its own; with a large pool in
-    // flight it is not in the nearer caches (its velocity, forces and
-    // collider are in the arrays, read in order). The slots ahead are asked
-    // for. Loads only: nothing the step decides depends on it.
-    constexpr std::size_t slotAhead = 16;
-    if (i + slotAhead < slots.size()) {
-        const Slot& slot = slots[i + slotAhead];
-        const auto* object = reinterpret_cast<const char*>(slot.object);
-        // The transform's position and its two dirty flags, which a move writes.
-        for (std::size_t line = 0; line < sizeof(sf::Transformable) + 64; line += 64)
-            __builtin_prefetch(object + line);
-    }
-}
-
 void PhysicsManager::detect(float dt)
 {
     // Every pair once, A before B in body-list order, active bodies only. Two
@@ -460,7 +446,6 @@ void PhysicsManager::detect(float dt)
         for (std::uint64_t word = activeBits[w]; word != 0;) {
             const unsigned bit = lowestBit(word);
             const std::size_t i = w * 64 + bit;
-            prefetchSlot(i);
             while (laterPlayer < playerCount && playerBodies[laterPlayer].index <= i)
                 ++laterPlayer;
             const Slot& slot = slots[i];
@@ -471,10 +456,15 @@ void PhysicsManager::detect(float dt)
             if (tA & ObjectFlag::Player) {
                 playerRow(i, tA);
             } else if (slot.circle != noCollider) {
-                circleRow(bodies[i], slot.handle, tA, slot.circle, laterPlayer);
+                // The row's plan is made once for a run of like rows; most
+                // rows then end at the one test of all touches at once.
+                if (tA != rowFlags || laterPlayer != rowFirstPlayer)
+                    planRow(tA, laterPlayer);
+                if (rowHasPair || (!mutedAt(slot.circle) && touchesAny(circleAt(slot.circle))))
+                    circleRow(bodies[i], slot.handle, tA, slot.circle);
                 if (slot.freeFlying) {
                     const sf::Vector2f delta = advance(slot.handle, dt);
-                    slot.object->move(delta);
+                    GameObject::moveAt(slot.objectId, delta);
                     colliderPositions[slot.circle] += delta;
                 }
             } else {
@@ -508,47 +498,86 @@ void PhysicsManager::playerRow(std::size_t i, int tA)
     }
 }
 void PhysicsManager::circleRow(const std::shared_ptr<RigidBodyComponent>& bodyA, std::uint32_t handleA, int tA,
-                               std::uint32_t circleA, std::size_t firstPlayer)
+                               std::uint32_t circleA)
 {
     // The row of a body with one circle, a bullet's, against the later
     // players: testPair's decisions for that case, with A's collider read
     // once. With one circle on each side only the player-and-bullet branch
     // can test anything; a player with other colliders takes the full test.
-    // What the kinds decide is worked out once per step for each kind of row.
-    if (tA != testsFlags)
-        decideTests(tA);
     const Circle p = circleAt(circleA);
-    const std::size_t playerCount = playerBodies.size();
-    for (std::size_t k = firstPlayer; k < playerCount; ++k) {
-        const PlayerBody& player = playerBodies[k];
-        if (player.test == PlayerTest::None || !player.object->isActive())
+    const bool touchable = !mutedAt(circleA);
+    const bool massless = masses[handleA] == 0.f;
+    for (const RowPlayer& player : rowPlayers) {
+        // A callback may have switched the player off earlier in the step.
+        if (!GameObject::activeAt(player.objectId))
             continue;
         if (player.test == PlayerTest::Pair) {
             testPair(bodyA, tA, bodies[player.index], player.flags);
             continue;
         }
-        if (player.test == PlayerTest::Massless && masses[handleA] == 0.f)
+        if (!touchable || (player.test == PlayerTest::Massless && massless))
             continue;
-        if (circlesTouch(p, player.shape) && !(mutedAt(circleA) || player.muted))
+        if (circlesTouch(p, player.shape))
             bodyA->onCollision(bodies[player.index]);
     }
 }
 
-void PhysicsManager::decideTests(int tA)
+void PhysicsManager::planRow(int tA, std::size_t firstPlayer)
 {
-    testsFlags = tA;
-    for (PlayerBody& player : playerBodies) {
+    rowFlags = tA;
+    rowFirstPlayer = firstPlayer;
+    rowPlayers.clear();
+    for (std::size_t k = firstPlayer; k < playerBodies.size(); ++k) {
+        const PlayerBody& player = playerBodies[k];
         const int tB = player.flags;
         const int same = tA & tB & kindBits;
+        PlayerTest test = PlayerTest::None;
         if (player.circle == noCollider)
-            player.test = PlayerTest::Pair;
+            test = PlayerTest::Pair;
         else if (same == ObjectFlag::Player || same == ObjectFlag::Bullet || same == ObjectFlag::Blocker)
-            player.test = PlayerTest::None;
-        else if (((tA | tB) & playerAndBullet) != playerAndBullet)
-            player.test = PlayerTest::None;
+            test = PlayerTest::None;
+        else if (((tA | tB) & playerAndBullet) != playerAndBullet || player.muted)
+            test = PlayerTest::None;
         else
-            player.test = player.mass == 0.f ? PlayerTest::Massless : PlayerTest::Touch;
+            test = player.mass == 0.f ? PlayerTest::Massless : PlayerTest::Touch;
+        if (test != PlayerTest::None)
+            rowPlayers.push_back(RowPlayer{player.shape, player.object->id, test, tB, player.index});
     }
+    // A lane of no test: its distance is NaN, which no sum of radii exceeds.
+    const float nothing = std::numeric_limits<float>::quiet_NaN();
+    const Lanes none = {nothing, nothing, nothing, nothing};
+    touchLanes.clear();
+    touchLanes.resize((rowPlayers.size() + laneCount - 1) / laneCount, TouchLanes{none, none, Lanes{}});
+    rowHasPair = false;
+    for (std::size_t k = 0; k < rowPlayers.size(); ++k) {
+        const RowPlayer& player = rowPlayers[k];
+        if (player.test == PlayerTest::Pair) {
+            rowHasPair = true;
+            continue;
+        }
+        TouchLanes& group = touchLanes[k / laneCount];
+        const auto lane = static_cast<int>(k % laneCount);
+        group.x[lane] = player.shape.position.x;
+        group.y[lane] = player.shape.position.y;
+        group.radius[lane] = player.shape.radius;
+    }
+}
+
+bool PhysicsManager::touchesAny(const Circle& p) const
+{
+    // circlesTouch lane by lane, the same operations in the same order, so a
+    // lane says what circlesTouch says for its circle; the row's walk then
+    // decides each touch with circlesTouch itself.
+    LaneBits hits = {0, 0, 0, 0};
+    const float pr = p.radius;
+    for (const TouchLanes& q : touchLanes) {
+        const Lanes radiusStep = q.radius - pr;
+        const Lanes dx = q.x - p.position.x + radiusStep;
+        const Lanes dy = q.y - p.position.y + radiusStep;
+        const Lanes distanceSquared = dx * dx + dy * dy;
+        hits |= pr * pr + q.radius * q.radius > distanceSquared;
+    }
+    return (hits[0] | hits[1] | hits[2] | hits[3]) != 0;
 }
 
 void PhysicsManager::testPair(const std::shared_ptr<RigidBodyComponent>& bodyA, int tA,

@@ -39,7 +39,9 @@ class RigidBodyComponent;
 // and muting live here in flat arrays, one slot per body or collider from its
 // construction to its destruction (see RigidBodyComponent::handle and
 // CollisionComponent::handle), so the step reads them from contiguous memory
-// and not from the components. Freed slots are taken again by new ones.
+// and not from the components. Freed slots are taken again by new ones. The
+// objects' positions are in GameObject's array by object id, so a bullet's
+// row touches no heap block of its own unless it hits something.
 //
 // A move never carries the centre of a player's circle into a blocker's box:
 // a move that would is cut short where the circle meets the box's face, and
@@ -142,9 +144,10 @@ private:
                   const std::shared_ptr<RigidBodyComponent>& bodyB, int tB);
     // A player's row: every later active body.
     void playerRow(std::size_t i, int tA);
-    // The later players of a row whose body has exactly one collider, a circle.
+    // The later players of a row whose body has exactly one collider, a
+    // circle, as rowPlayers plans them for the row.
     void circleRow(const std::shared_ptr<RigidBodyComponent>& bodyA, std::uint32_t handleA, int tA,
-                   std::uint32_t circleA, std::size_t firstPlayer);
+                   std::uint32_t circleA);
     void resolve();
     // Every active body not integrated during detect, in list order.
     void integrateRest(float dt);
@@ -152,7 +155,6 @@ private:
     // before its centre would enter a blocker's box; when cut short, the
     // body's velocity into that box's face is taken out as a contact would.
     sf::Vector2f stopAtBlockers(RigidBodyComponent& body, int flags, std::uint32_t circle, sf::Vector2f delta);
-    void prefetchSlot(std::size_t i) const;
 
     // No collider's handle (CollisionComponent::noHandle).
     static constexpr std::uint32_t noCollider = static_cast<std::uint32_t>(-1);
@@ -162,7 +164,7 @@ private:
     struct Slot {
         RigidBodyComponent* body;
         std::uint32_t handle;  // the body's
-        GameObject* object;
+        int objectId;          // where the step moves the object's position
         // Its one collider's handle when it has exactly one and that is a
         // circle, noCollider otherwise.
         std::uint32_t circle;
@@ -182,8 +184,6 @@ private:
     // massless too (the player is), or the full pair test (a player without
     // exactly one circle).
     enum class PlayerTest : unsigned char { None, Touch, Massless, Pair };
-    // Works out every player's test for circle rows of flags tA.
-    void decideTests(int tA);
 
     // The bodies whose object has the player bit, in list order.
     struct PlayerBody {
@@ -196,10 +196,41 @@ private:
         Circle shape;
         bool muted;
         float mass;
-        PlayerTest test;  // against a circle row of flags testsFlags
     };
     std::vector<PlayerBody> playerBodies;
-    int testsFlags = 0;  // the row flags the players' tests were decided for
+
+    // The players a circle row of flags rowFlags, from playerBodies entry
+    // rowFirstPlayer on, has anything to test against, in list order, with
+    // what the row reads of them at hand: the plan is made once for a run
+    // of like rows (a step's bullets), not worked out anew in every row.
+    // A player whose test is nothing, or a touch of its muted circle, is
+    // left out; whether it is active is still asked in every row.
+    struct RowPlayer {
+        Circle shape;
+        int objectId;
+        PlayerTest test;
+        int flags;
+        std::size_t index;  // into bodies
+    };
+    std::vector<RowPlayer> rowPlayers;
+    // The touch tests' circles again, four to a group, lane k % 4 of group
+    // k / 4 for entry k (a lane of no touch test holds a circle nothing
+    // touches): a row first asks of all of them at once whether its circle
+    // touches any, which it seldom does, and walks the entries only then.
+    typedef float Lanes __attribute__((vector_size(16)));
+    typedef int LaneBits __attribute__((vector_size(16)));
+    static constexpr std::size_t laneCount = 4;
+    struct TouchLanes {
+        Lanes x;
+        Lanes y;
+        Lanes radius;
+    };
+    std::vector<TouchLanes> touchLanes;
+    bool rowHasPair = false;  // an entry of rowPlayers takes the full pair test
+    bool touchesAny(const Circle& p) const;
+    int rowFlags = 0;
+    std::size_t rowFirstPlayer = 0;
+    void planRow(int tA, std::size_t firstPlayer);
 
     // Every box of a body with the blocker bit, in list order: what a
     // player's move is checked against (muted boxes are passed over).

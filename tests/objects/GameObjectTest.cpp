@@ -12,10 +12,13 @@
 #include "render/SpriteComponent.hpp"
 #include "support/Registries.hpp"
 
+#include <SFML/Graphics/Transformable.hpp>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -262,6 +265,68 @@ TEST_F(ObjectModel, RespawnWithoutComponentsOnlyActivatesAndPlaces)
     EXPECT_TRUE(object->isActive());
     EXPECT_EQ(object->getPosition(), sf::Vector2f(30.f, 40.f));
     EXPECT_EQ(object->getRotation(), 0.f);
+}
+
+// The transform is the object's own, but draws and turns must come out as
+// an sf::Transformable's would: the same wrap of the angle, the same matrix.
+TEST_F(ObjectModel, TransformMatchesTheLibrarysToTheBit)
+{
+    struct Case {
+        sf::Vector2f origin;
+        sf::Vector2f scale;
+        float rotation;
+        sf::Vector2f position;
+        sf::Vector2f moveBy;
+    };
+    const Case cases[] = {
+        {{0.f, 0.f}, {1.f, 1.f}, 0.f, {0.f, 0.f}, {0.f, 0.f}},
+        {{16.f, 10.f}, {1.f, 1.f}, 33.3f, {123.25f, -7.5f}, {0.1f, 0.2f}},
+        {{3.f, 4.f}, {-1.5f, 0.75f}, -90.f, {1e6f, 3e-3f}, {-5.f, 5.f}},
+        {{0.f, 0.f}, {2.f, 2.f}, 720.5f, {960.f, 540.f}, {1.f / 3.f, -1.f / 7.f}},
+        {{8.f, 8.f}, {1.f, -1.f}, -1e-6f, {-10.f, -20.f}, {0.f, 0.f}},
+        {{0.f, 0.f}, {1.f, 1.f}, -0.f, {5.f, 6.f}, {1e-7f, 1e7f}},
+        {{1.f, 2.f}, {0.5f, 0.25f}, 359.99997f, {0.3f, 0.7f}, {2.f, 3.f}},
+    };
+    for (const Case& c : cases) {
+        GameObject object("Thing", 0);
+        sf::Transformable expected;
+        object.setOrigin(c.origin);
+        expected.setOrigin(c.origin);
+        object.setScale(c.scale);
+        expected.setScale(c.scale);
+        object.setRotation(c.rotation);
+        expected.setRotation(c.rotation);
+        object.rotate(c.rotation);
+        expected.rotate(c.rotation);
+        object.setPosition(c.position);
+        expected.setPosition(c.position);
+        object.move(c.moveBy);
+        expected.move(c.moveBy);
+
+        const std::string what = "rotation " + std::to_string(c.rotation);
+        const sf::Vector2f position = object.getPosition();
+        EXPECT_EQ(std::memcmp(&position, &expected.getPosition(), sizeof(sf::Vector2f)), 0) << what;
+        const float rotation = object.getRotation();
+        const float expectedRotation = expected.getRotation();
+        EXPECT_EQ(std::memcmp(&rotation, &expectedRotation, sizeof(float)), 0) << what;
+        EXPECT_EQ(
+            std::memcmp(object.getTransform().getMatrix(), expected.getTransform().getMatrix(), 16 * sizeof(float)), 0)
+            << what;
+    }
+}
+
+TEST_F(ObjectModel, EachObjectKeepsItsOwnPosition)
+{
+    auto first = std::make_shared<GameObject>("Thing", 0, sf::Vector2f(1.f, 2.f));
+    auto second = std::make_shared<GameObject>("Thing", 0, sf::Vector2f(3.f, 4.f));
+    first->move(10.f, 20.f);
+    GameObject::moveAt(second->id, {0.5f, 0.25f});
+    EXPECT_EQ(first->getPosition(), sf::Vector2f(11.f, 22.f));
+    EXPECT_EQ(GameObject::positionAt(first->id), sf::Vector2f(11.f, 22.f));
+    EXPECT_EQ(second->getPosition(), sf::Vector2f(3.5f, 4.25f));
+    // A new object starts at the origin, whatever the objects before it did.
+    const GameObject third("Thing", 0);
+    EXPECT_EQ(third.getPosition(), sf::Vector2f(0.f, 0.f));
 }
 
 namespace {
