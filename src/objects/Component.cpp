@@ -20,6 +20,11 @@ void Component::update(float)
 {
 }
 
+bool Component::updatesEachFrame() const
+{
+    return true;
+}
+
 void Component::respawn()
 {
 }

@@ -17,6 +17,10 @@ public:
     virtual bool init();
     // Runs once per frame while the object is active; deltaTime in seconds.
     virtual void update(float deltaTime);
+    // Whether update does anything. Asked when the update pass reads its
+    // list (see UpdateManager), which then never calls an update answered
+    // no; an override that leaves update the empty one here answers no.
+    virtual bool updatesEachFrame() const;
     // Back to the starting condition of a match; GameObject::respawn calls it
     // for every component in list order, after placing the object.
     virtual void respawn();

@@ -16,6 +16,7 @@ void CoverGrid::build(const std::vector<sf::FloatRect>& boxes, float reach)
 {
     starts.clear();
     entries.clear();
+    listing.clear();
     columns = 0;
     rows = 0;
     reachPixels = reach;
@@ -59,24 +60,17 @@ void CoverGrid::build(const std::vector<sf::FloatRect>& boxes, float reach)
     for (std::size_t c = 0; c <= cells; ++c)
         starts[c + 1] = starts[c] + counts[c];
     entries.resize(starts[cells + 1]);
+    listing.assign((cells + 63) / 64, 0);
+    for (std::size_t c = 0; c < cells; ++c) {
+        if (counts[c] != 0)
+            listing[c / 64] |= std::uint64_t{1} << (c % 64);
+    }
     std::vector<std::uint32_t> filled(starts.begin(), starts.end() - 1);
     for (std::uint32_t i = 0; i < boxes.size(); ++i) {
         const Box edges = edgesOf(boxes[i], i);
         forCells(boxes[i], [&](std::size_t cell) { entries[filled[cell]++] = edges; });
         entries[filled[cells]++] = edges;
     }
-}
-
-CoverGrid::Boxes CoverGrid::near(sf::Vector2f point) const
-{
-    const float x = (point.x - origin.x) / cellSize;
-    const float y = (point.y - origin.y) / cellSize;
-    // Outside, or not a number: the whole list, as without a grid.
-    if (!(x >= 0.f && y >= 0.f && x < static_cast<float>(columns) && y < static_cast<float>(rows)))
-        return all();
-    const std::size_t cell = static_cast<std::size_t>(y) * static_cast<std::size_t>(columns)
-        + static_cast<std::size_t>(x);
-    return {entries.data() + starts[cell], entries.data() + starts[cell + 1]};
 }
 
 CoverGrid::Boxes CoverGrid::all() const

@@ -3,6 +3,7 @@
 #include <SFML/Graphics/Rect.hpp>
 #include <SFML/System/Vector2.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -38,8 +39,21 @@ public:
     void build(const std::vector<sf::FloatRect>& boxes, float reach);
     float reach() const { return reachPixels; }
     // The boxes that may come within reach of `point`; every box for a point
-    // outside the grid.
-    Boxes near(sf::Vector2f point) const;
+    // outside the grid. Inline: every bullet asks it every step.
+    Boxes near(sf::Vector2f point) const
+    {
+        const float x = (point.x - origin.x) / cellSize;
+        const float y = (point.y - origin.y) / cellSize;
+        // Outside, or not a number: the whole list, as without a grid.
+        if (!(x >= 0.f && y >= 0.f && x < static_cast<float>(columns) && y < static_cast<float>(rows)))
+            return all();
+        // In range of int: below columns and rows.
+        const std::size_t cell = static_cast<std::size_t>(static_cast<int>(y)) * static_cast<std::size_t>(columns)
+            + static_cast<std::size_t>(static_cast<int>(x));
+        if ((listing[cell / 64] >> (cell % 64) & 1) == 0)
+            return {};
+        return {entries.data() + starts[cell], entries.data() + starts[cell + 1]};
+    }
     // Every box, in list order.
     Boxes all() const;
 
@@ -51,5 +65,9 @@ private:
     // Cell c's boxes are entries[starts[c]] up to entries[starts[c + 1]];
     // every box follows the last cell's, from entries[starts[cells]].
     std::vector<std::uint32_t> starts;
+    // Bit c set when cell c lists a box: most of a map is open floor, and a
+    // point there is settled by this small array (a few cache lines for a
+    // whole map, which stay near) without reading `starts`.
+    std::vector<std::uint64_t> listing;
     std::vector<Box> entries;
 };

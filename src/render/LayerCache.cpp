@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -64,8 +65,12 @@ LayerCache::TileState LayerCache::stateOf(const sf::Sprite& sprite)
 bool LayerCache::drawCovering(RenderComponent& layer, const std::vector<std::shared_ptr<sf::Sprite>>& tiles,
                               sf::RenderTarget& target, sf::Color clear)
 {
-    if (!current(layer, tiles, target, clear))
-        render(layer, tiles, target, clear);
+    if (!current(layer, tiles, target, clear)) {
+        record(layer, tiles, target, clear);
+        return false;
+    }
+    if (stale)
+        render(layer, target);
     if (!covers)
         return false;
     if (copy.holds())
@@ -80,8 +85,11 @@ bool LayerCache::drawCovering(RenderComponent& layer, const std::vector<std::sha
 
 void LayerCache::clear()
 {
-    picture.reset();
+    // The blit refers to the picture's texture: let go of it first.
     copy.clear();
+    picture.reset();
+    prepared = false;
+    stale = false;
     covers = false;
     cachedLayer = nullptr;
     tileStates.clear();
@@ -104,8 +112,8 @@ bool LayerCache::current(const RenderComponent& layer, const std::vector<std::sh
     return true;
 }
 
-void LayerCache::render(RenderComponent& layer, const std::vector<std::shared_ptr<sf::Sprite>>& tiles,
-                        sf::RenderTarget& target, sf::Color clear)
+void LayerCache::record(const RenderComponent& layer, const std::vector<std::shared_ptr<sf::Sprite>>& tiles,
+                        const sf::RenderTarget& target, sf::Color clear)
 {
     cachedLayer = &layer;
     targetSize = target.getSize();
@@ -116,21 +124,30 @@ void LayerCache::render(RenderComponent& layer, const std::vector<std::shared_pt
     tileStates.clear();
     for (const auto& tile : tiles)
         tileStates.push_back(stateOf(*tile));
-
+    stale = true;
     covers = false;
     copy.clear();
+}
+
+void LayerCache::render(RenderComponent& layer, const sf::RenderTarget& target)
+{
+    stale = false;
     if (!picture || picture->getSize() != targetSize) {
-        picture = std::make_unique<sf::RenderTexture>();
-        if (!picture->create(targetSize.x, targetSize.y)) {
-            picture.reset();
+        picture.reset();
+        prepared = false;
+        auto made = std::make_unique<sf::RenderTexture>();
+        if (!made->create(targetSize.x, targetSize.y))
             return;
-        }
+        picture = std::move(made);
+        prepared = PictureBlit::prepare(*picture);
     }
-    picture->setView(view);
-    picture->clear(sf::Color(clear.r, clear.g, clear.b, 0));
+    picture->setView(target.getView());
+    picture->clear(sf::Color(clearColour.r, clearColour.g, clearColour.b, 0));
     layer.draw(*picture);
     picture->display();
     covers = everyPixelOpaque(*picture);
-    if (covers && copy.take(picture->getTexture()))
-        picture.reset();
+    // A take that fails leaves the rows undefined: drawn the usual way until
+    // something changes and the picture is drawn again.
+    if (covers && prepared && !copy.take(*picture))
+        covers = false;
 }

@@ -34,6 +34,11 @@ class RenderComponent;
 // The picture is rendered again when a tile changes (texture, cut, colour,
 // transform or the list itself), the target's size or view changes, or the
 // clear colour does: the tiles' state is compared with a copy every frame.
+// The frame of a change is drawn the usual way and the picture made on the
+// next one whose tiles are the same: the frame that opens a match is also the
+// one whose driver still holds the screen before it (a full-screen picture it
+// gives back only once it has drawn something else), and both at once would
+// be the peak of the game's memory.
 class LayerCache {
 public:
     // Draws `layer` from the cache when its picture, as drawLayer would give it
@@ -56,13 +61,19 @@ private:
     static TileState stateOf(const sf::Sprite& sprite);
     bool current(const RenderComponent& layer, const std::vector<std::shared_ptr<sf::Sprite>>& tiles,
                  const sf::RenderTarget& target, sf::Color clear) const;
-    void render(RenderComponent& layer, const std::vector<std::shared_ptr<sf::Sprite>>& tiles, sf::RenderTarget& target,
-                sf::Color clear);
+    // Keeps what the picture is to show and lets go of the old one's blit;
+    // the picture is drawn on the next frame that finds it current.
+    void record(const RenderComponent& layer, const std::vector<std::shared_ptr<sf::Sprite>>& tiles,
+                const sf::RenderTarget& target, sf::Color clear);
+    void render(RenderComponent& layer, const sf::RenderTarget& target);
 
-    // The layer is drawn into `picture`; a covering one is then kept in
-    // `copy` alone where blits work (one full-screen texture, not two).
+    // The layer is drawn into `picture`, the one full-screen texture held;
+    // where blits work (`prepared`) a covering one is blitted from it by
+    // `copy`, else drawn as a quad.
     std::unique_ptr<sf::RenderTexture> picture;
+    bool prepared = false;
     PictureBlit copy;
+    bool stale = false;  // recorded, not yet drawn
     bool covers = false;
     const RenderComponent* cachedLayer = nullptr;
     std::vector<TileState> tileStates;

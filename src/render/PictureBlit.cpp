@@ -1,9 +1,14 @@
 #include "render/PictureBlit.hpp"
 
 #include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <SFML/OpenGL.hpp>
 #include <SFML/Window/Context.hpp>
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
 
 // The few entry points of framebuffer objects (OpenGL 3.0, or
 // ARB_framebuffer_object), which SFML's own header leaves out.
@@ -90,56 +95,85 @@ PictureBlit::~PictureBlit()
     clear();
 }
 
-bool PictureBlit::take(const sf::Texture& picture)
+bool PictureBlit::prepare(sf::RenderTexture& picture)
 {
-    clear();
-    if (!hold)
-        hold = std::make_unique<ContextHold>();
-    ContextHold::TransientContextLock lock;
-    const FramebufferCalls& gl = calls();
     const sf::Vector2u pictureSize = picture.getSize();
-    if (!gl.available || pictureSize.x == 0 || pictureSize.y == 0)
+    if (pictureSize.x == 0 || pictureSize.y == 0 || !picture.setActive(true))
         return false;
-
-    // Errors left by earlier calls would be taken for this copy's.
+    if (!calls().available) {
+        picture.setActive(false);
+        return false;
+    }
     while (glGetError() != GL_NO_ERROR) { }
     // Raw OpenGL under SFML's feet: every binding touched is put back, so
     // SFML's record of the state stays true.
     GLint previousTexture = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &previousTexture);
-    const GLuint previousRead = boundFramebuffer(GL_READ_FRAMEBUFFER_BINDING);
-    const GLuint previousDraw = boundFramebuffer(GL_DRAW_FRAMEBUFFER_BINDING);
-
-    GLuint copy = 0;
-    glGenTextures(1, &copy);
-    glBindTexture(GL_TEXTURE_2D, copy);
+    glBindTexture(GL_TEXTURE_2D, picture.getTexture().getNativeHandle());
     // Given as BGRA, the driver keeps it in the byte order of an X window's
-    // pixels; the texture holds the same colours either way.
+    // pixels; the texture holds the same colours either way, and the render
+    // texture's framebuffer keeps it as its colour. Shrunk first, so that the
+    // old storage is given back before the new is made (the driver clears
+    // each, so both would be resident for a moment).
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(pictureSize.x), static_cast<GLsizei>(pictureSize.y), 0,
                  GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previousTexture));
+    const bool done = glGetError() == GL_NO_ERROR;
+    picture.setActive(false);
+    return done;
+}
 
-    const GLuint from = framebufferOf(picture.getNativeHandle(), GL_READ_FRAMEBUFFER);
-    const GLuint to = framebufferOf(copy, GL_DRAW_FRAMEBUFFER);
-    const GLint width = static_cast<GLint>(pictureSize.x);
-    const GLint height = static_cast<GLint>(pictureSize.y);
-    if (from != 0 && to != 0) {
-        // Turned upside down: the top row first.
-        gl.blit(0, 0, width, height, 0, height, width, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    }
-    gl.bind(GL_READ_FRAMEBUFFER, previousRead);
-    gl.bind(GL_DRAW_FRAMEBUFFER, previousDraw);
-    if (from != 0)
-        gl.remove(1, &from);
-    if (to != 0)
-        gl.remove(1, &to);
-    if (from == 0 || to == 0 || glGetError() != GL_NO_ERROR) {
-        glDeleteTextures(1, &copy);
+bool PictureBlit::take(sf::RenderTexture& picture)
+{
+    clear();
+    if (!hold)
+        hold = std::make_unique<ContextHold>();
+    const sf::Vector2u pictureSize = picture.getSize();
+    if (!calls().available || pictureSize.x == 0 || pictureSize.y == 0 || !picture.setActive(true))
         return false;
+
+    while (glGetError() != GL_NO_ERROR) { }
+    GLint previousTexture = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previousTexture);
+    glBindTexture(GL_TEXTURE_2D, picture.getTexture().getNativeHandle());
+    // Strips from the top and the bottom change places, each turned upside
+    // down on the way: read through the render texture's framebuffer,
+    // written into its texture. A strip of rows at a time keeps the buffers
+    // small; no second full-screen picture is ever held.
+    constexpr unsigned stripRows = 32;
+    const GLsizei width = static_cast<GLsizei>(pictureSize.x);
+    const std::size_t rowBytes = static_cast<std::size_t>(pictureSize.x) * 4;
+    std::vector<sf::Uint8> low(rowBytes * stripRows);
+    std::vector<sf::Uint8> high(rowBytes * stripRows);
+    const auto upsideDown = [rowBytes](std::vector<sf::Uint8>& strip, unsigned rows) {
+        for (unsigned row = 0; row < rows / 2; ++row) {
+            const auto top = strip.begin() + static_cast<std::ptrdiff_t>(row * rowBytes);
+            const auto bottom = strip.begin() + static_cast<std::ptrdiff_t>((rows - 1 - row) * rowBytes);
+            std::swap_ranges(top, top + static_cast<std::ptrdiff_t>(rowBytes), bottom);
+        }
+    };
+    // A middle row left over (an odd height) is its own mirror.
+    for (unsigned first = 0, end = pictureSize.y; end - first >= 2;) {
+        const unsigned rows = std::min(stripRows, (end - first) / 2);
+        const GLint lowRow = static_cast<GLint>(first);
+        const GLint highRow = static_cast<GLint>(end - rows);
+        const GLsizei count = static_cast<GLsizei>(rows);
+        glReadPixels(0, lowRow, width, count, GL_BGRA, GL_UNSIGNED_BYTE, low.data());
+        glReadPixels(0, highRow, width, count, GL_BGRA, GL_UNSIGNED_BYTE, high.data());
+        upsideDown(low, rows);
+        upsideDown(high, rows);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, highRow, width, count, GL_BGRA, GL_UNSIGNED_BYTE, low.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, lowRow, width, count, GL_BGRA, GL_UNSIGNED_BYTE, high.data());
+        first += rows;
+        end -= rows;
     }
-    texture = copy;
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previousTexture));
+    const bool done = glGetError() == GL_NO_ERROR;
+    picture.setActive(false);
+    if (!done)
+        return false;
+    texture = picture.getTexture().getNativeHandle();
     size = pictureSize;
     return true;
 }
@@ -184,8 +218,6 @@ void PictureBlit::clear()
     ContextHold::TransientContextLock lock;
     if (framebuffer != 0 && framebufferContext == sf::Context::getActiveContextId())
         calls().remove(1, &framebuffer);
-    const GLuint name = texture;
-    glDeleteTextures(1, &name);
     texture = 0;
     framebuffer = 0;
     framebufferContext = 0;

@@ -5,6 +5,7 @@
 
 #include <SFML/Graphics/RenderTarget.hpp>
 
+#include <cmath>
 #include <utility>
 
 SpriteComponent::SpriteComponent(int layer, std::shared_ptr<GameObject> gameObject)
@@ -26,7 +27,20 @@ void SpriteComponent::update(float)
     if (!sprite)
         return;
     sprite->setPosition(gameObject->getPosition() + halfSize);
-    sprite->setRotation(gameObject->getRotation());
+    turnSprite(gameObject->getRotation());
+}
+
+void SpriteComponent::turnSprite(float degrees)
+{
+    // The library keeps an angle in [0, 360) as given (it wraps the others,
+    // a call of fmod each time): when the sprite already holds exactly that
+    // angle, sign included, setting it again would change nothing but the
+    // transform's recompute mark, which the move before it set already.
+    // Most objects never turn.
+    const float held = sprite->getRotation();
+    if (degrees >= 0.f && degrees < 360.f && !std::signbit(degrees) && held == degrees && !std::signbit(held))
+        return;
+    sprite->setRotation(degrees);
 }
 
 void SpriteComponent::respawn()
@@ -35,7 +49,7 @@ void SpriteComponent::respawn()
     // before any update has run.
     if (sprite) {
         sprite->setPosition(gameObject->spawnPosition + halfSize);
-        sprite->setRotation(0.f);
+        turnSprite(0.f);
     }
 }
 

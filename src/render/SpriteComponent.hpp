@@ -26,4 +26,9 @@ public:
 
     std::shared_ptr<sf::Sprite> sprite;
     sf::Vector2f halfSize;
+
+private:
+    // Gives the sprite this rotation, skipping the library's call when the
+    // sprite holds it already; only right after the sprite was placed.
+    void turnSprite(float degrees);
 };

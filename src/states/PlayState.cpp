@@ -29,6 +29,7 @@
 #include <cmath>
 #include <ctime>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -38,10 +39,14 @@ constexpr float countHeight = 360.f;
 constexpr float longestCountedFrame = 0.1f;  // seconds
 
 // The count over the middle of the field, large enough to read from across
-// the room; the mouse goes through it.
+// the room; the mouse goes through it. In a face of its own: each of 3, 2, 1
+// and GO takes a new one and the old goes with its glyphs, where the shared
+// face would keep a texture of them grown to 4 MB for the rest of the run.
 std::shared_ptr<ui::Label> makeCountLabel()
 {
-    return acrossScene(makeText("", 240, countColour, true), (sceneHeight - countHeight) / 2.f, countHeight);
+    auto label = makeText("", 240, countColour, true);
+    label->setOwnFace(true);
+    return acrossScene(std::move(label), (sceneHeight - countHeight) / 2.f, countHeight);
 }
 
 }  // namespace
@@ -239,6 +244,7 @@ void PlayState::fadeGo(float deltaTime)
     sinceGo += deltaTime;
     if (sinceGo >= goShown) {
         countLabel->setVisible(false);
+        countLabel->setText("");  // and its face goes, with the glyphs
         return;
     }
     sf::Color colour = countColour;

@@ -50,7 +50,21 @@ const sf::Font* Fonts::get(Face& face)
     if (face.tried)
         return face.font.get();
     face.tried = true;
+    face.font = load(face);
+    return face.font.get();
+}
 
+std::unique_ptr<sf::Font> Fonts::loadFace(bool bold)
+{
+    Fonts* self = instance();
+    Face& face = bold ? self->boldFace : self->regularFace;
+    if (!self->get(face))
+        return nullptr;
+    return self->load(face);
+}
+
+std::unique_ptr<sf::Font> Fonts::load(const Face& face) const
+{
     const std::string path = folder + "/" + face.fileName;
     auto font = std::make_unique<sf::Font>();
     // SFML's own complaint is silenced so the one message below is all the user sees.
@@ -66,8 +80,7 @@ const sf::Font* Fonts::get(Face& face)
         Debug::log<Fonts>(message, LogLevel::Error);
         return nullptr;
     }
-    face.font = std::move(font);
-    return face.font.get();
+    return font;
 }
 
 }  // namespace ui

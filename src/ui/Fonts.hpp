@@ -23,6 +23,12 @@ public:
 
     static const sf::Font* regular();
     static const sf::Font* bold();
+    // A face of its own, from the same file as bold() or regular(), for a
+    // text whose glyphs should not stay in the shared face: SFML keeps every
+    // glyph a face has drawn, in a texture per character size, as long as the
+    // face lives. Null when the shared face could not be loaded (reported
+    // there) or the file cannot be loaded again (reported now).
+    static std::unique_ptr<sf::Font> loadFace(bool bold);
 
     // Bumped whenever the folder changes, so widgets know to rebuild their text.
     static unsigned generation();
@@ -35,6 +41,8 @@ private:
     };
 
     const sf::Font* get(Face& face);
+    // Loads `face`'s file into a new font; null, with one ERROR line, when it fails.
+    std::unique_ptr<sf::Font> load(const Face& face) const;
 
     std::string folder = "../assets/Fonts";
     Face regularFace{"DejaVuSans.ttf", nullptr};

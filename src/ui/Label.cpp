@@ -11,7 +11,7 @@ Label::Ptr Label::create(const std::string& text)
 {
     Ptr label(new Label());
     label->string = text;
-    label->updateText();
+    label->updateText(true);
     return label;
 }
 
@@ -26,7 +26,7 @@ void Label::setText(const std::string& text)
     if (text == string)
         return;
     string = text;
-    updateText();
+    updateText(true);
 }
 
 void Label::setTextSize(unsigned size)
@@ -34,7 +34,7 @@ void Label::setTextSize(unsigned size)
     if (size == textSize)
         return;
     textSize = size;
-    updateText();
+    updateText(true);
 }
 
 void Label::setTextColor(sf::Color color)
@@ -48,7 +48,15 @@ void Label::setTextStyle(TextStyle style)
     if (style == this->style)
         return;
     this->style = style;
-    updateText();
+    updateText(true);
+}
+
+void Label::setOwnFace(bool own)
+{
+    if (own == ownFace)
+        return;
+    ownFace = own;
+    updateText(true);
 }
 
 void Label::setHorizontalAlignment(HorizontalAlignment alignment)
@@ -89,13 +97,25 @@ sf::Vector2f Label::getAnchorOffset() const
     return {};
 }
 
-void Label::updateText()
+void Label::updateText(bool newGlyphs)
 {
+    const bool newFolder = fontGeneration != Fonts::generation();
     fontGeneration = Fonts::generation();
     rendererVersion = renderer->getVersion();
-    const sf::Font* font = style == TextStyle::Bold ? Fonts::bold() : Fonts::regular();
+    // The old face goes only once the text no longer points into it. An
+    // empty text, which has no glyphs to keep, is measured in the shared face.
+    const bool ownGlyphs = ownFace && !string.empty();
+    std::unique_ptr<sf::Font> previous;
+    if (!ownGlyphs || newGlyphs || newFolder || !face) {
+        previous = std::move(face);
+        if (ownGlyphs)
+            face = Fonts::loadFace(style == TextStyle::Bold);
+    }
+    const sf::Font* font = ownGlyphs ? face.get() : style == TextStyle::Bold ? Fonts::bold() : Fonts::regular();
     hasFont = font != nullptr;
     textExtent = {};
+    if (!hasFont)
+        text = sf::Text();
     if (hasFont) {
         text.setFont(*font);
         text.setCharacterSize(textSize);

@@ -5,6 +5,7 @@
 #include "ui/LabelRenderer.hpp"
 #include "ui/Widget.hpp"
 
+#include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/Text.hpp>
 
 #include <memory>
@@ -40,6 +41,12 @@ public:
     void setTextStyle(TextStyle style);
     void setBold(bool bold) { setTextStyle(bold ? TextStyle::Bold : TextStyle::Regular); }
     bool isBold() const { return style == TextStyle::Bold; }
+    // Draws in a face of its own (Fonts::loadFace), loaded again whenever the
+    // text, its size or its style changes and let go of while the text is
+    // empty, in place of the face all labels share: for a large text shown
+    // for a moment (the match's count), whose glyphs the shared face would
+    // keep for the rest of the run.
+    void setOwnFace(bool own);
 
     void setHorizontalAlignment(HorizontalAlignment alignment);
     HorizontalAlignment getHorizontalAlignment() const { return horizontal; }
@@ -63,8 +70,9 @@ protected:
     void sizeChanged() override { placementDirty = true; }
 
 private:
-    // Lays the text out again and, for a self-sized label, resizes it.
-    void updateText();
+    // Lays the text out again and, for a self-sized label, resizes it;
+    // `newGlyphs` when the text, its size or its style changed.
+    void updateText(bool newGlyphs = false);
     void placeText();
 
     std::string string;
@@ -79,7 +87,9 @@ private:
     // Drawing cache.
     sf::Text text;
     bool hasFont = false;
-    sf::Vector2f textExtent;  // width of the widest line, height of all lines
+    bool ownFace = false;
+    std::unique_ptr<sf::Font> face;  // with ownFace and a text, the one `text` is in
+    sf::Vector2f textExtent;         // width of the widest line, height of all lines
     BoxShape box;
     bool placementDirty = true;
     unsigned rendererVersion = 0;

@@ -5,7 +5,10 @@
 #include "support/CerrCapture.hpp"
 #include "support/TempDir.hpp"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -143,16 +146,59 @@ TEST_F(LabelTest, DrawsItsBackgroundAndBorder)
     EXPECT_EQ(image.getPixel(60, 20), sf::Color::Black);
 }
 
+TEST_F(LabelTest, AFaceOfItsOwnLooksTheSameAndKeepsItsGlyphsOutOfTheSharedFace)
+{
+    // A size no other test draws in, so the shared face's texture for it is
+    // this test's alone.
+    constexpr unsigned size = 181;
+    const auto picture = [this](const char* text, bool ownFace) {
+        auto label = Label::create();
+        label->setOwnFace(ownFace);
+        label->setTextSize(size);
+        label->setBold(true);
+        label->setTextColor(sf::Color(255, 228, 150));
+        label->setSize(static_cast<float>(targetWidth), static_cast<float>(targetHeight));
+        label->setHorizontalAlignment(HAlign::Center);
+        label->setVerticalAlignment(VAlign::Center);
+        label->setText(text);
+        gui.add(label);
+        const sf::Image image = render();
+        gui.removeAllWidgets();
+        return image;
+    };
+    const auto same = [](const sf::Image& a, const sf::Image& b) {
+        const std::size_t bytes = static_cast<std::size_t>(a.getSize().x) * a.getSize().y * 4;
+        return a.getSize() == b.getSize() && std::equal(a.getPixelsPtr(), a.getPixelsPtr() + bytes, b.getPixelsPtr());
+    };
+    const std::vector<const char*> count = {"3", "2", "1", "GO"};
+    const sf::Vector2u sharedBefore = ui::Fonts::bold()->getTexture(size).getSize();
+    std::vector<sf::Image> own;
+    for (const char* text : count)
+        own.push_back(picture(text, true));
+    EXPECT_EQ(ui::Fonts::bold()->getTexture(size).getSize(), sharedBefore);
+    for (std::size_t i = 0; i < count.size(); ++i) {
+        SCOPED_TRACE(count[i]);
+        ASSERT_NE(inkBounds(own[i]), sf::IntRect());
+        EXPECT_TRUE(same(own[i], picture(count[i], false)));
+    }
+    // Drawn in the shared face, the same glyphs stayed there.
+    EXPECT_GT(ui::Fonts::bold()->getTexture(size).getSize().y, sharedBefore.y);
+}
+
 TEST_F(LabelTest, AMissingFontIsReportedOnceAndDrawsNothing)
 {
     CerrCapture errors;
     ui::Fonts::setFolder("/nonexistent/Fonts");
     auto first = Label::create("1324");
     auto second = Label::create("Space");
+    auto own = Label::create("GO");
+    own->setOwnFace(true);
     first->setTextColor(sf::Color::White);
     second->setTextColor(sf::Color::White);
+    own->setTextColor(sf::Color::White);
     gui.add(first);
     gui.add(second);
+    gui.add(own);
     EXPECT_EQ(inkBounds(render()), sf::IntRect());
     render();
 
@@ -166,6 +212,7 @@ TEST_F(LabelTest, AMissingFontIsReportedOnceAndDrawsNothing)
     ui::Fonts::setFolder(fontFolder());
     EXPECT_NE(inkBounds(render()), sf::IntRect());
     EXPECT_GT(first->getSize().x, 0.f);
+    EXPECT_GT(own->getSize().x, 0.f);
 }
 
 TEST_F(LabelTest, LoadsTheFontsFromTheRuntimeFolderByDefault)

@@ -18,6 +18,8 @@ public:
 
     // Takes the registry's bullet table.
     bool init() override;
+    // The rings are made from the bullets at each draw: nothing to update.
+    bool updatesEachFrame() const override { return false; }
     void draw(sf::RenderTarget& window) override;
     void addTo(SpriteBatch& batch, sf::RenderTarget& window) override;
 
