@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -577,7 +578,10 @@ bool PhysicsManager::touchesAny(const Circle& p) const
         const Lanes distanceSquared = dx * dx + dy * dy;
         hits |= pr * pr + q.radius * q.radius > distanceSquared;
     }
-    return (hits[0] | hits[1] | hits[2] | hits[3]) != 0;
+    // The four lanes as two words: fewer instructions than lane by lane.
+    std::uint64_t words[2];
+    std::memcpy(words, &hits, sizeof words);
+    return (words[0] | words[1]) != 0;
 }
 
 void PhysicsManager::testPair(const std::shared_ptr<RigidBodyComponent>& bodyA, int tA,
