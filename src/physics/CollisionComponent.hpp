@@ -34,6 +34,9 @@ public:
     virtual void move(sf::Vector2f delta);
     // Lets go of the body, which holds this collider.
     void release() override;
+    // The body places its colliders; a collider has nothing of its own to do
+    // each frame, so the update pass passes it by.
+    bool updatesEachFrame() const override { return false; }
 
     // The stored corner: a box's top-left corner, the top-left corner of a
     // circle's bounding square.
