@@ -201,6 +201,38 @@ TEST_F(ObjectModel, UpdatePassRunsActiveObjectsInOrder)
     releaseObjects({a, b, late});
 }
 
+// Answers that it has nothing to do each frame, yet notes any call.
+class Idle : public Counter {
+public:
+    using Counter::Counter;
+    bool updatesEachFrame() const override { return false; }
+};
+
+TEST_F(ObjectModel, UpdatePassLeavesOutIdleComponentsAndReadsNewRegistrations)
+{
+    UpdateManager* updates = UpdateManager::instance();
+    std::vector<int> log;
+    const auto a = std::make_shared<GameObject>("A", 0);
+    const auto b = std::make_shared<GameObject>("B", 0);
+    a->addComponent(std::make_shared<Counter>(a, log, 1));
+    a->addComponent(std::make_shared<Idle>(a, log, 9));
+    a->addComponent(std::make_shared<Counter>(a, log, 2));
+    b->addComponent(std::make_shared<Idle>(b, log, 8));
+    b->addComponent(std::make_shared<Counter>(b, log, 3));
+    a->setActive(true);
+    b->setActive(true);
+    updates->add(a);
+    updates->update(0.016f);
+    EXPECT_EQ(log, (std::vector<int>{1, 2}));
+
+    // A registration after a pass is in the next one, behind the earlier ones.
+    log.clear();
+    updates->add(b);
+    updates->update(0.016f);
+    EXPECT_EQ(log, (std::vector<int>{1, 2, 3}));
+    releaseObjects({a, b});
+}
+
 TEST_F(ObjectModel, RespawnRestoresTheStartingCondition)
 {
     const sf::Vector2f spawn(100.f, 200.f);
