@@ -353,14 +353,18 @@ TEST_F(Screens, BotsWaitOutTheCount)
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"3", "2", "1"}));
     ASSERT_FALSE(states.playState->counting());
-    // Within a few seconds of play the bot has pressed a key.
+    // Within a few seconds of play the bot has pressed a key. Counted in
+    // simulated time, not frames: the opening is quiet, a bot stands until
+    // the first bullets come near, and a fast machine runs many frames a second.
     bool pressed = false;
-    for (int frame = 0; frame < 1000 && !pressed; ++frame) {
+    float played = 0.f;
+    while (played < 10.f && !pressed) {
         runFrames(1);
+        played += game.simulatedTime;
         for (std::size_t action = 0; action < BotKeyboard::actionCount; ++action)
             pressed = pressed || keys.holding(botPlayer, action);
     }
-    EXPECT_TRUE(pressed);
+    EXPECT_TRUE(pressed) << "after " << played << " s of play";
 }
 
 // A match opens with 3-2-1-GO while the field stands still; GO shields every
