@@ -5,6 +5,7 @@
 #include "app/SignalWatch.hpp"
 #include "assets/AssetManager.hpp"
 #include "audio/SoundEffects.hpp"
+#include "core/CodePages.hpp"
 #include "core/Debug.hpp"
 #include "core/QuitRequest.hpp"
 #include "core/SettingsManager.hpp"
@@ -60,8 +61,12 @@ int Game::run()
 bool Game::runFrames()
 {
     try {
-        while (window.isOpen()) {
+        for (bool first = true; window.isOpen(); first = false) {
             frame();
+            // The code that the start-up and the first frame ran only once
+            // does not stay mapped for the run.
+            if (first)
+                CodePages::release();
             stopOnSignal();
             closeWhenAsked();
         }

@@ -1,5 +1,7 @@
 #include "display/WindowWarmUp.hpp"
 
+#include "core/CodePages.hpp"
+
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
@@ -48,6 +50,9 @@ void drawKinds(sf::RenderWindow& window)
         glFinish();
     }
     window.setActive(false);
+    // The driver's compiler has built the programs; the scene, still loading
+    // on the other thread, then grows the heap without the compiler's code.
+    CodePages::release();
 }
 
 }  // namespace
