@@ -5,7 +5,6 @@
 #include "app/SignalWatch.hpp"
 #include "assets/AssetManager.hpp"
 #include "audio/SoundEffects.hpp"
-#include "core/CodePages.hpp"
 #include "core/Debug.hpp"
 #include "core/QuitRequest.hpp"
 #include "core/SettingsManager.hpp"
@@ -61,12 +60,8 @@ int Game::run()
 bool Game::runFrames()
 {
     try {
-        for (bool first = true; window.isOpen(); first = false) {
+        while (window.isOpen()) {
             frame();
-            // The code that the start-up and the first frame ran only once
-            // does not stay mapped for the run.
-            if (first)
-                CodePages::release();
             stopOnSignal();
             closeWhenAsked();
         }

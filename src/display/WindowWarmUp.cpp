@@ -29,6 +29,9 @@ void drawKinds(sf::RenderWindow& window)
 {
     if (!window.setActive(true))
         return;
+    // Making the window loaded the driver and its compiler and ran their
+    // set-up, most of the code they will ever run, once.
+    CodePages::release();
     {
         const sf::View& view = window.getView();
         const sf::Vector2f corner = view.getCenter() - view.getSize() / 2.f;
@@ -50,8 +53,8 @@ void drawKinds(sf::RenderWindow& window)
         glFinish();
     }
     window.setActive(false);
-    // The driver's compiler has built the programs; the scene, still loading
-    // on the other thread, then grows the heap without the compiler's code.
+    // And the code that built the programs: the scene, still loading on the
+    // other thread, grows the heap without it.
     CodePages::release();
 }
 

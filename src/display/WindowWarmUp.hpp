@@ -14,6 +14,8 @@ class RenderWindow;
 // triangles blended and added) once, small, into the window's back buffer,
 // on a thread of its own while the caller loads the scene. Nothing it draws
 // is ever shown: it clears the buffer, and the first frame clears it again.
+// Before and after drawing it unmaps the code that ran once (CodePages): the
+// driver's set-up, then the compiles.
 class WindowWarmUp {
 public:
     WindowWarmUp() = default;
