@@ -32,6 +32,10 @@ protected:
     void SetUp() override
     {
         pageSize = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+        const int pageMap = open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
+        if (pageMap < 0)
+            GTEST_SKIP() << "this system does not let a process read its page map";
+        close(pageMap);
         // In the build tree: a temporary folder may be mounted without exec.
         path = "code-pages-test-" + std::to_string(getpid());
         const int file = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
