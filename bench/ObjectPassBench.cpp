@@ -1,5 +1,6 @@
 // The per-frame object passes on their own: the update pass and the draw pass
-// over 2000 registered objects, all inactive or all active.
+// over 2000 registered objects, all inactive or all active. And a map's cover
+// added box by box, then read once, as loading a map does.
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "objects/UpdateManager.hpp"
@@ -76,8 +77,25 @@ void BM_DrawPass(benchmark::State& state)
     }
 }
 
+// n boxes of cover in rows of 32-pixel blocks, each added on its own, then
+// the grid read by the first bullet's test: linear in n.
+void BM_CoverLoad(benchmark::State& state)
+{
+    const int boxes = static_cast<int>(state.range(0));
+    GameObjectManager& objects = *GameObjectManager::instance();
+    for (auto _ : state) {
+        for (int i = 0; i < boxes; ++i) {
+            const sf::FloatRect box(static_cast<float>((i % 256) * 40), static_cast<float>((i / 256) * 40), 32.f, 32.f);
+            objects.addCover(nullptr, box);
+        }
+        benchmark::DoNotOptimize(objects.coverGrid().reach());
+        objects.clear();
+    }
+}
+
 }  // namespace
 
+BENCHMARK(BM_CoverLoad)->Arg(500)->Arg(16000)->Unit(benchmark::kMillisecond);
 // Argument: 0 = all 2000 objects inactive, 1 = all active.
 BENCHMARK(BM_UpdatePass)->ArgName("active")->Arg(0)->Arg(1);
 BENCHMARK(BM_DrawPass)->ArgName("active")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

@@ -38,7 +38,7 @@ void GameObjectManager::clear()
     bullets.clear();
     cover.clear();
     bulletReach = 0.f;
-    buildGrid();
+    gridStale = true;
     shots.clear();
     nextBullet = 0;
     bulletsTaken = 0;
@@ -52,7 +52,7 @@ void GameObjectManager::remove(const std::unordered_set<const GameObject*>& gone
     cover.erase(
         std::remove_if(cover.begin(), cover.end(), [&gone](const Cover& box) { return gone.count(box.object) != 0; }),
         cover.end());
-    buildGrid();
+    gridStale = true;
     if (nextBullet > bullets.size())
         nextBullet = 0;
 }
@@ -60,7 +60,7 @@ void GameObjectManager::remove(const std::unordered_set<const GameObject*>& gone
 void GameObjectManager::addCover(const GameObject* object, sf::FloatRect box)
 {
     cover.push_back({object, box});
-    buildGrid();
+    gridStale = true;
 }
 
 void GameObjectManager::coverBulletsOf(float radius)
@@ -68,16 +68,17 @@ void GameObjectManager::coverBulletsOf(float radius)
     if (!(radius > bulletReach))
         return;
     bulletReach = radius;
-    buildGrid();
+    gridStale = true;
 }
 
-void GameObjectManager::buildGrid()
+void GameObjectManager::buildGrid() const
 {
-    // At a map's loading or unloading only: a few dozen boxes.
     std::vector<sf::FloatRect> boxes;
+    boxes.reserve(cover.size());
     for (const Cover& box : cover)
         boxes.push_back(box.box);
     grid.build(boxes, bulletReach);
+    gridStale = false;
 }
 
 bool GameObjectManager::shotsMatchPool() const

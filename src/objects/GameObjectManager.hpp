@@ -66,12 +66,19 @@ public:
         const GameObject* object = nullptr;
         sf::FloatRect box;  // pixels: left, top, width, height
     };
-    // Adds a box of cover; the grid over them is built again.
+    // Adds a box of cover; the grid over them is built again when next read.
     void addCover(const GameObject* object, sf::FloatRect box);
     const std::vector<Cover>& bulletCover() const { return cover; }
     // The grid over the cover boxes, by index into bulletCover, built for the
-    // largest bullet radius made known here (none: reach 0).
-    const CoverGrid& coverGrid() const { return grid; }
+    // largest bullet radius made known here (none: reach 0). Built on the
+    // first read after a change: a map adds its boxes one at a time, and a
+    // build for each would make loading a map quadratic in its cover.
+    const CoverGrid& coverGrid() const
+    {
+        if (gridStale)
+            buildGrid();
+        return grid;
+    }
     // A bullet of this radius tests cover: the grid is built again when it
     // is larger than every radius before it. At start-up, not for a frame.
     void coverBulletsOf(float radius);
@@ -84,8 +91,9 @@ private:
     bool shotsMatchPool() const;
 
     std::vector<PooledShot> shots;
-    void buildGrid();
+    void buildGrid() const;
     std::vector<Cover> cover;
-    CoverGrid grid;
+    mutable CoverGrid grid;
+    mutable bool gridStale = true;
     float bulletReach = 0.f;  // pixels: the largest radius given to coverBulletsOf
 };
