@@ -4,6 +4,7 @@
 #include "display/Letterbox.hpp"
 
 #include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Window/VideoMode.hpp>
 
 GuiContext* GuiContext::instance()
 {
@@ -19,6 +20,16 @@ void GuiContext::createWindow(sf::RenderWindow& window, const SettingsManager& s
     } else {
         window.create(sf::VideoMode(settings.width, settings.height, 32), "Korvath", sf::Style::Default,
                       sf::ContextSettings());
+        // SFML 2.5 centres a new window by the screen's width both ways, so
+        // on a screen wider than tall its bottom hangs off the screen (a
+        // 1920 x 1080 window on a 1920 x 1080 screen starts at y = 420).
+        // Centred on the screen, its top left corner kept on it.
+        const sf::VideoMode screen = sf::VideoMode::getDesktopMode();
+        const auto centred = [](unsigned int room, unsigned int size) {
+            return room > size ? static_cast<int>((room - size) / 2) : 0;
+        };
+        window.setPosition(
+            {centred(screen.width, window.getSize().x), centred(screen.height, window.getSize().y)});
     }
     // A new window starts without a frame-rate limit; without this the game
     // would run unpaced after the options screen recreates it.
