@@ -10,19 +10,16 @@ window_position() {
   xdotool getwindowgeometry "$WINDOW" | sed -n 's/.*Position: \([0-9-]*\),\([0-9-]*\).*/\1 \2/p'
 }
 
-start_game
-at="$(window_position)"
-[ "$at" = "0 0" ] || fail "the 1920 x 1080 window is at $at, not 0 0"
-click 960 948
-wait_exit 20
-[ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE at 1920 x 1080"
-
-set_setting width 1280
-set_setting height 720
-start_game
-at="$(window_position)"
-[ "$at" = "320 180" ] || fail "the 1280 x 720 window is at $at, not 320 180"
-click 640 632
-wait_exit 20
-[ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE at 1280 x 720"
+# Width and height, the window's expected corner, Quit's centre in the window.
+for case in "1920 1080 0 0 960 948" "1280 720 320 180 640 632"; do
+  read -r width height x y quit_x quit_y <<<"$case"
+  set_setting width "$width"
+  set_setting height "$height"
+  start_game
+  at="$(window_position)"
+  [ "$at" = "$x $y" ] || fail "the $width x $height window is at $at, not $x $y"
+  click "$quit_x" "$quit_y"
+  wait_exit 20
+  [ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE at $width x $height"
+done
 pass "window centred on a wide screen"
