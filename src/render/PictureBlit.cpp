@@ -88,6 +88,33 @@ GLuint framebufferOf(GLuint texture, GLenum target)
     return framebuffer;
 }
 
+// Runs `work` with `picture`'s context active and its texture bound, where
+// framebuffer blits are available. True when it ran and OpenGL reported no
+// error; the binding and the context are put back either way.
+template <typename Work> bool onPictureTexture(sf::RenderTexture& picture, Work&& work)
+{
+    const sf::Vector2u pictureSize = picture.getSize();
+    if (pictureSize.x == 0 || pictureSize.y == 0 || !picture.setActive(true))
+        return false;
+    // Looked up with the picture's context active.
+    if (!calls().available) {
+        picture.setActive(false);
+        return false;
+    }
+    // Errors left by earlier calls would be taken for this work's.
+    while (glGetError() != GL_NO_ERROR) { }
+    // Raw OpenGL under SFML's feet: every binding touched is put back, so
+    // SFML's record of the state stays true.
+    GLint previousTexture = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previousTexture);
+    glBindTexture(GL_TEXTURE_2D, picture.getTexture().getNativeHandle());
+    work(pictureSize);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previousTexture));
+    const bool done = glGetError() == GL_NO_ERROR;
+    picture.setActive(false);
+    return done;
+}
+
 }  // namespace
 
 PictureBlit::~PictureBlit()
@@ -97,31 +124,16 @@ PictureBlit::~PictureBlit()
 
 bool PictureBlit::prepare(sf::RenderTexture& picture)
 {
-    const sf::Vector2u pictureSize = picture.getSize();
-    if (pictureSize.x == 0 || pictureSize.y == 0 || !picture.setActive(true))
-        return false;
-    if (!calls().available) {
-        picture.setActive(false);
-        return false;
-    }
-    while (glGetError() != GL_NO_ERROR) { }
-    // Raw OpenGL under SFML's feet: every binding touched is put back, so
-    // SFML's record of the state stays true.
-    GLint previousTexture = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previousTexture);
-    glBindTexture(GL_TEXTURE_2D, picture.getTexture().getNativeHandle());
-    // Given as BGRA, the driver keeps it in the byte order of an X window's
-    // pixels; the texture holds the same colours either way, and the render
-    // texture's framebuffer keeps it as its colour. Shrunk first, so that the
-    // old storage is given back before the new is made (the driver clears
-    // each, so both would be resident for a moment).
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(pictureSize.x), static_cast<GLsizei>(pictureSize.y), 0,
-                 GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previousTexture));
-    const bool done = glGetError() == GL_NO_ERROR;
-    picture.setActive(false);
-    return done;
+    return onPictureTexture(picture, [](sf::Vector2u pictureSize) {
+        // Given as BGRA, the driver keeps it in the byte order of an X
+        // window's pixels; the texture holds the same colours either way, and
+        // the render texture's framebuffer keeps it as its colour. Shrunk
+        // first, so that the old storage is given back before the new is made
+        // (the driver clears each, so both would be resident for a moment).
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(pictureSize.x),
+                     static_cast<GLsizei>(pictureSize.y), 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    });
 }
 
 bool PictureBlit::take(sf::RenderTexture& picture)
@@ -129,52 +141,43 @@ bool PictureBlit::take(sf::RenderTexture& picture)
     clear();
     if (!hold)
         hold = std::make_unique<ContextHold>();
-    const sf::Vector2u pictureSize = picture.getSize();
-    if (!calls().available || pictureSize.x == 0 || pictureSize.y == 0 || !picture.setActive(true))
-        return false;
-
-    while (glGetError() != GL_NO_ERROR) { }
-    GLint previousTexture = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previousTexture);
-    glBindTexture(GL_TEXTURE_2D, picture.getTexture().getNativeHandle());
-    // Strips from the top and the bottom change places, each turned upside
-    // down on the way: read through the render texture's framebuffer,
-    // written into its texture. A strip of rows at a time keeps the buffers
-    // small; no second full-screen picture is ever held.
-    constexpr unsigned stripRows = 32;
-    const GLsizei width = static_cast<GLsizei>(pictureSize.x);
-    const std::size_t rowBytes = static_cast<std::size_t>(pictureSize.x) * 4;
-    std::vector<sf::Uint8> low(rowBytes * stripRows);
-    std::vector<sf::Uint8> high(rowBytes * stripRows);
-    const auto upsideDown = [rowBytes](std::vector<sf::Uint8>& strip, unsigned rows) {
-        for (unsigned row = 0; row < rows / 2; ++row) {
-            const auto top = strip.begin() + static_cast<std::ptrdiff_t>(row * rowBytes);
-            const auto bottom = strip.begin() + static_cast<std::ptrdiff_t>((rows - 1 - row) * rowBytes);
-            std::swap_ranges(top, top + static_cast<std::ptrdiff_t>(rowBytes), bottom);
+    const bool turned = onPictureTexture(picture, [](sf::Vector2u pictureSize) {
+        // Strips from the top and the bottom change places, each turned
+        // upside down on the way: read through the render texture's
+        // framebuffer, written into its texture. A strip of rows at a time
+        // keeps the buffers small; no second full-screen picture is ever held.
+        constexpr unsigned stripRows = 32;
+        const GLsizei width = static_cast<GLsizei>(pictureSize.x);
+        const std::size_t rowBytes = static_cast<std::size_t>(pictureSize.x) * 4;
+        std::vector<sf::Uint8> low(rowBytes * stripRows);
+        std::vector<sf::Uint8> high(rowBytes * stripRows);
+        const auto upsideDown = [rowBytes](std::vector<sf::Uint8>& strip, unsigned rows) {
+            for (unsigned row = 0; row < rows / 2; ++row) {
+                const auto top = strip.begin() + static_cast<std::ptrdiff_t>(row * rowBytes);
+                const auto bottom = strip.begin() + static_cast<std::ptrdiff_t>((rows - 1 - row) * rowBytes);
+                std::swap_ranges(top, top + static_cast<std::ptrdiff_t>(rowBytes), bottom);
+            }
+        };
+        // A middle row left over (an odd height) is its own mirror.
+        for (unsigned first = 0, end = pictureSize.y; end - first >= 2;) {
+            const unsigned rows = std::min(stripRows, (end - first) / 2);
+            const GLint lowRow = static_cast<GLint>(first);
+            const GLint highRow = static_cast<GLint>(end - rows);
+            const GLsizei count = static_cast<GLsizei>(rows);
+            glReadPixels(0, lowRow, width, count, GL_BGRA, GL_UNSIGNED_BYTE, low.data());
+            glReadPixels(0, highRow, width, count, GL_BGRA, GL_UNSIGNED_BYTE, high.data());
+            upsideDown(low, rows);
+            upsideDown(high, rows);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, highRow, width, count, GL_BGRA, GL_UNSIGNED_BYTE, low.data());
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, lowRow, width, count, GL_BGRA, GL_UNSIGNED_BYTE, high.data());
+            first += rows;
+            end -= rows;
         }
-    };
-    // A middle row left over (an odd height) is its own mirror.
-    for (unsigned first = 0, end = pictureSize.y; end - first >= 2;) {
-        const unsigned rows = std::min(stripRows, (end - first) / 2);
-        const GLint lowRow = static_cast<GLint>(first);
-        const GLint highRow = static_cast<GLint>(end - rows);
-        const GLsizei count = static_cast<GLsizei>(rows);
-        glReadPixels(0, lowRow, width, count, GL_BGRA, GL_UNSIGNED_BYTE, low.data());
-        glReadPixels(0, highRow, width, count, GL_BGRA, GL_UNSIGNED_BYTE, high.data());
-        upsideDown(low, rows);
-        upsideDown(high, rows);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, highRow, width, count, GL_BGRA, GL_UNSIGNED_BYTE, low.data());
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, lowRow, width, count, GL_BGRA, GL_UNSIGNED_BYTE, high.data());
-        first += rows;
-        end -= rows;
-    }
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previousTexture));
-    const bool done = glGetError() == GL_NO_ERROR;
-    picture.setActive(false);
-    if (!done)
+    });
+    if (!turned)
         return false;
     texture = picture.getTexture().getNativeHandle();
-    size = pictureSize;
+    size = picture.getSize();
     return true;
 }
 
