@@ -113,6 +113,18 @@ std::vector<std::shared_ptr<sf::SoundBuffer>> loadSoundsAhead(const std::string&
 // Every GUI image decoded, in the table's order.
 std::vector<DecodedPicture> decodeGuiImages(const std::string& assetPath);
 
+// What decodeAhead started, when it was for the folder being loaded; for
+// another folder it is waited for and dropped, and nothing is given.
+template <typename Result> std::future<Result> takeAhead(std::future<Result>& ahead, bool sameFolder)
+{
+    std::future<Result> taken;
+    if (ahead.valid() && sameFolder)
+        taken = std::move(ahead);
+    if (ahead.valid())
+        ahead.get();
+    return taken;
+}
+
 // Registers an empty texture and its sprite under the screen's name, cut to
 // the picture's size so the screen is scaled before it is loaded; a file that
 // fails the check is reported now, as a picture failing to load, and left
@@ -144,19 +156,12 @@ bool StartupScene::build(AssetManager& assets)
     // decoded on a thread of its own (from decodeAhead, or from here while the
     // bullet pool is built), then uploaded and any failure logged in its
     // place, just as if loaded in turn.
-    std::future<DecodedPicture> firstPicture;
-    if (screenAhead.valid() && screenAheadPath == assets.assetPath)
-        firstPicture = std::move(screenAhead);
-    if (screenAhead.valid())
-        screenAhead.get();
+    const bool aheadHere = screenAheadPath == assets.assetPath;
+    std::future<DecodedPicture> firstPicture = takeAhead(screenAhead, aheadHere);
     if (!firstPicture.valid())
         firstPicture = std::async(std::launch::async, decodeTextureFile, assets.assetPath + firstScreen.file);
     // The GUI's images likewise, all on one thread: each is small.
-    std::future<std::vector<DecodedPicture>> guiPictures;
-    if (guiAhead.valid() && screenAheadPath == assets.assetPath)
-        guiPictures = std::move(guiAhead);
-    if (guiAhead.valid())
-        guiAhead.get();
+    std::future<std::vector<DecodedPicture>> guiPictures = takeAhead(guiAhead, aheadHere);
     if (!guiPictures.valid())
         guiPictures = std::async(std::launch::async, decodeGuiImages, assets.assetPath);
 
@@ -218,10 +223,8 @@ bool StartupScene::build(AssetManager& assets)
     }
 
     std::vector<std::shared_ptr<sf::SoundBuffer>> loadedSounds;
-    if (soundsAhead.valid() && screenAheadPath == assets.assetPath)
-        loadedSounds = soundsAhead.get();
-    if (soundsAhead.valid())
-        soundsAhead.get();
+    if (auto sounds = takeAhead(soundsAhead, aheadHere); sounds.valid())
+        loadedSounds = sounds.get();
     const bool withSound = AudioDevice::available();
     for (const NamedFile& track : tracks)
         assets.openTrack(track.name, track.file, withSound);
